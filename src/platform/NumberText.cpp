@@ -1,0 +1,532 @@
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace ivra::num {
+namespace {
+
+struct Spec {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool zero = false;
+    bool alt = false;
+    int width = 0;
+    int precision = -1;
+    char conv = 0;
+};
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+long long argAsInt(const FormatArg* a)
+{
+    if (!a) {
+        return 0;
+    }
+    const auto& v = a->value();
+    if (const auto* i = std::get_if<long long>(&v)) {
+        return *i;
+    }
+    if (const auto* d = std::get_if<double>(&v)) {
+        if (!std::isfinite(*d)) {
+            return 0;
+        }
+        const double t = std::trunc(*d);
+        if (t >= 9.2e18) {
+            return LLONG_MAX;
+        }
+        if (t <= -9.2e18) {
+            return LLONG_MIN;
+        }
+        return static_cast<long long>(t);
+    }
+    return toLongLong(std::get<QString>(v));
+}
+
+double argAsDouble(const FormatArg* a)
+{
+    if (!a) {
+        return 0.0;
+    }
+    const auto& v = a->value();
+    if (const auto* d = std::get_if<double>(&v)) {
+        return *d;
+    }
+    if (const auto* i = std::get_if<long long>(&v)) {
+        return static_cast<double>(*i);
+    }
+    return toDouble(std::get<QString>(v));
+}
+
+QString argAsText(const FormatArg* a)
+{
+    if (!a) {
+        return {};
+    }
+    const auto& v = a->value();
+    if (const auto* s = std::get_if<QString>(&v)) {
+        return *s;
+    }
+    if (const auto* i = std::get_if<long long>(&v)) {
+        return format("%lld", {*i});
+    }
+    return format("%f", {std::get<double>(v)});
+}
+
+// Pads body (which holds no sign) to the width, placing sign and prefix.
+std::string pad(const Spec& s, std::string sign, std::string body, bool numeric)
+{
+    const size_t len = sign.size() + body.size();
+    const size_t width = s.width > 0 ? static_cast<size_t>(s.width) : 0;
+    if (len >= width) {
+        return sign + body;
+    }
+    const size_t fill = width - len;
+    if (s.left) {
+        return sign + body + std::string(fill, ' ');
+    }
+    if (s.zero && numeric) {
+        return sign + std::string(fill, '0') + body;
+    }
+    return std::string(fill, ' ') + sign + body;
+}
+
+std::string signOf(bool negative, const Spec& s)
+{
+    if (negative) {
+        return "-";
+    }
+    if (s.plus) {
+        return "+";
+    }
+    if (s.space) {
+        return " ";
+    }
+    return {};
+}
+
+std::string formatInteger(const Spec& s, long long value)
+{
+    const bool isSigned = s.conv == 'd' || s.conv == 'i';
+    unsigned long long mag = 0;
+    bool negative = false;
+    if (isSigned) {
+        negative = value < 0;
+        mag = negative ? 0ULL - static_cast<unsigned long long>(value)
+                       : static_cast<unsigned long long>(value);
+    } else {
+        mag = static_cast<unsigned long long>(value);
+    }
+    int base = 10;
+    if (s.conv == 'x' || s.conv == 'X') {
+        base = 16;
+    } else if (s.conv == 'o') {
+        base = 8;
+    }
+    char buf[72];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mag, base);
+    std::string digits(buf, end);
+    if (s.conv == 'X') {
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    }
+    if (s.precision >= 0) {
+        if (s.precision == 0 && mag == 0) {
+            digits.clear();
+        }
+        if (digits.size() < static_cast<size_t>(s.precision)) {
+            digits.insert(0, static_cast<size_t>(s.precision) - digits.size(), '0');
+        }
+    }
+    std::string prefix;
+    if (s.alt && mag != 0 && base == 16) {
+        prefix = s.conv == 'X' ? "0X" : "0x";
+    } else if (s.alt && base == 8 && (digits.empty() || digits[0] != '0')) {
+        digits.insert(0, 1, '0');
+    }
+    Spec copy = s;
+    if (s.precision >= 0) {
+        copy.zero = false;
+    }
+    return pad(copy, (isSigned ? signOf(negative, s) : std::string()) + prefix, digits, true);
+}
+
+std::string formatReal(const Spec& s, double value)
+{
+    const bool negative = std::signbit(value);
+    const double mag = std::fabs(value);
+    const bool upper = s.conv == 'F' || s.conv == 'E' || s.conv == 'G';
+    std::string body;
+    if (std::isnan(value)) {
+        body = upper ? "NAN" : "nan";
+        Spec copy = s;
+        copy.zero = false;
+        return pad(copy, signOf(negative, s), body, false);
+    }
+    if (std::isinf(value)) {
+        body = upper ? "INF" : "inf";
+        Spec copy = s;
+        copy.zero = false;
+        return pad(copy, signOf(negative, s), body, false);
+    }
+    const int precision = s.precision < 0 ? 6 : s.precision;
+    char buf[400];
+    std::to_chars_result r{};
+    switch (s.conv) {
+    case 'f':
+    case 'F':
+        r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::fixed, precision);
+        body.assign(buf, r.ptr);
+        if (s.alt && precision == 0) {
+            body += '.';
+        }
+        break;
+    case 'e':
+    case 'E': {
+        r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, precision);
+        body.assign(buf, r.ptr);
+        // C prints at least two exponent digits, as to_chars does.
+        if (s.alt && precision == 0) {
+            body.insert(body.find('e'), ".");
+        }
+        break;
+    }
+    default: {  // g, G
+        const int p = precision == 0 ? 1 : precision;
+        int exponent = 0;
+        if (mag != 0.0) {
+            r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, p - 1);
+            const std::string sci(buf, r.ptr);
+            exponent = std::stoi(sci.substr(sci.find('e') + 1));
+        }
+        if (exponent < -4 || exponent >= p) {
+            r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, p - 1);
+            body.assign(buf, r.ptr);
+            if (!s.alt) {
+                const size_t e = body.find('e');
+                std::string mant = body.substr(0, e);
+                if (mant.find('.') != std::string::npos) {
+                    mant.erase(mant.find_last_not_of('0') + 1);
+                    if (!mant.empty() && mant.back() == '.') {
+                        mant.pop_back();
+                    }
+                }
+                body = mant + body.substr(e);
+            }
+        } else {
+            r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::fixed, p - 1 - exponent);
+            body.assign(buf, r.ptr);
+            if (!s.alt && body.find('.') != std::string::npos) {
+                body.erase(body.find_last_not_of('0') + 1);
+                if (!body.empty() && body.back() == '.') {
+                    body.pop_back();
+                }
+            }
+        }
+        break;
+    }
+    }
+    if (upper) {
+        std::transform(body.begin(), body.end(), body.begin(),
+                       [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    }
+    return pad(s, signOf(negative, s), body, true);
+}
+
+}  // namespace
+
+QString format(const char* fmt, std::initializer_list<FormatArg> args)
+{
+    QString out;
+    if (!fmt) {
+        return out;
+    }
+    const FormatArg* next = args.begin();
+    const FormatArg* const last = args.end();
+    auto take = [&]() -> const FormatArg* {
+        if (next == last) {
+            return nullptr;
+        }
+        return next++;
+    };
+    std::string literal;
+    auto flushLiteral = [&]() {
+        if (!literal.empty()) {
+            out += QString::fromUtf8(literal);
+            literal.clear();
+        }
+    };
+    for (const char* p = fmt; *p;) {
+        if (*p != '%') {
+            literal += *p++;
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            literal += '%';
+            ++p;
+            continue;
+        }
+        Spec s;
+        for (;; ++p) {
+            if (*p == '-') {
+                s.left = true;
+            } else if (*p == '+') {
+                s.plus = true;
+            } else if (*p == ' ') {
+                s.space = true;
+            } else if (*p == '0') {
+                s.zero = true;
+            } else if (*p == '#') {
+                s.alt = true;
+            } else {
+                break;
+            }
+        }
+        if (*p == '*') {
+            const long long w = argAsInt(take());
+            if (w < 0) {
+                s.left = true;
+            }
+            s.width = static_cast<int>(std::min<long long>(std::llabs(w), 1000));
+            ++p;
+        } else {
+            while (*p >= '0' && *p <= '9') {
+                s.width = std::min(s.width * 10 + (*p - '0'), 1000);
+                ++p;
+            }
+        }
+        if (*p == '.') {
+            ++p;
+            s.precision = 0;
+            if (*p == '*') {
+                const long long pr = argAsInt(take());
+                s.precision = pr < 0 ? -1 : static_cast<int>(std::min<long long>(pr, 300));
+                ++p;
+            } else {
+                while (*p >= '0' && *p <= '9') {
+                    s.precision = std::min(s.precision * 10 + (*p - '0'), 300);
+                    ++p;
+                }
+            }
+        }
+        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't') {
+            ++p;
+        }
+        s.conv = *p;
+        if (!*p) {
+            break;
+        }
+        ++p;
+        flushLiteral();
+        if (std::strchr("diuxXofFeEgGsc", s.conv) != nullptr && next == last) {
+            continue;  // no argument left for this conversion
+        }
+        switch (s.conv) {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+            out += QString::fromStdString(formatInteger(s, argAsInt(take())));
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            out += QString::fromStdString(formatReal(s, argAsDouble(take())));
+            break;
+        case 's': {
+            QString text = argAsText(take());
+            if (s.precision >= 0 && text.size() > s.precision) {
+                text.truncate(s.precision);
+            }
+            if (text.size() < s.width) {
+                const QString fill(s.width - text.size(), u' ');
+                text = s.left ? text + fill : fill + text;
+            }
+            out += text;
+            break;
+        }
+        case 'c': {
+            const FormatArg* a = take();
+            QString text;
+            if (a) {
+                if (const auto* t = std::get_if<QString>(&a->value())) {
+                    text = t->left(1);
+                } else {
+                    text = QChar(static_cast<char16_t>(argAsInt(a) & 0xFFFF));
+                }
+            }
+            out += text;
+            break;
+        }
+        default:
+            // Unknown conversion: printed as it stands.
+            literal += '%';
+            literal += s.conv;
+            break;
+        }
+    }
+    flushLiteral();
+    return out;
+}
+
+long long toLongLong(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    unsigned long long value = 0;
+    bool overflow = false;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        const unsigned digit = text[i].unicode() - u'0';
+        if (value > (ULLONG_MAX - digit) / 10) {
+            overflow = true;
+        } else {
+            value = value * 10 + digit;
+        }
+        ++i;
+    }
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL
+                                              : static_cast<unsigned long long>(LLONG_MAX);
+    if (overflow || value > limit) {
+        return negative ? LLONG_MIN : LLONG_MAX;
+    }
+    if (negative) {
+        return value == limit ? LLONG_MIN : -static_cast<long long>(value);
+    }
+    return static_cast<long long>(value);
+}
+
+int toInt(QStringView text)
+{
+    const long long v = toLongLong(text);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+namespace {
+
+// Reads the longest number at the start of text; returns the characters used (0: none).
+qsizetype scanDouble(QStringView text, double* out)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i])) {
+        ++i;
+    }
+    std::string ascii;
+    bool negative = false;
+    qsizetype start = i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    // Only ASCII can be part of a number; stop at the first other character.
+    qsizetype j = i;
+    while (j < n && text[j].unicode() < 128 && !isBlank(text[j])) {
+        ascii += static_cast<char>(text[j].unicode());
+        ++j;
+        if (ascii.size() > 512) {
+            break;
+        }
+    }
+    double value = 0.0;
+    const char* first = ascii.data();
+    const char* end = ascii.data() + ascii.size();
+    std::from_chars_result r{first, std::errc::invalid_argument};
+    if (ascii.size() >= 2 && ascii[0] == '0' && (ascii[1] == 'x' || ascii[1] == 'X')) {
+        r = std::from_chars(first + 2, end, value, std::chars_format::hex);
+        if (r.ec == std::errc::invalid_argument) {
+            // "0x" alone reads as 0 followed by text.
+            value = 0.0;
+            r.ptr = first + 1;
+            r.ec = std::errc();
+        }
+    } else {
+        r = std::from_chars(first, end, value, std::chars_format::general);
+    }
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
+        const std::string part(first, r.ptr);
+        const bool tiny = part.find_first_of("eE") != std::string::npos &&
+                          part.find("e-") != std::string::npos;
+        value = tiny ? 0.0 : HUGE_VAL;
+        r.ec = std::errc();
+    }
+    if (r.ec != std::errc() || r.ptr == first) {
+        (void)start;
+        *out = 0.0;
+        return 0;
+    }
+    *out = negative ? -value : value;
+    return i + (r.ptr - first);
+}
+
+}  // namespace
+
+double toDouble(QStringView text)
+{
+    double v = 0.0;
+    scanDouble(text, &v);
+    return v;
+}
+
+bool isNumber(QStringView text)
+{
+    double v = 0.0;
+    qsizetype used = scanDouble(text, &v);
+    if (used == 0) {
+        return false;
+    }
+    while (used < text.size() && isBlank(text[used])) {
+        ++used;
+    }
+    return used == text.size();
+}
+
+QStringList tokens(QStringView text, QStringView delimiters)
+{
+    QStringList result;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        while (i < n && delimiters.contains(text[i])) {
+            ++i;
+        }
+        if (i >= n) {
+            break;
+        }
+        const qsizetype start = i;
+        while (i < n && !delimiters.contains(text[i])) {
+            ++i;
+        }
+        result.append(text.mid(start, i - start).toString());
+    }
+    return result;
+}
+
+double roundThrough(double v, const char* fmt)
+{
+    return toDouble(format(fmt, {v}));
+}
+
+}  // namespace ivra::num

@@ -1,0 +1,59 @@
+#pragma once
+// The program's profile: what the Windows program keeps in the registry, kept
+// here in an INI file per profile root ("Mox2", or "Mox1" with the switch "/1").
+// Integers are stored as integers, reals as texts in each key's fixed format
+// and read back with atof semantics, colours as the decimal Windows colour
+// reference (0x00BBGGRR). The unnamed application section is the empty section
+// name, which QSettings keeps as its general group.
+
+#include <QColor>
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+namespace ivra {
+
+class Profile {
+public:
+    // Opens (or later creates) the INI file at path.
+    explicit Profile(const QString& iniPath);
+    ~Profile();
+    Profile(const Profile&) = delete;
+    Profile& operator=(const Profile&) = delete;
+
+    // The INI file of a profile root in the user's configuration folder.
+    static QString pathForRoot(const QString& root);
+
+    QString path() const;
+
+    bool contains(const QString& section, const QString& key) const;
+
+    int getInt(const QString& section, const QString& key, int defaultValue) const;
+    void writeInt(const QString& section, const QString& key, int value);
+
+    QString getString(const QString& section, const QString& key, const QString& defaultValue) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+
+    // Reals: stored as text printed with fmt ("%.3f" and so on), read with atof
+    // semantics (a text that is no number reads as 0).
+    double getReal(const QString& section, const QString& key, double defaultValue) const;
+    void writeReal(const QString& section, const QString& key, double value, const char* fmt);
+
+    // Colours: the decimal text of the Windows colour reference.
+    QColor getColor(const QString& section, const QString& key, const QColor& defaultValue) const;
+    void writeColor(const QString& section, const QString& key, const QColor& value);
+
+    static long colorRef(const QColor& c);
+    static QColor fromColorRef(long ref);
+
+    // Writes pending changes; false when the file could not be written.
+    bool sync();
+    bool hasError() const;
+
+private:
+    QString keyPath(const QString& section, const QString& key) const;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+}  // namespace ivra

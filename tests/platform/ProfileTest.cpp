@@ -1,0 +1,52 @@
+#include "platform/Profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ivra;
+
+namespace {
+
+TEST(Profile, KeepsTypesAndFormats)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Mox2.ini"));
+    {
+        Profile p(path);
+        p.writeInt(QStringLiteral("Config"), QStringLiteral("nMode"), 3);
+        p.writeReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 1.5, "%.3f");
+        p.writeColor(QStringLiteral("Graph"), QStringLiteral("ColorLine"), QColor(0x40, 0x80, 0xFF));
+        p.writeString(QString(), QStringLiteral("Style"), QStringLiteral("a,b"));
+        ASSERT_TRUE(p.sync());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ini = f.readAll();
+    EXPECT_TRUE(ini.contains("dVolt=1.500")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("ColorLine=16744512")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("nMode=3"));
+
+    Profile p(path);
+    EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nMode"), 0), 3);
+    EXPECT_DOUBLE_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 0.0), 1.5);
+    EXPECT_EQ(p.getColor(QStringLiteral("Graph"), QStringLiteral("ColorLine"), Qt::black), QColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(p.getString(QString(), QStringLiteral("Style"), QString()), QStringLiteral("a,b"));
+    EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("missing"), 7), 7);
+}
+
+TEST(Profile, TextThatIsNoNumberReadsAsZero)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\ndVolt=abc\nnCount=12abc\n");
+    }
+    Profile p(path);
+    EXPECT_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 5.0), 0.0);
+    EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nCount"), 5), 12);
+}
+
+}  // namespace
