@@ -1,0 +1,60 @@
+#include "support/Figures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace ivra::bench {
+namespace {
+
+std::vector<Value>& values()
+{
+    static std::vector<Value> v;
+    return v;
+}
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+void addValue(const std::string& figure, double value)
+{
+    values().push_back({figure, value});
+}
+
+int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    for (const Ratio& ratio : ratios) {
+        const auto n = collector.m_times.find(ratio.numerator);
+        const auto d = collector.m_times.find(ratio.denominator);
+        if (n == collector.m_times.end() || d == collector.m_times.end() || d->second <= 0.0) {
+            std::printf("IVRA_FIGURE %s: missing\n", ratio.figure.c_str());
+            continue;
+        }
+        std::printf("IVRA_FIGURE %s: %.3f\n", ratio.figure.c_str(), n->second / d->second);
+    }
+    for (const Value& v : values()) {
+        std::printf("IVRA_FIGURE %s: %.6g\n", v.figure.c_str(), v.value);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace ivra::bench

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the registered benchmarks and prints the figures scripts/bench reports:
+// one line "IVRA_FIGURE name: value" per figure, a ratio of two benchmarks'
+// real times per iteration measured in the same run, or a plain value.
+
+#include <string>
+#include <vector>
+
+namespace ivra::bench {
+
+struct Ratio {
+    std::string figure;       // e.g. "seqfile_load_save_vs_plain_io"
+    std::string numerator;    // benchmark name as registered (with arguments, e.g. "BM_Load/1024")
+    std::string denominator;
+};
+
+struct Value {
+    std::string figure;
+    double value = 0.0;
+};
+
+// Call from main(): initialises Google Benchmark with argc/argv, runs every
+// benchmark, prints the figures. Extra values (computed by the program) may be
+// added through addValue before or while the benchmarks run.
+int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
+void addValue(const std::string& figure, double value);
+
+}  // namespace ivra::bench
