@@ -1,0 +1,58 @@
+#pragma once
+// Driver of the Mox bipolar supplies: turns the program's requests into the
+// instrument's SCPI lines and exchanges them over the instrument link.
+// Results follow one convention: 1 success, 0 link failure (shown, link
+// closed), -1 instrument error (the reply holds the message).
+
+#include "instrument/mox/MoxLink.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ivra {
+
+class CMox {
+public:
+    enum SendCommandResult { Success = 1, LinkFailure = 0, InstrumentError = -1 };
+
+    explicit CMox(MoxLink& link);
+    CMox(const CMox&) = delete;
+    CMox& operator=(const CMox&) = delete;
+
+    MoxLink& link() { return m_link; }
+
+    // One command, and for a query (a '?' outside quoted text) its reply
+    // line; then the instrument's error queue unless skipErrorCheck. With
+    // keepOpen 0 the link is opened, the identity checked and the link
+    // closed again; an instrument error closes it in any case.
+    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck);
+
+    // With the link open: "*IDN?" until it once succeeded, then "*CLS".
+    int CheckIdentity();
+    // Asks "*IDN?" again at the next check; for a changed link or instrument.
+    void ResetIdentity() { m_identityPending = 1; }
+    static int ParseIdentity(const QString& reply, int& firmwareFlag);
+    // With the link open: "SYST:ERR?"; an error is shown and gives 0.
+    int CheckError();
+    // The field that starts at position; position moves onto the comma
+    // after it. The field numbered lastField takes the rest of the reply.
+    static QString GetReplyField(int& position, int fieldIndex, int lastField, const QString& reply);
+    // Firmware 2.2 or later; checks the identity first when still pending.
+    int IsNewFirmware(int& firmwareFlag);
+
+    // True when the command asks for a reply.
+    static bool IsQuery(const QString& command);
+
+private:
+    // One send and, for a query, one read, under the driver lock. A failure
+    // is reported and the link closed.
+    bool exchange(const QString& command, QString* reply, bool locked);
+    // Opens the link and checks the identity; closes it on failure.
+    bool openChecked();
+
+    MoxLink& m_link;
+    int m_identityPending = 1;
+    int m_firmwareFlag = 0;
+};
+
+}  // namespace ivra

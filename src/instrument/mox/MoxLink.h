@@ -1,0 +1,34 @@
+#pragma once
+// What the Mox driver needs of the instrument link: open and close, one
+// command line out, one reply line in, raw blocks both ways, and the message
+// of the last failure. The program's CInterface serves it through
+// InterfaceMoxLink; tests give a scripted link or the simulated instrument.
+
+#include <QByteArray>
+#include <QString>
+
+namespace ivra {
+
+class MoxLink {
+public:
+    virtual ~MoxLink() = default;
+
+    // Opens the configured transport; shows its own message on failure.
+    virtual bool Open() = 0;
+    // Closes the transport; safe when it is already closed.
+    virtual bool Close() = 0;
+    // Sends one command line; the transport adds its terminator.
+    virtual bool SendLine(const QString& line) = 0;
+    // Reads one reply line without its terminator.
+    virtual bool ReadLine(QString& reply) = 0;
+    // Reads a raw block of at most maxLength bytes; false when nothing arrived.
+    virtual bool ReadBytes(QByteArray& data, int maxLength) = 0;
+    // Writes a raw block as it is.
+    virtual bool WriteBytes(const QByteArray& data) = 0;
+    // The paced raw write of the NI-488.2 link; other links succeed at once.
+    virtual bool WriteBytesPaced(const QByteArray& data) = 0;
+    // Shows the last failure of the current transport.
+    virtual void ReportError() = 0;
+};
+
+}  // namespace ivra
