@@ -1,0 +1,201 @@
+#include "shell/core/ConfigSettings.h"
+
+#include "platform/Profile.h"
+#include "shell/core/MachineKind.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ivra;
+
+namespace {
+
+const QString kData = QStringLiteral("/home/u/Documents/IvraMox/");
+
+class ConfigSettingsTest : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("Mox2.ini")); }
+
+    // Saves settings loaded from the profile as it stands and returns the raw
+    // texts of section "Config" as the INI file holds them.
+    QSettings savedFromEmpty(int kind)
+    {
+        {
+            Profile p(path());
+            ConfigSettings s;
+            s.load(p, kind, kData);
+            s.save(p, kind);
+            EXPECT_TRUE(p.sync());
+        }
+        return QSettings(path(), QSettings::IniFormat);
+    }
+
+    void put(const char* key, const QString& text)
+    {
+        QSettings raw(path(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Config/") + QLatin1String(key), text);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ConfigSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInItsFormat)
+{
+    QSettings ini = savedFromEmpty(MachineKind::Mox);
+    ini.beginGroup(QStringLiteral("Config"));
+
+    // Every key of the table is there, and nothing else.
+    QSet<QString> expected;
+    for (const ConfigKey& k : configKeys()) {
+        expected.insert(k.name);
+    }
+    const QStringList written = ini.childKeys();
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()), expected);
+    EXPECT_EQ(written.size(), 198); // the keys of the nine groups and of the other series
+
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"Interface", "2"},
+        {"Port", "1"},
+        {"Node", "5"},
+        {"Mode", "0"},
+        {"Unit", "1"},
+        {"Repeat", "1"},
+        {"AllDel", "1"},
+        {"nRunTab", "2"},
+        {"MonitorTime", "1000"},
+        {"Power", "0"},
+        {"Ext", "txt"},
+        {"bSound", "1"},
+        {"SeqTime", "1.0"},
+        {"Freq", "50.00"},
+        {"OffCurr", "0.0000"},
+        {"Slew", "0.0000000"},
+        {"dMeasTime", "0.1000"},
+        {"OvpSoft", "10.00"},
+        {"Ovp", "20.00"},
+        {"Ocp", "5.00"},
+        {"UvpTiv", "-20.00"},
+        {"UcpTiv", "-5.00"},
+        {"LimitPower", "6180.0"},
+        {"ConstOvp", "0.000"},
+        {"DelayTime", "0.5"},
+        {"m_dOcpHard", "0.00000"},
+        {"InitPower", "150.00"},
+        {"InitRes", "1.0000"},
+        {"InitCurr", "0.000"},
+        {"m_dVoltProtUnd", "-20.0000"},
+        {"m_dCurrLimUpp", "5.0000"},
+        {"m_nCutoffMin", "1"},
+        {"Wait0", "30"},
+        {"Wait3", "1000"},
+        {"WaveType4", "1"},
+        {"nGrpRepeat15", "1"},
+        {"m_nCol4", "3"},
+        {"CurrRange", "3"},
+        {"nVoltRange", "2"},
+        {"LimitNo", "1"},
+        {"ToolBar", "1"},
+        {"GpibId", ""},
+        {"Folder", "/home/u/Documents/IvraMox/"},
+        {"WaveFolder", "/home/u/Documents/IvraMox/data/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ini.value(QLatin1String(c.key)).toString(), QString::fromUtf8(c.text)) << c.key;
+    }
+}
+
+TEST_F(ConfigSettingsTest, KindDependentDefaultsAndKeys)
+{
+    QSettings sov = savedFromEmpty(MachineKind::Sov);
+    EXPECT_EQ(sov.value(QStringLiteral("Config/Ovp")).toString(), QStringLiteral("35.00"));
+    EXPECT_EQ(sov.value(QStringLiteral("Config/Ocp")).toString(), QStringLiteral("10.00"));
+    EXPECT_FALSE(sov.contains(QStringLiteral("Config/UvpTiv")));
+
+    QFile::remove(path());
+    QSettings duv = savedFromEmpty(MachineKind::Duv4w);
+    EXPECT_EQ(duv.value(QStringLiteral("Config/SeqTime")).toString(), QStringLiteral("1.000"));
+    EXPECT_EQ(duv.value(QStringLiteral("Config/Mode")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(duv.value(QStringLiteral("Config/Ovp")).toString(), QStringLiteral("10.00"));
+}
+
+TEST_F(ConfigSettingsTest, ReadsStoredValuesAndRoundTripsFormats)
+{
+    put("Slew", QStringLiteral("0.0012345"));
+    put("LimitPower", QStringLiteral("1234.5"));
+    put("IpAddr", QStringLiteral("192.168.0.10"));
+    put("Repeat", QStringLiteral("250"));
+    put("nGrpRun7", QStringLiteral("3"));
+    put("Repeat5", QStringLiteral("9"));
+    const QString longText(5000, u'x'); // registry texts have no length limit here
+    put("FindLan", longText);
+
+    Profile p(path());
+    ConfigSettings s;
+    s.load(p, MachineKind::Mox, kData);
+    EXPECT_DOUBLE_EQ(s.series.Slew, 0.0012345);
+    EXPECT_DOUBLE_EQ(s.protection.LimitPower, 1234.5);
+    EXPECT_EQ(s.iface.IpAddr, QStringLiteral("192.168.0.10"));
+    EXPECT_EQ(s.mode.Repeat, 250);
+    EXPECT_EQ(s.mode.nGrpRun[7], 3);
+    EXPECT_EQ(s.series.Repeat[5], 9);
+    EXPECT_EQ(s.iface.FindLan, longText);
+
+    s.save(p, MachineKind::Mox);
+    ASSERT_TRUE(p.sync());
+    QSettings raw(path(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value(QStringLiteral("Config/Slew")).toString(), QStringLiteral("0.0012345"));
+    EXPECT_EQ(raw.value(QStringLiteral("Config/LimitPower")).toString(), QStringLiteral("1234.5"));
+}
+
+TEST_F(ConfigSettingsTest, TextThatIsNoNumberReadsAsZeroAndValuesAreClamped)
+{
+    const struct {
+        const char* key;
+        const char* stored;
+    } stored[] = {
+        {"OvpSoft", "abc"},    {"Freq", "12.5V"}, {"InitRes", "nan"},  {"Interface", "7"},
+        {"Port", "0"},         {"Duv1", "42"},    {"nGrpCount", "99"}, {"MonitorTime", "10"},
+        {"WriteProgNo", "-3"}, {"bAc", "5"},      {"Node", "abc"},     {"Repeat", "99999999999"},
+    };
+    for (const auto& c : stored) {
+        put(c.key, QString::fromUtf8(c.stored));
+    }
+    Profile p(path());
+    ConfigSettings s;
+    s.load(p, MachineKind::Mox, kData);
+    EXPECT_EQ(s.protection.OvpSoft, 0.0);
+    EXPECT_EQ(s.series.Freq, 12.5);
+    EXPECT_EQ(s.initial.InitRes, 0.0);
+    EXPECT_EQ(s.iface.Interface, 3);
+    EXPECT_EQ(s.iface.Port, 1);
+    EXPECT_EQ(s.iface.Duv1, 8);
+    EXPECT_EQ(s.mode.nGrpCount, 16);
+    EXPECT_EQ(s.monitor.MonitorTime, 500);
+    EXPECT_EQ(s.transfer.WriteProgNo, 1);
+    EXPECT_EQ(s.mode.bAc, 1);
+    EXPECT_EQ(s.iface.Node, 5); // "abc" reads as 0, the control's lowest value is 5
+    EXPECT_EQ(s.mode.Repeat, 10000);
+}
+
+TEST_F(ConfigSettingsTest, LimitNoIsNeverReadAndTivKeysOnlyForTivAndMox)
+{
+    put("LimitNo", QStringLiteral("7"));
+    put("UvpTiv", QStringLiteral("-1.5"));
+    Profile p(path());
+    ConfigSettings mox;
+    mox.load(p, MachineKind::Mox, kData);
+    EXPECT_EQ(mox.display.LimitNo, 1);
+    EXPECT_EQ(mox.protection.UvpTiv, -1.5);
+    ConfigSettings zok;
+    zok.load(p, MachineKind::Zok, kData);
+    EXPECT_EQ(zok.protection.UvpTiv, -20.0);
+}
+
+} // namespace
