@@ -1,0 +1,158 @@
+#include "views/GraphTexts.h"
+
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace ivra::views::graph {
+
+QString valueUnit(const ViewSettings& s)
+{
+    switch (s.mode) {
+    case 0: return QStringLiteral("[V]");
+    case 1: return s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[A]");
+    case 2: return s.machineKind == KindSov || s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[W]");
+    case 3: return QStringLiteral("[Ω]");
+    default: return QString();
+    }
+}
+
+QString timeUnit(const ViewSettings& s)
+{
+    if (s.seqMode == 1)
+        return QStringLiteral("[ms]");
+    switch (s.unit) {
+    case 0: return QStringLiteral("[ms]");
+    case 1: return QStringLiteral("[s]");
+    case 2: return QStringLiteral("[min]");
+    case 3: return QStringLiteral("[h]");
+    default: return QString();
+    }
+}
+
+const char* timeAxisFormat(const ViewSettings& s)
+{
+    if (s.seqMode == 1)
+        return s.machineKind == KindDuv4w ? "%.3f" : "%.1f";
+    return s.unit == 1 ? "%.4f" : "%.1f";
+}
+
+const char* valueMaxFormat(const ViewSettings& s)
+{
+    if ((s.mode == 0 || s.mode == 1) && s.machineKind == KindZok)
+        return "%.2f";
+    return "%.3f";
+}
+
+const char* valueMinFormat(const ViewSettings& s, double valueMin)
+{
+    if (s.machineKind == KindDuv4w && s.mode != 2)
+        return "%.3f";
+    if (s.machineKind == KindZok && s.mode <= 1)
+        return "%.2f";
+    return valueMin <= -100 || valueMin >= 100 ? "%.1f" : "%.2f";
+}
+
+QString valueTip(double v, const ViewSettings& s)
+{
+    switch (s.mode) {
+    case 0: return num::sprintf("%s:%.3f[V]", "電圧", v);
+    case 1: return num::sprintf("%s:%.3f[A]", "電流", v);
+    case 2: return num::sprintf("%s:%.3f[W]", "電力", v);
+    case 3: return num::sprintf("%s:%.4f%s", "抵抗", v, "[Ω]");
+    default: return QString();
+    }
+}
+
+namespace {
+double cutTenth(double t) { return std::trunc(t * 10) / 10; }
+}  // namespace
+
+QString timeTip(double t, const ViewSettings& s, bool interval)
+{
+    const char* word = interval ? "間隔" : "時間";
+    if (s.seqMode != 0)
+        return num::sprintf("%s:%.1f[ms]", word, t);
+    switch (s.unit) {
+    case 0: return num::sprintf("%s:%.1f[ms]", word, t);
+    case 2: return num::sprintf("%s:%.1f[min]", word, cutTenth(t));
+    case 3: return num::sprintf("%s:%.1f[h]", word, cutTenth(t));
+    default: return num::sprintf("%s:%.4f[s]", word, t);
+    }
+}
+
+QString endAndIntervalTip(double end, double interval, const ViewSettings& s)
+{
+    if (s.seqMode != 0 && s.unit == 1)
+        return num::sprintf("%s:%.1f[s] %s:%.1f[s]", "時間", end, "間隔", interval);
+    switch (s.seqMode != 0 ? 0 : s.unit) {
+    case 0: return num::sprintf("%s:%.1f[ms] %s:%.1f[ms]", "時間", end, "間隔", interval);
+    case 2: return num::sprintf("%s:%.1f[min] %s:%.1f[min]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+    case 3: return num::sprintf("%s:%.1f[h] %s:%.1f[h]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+    default: return num::sprintf("%s:%.4f[s] %s:%.4f[s]", "時間", end, "間隔", interval);
+    }
+}
+
+QString lineTip(int index, double value, double duration, const ViewSettings& s)
+{
+    return num::sprintf("[%s%d]", "ライン", index) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') +
+           timeTip(duration, s, true);
+}
+
+QString newStepTip(double end, double value, double duration, const ViewSettings& s)
+{
+    return timeTip(end, s) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') + timeTip(duration, s, true);
+}
+
+const char* valueCellFormat(const ViewSettings& s) { return s.mode == 3 ? "%.4f" : "%.3f"; }
+
+double roundTo(double v, int decimals)
+{
+    switch (decimals) {
+    case 0: return num::roundThrough(v, "%.0f");
+    case 1: return num::roundThrough(v, "%.1f");
+    case 2: return num::roundThrough(v, "%.2f");
+    case 3: return num::roundThrough(v, "%.3f");
+    default: return v;
+    }
+}
+
+QString dragTimeText(double t, const ViewSettings& s)
+{
+    if (s.seqMode == 0 && s.unit == 0) {
+        if (t < 0.1 || t > 9999999)
+            return QString();
+        return num::sprintf("%.1f", t);
+    }
+    if (t < 0.0001 || t > 999.9)
+        return QString();
+    if (s.seqMode != 0)
+        return num::sprintf("%.1f", t);
+    return num::format(s.unit == 1 ? "%.4f" : "%.1f", {t});
+}
+
+double minimumStepTime(const ViewSettings& s) { return s.seqMode == 0 && s.unit == 0 ? 1.0 : 0.0001; }
+
+const char* drawnTimeFormat(const ViewSettings& s)
+{
+    if (s.seqMode == 1)
+        return "%.1f";
+    switch (s.unit) {
+    case 0: return "%.0f";
+    case 1: return "%.4f";
+    default: return "%.1f";
+    }
+}
+
+int stepLimit(const ViewSettings& s)
+{
+    if (s.machineKind == KindMox || s.machineKind == KindLom || s.seqMode == 1)
+        return 1024;
+    if (s.machineKind == KindNarla)
+        return 100;
+    if (s.machineKind == KindZok)
+        return 99;
+    return 256;
+}
+
+}  // namespace ivra::views::graph

@@ -1,0 +1,358 @@
+#include "views/SheetColumns.h"
+
+#include "platform/NumberText.h"
+
+namespace ivra::views::sheet {
+
+namespace {
+
+const QString kStep = QStringLiteral("ステップ");
+const QString kRamp = QStringLiteral("ランプ");
+const QString kOn = QStringLiteral("on");
+const QString kOff = QStringLiteral("off");
+const QString kDash = QStringLiteral("-");
+const QString kLog = QStringLiteral("ログ");
+const QString kLinear = QStringLiteral("リニア");
+const QString kSevenBlanks = QStringLiteral("       ");
+
+constexpr std::array<int, 19> kDocColumn = {-1, 0, 1, 2, 3, 6, 7, 12, 8, 13, 10, 14, 15, 4, 19, 5, 16, 17, 18};
+
+QString ampUnit(const ViewSettings& s) { return s.mode == 0 ? QStringLiteral("[Vpp]") : QStringLiteral("[App]"); }
+
+}  // namespace
+
+int docColumn(int c) { return c >= 1 && c <= kColumnCount ? kDocColumn[static_cast<size_t>(c)] : -1; }
+
+QString timeUnitText(int unit)
+{
+    switch (unit) {
+    case 0: return QStringLiteral("[ms]");
+    case 1: return QStringLiteral("[s]");
+    case 2: return QStringLiteral("[min]");
+    case 3: return QStringLiteral("[h]");
+    default: return QString();
+    }
+}
+
+QString header(int c, const ViewSettings& s)
+{
+    const QString unit = timeUnitText(s.seqMode != 0 ? 0 : s.unit);
+    switch (c) {
+    case 1: return QStringLiteral("時間") + unit;
+    case 2:
+        switch (s.mode) {
+        case 0: return QStringLiteral("電圧[V]");
+        case 1: return QStringLiteral("電流[A]");
+        case 2: return QStringLiteral("電力[W]");
+        case 3: return QStringLiteral("抵抗[Ω]");
+        default: return QString();
+        }
+    case 3: return QStringLiteral("間隔") + unit;
+    case 4: return QStringLiteral("遷移");
+    case 5: return QStringLiteral("トリガ");
+    case 6: return QStringLiteral("出力");
+    case 7: return QStringLiteral("ポーズ");
+    case 8:
+        return QStringLiteral("開始") + (s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")) + kRamp +
+               QStringLiteral(")");
+    case 9: return QStringLiteral("AC");
+    case 10: return QStringLiteral("波形");
+    case 11: return (s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅")) + ampUnit(s);
+    case 12: return QStringLiteral("終了") + ampUnit(s);
+    case 13: return (s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数")) + QStringLiteral("[Hz]");
+    case 14: return QStringLiteral("終了[Hz]");
+    case 15: return QStringLiteral("f-スイープ");
+    case 16: return QStringLiteral("位相[deg]");
+    case 17: return QStringLiteral("デューティ[%]");
+    case 18: return QStringLiteral("プログラム");
+    default: return QString();
+    }
+}
+
+bool columnShown(int c, const ViewSettings& s)
+{
+    switch (c) {
+    case 1:
+    case 2:
+    case 3:
+    case 4: return true;
+    case 5: return s.bTrig;
+    case 6: return s.bOut;
+    case 7: return s.bPause;
+    case 8: return s.bRamp;
+    case 9:
+    case 10:
+    case 11:
+    case 13: return s.bAc;
+    case 12: return s.bAc && s.bAmp;
+    case 14:
+    case 15: return s.bAc && s.bFreq;
+    case 16: return s.bAc && s.bPhase;
+    case 17: return s.bAc && s.bDuty;
+    case 18: return s.bGroup;
+    default: return false;
+    }
+}
+
+const QStringList& waveNames()
+{
+    static const QStringList names = [] {
+        QStringList n{QStringLiteral("正弦波"), QStringLiteral("三角波"), QStringLiteral("方形波")};
+        for (int i = 1; i <= 16; ++i)
+            n << QStringLiteral("任意") + num::sprintf("%d", i);
+        return n;
+    }();
+    return names;
+}
+
+QString waveName(int number) { return number >= 0 && number < waveNames().size() ? waveNames().at(number) : QString(); }
+
+const char* cumulativeFormat(const ViewSettings& s)
+{
+    if (s.seqMode == 0 && s.unit == 1 && s.machineKind != KindLom)
+        return "%.4f";
+    if (s.seqMode == 1 && s.machineKind == KindDuv4w)
+        return "%.3f";
+    return "%.1f";
+}
+
+std::array<QString, 19> fillSheetTexts(const RowCells& doc)
+{
+    std::array<QString, 19> t;
+    t[1] = doc[0];
+    t[2] = doc[1];
+    t[3] = doc[2];
+    t[4] = doc[3] == QLatin1String("0") ? kStep : kRamp;
+    t[5] = doc[6] == QLatin1String("1") ? kOn : kOff;
+    t[6] = doc[7] == QLatin1String("0") ? kOff : kOn;
+    t[7] = doc[12] == QLatin1String("0") ? kOff : kOn;
+    t[8] = doc[3] == QLatin1String("1") ? doc[8] : kDash;
+    if (doc[13] != QLatin1String("1")) {
+        t[9] = kOff;
+        for (int c = 10; c <= 17; ++c)
+            t[static_cast<size_t>(c)] = kDash;
+    } else {
+        t[9] = kOn;
+        t[10] = waveName(num::toInt(doc[10]));
+        t[11] = doc[14];
+        t[12] = doc[15];
+        t[13] = doc[4];
+        t[14] = doc[19];
+        t[15] = doc[5] == QLatin1String("1") ? kLog : kLinear;
+        t[16] = doc[16];
+        t[17] = doc[10] == QLatin1String("2") ? doc[17] : kDash;
+    }
+    t[18] = doc[18];
+    return t;
+}
+
+bool fillRowTexts(RowCells& doc, std::array<QString, 19>& t)
+{
+    const auto onOff = [](const QString& v) {
+        return v == QLatin1String("0") ? kOff : v == QLatin1String("1") ? kOn : kSevenBlanks;
+    };
+    t[1] = doc[0];
+    t[2] = doc[1];
+    t[3] = doc[2];
+    t[4] = doc[3] == QLatin1String("0") ? kStep : doc[3] == QLatin1String("1") ? kRamp : kSevenBlanks;
+    t[5] = onOff(doc[6]);
+    t[6] = onOff(doc[7]);
+    if (doc[12] == QLatin1String("1"))
+        t[7] = kOn;
+    else if (doc[12] == QLatin1String("0"))
+        t[7] = kOff;
+    if (doc[3] == QLatin1String("1"))
+        t[8] = doc[8];
+    else if (doc[3] == QLatin1String("0"))
+        t[8] = kDash;
+
+    bool completed = false;
+    if (doc[13] == QLatin1String("1")) {
+        const auto complete = [&](int col, const char* text) {
+            if (doc[static_cast<size_t>(col)].isEmpty()) {
+                doc[static_cast<size_t>(col)] = QString::fromLatin1(text);
+                completed = true;
+            }
+        };
+        complete(10, "0");
+        complete(14, "0.00");
+        complete(15, "0.00");
+        complete(4, "50.00");
+        complete(19, "50.00");
+        complete(5, "0");
+        complete(16, "0");
+        complete(17, "50.0");
+        t[9] = kOn;
+        t[10] = waveName(num::toInt(doc[10]));
+        t[11] = doc[14];
+        t[12] = doc[15];
+        t[13] = doc[4];
+        t[14] = doc[19];
+        t[15] = doc[5] == QLatin1String("1") ? kLog : kLinear;
+        t[16] = doc[16];
+        t[17] = doc[10] == QLatin1String("2") ? doc[17] : kDash;
+    } else if (doc[13] == QLatin1String("0")) {
+        t[9] = kOff;
+        for (int c = 10; c <= 17; ++c)
+            t[static_cast<size_t>(c)] = kDash;
+    }
+    t[18] = doc[18];
+    return completed;
+}
+
+EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>& shown, const RowCells& doc,
+                     const ViewSettings& s)
+{
+    EditorSpec e;
+    if (c < 2 || c > kColumnCount || r < 1 || r > stepCount + 1 || r > kRowCount)
+        return e;
+    if (s.seqMode == 1 && c != 2 && c != 5)
+        return e;
+    if (c >= 10 && c <= 17 && shown[9] != kOn)
+        return e;
+    switch (c) {
+    case 2:
+    case 3:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 18: e.kind = EditorKind::Edit; break;
+    case 8:
+        if (shown[4] == kRamp)
+            e.kind = EditorKind::Edit;
+        break;
+    case 17:
+        if (num::toInt(doc[10]) == 2)
+            e.kind = EditorKind::Edit;
+        break;
+    case 4:
+        e.kind = EditorKind::Combo;
+        e.items = {kStep, kRamp};
+        e.current = shown[4] == kRamp ? 1 : 0;
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+        e.kind = EditorKind::Combo;
+        e.items = {kOff, kOn};
+        e.current = shown[static_cast<size_t>(c)] == kOff ? 0 : 1;
+        break;
+    case 10: {
+        e.kind = EditorKind::Combo;
+        e.items = waveNames();
+        const int n = num::toInt(doc[10]);
+        e.current = shown[10].isEmpty() || n < 0 || n >= waveNames().size() ? 0 : n;
+        break;
+    }
+    case 15:
+        e.kind = EditorKind::Combo;
+        e.items = {kLinear, kLog};
+        e.current = shown[15] == kLinear ? 0 : 1;
+        break;
+    default: break;
+    }
+    return e;
+}
+
+namespace {
+
+struct TimeBounds {
+    double low;
+    double high;
+    const char* fmt;
+};
+
+TimeBounds timeBounds(const ViewSettings& s)
+{
+    TimeBounds b{0.1, 9999999.9, "%.1f"};
+    switch (s.unit) {
+    case 1: b = {0.0001, 99999.9999, "%.4f"}; break;
+    case 2: b = {0.1, 9999.9, "%.1f"}; break;
+    case 3: b = {0.1, 999.9, "%.1f"}; break;
+    default: break;
+    }
+    if (s.seqMode != 0)
+        b.fmt = "%.1f";
+    return b;
+}
+
+}  // namespace
+
+std::optional<QString> acceptEdit(int c, const QString& typed, const QString& originalText, const ViewSettings& s)
+{
+    const QString t = typed;
+    const auto inRange = [&](double lo, double hi) {
+        if (t.isEmpty())
+            return false;
+        const double v = num::toDouble(t);
+        return v >= lo && v <= hi;
+    };
+    switch (c) {
+    case 2:
+        if (!inRange(-1000.0, 300000.0))
+            return std::nullopt;
+        return num::format(s.mode == 3 ? "%.4f" : "%.3f", {num::toDouble(t)});
+    case 3: {
+        if (t == originalText)
+            return std::nullopt;
+        const TimeBounds b = timeBounds(s);
+        if (!inRange(b.low, b.high))
+            return std::nullopt;
+        return num::format(b.fmt, {num::toDouble(t)});
+    }
+    case 8:
+        if (!inRange(-1000.0, 300000.0))
+            return std::nullopt;
+        return num::sprintf("%.3f", num::toDouble(t));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        if (!inRange(-1000.0, 300000.0))
+            return std::nullopt;
+        return num::sprintf("%.2f", num::toDouble(t));
+    case 16: {
+        if (t.isEmpty())
+            return std::nullopt;
+        const int v = num::toInt(t);
+        if (v < 0 || v > 359)
+            return std::nullopt;
+        return num::sprintf("%d", v);
+    }
+    case 17:
+        if (!inRange(0.1, 99.9))
+            return std::nullopt;
+        return num::sprintf("%.1f", num::toDouble(t));
+    case 18: {
+        if (t.isEmpty())
+            return std::nullopt;
+        const int v = num::toInt(t);
+        if (v < 1 || v > 16)
+            return std::nullopt;
+        return num::sprintf("%d", v);
+    }
+    default: return std::nullopt;
+    }
+}
+
+QString comboCellText(int c, const QString& choice)
+{
+    switch (c) {
+    case 4: return choice == kStep ? QStringLiteral("0") : QStringLiteral("1");
+    case 5:
+    case 6:
+    case 9: return choice == kOff ? QStringLiteral("0") : QStringLiteral("1");
+    case 7: return choice == kOn ? QStringLiteral("1") : QStringLiteral("0");
+    case 10: {
+        const int i = static_cast<int>(waveNames().indexOf(choice));
+        return num::sprintf("%d", i < 0 ? 0 : i);
+    }
+    case 15: return choice == kLog ? QStringLiteral("1") : QStringLiteral("0");
+    default: return QString();
+    }
+}
+
+}  // namespace ivra::views::sheet

@@ -1,0 +1,70 @@
+#pragma once
+// The sheet's Mox layout as plain functions: which document column each sheet
+// column shows, its header by operation mode and time unit, whether the option
+// flags show it, the display texts of a row, which editor a cell opens and how
+// a typed text becomes a document cell. Sheet columns are numbered 1 to 18
+// (0 is the row-number column), sheet rows 1 to 1024 show document rows 0 to 1023.
+
+#include "views/ViewSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace ivra::views {
+
+using RowCells = std::array<QString, 20>;
+
+namespace sheet {
+
+constexpr int kColumnCount = 18;  // sheet columns 1..18
+constexpr int kRowCount = 1024;   // sheet rows 1..1024
+constexpr int kDefaultWidthTwips = 1000;
+
+// The document column shown by sheet column c (1..18), -1 for any other c.
+int docColumn(int c);
+
+// Texts of the time unit (0 ms, 1 s, 2 min, 3 h) and the value header by mode.
+QString timeUnitText(int unit);
+QString header(int c, const ViewSettings& s);
+bool columnShown(int c, const ViewSettings& s);
+
+// Display name of an AC waveform number; "" for a number outside 0..18.
+QString waveName(int number);
+const QStringList& waveNames();
+
+// Running-sum format of column 0 for the current speed, unit and kind.
+const char* cumulativeFormat(const ViewSettings& s);
+
+// The display texts of a whole-sheet fill: texts[c] for c = 1..18.
+std::array<QString, 19> fillSheetTexts(const RowCells& doc);
+
+// The display texts of a row refill. Empty AC cells of an AC step are completed
+// in doc first (returns true when a cell was written). A text of current that a
+// cell does not define stays as it is.
+bool fillRowTexts(RowCells& doc, std::array<QString, 19>& texts);
+
+enum class EditorKind { None, Edit, Combo };
+
+struct EditorSpec {
+    EditorKind kind = EditorKind::None;
+    QStringList items;  // combo items
+    int current = 0;    // combo selection
+};
+
+// Which editor sheet cell (r, c) opens; shown is the sheet's current row texts
+// (shown[c] for c = 1..18) and doc the document row r - 1.
+EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>& shown, const RowCells& doc,
+                     const ViewSettings& s);
+
+// The cell text for a typed text in an edit-box column, or nullopt when the
+// text is refused (empty, out of bounds, an unchanged step time).
+std::optional<QString> acceptEdit(int c, const QString& typed, const QString& originalText, const ViewSettings& s);
+
+// The cell text that a combo choice writes into the column's document cell.
+QString comboCellText(int c, const QString& choice);
+
+}  // namespace sheet
+}  // namespace ivra::views

@@ -1,0 +1,72 @@
+#pragma once
+// The main-frame settings that the sequence views read: machine kind, operation
+// mode, time unit, speed, the Mox option flags, the initial values and the
+// resolution settings of graph editing. The host fills it from its persisted
+// settings and hands the views a source that returns the current values.
+
+#include <QString>
+
+#include <functional>
+
+namespace ivra::views {
+
+enum MachineKindValue { KindSov = 0, KindTiv = 1, KindDuv3w = 2, KindNarla = 3, KindKev = 4,
+                        KindDuv4w = 5, KindLom = 6, KindZok = 7, KindMox = 8 };
+
+struct ViewSettings {
+    int machineKind = KindMox;
+    int mode = 0;     // 0 CV, 1 CC, 2 CP, 3 CR
+    int unit = 1;     // 0 ms, 1 s, 2 min, 3 h
+    int seqMode = 0;  // 0 normal, 1 fast
+
+    // Mox option flags (which optional sheet columns show, how ramps start).
+    bool bTrig = false;
+    bool bOut = false;
+    bool bPause = false;
+    bool bRamp = false;
+    bool bGroup = false;
+    bool bAc = false;
+    bool bAmp = false;
+    bool bFreq = false;
+    bool bPhase = false;
+    bool bDuty = false;
+
+    // Initial values by operation mode.
+    bool bInitVolt = false;
+    bool bInitCurr = false;
+    bool bInitPower = false;
+    bool bInitRes = false;
+    double initVolt = 0.0;
+    double initCurr = 0.0;
+    double initPower = 0.0;
+    double initRes = 0.0;
+
+    // Graph editing: decimals of dragged times (-1..2) and values (-1..3);
+    // onlyStep 0 draws every new step as a step.
+    int resolutionTime = -1;
+    int resolutionValue = -1;
+    int onlyStep = 0;
+
+    // Keep window positions and column widths ("bPos").
+    bool savePositions = false;
+
+    // Folder of the user-waveform files and the titles of the sixteen slots.
+    QString userWaveFolder;
+    QString userWaveTitles[16];
+
+    // Initial value of sequence slot 0 by the operation mode and its flag.
+    double initialValue() const
+    {
+        switch (mode) {
+        case 0: return bInitVolt ? initVolt : 0.0;
+        case 1: return bInitCurr ? initCurr : 0.0;
+        case 2: return bInitPower ? initPower : 0.0;
+        case 3: return bInitRes ? initRes : 0.0;
+        default: return 0.0;
+        }
+    }
+};
+
+using ViewSettingsSource = std::function<ViewSettings()>;
+
+}  // namespace ivra::views

@@ -1,0 +1,81 @@
+#include "views/WaveSampleCache.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ivra::views {
+
+QString userWavePath(const QString& folder, const QString& title)
+{
+    if (title.isEmpty() || title.contains(QLatin1Char('/')) || title.contains(QLatin1Char('\\')) ||
+        title.contains(QLatin1String("..")) || title.contains(QChar(0)))
+        return QString();
+    return QDir(folder).filePath(title + QStringLiteral(".mox"));
+}
+
+WaveSampleCache::Result WaveSampleCache::parse(const QStringList& lines)
+{
+    auto samples = std::make_shared<WaveSamples>();
+    samples->fill(0.0);
+    Result r;
+    r.samples = samples;
+    if (lines.isEmpty()) {
+        r.problem = QStringLiteral("データがありません。");
+        return r;
+    }
+    const QString& first = lines.first();
+    const QString sep = first.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(",");
+    if (num::tokens(first, sep).isEmpty()) {
+        r.problem = QStringLiteral("1行目の1番目のデータが不正です。");
+        return r;
+    }
+    for (int k = 0; k < 1024; ++k) {
+        const int line = k + 1;
+        if (line >= lines.size()) {
+            r.problem = num::sprintf("%d%s", k + 1, "番目の任意波形データは、不正です。");
+            return r;
+        }
+        const long long v = num::toLongLong(lines.at(line));
+        if (v < -32768 || v > 32767) {
+            r.problem = num::sprintf("%d%s", k + 1, "番目の任意波形データは、不正です。");
+            return r;
+        }
+        (*samples)[static_cast<size_t>(k)] = static_cast<double>(v);
+    }
+    return r;
+}
+
+WaveSampleCache::Result WaveSampleCache::load(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        m_entries.remove(path);
+        Result r;
+        auto zero = std::make_shared<WaveSamples>();
+        zero->fill(0.0);
+        r.samples = zero;
+        r.problem = QStringLiteral("ファイルが存在しないため、開けませんでした。");
+        return r;
+    }
+    const auto it = m_entries.constFind(path);
+    if (it != m_entries.constEnd() && it->modified == info.lastModified() && it->size == info.size())
+        return it->result;
+    ++m_reads;
+    const text::ReadResult read = text::readLines(path);
+    Result r;
+    if (!read.ok) {
+        auto zero = std::make_shared<WaveSamples>();
+        zero->fill(0.0);
+        r.samples = zero;
+        r.problem = QStringLiteral("ファイルが存在しないため、開けませんでした。");
+    } else {
+        r = parse(read.lines);
+    }
+    m_entries.insert(path, Entry{info.lastModified(), info.size(), r});
+    return r;
+}
+
+}  // namespace ivra::views
