@@ -1,9 +1,11 @@
 #include "instrument/mox/CMox.h"
 
+#include "instrument/mox/MoxCommands.h"
 #include "instrument/mox/MoxTexts.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace ivra {
@@ -168,6 +170,210 @@ int CMox::IsNewFirmware(int& firmwareFlag)
     }
     firmwareFlag = m_firmwareFlag;
     return 1;
+}
+
+bool CMox::queryNumber(const QString& command, double& value)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    if (!num::isNumber(reply)) {
+        Notifier::instance().warning(num::format(moxtext::badReply(), {command}) + QStringLiteral("\n") + reply);
+        m_link.Close();
+        return false;
+    }
+    value = num::toDouble(reply);
+    return true;
+}
+
+bool CMox::sendAll(const QStringList& commands)
+{
+    for (const QString& command : commands) {
+        if (!send(command)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMox::writeSteps(const QList<QStringList>& lines, int first, int count, MoxProgress* progress)
+{
+    for (int i = 0; i < count; ++i) {
+        if (progress) {
+            progress->setPosition(first + i + 1);
+            progress->pump();
+        }
+        // The step number inside the program is the second line's argument.
+        QStringList step = lines[first + i];
+        step[1] = num::format("PROG:EDIT:STEP:SEL %d", {i + 1});
+        if (!sendAll(step)) {
+            return false;
+        }
+        if (!CheckError()) {
+            m_link.Close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMox::checkFree(int stepCount, int freeCount)
+{
+    if (stepCount <= freeCount) {
+        return true;
+    }
+    Notifier::instance().warning(num::format(moxtext::maxWritableSteps(), {freeCount}));
+    m_link.Close();
+    return false;
+}
+
+bool CMox::enter()
+{
+    // A message pumped during a transfer must not start another exchange.
+    if (m_busy) {
+        return false;
+    }
+    m_busy = true;
+    return true;
+}
+
+namespace {
+
+// Every step's lines, made before anything is sent.
+bool prepareLines(const MoxStepSource& source, const MoxSequenceSettings& settings, QList<QStringList>& lines)
+{
+    QString error;
+    QList<moxcmd::MoxStep> steps;
+    if (!moxcmd::checkSettings(settings, error) || !moxcmd::parseSteps(source, settings, steps, error)) {
+        Notifier::instance().warning(error);
+        return false;
+    }
+    lines.clear();
+    lines.reserve(steps.size());
+    for (int row = 0; row < steps.size(); ++row) {
+        lines << moxcmd::stepCommands(steps[row], row + 1, settings);
+    }
+    return true;
+}
+
+}  // namespace
+
+int CMox::WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& settings, MoxProgress* progress)
+{
+    QList<QStringList> lines;
+    if (!prepareLines(steps, settings, lines) || !enter()) {
+        return 0;
+    }
+    const int result = [&] {
+        if (!openChecked()) {
+            return 0;
+        }
+        QStringList head = moxcmd::responseCommands(settings.voltResponse, settings.currResponse);
+        if (settings.deleteAll == 1) {
+            head << moxcmd::deleteAllCommands();
+        }
+        head << moxcmd::selectProgram(settings.writeProgram) << QStringLiteral("PROG:EDIT:DEL");
+        double free = 0;
+        if (!sendAll(head) || !queryNumber(QStringLiteral("PROG:EDIT:COUN:FREE?"), free) ||
+            !checkFree(int(lines.size()), int(free))) {
+            return 0;
+        }
+        const QStringList program = {
+            moxcmd::polarityCommand(settings), moxcmd::modeCommand(settings),
+            num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {settings.writeProgram}),
+            settings.infinite == 1 ? QStringLiteral("PROG:EDIT:LOOP 10001")
+                                   : num::format("PROG:EDIT:LOOP %d", {settings.repeat})};
+        if (!sendAll(program) || !writeSteps(lines, 0, int(lines.size()), progress)) {
+            return 0;
+        }
+        return m_link.Close() ? 1 : 0;
+    }();
+    leave();
+    return result;
+}
+
+int CMox::WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& settings,
+                     const QList<MoxProgramSplit>& split, MoxProgress* progress)
+{
+    QList<QStringList> lines;
+    if (!prepareLines(steps, settings, lines)) {
+        return 0;
+    }
+    int rows = 0;
+    bool splitOk = !split.isEmpty() && split.size() <= 16;
+    for (const MoxProgramSplit& program : split) {
+        splitOk = splitOk && program.program >= 1 && program.program <= 16 && program.stepCount >= 0;
+        rows += program.stepCount;
+    }
+    if (!splitOk || rows > lines.size()) {
+        Notifier::instance().warning(moxtext::badSettings());
+        return 0;
+    }
+    if (!enter()) {
+        return 0;
+    }
+    const int result = [&] {
+        if (!openChecked()) {
+            return 0;
+        }
+        // The programs the write empties, and what the free count will be
+        // once they are: a write that cannot fit deletes nothing.
+        QList<int> emptied;
+        for (int n = 1; n <= 16; ++n) {
+            if (settings.deleteAll == 1 ||
+                std::any_of(split.begin(), split.end(), [n](const MoxProgramSplit& p) { return p.program == n; })) {
+                emptied << n;
+            }
+        }
+        double free = 0;
+        if (!queryNumber(QStringLiteral("PROG:EDIT:COUN:FREE?"), free)) {
+            return 0;
+        }
+        long long freeAfter = (long long)free;
+        for (int n : emptied) {
+            double count = 0;
+            if (!send(moxcmd::selectProgram(n)) || !queryNumber(QStringLiteral("PROG:EDIT:COUN?"), count)) {
+                return 0;
+            }
+            freeAfter += (long long)count;
+        }
+        if (!checkFree(int(lines.size()), int(qMin(freeAfter, 1LL << 30)))) {
+            return 0;
+        }
+
+        QStringList head;
+        if (settings.deleteAll == 1) {
+            head << moxcmd::deleteAllCommands();
+        }
+        for (const MoxProgramSplit& program : split) {
+            head << moxcmd::selectProgram(program.program) << QStringLiteral("PROG:EDIT:DEL");
+        }
+        if (!sendAll(head) || !queryNumber(QStringLiteral("PROG:EDIT:COUN:FREE?"), free) ||
+            !checkFree(int(lines.size()), int(free))) {
+            return 0;
+        }
+        int first = 0;
+        for (int k = 0; k < split.size(); ++k) {
+            const QStringList program = {moxcmd::selectProgram(split[k].program), moxcmd::polarityCommand(settings),
+                                         moxcmd::modeCommand(settings),
+                                         num::format("PROG:EDIT:TITL \"Ivra-Grp%d\"", {k + 1}),
+                                         QStringLiteral("PROG:EDIT:LOOP 1")};
+            if (!sendAll(program) || !writeSteps(lines, first, split[k].stepCount, progress)) {
+                return 0;
+            }
+            first += split[k].stepCount;
+        }
+        const QStringList script = {settings.isCv() ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\""),
+                                    QStringLiteral("SCR:EDIT:TITL \"Ivra-Group\""), QStringLiteral("SCR:EDIT \"\""),
+                                    moxcmd::scriptLine(settings)};
+        if (!sendAll(script)) {
+            return 0;
+        }
+        return m_link.Close() ? 1 : 0;
+    }();
+    leave();
+    return result;
 }
 
 }  // namespace ivra

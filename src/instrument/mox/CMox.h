@@ -5,6 +5,9 @@
 // closed), -1 instrument error (the reply holds the message).
 
 #include "instrument/mox/MoxLink.h"
+#include "instrument/mox/MoxProgress.h"
+#include "instrument/mox/MoxSequenceSettings.h"
+#include "instrument/mox/MoxStepSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +46,31 @@ public:
     // True when the command asks for a reply.
     static bool IsQuery(const QString& command);
 
+    // Writes the rows of steps into program settings.writeProgram. Every
+    // cell is checked before the link opens; the free step count is checked
+    // before the first step. 1 written, 0 failed (shown, link closed).
+    int WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& settings, MoxProgress* progress);
+    // Writes a sequence split into programs (split, in sheet order) and the
+    // script that runs settings.groups. A write the free step count cannot
+    // hold is refused before any program is deleted.
+    int WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& settings,
+                   const QList<MoxProgramSplit>& split, MoxProgress* progress);
+
 private:
+    bool send(const QString& command) { return exchange(command, nullptr, false); }
+    // A query whose reply must be a number; a garbage reply is shown and
+    // closes the link.
+    bool queryNumber(const QString& command, double& value);
+    bool sendAll(const QStringList& commands);
+    // Writes rows [first, first+count) as steps 1..count of the selected
+    // program; the progress position counts sheet rows from 1.
+    bool writeSteps(const QList<QStringList>& lines, int first, int count, MoxProgress* progress);
+    // Refuses (message, link closed) a step count the free count cannot hold.
+    bool checkFree(int stepCount, int freeCount);
+    // Fails with the message when an operation is already using the link.
+    bool enter();
+    void leave() { m_busy = false; }
+
     // One send and, for a query, one read, under the driver lock. A failure
     // is reported and the link closed.
     bool exchange(const QString& command, QString* reply, bool locked);
@@ -53,6 +80,7 @@ private:
     MoxLink& m_link;
     int m_identityPending = 1;
     int m_firmwareFlag = 0;
+    bool m_busy = false;
 };
 
 }  // namespace ivra

@@ -1,0 +1,280 @@
+#include "instrument/mox/MoxCommands.h"
+
+#include "instrument/mox/MoxTexts.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace ivra::moxcmd {
+
+const std::array<const char*, 19> kWaveKeywords = {
+    "SIN",   "TRI",   "SQU",   "USER1",  "USER2",  "USER3",  "USER4",  "USER5",  "USER6",  "USER7",
+    "USER8", "USER9", "USER10", "USER11", "USER12", "USER13", "USER14", "USER15", "USER16"};
+
+namespace {
+
+enum Column {
+    Value = 1, Time = 2, Transition = 3, Freq = 4, Sweep = 5, Trigger = 6, Output = 7, RampStart = 8,
+    Wave = 10, Pause = 12, AcOn = 13, AmpStart = 14, AmpEnd = 15, Phase = 16, Duty = 17, FreqEnd = 19
+};
+
+const char* columnName(int column)
+{
+    switch (column) {
+    case Value: return "設定値";
+    case Time: return "時間";
+    case Transition: return "ランプ";
+    case Freq: return "周波数";
+    case Sweep: return "周波数スイープ";
+    case Trigger: return "トリガ";
+    case Output: return "出力";
+    case RampStart: return "ランプ開始値";
+    case Wave: return "波形";
+    case Pause: return "ポーズ";
+    case AcOn: return "AC";
+    case AmpStart: return "振幅(開始)";
+    case AmpEnd: return "振幅(終了)";
+    case Phase: return "位相";
+    case Duty: return "デューティ";
+    case FreqEnd: return "周波数(終了)";
+    default: return "";
+    }
+}
+
+// Reads one cell as the sheet means it: an empty cell is 0, anything else
+// must be a finite number as a whole.
+class RowReader {
+public:
+    RowReader(const MoxStepSource& source, int row) : m_source(source), m_row(row) {}
+
+    double number(int column)
+    {
+        const QString text = m_source.cell(m_row, column).trimmed();
+        if (text.isEmpty()) {
+            return 0.0;
+        }
+        const double v = num::toDouble(text);
+        if (!num::isNumber(text) || !std::isfinite(v)) {
+            fail(column);
+            return 0.0;
+        }
+        return v;
+    }
+    QString fixed(int column, int decimals) { return num::fixed(number(column), decimals); }
+    int flag(int column) { return integer(column, 0, 1); }
+    int integer(int column, int low, int high)
+    {
+        const double v = number(column);
+        if (v != std::floor(v) || v < low || v > high) {
+            fail(column);
+            return low;
+        }
+        return int(v);
+    }
+    void fail(int column)
+    {
+        if (m_badColumn < 0) {
+            m_badColumn = column;
+        }
+    }
+    bool ok(QString& error) const
+    {
+        if (m_badColumn < 0) {
+            return true;
+        }
+        error = num::format(moxtext::badCell(), {m_row + 1, columnName(m_badColumn)});
+        return false;
+    }
+
+private:
+    const MoxStepSource& m_source;
+    int m_row;
+    int m_badColumn = -1;
+};
+
+// Up to four decimals without trailing zeros.
+QString shortDecimals(double v)
+{
+    QString text = num::fixed(v, 4);
+    while (text.endsWith(u'0')) {
+        text.chop(1);
+    }
+    if (text.endsWith(u'.')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString quantity(const MoxSequenceSettings& settings)
+{
+    return settings.isCv() ? QStringLiteral("VOLT") : QStringLiteral("CURR");
+}
+
+QString selectProgram(int program)
+{
+    return num::format("PROG:NAME \"%d\"", {program});
+}
+
+QStringList responseCommands(int voltResponse, int currResponse)
+{
+    static const char* const volt[] = {"VOLT:RESP MIN", "VOLT:RESP 10US", "VOLT:RESP 35US"};
+    static const char* const curr[] = {"CURR:RESP MIN", "CURR:RESP 100US", "CURR:RESP 350US"};
+    return {QString::fromLatin1(voltResponse >= 0 && voltResponse <= 2 ? volt[voltResponse] : "VOLT:RESP MAX"),
+            QString::fromLatin1(currResponse >= 0 && currResponse <= 2 ? curr[currResponse] : "CURR:RESP MAX")};
+}
+
+QStringList deleteAllCommands()
+{
+    QStringList lines;
+    for (int n = 1; n <= 16; ++n) {
+        lines << selectProgram(n) << QStringLiteral("PROG:EDIT:DEL") << QStringLiteral("PROG:EDIT:TITL \"\"");
+    }
+    return lines;
+}
+
+QString polarityCommand(const MoxSequenceSettings& settings)
+{
+    return settings.polarity == 0 ? QStringLiteral("PROG:EDIT:FUNC:POL BIP") : QStringLiteral("PROG:EDIT:FUNC:POL UNIP");
+}
+
+QString modeCommand(const MoxSequenceSettings& settings)
+{
+    return settings.isCv() ? QStringLiteral("PROG:EDIT:FUNC:MODE CV") : QStringLiteral("PROG:EDIT:FUNC:MODE CC");
+}
+
+QString stepTimeText(double value, int unit)
+{
+    if (!(value >= 0.0)) {
+        return {};
+    }
+    switch (unit) {
+    case 0: {
+        // Tenths of a millisecond, written as seconds with four decimals.
+        const long long n = num::toLongLong(num::format("%.0f", {value * 10.0}));
+        return num::format("%lld.%04lld", {n / 10000, n % 10000});
+    }
+    case 1:
+        return num::fixed(value, 4);
+    case 2:
+    case 3: {
+        const double seconds = value * (unit == 2 ? 60.0 : 3600.0);
+        const double rounded = num::roundThrough(seconds, "%.4f");
+        // Whole seconds as the instrument always got them; anything else
+        // keeps its fraction instead of becoming another step time.
+        return rounded == std::floor(rounded) ? num::format("%.0f", {seconds}) : shortDecimals(seconds);
+    }
+    default:
+        return {};
+    }
+}
+
+QString scriptLine(const MoxSequenceSettings& settings)
+{
+    QString line = QStringLiteral("SCR:EDIT \"");
+    line += settings.infinite ? QStringLiteral("DO LOOP L10001;") : num::format("DO LOOP L%d;", {settings.repeat});
+    for (const MoxGroupEntry& entry : settings.groups) {
+        line += num::format("DO P%d,R%d;", {entry.program, entry.repeat});
+    }
+    line += QStringLiteral("END LOOP;\"");
+    return line;
+}
+
+bool checkSettings(const MoxSequenceSettings& s, QString& error)
+{
+    bool ok = s.unit >= 0 && s.unit <= 3 && s.writeProgram >= 1 && s.writeProgram <= 16 &&
+              (s.infinite || (s.repeat >= 1 && s.repeat <= 10000)) && s.groups.size() <= 16;
+    for (const MoxGroupEntry& entry : s.groups) {
+        ok = ok && entry.program >= 1 && entry.program <= 16 && entry.repeat >= 1;
+    }
+    if (!ok) {
+        error = moxtext::badSettings();
+    }
+    return ok;
+}
+
+bool parseSteps(const MoxStepSource& source, const MoxSequenceSettings& s, QList<MoxStep>& steps, QString& error)
+{
+    steps.clear();
+    if (source.count < 0 || source.count > 1024 || (source.count > 0 && !source.cell)) {
+        error = moxtext::badSettings();
+        return false;
+    }
+    steps.reserve(source.count);
+    for (int row = 0; row < source.count; ++row) {
+        RowReader cells(source, row);
+        MoxStep step;
+        step.value = cells.fixed(Value, 3);
+        step.ramp = cells.flag(Transition) == 1;
+        if (step.ramp) {
+            if (s.ramp) {
+                step.rampStart = cells.fixed(RampStart, 3);
+            } else {
+                // The previous sheet row's value, also across group borders.
+                step.rampStart = row == 0 ? QStringLiteral("0") : steps[row - 1].value;
+            }
+        }
+        step.time = stepTimeText(cells.number(Time), s.unit);
+        if (step.time.isEmpty()) {
+            cells.fail(Time);
+        }
+        step.output = s.out ? cells.flag(Output) : 1;
+        step.trigger = s.trig ? cells.flag(Trigger) : 0;
+        step.pause = s.pause ? cells.flag(Pause) : 0;
+        step.acOn = s.ac ? cells.flag(AcOn) : 0;
+        if (step.acOn == 1) {
+            // Only the cells that go on the wire are read.
+            step.wave = cells.integer(Wave, 0, 18);
+            step.ampStart = cells.fixed(AmpStart, 2);
+            step.ampEnd = s.amp ? cells.fixed(AmpEnd, 2) : step.ampStart;
+            step.freqStart = cells.fixed(Freq, 2);
+            step.freqEnd = s.freq ? cells.fixed(FreqEnd, 2) : step.freqStart;
+            step.logSweep = cells.flag(Sweep) == 1;
+            if (s.phase) {
+                const double phase = cells.number(Phase);
+                step.phase = phase == std::floor(phase) ? num::format("%.0f", {phase}) : num::fixed(phase, 1);
+            }
+            if (step.wave == 2 && s.duty) {
+                step.duty = cells.fixed(Duty, 1);
+            }
+        }
+        if (!cells.ok(error)) {
+            steps.clear();
+            return false;
+        }
+        steps << step;
+    }
+    return true;
+}
+
+QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxSequenceSettings& s)
+{
+    const QString q = quantity(s);
+    QStringList lines;
+    lines << QStringLiteral("PROG:EDIT:ADD 1") << num::format("PROG:EDIT:STEP:SEL %d", {stepNumber});
+    lines << QStringLiteral("PROG:EDIT:STEP:") + q + u' ' + step.value + (step.ramp ? QStringLiteral(",RAMP") : QString());
+    if (step.ramp) {
+        lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":RAMP ") + step.rampStart;
+    }
+    lines << QStringLiteral("PROG:EDIT:STEP:TIME ") + step.time;
+    lines << num::format("PROG:EDIT:STEP:STAT %d,%d,%d", {step.output, step.trigger, step.pause});
+    lines << num::format("PROG:EDIT:STEP:AC:STAT %d", {step.acOn});
+    if (step.acOn == 1) {
+        lines << QStringLiteral("PROG:EDIT:STEP:FUNC ") + QString::fromLatin1(kWaveKeywords[size_t(step.wave)]);
+        lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC ") +
+                     (s.amp ? step.ampEnd + QStringLiteral(",SWE") : step.ampStart + QStringLiteral(",IMM"));
+        lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC:SWE ") + step.ampStart;
+        lines << QStringLiteral("PROG:EDIT:STEP:FREQ ") +
+                     (s.freq ? step.freqEnd + QStringLiteral(",SWE") : step.freqStart + QStringLiteral(",IMM"));
+        lines << QStringLiteral("PROG:EDIT:STEP:FREQ:SWE ") + (step.logSweep ? QStringLiteral("LOG,") : QStringLiteral("LIN,")) +
+                     step.freqStart;
+        lines << QStringLiteral("PROG:EDIT:STEP:PHAS ") + (s.phase ? step.phase + QStringLiteral(",ON") : QStringLiteral("0,OFF"));
+        if (step.wave == 2) {
+            lines << QStringLiteral("PROG:EDIT:STEP:SQU:DCYC ") + (s.duty ? step.duty : QStringLiteral("50.0"));
+        }
+    }
+    return lines;
+}
+
+}  // namespace ivra::moxcmd

@@ -1,0 +1,16 @@
+#pragma once
+// The sheet rows the writer reads: the step count and a cell reader
+// (row 0..count-1, column 0..19), so any table of text cells can be written.
+
+#include <QString>
+
+#include <functional>
+
+namespace ivra {
+
+struct MoxStepSource {
+    int count = 0;
+    std::function<QString(int row, int column)> cell;
+};
+
+}  // namespace ivra
