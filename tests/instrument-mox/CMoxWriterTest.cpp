@@ -8,6 +8,14 @@
 namespace ivra::test {
 namespace {
 
+// Every optional column written.
+MoxModeSettings allColumns()
+{
+    MoxModeSettings m;
+    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
+    return m;
+}
+
 class CountingProgress final : public MoxProgress {
 public:
     void setPosition(int position) override { positions << position; }
@@ -55,6 +63,11 @@ protected:
     ScriptedLink link;
     CMox mox;
     CountingProgress progress;
+    TransferSettings transfer = [] {
+        TransferSettings t;
+        t.AllDel = 0;
+        return t;
+    }();
     QString free = QStringLiteral("1024");
     int errorQueries = 0;
     int errorAt = -1;
@@ -62,12 +75,12 @@ protected:
 
 TEST_F(CMoxWriterTest, ProgramWriteSendsTheWholeProgram)
 {
-    MoxSequenceSettings settings;
-    settings.writeProgram = 3;
-    settings.repeat = 7;
-    settings.voltResponse = 2;
-    settings.currResponse = 1;
-    ASSERT_EQ(mox.WriteProgram(plainRows(2), settings, &progress), 1);
+    MoxModeSettings settings = allColumns();
+    transfer.WriteProgNo = 3;
+    settings.Repeat = 7;
+    settings.m_nVoltResponce = 2;
+    settings.m_nCurrResponce = 1;
+    ASSERT_EQ(mox.WriteProgram(plainRows(2), settings, transfer, &progress), 1);
     EXPECT_EQ(link.sentLines(),
               (QStringList{"*IDN?", "*CLS", "VOLT:RESP 35US", "CURR:RESP 100US", "PROG:NAME \"3\"", "PROG:EDIT:DEL",
                            "PROG:EDIT:COUN:FREE?", "PROG:EDIT:FUNC:POL BIP", "PROG:EDIT:FUNC:MODE CV",
@@ -86,12 +99,12 @@ TEST_F(CMoxWriterTest, ProgramWriteSendsTheWholeProgram)
 
 TEST_F(CMoxWriterTest, DeleteAllAndEndlessLoop)
 {
-    MoxSequenceSettings settings;
-    settings.deleteAll = 1;
-    settings.infinite = 1;
-    settings.polarity = 1;
-    settings.mode = 1;
-    ASSERT_EQ(mox.WriteProgram(plainRows(1), settings, nullptr), 1);
+    MoxModeSettings settings = allColumns();
+    transfer.AllDel = 1;
+    settings.bInf = 1;
+    settings.SeqMode2 = 1;
+    settings.Mode = 1;
+    ASSERT_EQ(mox.WriteProgram(plainRows(1), settings, transfer, nullptr), 1);
     const QStringList lines = link.sentLines();
     EXPECT_EQ(lines.count(QStringLiteral("PROG:EDIT:DEL")), 17);
     EXPECT_EQ(lines.count(QStringLiteral("PROG:EDIT:TITL \"\"")), 16);
@@ -103,8 +116,8 @@ TEST_F(CMoxWriterTest, DeleteAllAndEndlessLoop)
 
 TEST_F(CMoxWriterTest, BadCellSendsNothing)
 {
-    MoxSequenceSettings settings;
-    EXPECT_EQ(mox.WriteProgram(plainRows(3, QStringLiteral("1\";*RST"), 2), settings, &progress), 0);
+    MoxModeSettings settings = allColumns();
+    EXPECT_EQ(mox.WriteProgram(plainRows(3, QStringLiteral("1\";*RST"), 2), settings, transfer, &progress), 0);
     EXPECT_TRUE(link.log.isEmpty());
     EXPECT_EQ(notifier.texts(), QStringList{"ステップ3の設定値が正しくありません。"});
 }
@@ -112,8 +125,8 @@ TEST_F(CMoxWriterTest, BadCellSendsNothing)
 TEST_F(CMoxWriterTest, TooFewFreeStepsWritesNoStep)
 {
     free = QStringLiteral("1");
-    MoxSequenceSettings settings;
-    EXPECT_EQ(mox.WriteProgram(plainRows(2), settings, &progress), 0);
+    MoxModeSettings settings = allColumns();
+    EXPECT_EQ(mox.WriteProgram(plainRows(2), settings, transfer, &progress), 0);
     EXPECT_EQ(notifier.texts(), QStringList{"書き込み可能な最大ステップ数は、1 です。"});
     EXPECT_FALSE(link.sentLines().contains(QStringLiteral("PROG:EDIT:ADD 1")));
     EXPECT_FALSE(link.isOpen());
@@ -122,7 +135,7 @@ TEST_F(CMoxWriterTest, TooFewFreeStepsWritesNoStep)
 TEST_F(CMoxWriterTest, GarbageFreeCountIsRefused)
 {
     free = QStringLiteral("#$%garbage");
-    EXPECT_EQ(mox.WriteProgram(plainRows(2), MoxSequenceSettings{}, &progress), 0);
+    EXPECT_EQ(mox.WriteProgram(plainRows(2), allColumns(), transfer, &progress), 0);
     EXPECT_EQ(notifier.texts().size(), 1);
     EXPECT_TRUE(notifier.last().contains(QStringLiteral("PROG:EDIT:COUN:FREE?")));
     EXPECT_FALSE(link.isOpen());
@@ -131,7 +144,7 @@ TEST_F(CMoxWriterTest, GarbageFreeCountIsRefused)
 TEST_F(CMoxWriterTest, InstrumentErrorStopsAtThatStep)
 {
     errorAt = 2;  // the error query after step 2
-    EXPECT_EQ(mox.WriteProgram(plainRows(5), MoxSequenceSettings{}, &progress), 0);
+    EXPECT_EQ(mox.WriteProgram(plainRows(5), allColumns(), transfer, &progress), 0);
     EXPECT_EQ(notifier.texts(), QStringList{"エラーが発生しました。-222,\"Data out of range\""});
     EXPECT_EQ(link.sentLines().count(QStringLiteral("PROG:EDIT:ADD 1")), 2);
     EXPECT_FALSE(link.isOpen());
@@ -140,16 +153,16 @@ TEST_F(CMoxWriterTest, InstrumentErrorStopsAtThatStep)
 TEST_F(CMoxWriterTest, DroppedLinkIsReported)
 {
     link.failSendAt = 20;  // inside the steps
-    EXPECT_EQ(mox.WriteProgram(plainRows(5), MoxSequenceSettings{}, &progress), 0);
+    EXPECT_EQ(mox.WriteProgram(plainRows(5), allColumns(), transfer, &progress), 0);
     EXPECT_EQ(link.log.mid(link.log.size() - 2), (QStringList{"report", "close"}));
 }
 
 TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
 {
-    MoxSequenceSettings settings;
-    settings.repeat = 5;
-    settings.groups = {{1, 2}, {3, 1}};
-    settings.ramp = 0;
+    MoxModeSettings settings = allColumns();
+    settings.Repeat = 5;
+    setGroups(settings, {{1, 2}, {3, 1}});
+    settings.bRamp = 0;
     MoxStepSource rows = {3, [](int row, int column) {
                               switch (column) {
                               case 1: return num::fixed(row + 1, 3);
@@ -158,7 +171,7 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
                               default: return QStringLiteral("0");
                               }
                           }};
-    ASSERT_EQ(mox.WriteGroup(rows, settings, {{1, 2}, {3, 1}}, &progress), 1);
+    ASSERT_EQ(mox.WriteGroup(rows, settings, transfer, {{1, 2}, {3, 1}}, &progress), 1);
     const QStringList lines = link.sentLines();
     const int firstDelete = int(lines.indexOf(QStringLiteral("PROG:EDIT:DEL")));
     // Free count and program sizes are asked before anything is deleted.
@@ -180,9 +193,9 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
 TEST_F(CMoxWriterTest, RefusedGroupWriteDeletesNothing)
 {
     free = QStringLiteral("0");  // 0 free + 2 in each of the two programs < 5 steps
-    MoxSequenceSettings settings;
-    settings.groups = {{1, 1}, {2, 1}};
-    EXPECT_EQ(mox.WriteGroup(plainRows(5), settings, {{1, 3}, {2, 2}}, &progress), 0);
+    MoxModeSettings settings = allColumns();
+    setGroups(settings, {{1, 1}, {2, 1}});
+    EXPECT_EQ(mox.WriteGroup(plainRows(5), settings, transfer, {{1, 3}, {2, 2}}, &progress), 0);
     EXPECT_EQ(notifier.texts(), QStringList{"書き込み可能な最大ステップ数は、4 です。"});
     EXPECT_FALSE(link.sentLines().contains(QStringLiteral("PROG:EDIT:DEL")));
     EXPECT_FALSE(link.isOpen());

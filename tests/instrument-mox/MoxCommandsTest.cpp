@@ -1,4 +1,5 @@
 #include "instrument/mox/MoxCommands.h"
+#include "instrument-mox/ScriptedLink.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,14 @@
 
 namespace ivra::test {
 namespace {
+
+// Every optional column written.
+MoxModeSettings allColumns()
+{
+    MoxModeSettings m;
+    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
+    return m;
+}
 
 using moxcmd::stepTimeText;
 
@@ -41,7 +50,7 @@ struct Sheet {
     }
 };
 
-QStringList allLines(const Sheet& sheet, const MoxSequenceSettings& settings, QString* error = nullptr)
+QStringList allLines(const Sheet& sheet, const MoxModeSettings& settings, QString* error = nullptr)
 {
     QList<moxcmd::MoxStep> steps;
     QString message;
@@ -60,8 +69,8 @@ QStringList allLines(const Sheet& sheet, const MoxSequenceSettings& settings, QS
 
 TEST(MoxStepCommands, RampStartFallsBackToThePreviousRow)
 {
-    MoxSequenceSettings settings;
-    settings.ramp = 0;  // ramp start column not written
+    MoxModeSettings settings = allColumns();
+    settings.bRamp = 0;  // ramp start column not written
     Sheet sheet{{{{1, "5.000"}, {2, "1.0000"}, {3, "1"}, {7, "1"}},
                  {{1, "-2.5"}, {2, "0.5000"}, {3, "1"}, {7, "1"}, {8, "9.000"}},
                  {{1, "1.000"}, {2, "0.5000"}, {3, "0"}, {6, "1"}, {7, "0"}, {12, "1"}}}};
@@ -75,15 +84,15 @@ TEST(MoxStepCommands, RampStartFallsBackToThePreviousRow)
                            "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 3", "PROG:EDIT:STEP:VOLT 1.000",
                            "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 0,1,1", "PROG:EDIT:STEP:AC:STAT 0"}));
 
-    settings.ramp = 1;
+    settings.bRamp = 1;
     EXPECT_TRUE(allLines(sheet, settings).contains(QStringLiteral("PROG:EDIT:STEP:VOLT:RAMP 9.000")));
 }
 
 TEST(MoxStepCommands, AcSquareStepInCc)
 {
-    MoxSequenceSettings settings;
-    settings.mode = 1;
-    settings.unit = 0;
+    MoxModeSettings settings = allColumns();
+    settings.Mode = 1;
+    settings.Unit = 0;
     const Sheet sheet{{{{1, "0.500"}, {2, "20.0"}, {3, "0"}, {7, "1"}, {13, "1"}, {10, "2"}, {14, "0.10"},
                         {15, "0.30"}, {4, "50.00"}, {19, "60.00"}, {5, "1"}, {16, "90"}, {17, "25.0"}}}};
     EXPECT_EQ(allLines(sheet, settings),
@@ -95,7 +104,7 @@ TEST(MoxStepCommands, AcSquareStepInCc)
                            "PROG:EDIT:STEP:SQU:DCYC 25.0"}));
 
     // Fixed values for the columns that are not written.
-    settings.amp = settings.freq = settings.phase = settings.duty = settings.out = 0;
+    settings.bAmp = settings.bFreq = settings.bPhase = settings.bDuty = settings.bOut = 0;
     const QStringList fixed = allLines(sheet, settings);
     for (const char* line : {"PROG:EDIT:STEP:CURR:AC 0.10,IMM", "PROG:EDIT:STEP:FREQ 50.00,IMM",
                              "PROG:EDIT:STEP:PHAS 0,OFF", "PROG:EDIT:STEP:SQU:DCYC 50.0"}) {
@@ -103,7 +112,7 @@ TEST(MoxStepCommands, AcSquareStepInCc)
     }
 
     // Without AC columns no AC command goes, whatever column 13 holds.
-    settings.ac = 0;
+    settings.bAc = 0;
     const QStringList dc = allLines(sheet, settings);
     EXPECT_EQ(dc.last(), QStringLiteral("PROG:EDIT:STEP:AC:STAT 0"));
     EXPECT_EQ(dc.size(), 6);
@@ -111,7 +120,7 @@ TEST(MoxStepCommands, AcSquareStepInCc)
 
 TEST(MoxStepCommands, SineStepHasNoDutyAndUserSlotsUseTheirKeyword)
 {
-    MoxSequenceSettings settings;
+    MoxModeSettings settings = allColumns();
     Sheet sheet{{{{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "0"}}, {{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "14"}}}};
     const QStringList lines = allLines(sheet, settings);
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("DCYC")));
@@ -121,7 +130,7 @@ TEST(MoxStepCommands, SineStepHasNoDutyAndUserSlotsUseTheirKeyword)
 
 TEST(MoxStepCommands, CellsThatAreNoCleanValuesAreRefused)
 {
-    MoxSequenceSettings settings;
+    MoxModeSettings settings = allColumns();
     struct Case {
         int column;
         const char* text;
@@ -150,11 +159,11 @@ TEST(MoxStepCommands, CellsThatAreNoCleanValuesAreRefused)
 
 TEST(MoxScript, LoopAndEntries)
 {
-    MoxSequenceSettings settings;
-    settings.repeat = 5;
-    settings.groups = {{1, 2}, {3, 1}};
+    MoxModeSettings settings = allColumns();
+    settings.Repeat = 5;
+    setGroups(settings, {{1, 2}, {3, 1}});
     EXPECT_EQ(moxcmd::scriptLine(settings), QStringLiteral("SCR:EDIT \"DO LOOP L5;DO P1,R2;DO P3,R1;END LOOP;\""));
-    settings.infinite = 1;
+    settings.bInf = 1;
     EXPECT_TRUE(moxcmd::scriptLine(settings).startsWith(QStringLiteral("SCR:EDIT \"DO LOOP L10001;")));
 }
 

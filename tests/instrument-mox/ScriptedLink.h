@@ -105,3 +105,23 @@ inline QString moxReply(const QString& query)
 }
 
 }  // namespace ivra::test
+
+#include "shell/core/ConfigSettings.h"
+
+#include <utility>
+
+namespace ivra::test {
+
+// Sets the group entries (program, repeat) of the mode settings.
+inline void setGroups(MoxModeSettings& m, std::initializer_list<std::pair<int, int>> entries)
+{
+    m.nGrpCount = int(entries.size());
+    size_t i = 0;
+    for (const auto& [program, repeat] : entries) {
+        m.nGrpRun[i] = program;
+        m.nGrpRepeat[i] = repeat;
+        ++i;
+    }
+}
+
+}  // namespace ivra::test

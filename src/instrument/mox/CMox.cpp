@@ -241,11 +241,12 @@ bool CMox::enter()
 namespace {
 
 // Every step's lines, made before anything is sent.
-bool prepareLines(const MoxStepSource& source, const MoxSequenceSettings& settings, QList<QStringList>& lines)
+bool prepareLines(const MoxStepSource& source, const MoxModeSettings& settings, const TransferSettings& transfer,
+                  QList<QStringList>& lines)
 {
     QString error;
     QList<moxcmd::MoxStep> steps;
-    if (!moxcmd::checkSettings(settings, error) || !moxcmd::parseSteps(source, settings, steps, error)) {
+    if (!moxcmd::checkSettings(settings, transfer, error) || !moxcmd::parseSteps(source, settings, steps, error)) {
         Notifier::instance().warning(error);
         return false;
     }
@@ -259,21 +260,22 @@ bool prepareLines(const MoxStepSource& source, const MoxSequenceSettings& settin
 
 }  // namespace
 
-int CMox::WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& settings, MoxProgress* progress)
+int CMox::WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
+                       MoxProgress* progress)
 {
     QList<QStringList> lines;
-    if (!prepareLines(steps, settings, lines) || !enter()) {
+    if (!prepareLines(steps, settings, transfer, lines) || !enter()) {
         return 0;
     }
     const int result = [&] {
         if (!openChecked()) {
             return 0;
         }
-        QStringList head = moxcmd::responseCommands(settings.voltResponse, settings.currResponse);
-        if (settings.deleteAll == 1) {
+        QStringList head = moxcmd::responseCommands(settings.m_nVoltResponce, settings.m_nCurrResponce);
+        if (transfer.AllDel == 1) {
             head << moxcmd::deleteAllCommands();
         }
-        head << moxcmd::selectProgram(settings.writeProgram) << QStringLiteral("PROG:EDIT:DEL");
+        head << moxcmd::selectProgram(transfer.WriteProgNo) << QStringLiteral("PROG:EDIT:DEL");
         double free = 0;
         if (!sendAll(head) || !queryNumber(QStringLiteral("PROG:EDIT:COUN:FREE?"), free) ||
             !checkFree(int(lines.size()), int(free))) {
@@ -281,9 +283,9 @@ int CMox::WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& se
         }
         const QStringList program = {
             moxcmd::polarityCommand(settings), moxcmd::modeCommand(settings),
-            num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {settings.writeProgram}),
-            settings.infinite == 1 ? QStringLiteral("PROG:EDIT:LOOP 10001")
-                                   : num::format("PROG:EDIT:LOOP %d", {settings.repeat})};
+            num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {transfer.WriteProgNo}),
+            settings.bInf == 1 ? QStringLiteral("PROG:EDIT:LOOP 10001")
+                                   : num::format("PROG:EDIT:LOOP %d", {settings.Repeat})};
         if (!sendAll(program) || !writeSteps(lines, 0, int(lines.size()), progress)) {
             return 0;
         }
@@ -293,11 +295,11 @@ int CMox::WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& se
     return result;
 }
 
-int CMox::WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& settings,
+int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                      const QList<MoxProgramSplit>& split, MoxProgress* progress)
 {
     QList<QStringList> lines;
-    if (!prepareLines(steps, settings, lines)) {
+    if (!prepareLines(steps, settings, transfer, lines)) {
         return 0;
     }
     int rows = 0;
@@ -321,7 +323,7 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& sett
         // once they are: a write that cannot fit deletes nothing.
         QList<int> emptied;
         for (int n = 1; n <= 16; ++n) {
-            if (settings.deleteAll == 1 ||
+            if (transfer.AllDel == 1 ||
                 std::any_of(split.begin(), split.end(), [n](const MoxProgramSplit& p) { return p.program == n; })) {
                 emptied << n;
             }
@@ -343,7 +345,7 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& sett
         }
 
         QStringList head;
-        if (settings.deleteAll == 1) {
+        if (transfer.AllDel == 1) {
             head << moxcmd::deleteAllCommands();
         }
         for (const MoxProgramSplit& program : split) {
@@ -364,7 +366,7 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& sett
             }
             first += split[k].stepCount;
         }
-        const QStringList script = {settings.isCv() ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\""),
+        const QStringList script = {settings.Mode == 0 ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\""),
                                     QStringLiteral("SCR:EDIT:TITL \"Ivra-Group\""), QStringLiteral("SCR:EDIT \"\""),
                                     moxcmd::scriptLine(settings)};
         if (!sendAll(script)) {

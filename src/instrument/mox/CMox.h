@@ -6,8 +6,9 @@
 
 #include "instrument/mox/MoxLink.h"
 #include "instrument/mox/MoxProgress.h"
-#include "instrument/mox/MoxSequenceSettings.h"
+#include "instrument/mox/MoxProgramSplit.h"
 #include "instrument/mox/MoxStepSource.h"
+#include "shell/core/ConfigSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,14 +47,15 @@ public:
     // True when the command asks for a reply.
     static bool IsQuery(const QString& command);
 
-    // Writes the rows of steps into program settings.writeProgram. Every
+    // Writes the rows of steps into program transfer.WriteProgNo. Every
     // cell is checked before the link opens; the free step count is checked
     // before the first step. 1 written, 0 failed (shown, link closed).
-    int WriteProgram(const MoxStepSource& steps, const MoxSequenceSettings& settings, MoxProgress* progress);
+    int WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
+                     MoxProgress* progress);
     // Writes a sequence split into programs (split, in sheet order) and the
-    // script that runs settings.groups. A write the free step count cannot
-    // hold is refused before any program is deleted.
-    int WriteGroup(const MoxStepSource& steps, const MoxSequenceSettings& settings,
+    // script of the group entries. A write the free step count cannot hold
+    // is refused before any program is deleted.
+    int WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                    const QList<MoxProgramSplit>& split, MoxProgress* progress);
 
 private:

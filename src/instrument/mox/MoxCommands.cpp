@@ -107,9 +107,9 @@ QString shortDecimals(double v)
 
 }  // namespace
 
-QString quantity(const MoxSequenceSettings& settings)
+QString quantity(const MoxModeSettings& settings)
 {
-    return settings.isCv() ? QStringLiteral("VOLT") : QStringLiteral("CURR");
+    return settings.Mode == 0 ? QStringLiteral("VOLT") : QStringLiteral("CURR");
 }
 
 QString selectProgram(int program)
@@ -134,14 +134,14 @@ QStringList deleteAllCommands()
     return lines;
 }
 
-QString polarityCommand(const MoxSequenceSettings& settings)
+QString polarityCommand(const MoxModeSettings& settings)
 {
-    return settings.polarity == 0 ? QStringLiteral("PROG:EDIT:FUNC:POL BIP") : QStringLiteral("PROG:EDIT:FUNC:POL UNIP");
+    return settings.SeqMode2 == 0 ? QStringLiteral("PROG:EDIT:FUNC:POL BIP") : QStringLiteral("PROG:EDIT:FUNC:POL UNIP");
 }
 
-QString modeCommand(const MoxSequenceSettings& settings)
+QString modeCommand(const MoxModeSettings& settings)
 {
-    return settings.isCv() ? QStringLiteral("PROG:EDIT:FUNC:MODE CV") : QStringLiteral("PROG:EDIT:FUNC:MODE CC");
+    return settings.Mode == 0 ? QStringLiteral("PROG:EDIT:FUNC:MODE CV") : QStringLiteral("PROG:EDIT:FUNC:MODE CC");
 }
 
 QString stepTimeText(double value, int unit)
@@ -170,23 +170,23 @@ QString stepTimeText(double value, int unit)
     }
 }
 
-QString scriptLine(const MoxSequenceSettings& settings)
+QString scriptLine(const MoxModeSettings& settings)
 {
     QString line = QStringLiteral("SCR:EDIT \"");
-    line += settings.infinite ? QStringLiteral("DO LOOP L10001;") : num::format("DO LOOP L%d;", {settings.repeat});
-    for (const MoxGroupEntry& entry : settings.groups) {
-        line += num::format("DO P%d,R%d;", {entry.program, entry.repeat});
+    line += settings.bInf ? QStringLiteral("DO LOOP L10001;") : num::format("DO LOOP L%d;", {settings.Repeat});
+    for (int i = 0; i < settings.nGrpCount && i < 16; ++i) {
+        line += num::format("DO P%d,R%d;", {settings.nGrpRun[size_t(i)], settings.nGrpRepeat[size_t(i)]});
     }
     line += QStringLiteral("END LOOP;\"");
     return line;
 }
 
-bool checkSettings(const MoxSequenceSettings& s, QString& error)
+bool checkSettings(const MoxModeSettings& m, const TransferSettings& t, QString& error)
 {
-    bool ok = s.unit >= 0 && s.unit <= 3 && s.writeProgram >= 1 && s.writeProgram <= 16 &&
-              (s.infinite || (s.repeat >= 1 && s.repeat <= 10000)) && s.groups.size() <= 16;
-    for (const MoxGroupEntry& entry : s.groups) {
-        ok = ok && entry.program >= 1 && entry.program <= 16 && entry.repeat >= 1;
+    bool ok = m.Unit >= 0 && m.Unit <= 3 && t.WriteProgNo >= 1 && t.WriteProgNo <= 16 &&
+              (m.bInf || (m.Repeat >= 1 && m.Repeat <= 10000)) && m.nGrpCount >= 0 && m.nGrpCount <= 16;
+    for (int i = 0; i < m.nGrpCount && i < 16; ++i) {
+        ok = ok && m.nGrpRun[size_t(i)] >= 1 && m.nGrpRun[size_t(i)] <= 16 && m.nGrpRepeat[size_t(i)] >= 1;
     }
     if (!ok) {
         error = moxtext::badSettings();
@@ -194,7 +194,7 @@ bool checkSettings(const MoxSequenceSettings& s, QString& error)
     return ok;
 }
 
-bool parseSteps(const MoxStepSource& source, const MoxSequenceSettings& s, QList<MoxStep>& steps, QString& error)
+bool parseSteps(const MoxStepSource& source, const MoxModeSettings& m, QList<MoxStep>& steps, QString& error)
 {
     steps.clear();
     if (source.count < 0 || source.count > 1024 || (source.count > 0 && !source.cell)) {
@@ -208,34 +208,34 @@ bool parseSteps(const MoxStepSource& source, const MoxSequenceSettings& s, QList
         step.value = cells.fixed(Value, 3);
         step.ramp = cells.flag(Transition) == 1;
         if (step.ramp) {
-            if (s.ramp) {
+            if (m.bRamp) {
                 step.rampStart = cells.fixed(RampStart, 3);
             } else {
                 // The previous sheet row's value, also across group borders.
                 step.rampStart = row == 0 ? QStringLiteral("0") : steps[row - 1].value;
             }
         }
-        step.time = stepTimeText(cells.number(Time), s.unit);
+        step.time = stepTimeText(cells.number(Time), m.Unit);
         if (step.time.isEmpty()) {
             cells.fail(Time);
         }
-        step.output = s.out ? cells.flag(Output) : 1;
-        step.trigger = s.trig ? cells.flag(Trigger) : 0;
-        step.pause = s.pause ? cells.flag(Pause) : 0;
-        step.acOn = s.ac ? cells.flag(AcOn) : 0;
+        step.output = m.bOut ? cells.flag(Output) : 1;
+        step.trigger = m.bTrig ? cells.flag(Trigger) : 0;
+        step.pause = m.bPause ? cells.flag(Pause) : 0;
+        step.acOn = m.bAc ? cells.flag(AcOn) : 0;
         if (step.acOn == 1) {
             // Only the cells that go on the wire are read.
             step.wave = cells.integer(Wave, 0, 18);
             step.ampStart = cells.fixed(AmpStart, 2);
-            step.ampEnd = s.amp ? cells.fixed(AmpEnd, 2) : step.ampStart;
+            step.ampEnd = m.bAmp ? cells.fixed(AmpEnd, 2) : step.ampStart;
             step.freqStart = cells.fixed(Freq, 2);
-            step.freqEnd = s.freq ? cells.fixed(FreqEnd, 2) : step.freqStart;
+            step.freqEnd = m.bFreq ? cells.fixed(FreqEnd, 2) : step.freqStart;
             step.logSweep = cells.flag(Sweep) == 1;
-            if (s.phase) {
+            if (m.bPhase) {
                 const double phase = cells.number(Phase);
                 step.phase = phase == std::floor(phase) ? num::format("%.0f", {phase}) : num::fixed(phase, 1);
             }
-            if (step.wave == 2 && s.duty) {
+            if (step.wave == 2 && m.bDuty) {
                 step.duty = cells.fixed(Duty, 1);
             }
         }
@@ -248,9 +248,9 @@ bool parseSteps(const MoxStepSource& source, const MoxSequenceSettings& s, QList
     return true;
 }
 
-QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxSequenceSettings& s)
+QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSettings& m)
 {
-    const QString q = quantity(s);
+    const QString q = quantity(m);
     QStringList lines;
     lines << QStringLiteral("PROG:EDIT:ADD 1") << num::format("PROG:EDIT:STEP:SEL %d", {stepNumber});
     lines << QStringLiteral("PROG:EDIT:STEP:") + q + u' ' + step.value + (step.ramp ? QStringLiteral(",RAMP") : QString());
@@ -263,15 +263,15 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxSequenceS
     if (step.acOn == 1) {
         lines << QStringLiteral("PROG:EDIT:STEP:FUNC ") + QString::fromLatin1(kWaveKeywords[size_t(step.wave)]);
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC ") +
-                     (s.amp ? step.ampEnd + QStringLiteral(",SWE") : step.ampStart + QStringLiteral(",IMM"));
+                     (m.bAmp ? step.ampEnd + QStringLiteral(",SWE") : step.ampStart + QStringLiteral(",IMM"));
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC:SWE ") + step.ampStart;
         lines << QStringLiteral("PROG:EDIT:STEP:FREQ ") +
-                     (s.freq ? step.freqEnd + QStringLiteral(",SWE") : step.freqStart + QStringLiteral(",IMM"));
+                     (m.bFreq ? step.freqEnd + QStringLiteral(",SWE") : step.freqStart + QStringLiteral(",IMM"));
         lines << QStringLiteral("PROG:EDIT:STEP:FREQ:SWE ") + (step.logSweep ? QStringLiteral("LOG,") : QStringLiteral("LIN,")) +
                      step.freqStart;
-        lines << QStringLiteral("PROG:EDIT:STEP:PHAS ") + (s.phase ? step.phase + QStringLiteral(",ON") : QStringLiteral("0,OFF"));
+        lines << QStringLiteral("PROG:EDIT:STEP:PHAS ") + (m.bPhase ? step.phase + QStringLiteral(",ON") : QStringLiteral("0,OFF"));
         if (step.wave == 2) {
-            lines << QStringLiteral("PROG:EDIT:STEP:SQU:DCYC ") + (s.duty ? step.duty : QStringLiteral("50.0"));
+            lines << QStringLiteral("PROG:EDIT:STEP:SQU:DCYC ") + (m.bDuty ? step.duty : QStringLiteral("50.0"));
         }
     }
     return lines;

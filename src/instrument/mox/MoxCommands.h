@@ -3,8 +3,8 @@
 // re-formatted values: nothing a cell holds can reach the instrument as
 // text of its own.
 
-#include "instrument/mox/MoxSequenceSettings.h"
 #include "instrument/mox/MoxStepSource.h"
+#include "shell/core/ConfigSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,26 +32,26 @@ struct MoxStep {
 };
 
 // "VOLT" for CV, "CURR" for CC.
-QString quantity(const MoxSequenceSettings& settings);
+QString quantity(const MoxModeSettings& settings);
 // "PROG:NAME \"n\"".
 QString selectProgram(int program);
 QStringList responseCommands(int voltResponse, int currResponse);
 // Empties programs 1..16 and their titles.
 QStringList deleteAllCommands();
-QString polarityCommand(const MoxSequenceSettings& settings);
-QString modeCommand(const MoxSequenceSettings& settings);
+QString polarityCommand(const MoxModeSettings& settings);
+QString modeCommand(const MoxModeSettings& settings);
 // The step time in seconds for a step-time cell value in the given unit;
 // empty for an unknown unit or a negative time.
 QString stepTimeText(double value, int unit);
 // The one script line of the group write.
-QString scriptLine(const MoxSequenceSettings& settings);
+QString scriptLine(const MoxModeSettings& settings);
 
 // Checks the settings the writers use; error holds the message.
-bool checkSettings(const MoxSequenceSettings& settings, QString& error);
+bool checkSettings(const MoxModeSettings& settings, const TransferSettings& transfer, QString& error);
 // Checks and formats every row of the source; error names the first bad cell.
-bool parseSteps(const MoxStepSource& source, const MoxSequenceSettings& settings, QList<MoxStep>& steps,
+bool parseSteps(const MoxStepSource& source, const MoxModeSettings& settings, QList<MoxStep>& steps,
                 QString& error);
 // The lines that write one step as step number stepNumber.
-QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxSequenceSettings& settings);
+QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSettings& settings);
 
 }  // namespace ivra::moxcmd
