@@ -1,0 +1,134 @@
+// What a user sees of a chart layer: painted into an image offscreen.
+#include "charts/CLineCtl.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ivra {
+namespace {
+
+const QColor kArea(235, 255, 220);
+const QColor kSteps(255, 0, 0);
+const QColor kYLines(0, 0, 255);
+
+struct Canvas {
+    CLineCtl layer;
+    QImage image{600, 400, QImage::Format_RGB32};
+
+    Canvas() { image.fill(Qt::white); }
+
+    void addStep(double endTime, double value, LineKind kind)
+    {
+        auto line = std::make_unique<CLine>();
+        const double previousEnd = layer.steps.empty() ? 0.0 : layer.steps.back()->endTime;
+        const double previousValue = layer.steps.empty() ? 0.0 : layer.steps.back()->value;
+        line->endTime = endTime;
+        line->duration = endTime - previousEnd;
+        line->value = value;
+        line->kind = kind;
+        line->startValue = previousValue;
+        CLine* added = layer.AppendStep(std::move(line));
+        added->SetPoints({}, {});
+        layer.AddYLine(*added);
+    }
+
+    void paint()
+    {
+        QPainter painter(&image);
+        layer.DrawArea(painter, kArea);
+        layer.DrawYLines(painter, kYLines);
+        layer.DrawZeroLine(painter, kYLines);
+        layer.DrawAxes(painter, Qt::black);
+        layer.DrawSteps(painter, kSteps);
+    }
+
+    int countInColumn(int x, const QColor& c, int top, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y) {
+            n += image.pixelColor(x, y) == c ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+struct Render : ::testing::Test, Canvas {
+};
+
+TEST_F(Render, StepLineWithJumpAndRamp)
+{
+    layer.range = {4.0, 0.0, 8.0, 0.0};
+    addStep(1.0, 4.0, LineKind::Step);
+    addStep(2.0, 6.0, LineKind::Step);
+    addStep(4.0, 2.0, LineKind::Ramp);
+    layer.SetPlotRect({0, 0, 600, 400});
+    paint();
+    // Step 1 level at 4 V (row 200) from the Y axis to x 167.
+    EXPECT_EQ(image.pixelColor(100, 200), kSteps);
+    EXPECT_EQ(image.pixelColor(100, 199), kArea);
+    // The jump to 6 V (row 120) shows as a vertical connector at x 167.
+    EXPECT_GT(countInColumn(167, kSteps, 121, 199), 70);
+    EXPECT_EQ(image.pixelColor(250, 120), kSteps);
+    // The ramp falls from (295,120) to (550,280): its middle at about (422,200).
+    EXPECT_GE(countInColumn(422, kSteps, 198, 202), 1);
+    EXPECT_EQ(countInColumn(422, kSteps, 41, 190), 0);
+    // Axes in black along the left and bottom edges.
+    EXPECT_EQ(image.pixelColor(40, 100), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(300, 360), QColor(Qt::black));
+    // Nothing of the steps outside the plot.
+    EXPECT_EQ(countInColumn(560, kSteps, 0, 399), 0);
+}
+
+TEST_F(Render, ZeroLineAndItsCaptionWithANegativeRange)
+{
+    layer.range = {4.0, 0.0, 8.0, -8.0};
+    layer.texts.valueMin = QStringLiteral("-8.00");
+    addStep(4.0, -4.0, LineKind::Step);
+    layer.SetPlotRect({0, 0, 600, 400});
+    paint();
+    // Dotted blue zero line across the middle (row 200).
+    int blue = 0;
+    for (int x = 41; x < 550; ++x) {
+        blue += image.pixelColor(x, 200) == kYLines ? 1 : 0;
+    }
+    EXPECT_GT(blue, 100);
+    EXPECT_LT(blue, 500);  // dotted, not solid
+    // The step lies below it at -4 V (row 280).
+    EXPECT_EQ(image.pixelColor(300, 280), kSteps);
+    // A "0" caption left of the axis, its top 5 pixels above the zero line.
+    bool dark = false;
+    for (int y = 195; y < 195 + 12 && !dark; ++y) {
+        for (int x = 20; x < 36; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            dark = dark || (c.red() < 128 && c.green() < 128 && c.blue() < 128);
+        }
+    }
+    EXPECT_TRUE(dark);
+
+    // With a range from 0 neither the line nor its caption are drawn.
+    Canvas positive;
+    positive.layer.range = {4.0, 0.0, 8.0, 0.0};
+    positive.layer.SetPlotRect({0, 0, 600, 400});
+    positive.paint();
+    EXPECT_EQ(positive.image.pixelColor(100, 200), kArea);
+}
+
+TEST_F(Render, YLinesLeftOfThePlotEdgeOnly)
+{
+    layer.range = {10.0, 0.0, 8.0, 0.0};
+    addStep(5.0, 4.0, LineKind::Step);
+    addStep(10.0, 4.0, LineKind::Step);
+    layer.SetPlotRect({0, 0, 600, 400});
+    layer.range.timeMax = 6.0;  // lowered without a layout: the second Y line lies right of the plot
+    layer.SetPlotRect({0, 0, 600, 400});
+    paint();
+    EXPECT_GT(countInColumn(465, kYLines, 41, 359), 50);  // 5 s of 6 s
+    EXPECT_EQ(countInColumn(890, kYLines, 0, 399), 0);
+}
+
+}  // namespace
+}  // namespace ivra
