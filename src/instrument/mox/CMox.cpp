@@ -179,12 +179,192 @@ bool CMox::queryNumber(const QString& command, double& value)
         return false;
     }
     if (!num::isNumber(reply)) {
-        Notifier::instance().warning(num::format(moxtext::badReply(), {command}) + QStringLiteral("\n") + reply);
-        m_link.Close();
+        badReply(command, reply);
         return false;
     }
     value = num::toDouble(reply);
     return true;
+}
+
+void CMox::badReply(const QString& command, const QString& reply)
+{
+    Notifier::instance().warning(num::format(moxtext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
+    m_link.Close();
+}
+
+bool CMox::queryTokens(const QString& command, QStringList& tokens, int fields, unsigned numeric)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    tokens = num::tokens(reply, u",");
+    bool ok = tokens.size() >= fields;
+    for (int i = 0; ok && i < tokens.size() && i < 8; ++i) {
+        if ((numeric & (1u << i)) && !num::isNumber(tokens[i])) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        badReply(command, reply);
+    }
+    return ok;
+}
+
+bool CMox::readStep(const QString& q, int step, QStringList& c, QString& time)
+{
+    const QString prefix = QStringLiteral("PROG:EDIT:STEP:");
+    QStringList t;
+    if (!send(num::format("PROG:EDIT:STEP:SEL %d", {step})) || !queryTokens(prefix + q + u'?', t, 1, 1)) {
+        return false;
+    }
+    c[1] = num::fixed(num::toDouble(t[0]), 3);
+    c[3] = t.size() > 1 && t[1].contains(QStringLiteral("RAMP")) ? QStringLiteral("1") : QStringLiteral("0");
+    if (!queryTokens(prefix + q + QStringLiteral(":RAMP?"), t, 1, 1)) {
+        return false;
+    }
+    c[8] = num::fixed(num::toDouble(t[0]), 3);
+    if (!queryTokens(prefix + QStringLiteral("TIME?"), t, 1, 1)) {
+        return false;
+    }
+    time = num::fixed(num::toDouble(t[0]), 4);
+    if (!queryTokens(prefix + QStringLiteral("STAT?"), t, 3, 7)) {
+        return false;
+    }
+    c[7] = num::format("%d", {num::toInt(t[0])});
+    c[6] = num::format("%d", {num::toInt(t[1])});
+    c[12] = num::format("%d", {num::toInt(t[2])});
+    if (!queryTokens(prefix + QStringLiteral("AC:STAT?"), t, 1, 1)) {
+        return false;
+    }
+    c[13] = num::format("%d", {num::toInt(t[0])});
+    if (!queryTokens(prefix + QStringLiteral("FUNC?"), t, 1, 0)) {
+        return false;
+    }
+    int wave = 19;
+    int longest = 0;
+    const QString function = t.join(u',');
+    for (int i = 0; i < int(moxcmd::kWaveKeywords.size()); ++i) {
+        const QString keyword = QString::fromLatin1(moxcmd::kWaveKeywords[size_t(i)]);
+        if (keyword.size() > longest && function.contains(keyword)) {
+            wave = i;
+            longest = int(keyword.size());
+        }
+    }
+    c[10] = num::format("%d", {wave});
+    if (!queryTokens(prefix + q + QStringLiteral(":AC?"), t, 1, 1)) {
+        return false;
+    }
+    c[15] = num::fixed(num::toDouble(t[0]), 2);
+    c[14] = c[15];
+    if (t.size() > 1 && t[1].contains(QStringLiteral("SWE"))) {
+        if (!queryTokens(prefix + q + QStringLiteral(":AC:SWE?"), t, 1, 1)) {
+            return false;
+        }
+        c[14] = num::fixed(num::toDouble(t[0]), 2);
+    }
+    if (!queryTokens(prefix + QStringLiteral("FREQ?"), t, 1, 1)) {
+        return false;
+    }
+    c[19] = num::fixed(num::toDouble(t[0]), 2);
+    c[4] = c[19];
+    c[5] = QStringLiteral("0");
+    if (t.size() > 1 && t[1].contains(QStringLiteral("SWE"))) {
+        if (!queryTokens(prefix + QStringLiteral("FREQ:SWE?"), t, 2, 2)) {
+            return false;
+        }
+        c[5] = t[0].contains(QStringLiteral("LOG")) ? QStringLiteral("1") : QStringLiteral("0");
+        c[4] = num::fixed(num::toDouble(t[1]), 2);
+    }
+    if (!queryTokens(prefix + QStringLiteral("PHAS?"), t, 1, 1)) {
+        return false;
+    }
+    c[16] = num::format("%d", {num::toInt(t[0])});
+    if (t.size() > 1 && (t[1].contains(u'0') || t[1].contains(QStringLiteral("OFF")))) {
+        c[16] = QStringLiteral("0");
+    }
+    if (!queryTokens(prefix + QStringLiteral("SQU:DCYC?"), t, 1, 1)) {
+        return false;
+    }
+    c[17] = num::fixed(num::toDouble(t[0]), 1);
+    return true;
+}
+
+int CMox::ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& result)
+{
+    if (program < 1 || program > 16) {
+        Notifier::instance().warning(moxtext::badSettings());
+        return 0;
+    }
+    if (!enter()) {
+        return 0;
+    }
+    MoxReadBack read;
+    read.mode = current;
+    const int ok = [&] {
+        if (!openChecked() || !send(moxcmd::selectProgram(program))) {
+            return 0;
+        }
+        QString reply;
+        if (!exchange(QStringLiteral("PROG:EDIT:FUNC:POL?"), &reply, false)) {
+            return 0;
+        }
+        if (reply.contains(QStringLiteral("BIP"))) {
+            read.mode.SeqMode2 = 0;
+        } else if (reply.contains(QStringLiteral("UNIP"))) {
+            read.mode.SeqMode2 = 1;
+        } else {
+            Notifier::instance().warning(moxtext::polarityError());
+            m_link.Close();
+            return 0;
+        }
+        if (!exchange(QStringLiteral("PROG:EDIT:FUNC:MODE?"), &reply, false)) {
+            return 0;
+        }
+        if (reply.contains(QStringLiteral("CV"))) {
+            read.mode.Mode = 0;
+        } else if (reply.contains(QStringLiteral("CC"))) {
+            read.mode.Mode = 1;
+        } else {
+            Notifier::instance().warning(moxtext::modeError());
+            m_link.Close();
+            return 0;
+        }
+        double loop = 0;
+        double count = 0;
+        if (!queryNumber(QStringLiteral("PROG:EDIT:LOOP?"), loop) || !queryNumber(QStringLiteral("PROG:EDIT:COUN?"), count)) {
+            return 0;
+        }
+        const int loops = num::toInt(num::format("%.0f", {loop}));
+        read.mode.bInf = loops == 10001 ? 1 : 0;
+        read.mode.Repeat = loops == 10001 ? 1 : loops;
+        if (count < 0 || count > 1024 || count != int(count)) {
+            Notifier::instance().warning(num::format(moxtext::badStepCount(), {int(qBound(-1e9, count, 1e9))}));
+            m_link.Close();
+            return 0;
+        }
+        read.stepCount = int(count);
+        const QString q = read.mode.Mode == 0 ? QStringLiteral("VOLT") : QStringLiteral("CURR");
+        for (int s = 1; s <= read.stepCount; ++s) {
+            QStringList cells(20);
+            QString time;
+            if (!readStep(q, s, cells, time)) {
+                return 0;
+            }
+            read.rows << cells;
+            read.times << time;
+        }
+        read.ConvertReadTimes();
+        read.mode.bRamp = read.mode.bOut = read.mode.bTrig = read.mode.bPause = read.mode.bAc = 1;
+        read.mode.bAmp = read.mode.bFreq = read.mode.bPhase = read.mode.bDuty = 1;
+        read.mode.bGroup = 0;
+        return m_link.Close() ? 1 : 0;
+    }();
+    leave();
+    if (ok) {
+        result = read;
+    }
+    return ok;
 }
 
 bool CMox::sendAll(const QStringList& commands)

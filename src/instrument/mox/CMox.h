@@ -6,6 +6,7 @@
 
 #include "instrument/mox/MoxLink.h"
 #include "instrument/mox/MoxProgress.h"
+#include "instrument/mox/MoxReadBack.h"
 #include "instrument/mox/MoxProgramSplit.h"
 #include "instrument/mox/MoxStepSource.h"
 #include "shell/core/ConfigSettings.h"
@@ -58,11 +59,21 @@ public:
     int WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                    const QList<MoxProgramSplit>& split, MoxProgress* progress);
 
+    // Reads program `program` into result (which starts from current). The
+    // document and the settings are not touched: the caller commits the
+    // result when the read gives 1. 0: failed (shown, link closed).
+    int ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& result);
+
 private:
     bool send(const QString& command) { return exchange(command, nullptr, false); }
     // A query whose reply must be a number; a garbage reply is shown and
     // closes the link.
     bool queryNumber(const QString& command, double& value);
+    // A query whose reply is split at commas; at least `fields` tokens must
+    // come, and the numeric ones (a mask of token indexes) must be numbers.
+    bool queryTokens(const QString& command, QStringList& tokens, int fields, unsigned numeric);
+    bool readStep(const QString& quantity, int step, QStringList& cells, QString& time);
+    void badReply(const QString& command, const QString& reply);
     bool sendAll(const QStringList& commands);
     // Writes rows [first, first+count) as steps 1..count of the selected
     // program; the progress position counts sheet rows from 1.
