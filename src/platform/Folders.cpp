@@ -1,0 +1,73 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ivra {
+
+namespace {
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+} // namespace
+
+QString Folders::dataFolder()
+{
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) + QStringLiteral("IvraMox/");
+}
+
+QString Folders::defaultWaveFolder()
+{
+    return dataFolder() + QStringLiteral("data/");
+}
+
+QString Folders::userWaveFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        return QString();
+    }
+    return withSlash(base) + QStringLiteral("Torvane/QX517-MOX/mox");
+}
+
+QString Folders::programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString Folders::soundFolder()
+{
+    return join(programFolder(), QStringLiteral("sounds"));
+}
+
+QString Folders::runtimeFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) {
+        dir = QDir::tempPath();
+    }
+    return dir;
+}
+
+QString Folders::join(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty()) {
+        return name;
+    }
+    return withSlash(folder) + name;
+}
+
+bool Folders::exists(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+} // namespace ivra

@@ -1,0 +1,33 @@
+#pragma once
+// Every folder the program uses, computed in one place. Folder texts end with
+// "/" where the program appends file names directly (the data folder and the
+// folders derived from it); the user-waveform folder has no trailing "/".
+// Nothing here creates a folder or changes the process's current directory.
+
+#include <QString>
+
+namespace ivra {
+
+class Folders {
+public:
+    // The per-series data folder: the user's documents folder + "IvraMox/".
+    static QString dataFolder();
+    // The default folder of the waveform files: the data folder + "data/".
+    static QString defaultWaveFolder();
+    // The per-user folder of the user waveforms: the generic data folder +
+    // "Torvane/QX517-MOX/mox". Empty when the system gives no data folder.
+    static QString userWaveFolder();
+    // The folder of the program file (where IvraOpt and the manuals lie).
+    static QString programFolder();
+    // The program's short sound files.
+    static QString soundFolder();
+    // The folder of the single-instance lock.
+    static QString runtimeFolder();
+
+    // A folder text joined with a file name, with one "/" between them.
+    static QString join(const QString& folder, const QString& name);
+    // True when the folder exists (never by changing into it).
+    static bool exists(const QString& folder);
+};
+
+} // namespace ivra

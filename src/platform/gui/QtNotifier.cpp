@@ -1,0 +1,99 @@
+#include "platform/gui/QtNotifier.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QThread>
+
+namespace ivra {
+
+namespace {
+
+QMessageBox::StandardButton toButton(MessageAnswer a)
+{
+    switch (a) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer fromButton(int b, MessageButtons buttons)
+{
+    switch (b) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        // Escape or the close box: the "no" answer of the box.
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No
+               : buttons == MessageButtons::Ok  ? MessageAnswer::Ok
+                                                : MessageAnswer::Cancel;
+    }
+}
+
+MessageAnswer showHere(const QString& text, MessageIcon icon, MessageButtons buttons, MessageAnswer defaultAnswer)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    if (QAbstractButton* b = box.button(toButton(defaultAnswer))) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(b));
+    }
+    return fromButton(box.exec(), buttons);
+}
+
+} // namespace
+
+MessageAnswer QtNotifier::show(const QString& text, MessageIcon icon, MessageButtons buttons,
+                               MessageAnswer defaultAnswer)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        return showHere(text, icon, buttons, defaultAnswer);
+    }
+    MessageAnswer answer = defaultAnswer;
+    QMetaObject::invokeMethod(
+        app, [&] { answer = showHere(text, icon, buttons, defaultAnswer); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+} // namespace ivra
