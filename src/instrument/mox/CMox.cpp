@@ -2,6 +2,7 @@
 
 #include "instrument/mox/MoxCommands.h"
 #include "instrument/mox/MoxTexts.h"
+#include "platform/Clock.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 
@@ -35,7 +36,7 @@ bool CMox::IsQuery(const QString& command)
     return false;
 }
 
-bool CMox::exchange(const QString& command, QString* reply, bool locked)
+bool CMox::transact(const QString& command, QString* reply, bool locked)
 {
     std::unique_lock<std::mutex> guard(moxLock(), std::defer_lock);
     if (locked) {
@@ -46,9 +47,12 @@ bool CMox::exchange(const QString& command, QString* reply, bool locked)
         reply->clear();
         ok = m_link.ReadLine(*reply);
     }
-    if (guard.owns_lock()) {
-        guard.unlock();
-    }
+    return ok;
+}
+
+bool CMox::exchange(const QString& command, QString* reply, bool locked)
+{
+    const bool ok = transact(command, reply, locked);
     if (!ok) {
         m_link.ReportError();
         m_link.Close();
@@ -556,6 +560,272 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
     }();
     leave();
     return result;
+}
+
+namespace {
+
+const char* const kMeasureKind[] = {"DC?", "AC?", "AC?", "MAX?", "MIN?"};
+
+// True when the text is a number; value gets it.
+bool readNumber(const QString& text, double& value)
+{
+    if (!num::isNumber(text)) {
+        return false;
+    }
+    value = num::toDouble(text);
+    return true;
+}
+
+}  // namespace
+
+int CMox::AlarmCode(int q)
+{
+    if (q == 0) {
+        return 0;
+    }
+    if (q & 0x10) {
+        return 4;
+    }
+    if (q & 0x01) {
+        return 1;
+    }
+    if (q & 0x02) {
+        return 2;
+    }
+    if (q & 0x20) {
+        return 3;
+    }
+    if (q & (0x100 | 0x200 | 0x1000)) {
+        return 0;
+    }
+    return 9;
+}
+
+bool CMox::readOutputState()
+{
+    QString reply;
+    if (!exchange(QStringLiteral("OUTP?"), &reply, false)) {
+        return false;
+    }
+    double on = 0;
+    if (!readNumber(reply, on)) {
+        badReply(QStringLiteral("OUTP?"), reply);
+        return false;
+    }
+    *m_outputOn = on != 0 ? 1 : 0;
+    return true;
+}
+
+int CMox::OutputOff()
+{
+    if (!send(QStringLiteral("OUTP 0"))) {
+        return 0;
+    }
+    *m_outputOn = 0;
+    return 1;
+}
+
+int CMox::Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse,
+              int mode, const ConfigSettings& config)
+{
+    const MonitorSettings& monitor = config.monitor;
+    if (!openChecked()) {
+        return 0;
+    }
+    if (!send(QStringLiteral("OUTP:PROT:CLE"))) {
+        return 0;
+    }
+    Clock::instance().sleepMs(100);
+    QStringList head = {QStringLiteral("PROG:EXEC:STAT STOP")};
+    head << moxcmd::responseCommands(voltResponse, currResponse);
+    if (!sendAll(head) || !readOutputState()) {
+        return 0;
+    }
+    QStringList setup;
+    if (*m_outputOn == 0) {
+        // Polarity and mode change only while the output is off.
+        if (polarity == 0 || polarity == 1) {
+            setup << (polarity == 0 ? QStringLiteral("FUNC:POL BIP") : QStringLiteral("FUNC:POL UNIP"));
+        }
+        if (mode == 0 || mode == 1) {
+            setup << (mode == 0 ? QStringLiteral("FUNC:MODE CV") : QStringLiteral("FUNC:MODE CC"));
+        }
+    }
+    static const char* const functions[] = {"SENS:FUNC DC", "SENS:FUNC AC", "SENS:FUNC DCAC"};
+    setup << QString::fromLatin1(monitor.nMeasMode >= 0 && monitor.nMeasMode <= 2 ? functions[monitor.nMeasMode]
+                                                                                     : "SENS:FUNC PEAK");
+    setup << QStringLiteral("ABOR;:SENS:APER 0.1");
+    if (monitor.bMeasTime == 1) {
+        setup << QStringLiteral("INIT:SEQ3");
+    }
+    if (!sendAll(setup)) {
+        return 0;
+    }
+    if (monitor.bMeasTime == 1) {
+        Clock::instance().sleepMs(500);
+    }
+    if (monitor.File == 1 && monitor.MonStart == 1 && !Measure(current, voltage, monitor.nMeasMode, 1, monitor)) {
+        m_link.ReportError();
+        m_link.Close();
+        return 0;
+    }
+    if (!send(QStringLiteral("TRIG:OUTP:SST:FALL 0.0"))) {
+        return 0;
+    }
+    if (monitor.bMeasTime == 1) {
+        if (!send(num::format("SENS:APER %.4f", {monitor.dMeasTime})) || !send(QStringLiteral("INIT:SEQ3"))) {
+            return 0;
+        }
+        Clock::instance().sleepMs(50);
+    }
+    QString start;
+    if (group) {
+        start = config.mode.Mode == 0 ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\"");
+    } else {
+        start = moxcmd::selectProgram(config.run.RunProgNo);
+    }
+    if (!send(start) || !send(QStringLiteral("PROG:EXEC:STAT RUN"))) {
+        return 0;
+    }
+    if (!CheckError()) {
+        m_link.Close();
+        return 0;
+    }
+    return 1;
+}
+
+int CMox::PollStatus(QString& field1, QString& field2, QString& title, int& questionable, const RunSettings& run)
+{
+    QString reply;
+    if (!transact(QStringLiteral("PROG:EXEC?"), &reply, false)) {
+        return RunStateFailed;
+    }
+    // State, (unused), loop, step, title: the title takes the rest, commas
+    // included. Anything else is no program state.
+    if (reply.count(u',') < 4) {
+        return RunStateFailed;
+    }
+    int pos = 0;
+    QStringList fields;
+    for (int i = 0; i < 5; ++i) {
+        fields << GetReplyField(pos, i, 4, reply);
+        if (pos < reply.size() && reply[pos] == u',') {
+            ++pos;
+        }
+    }
+    const QString& state = fields[0];
+    if (state.isEmpty() || std::any_of(state.begin(), state.end(), [](QChar c) { return c < u'A' || c > u'Z'; })) {
+        return RunStateFailed;
+    }
+    field1 = fields[2];
+    field2 = fields[3];
+    title = fields[4];
+    if (title.startsWith(u'"')) {
+        title.remove(0, 1);
+    }
+    if (title.endsWith(u'"')) {
+        title.chop(1);
+    }
+    if (state == QStringLiteral("RUN")) {
+        return RunStateRunning;
+    }
+    if (state == QStringLiteral("PAUS") || state == QStringLiteral("WAIT")) {
+        return RunStatePaused;
+    }
+    double value = 0;
+    if (!transact(QStringLiteral("STAT:QUES:COND?"), &reply, false) || !readNumber(reply, value)) {
+        return RunStateFailed;
+    }
+    questionable = int(value);
+    if (run.OutOff == 1) {
+        return OutputOff() ? RunStateIdle : RunStateFailed;
+    }
+    return readOutputState() ? RunStateIdle : RunStateFailed;
+}
+
+int CMox::Continue()
+{
+    return m_link.SendLine(QStringLiteral("PROG:EXEC:STAT CONT")) ? 1 : 0;
+}
+
+int CMox::Stop(int& questionable, const RunSettings& run)
+{
+    if (!CheckIdentity()) {
+        m_link.Close();
+        return 0;
+    }
+    if (!send(QStringLiteral("PROG:EXEC:STAT STOP"))) {
+        return 0;
+    }
+    QString reply;
+    double value = 0;
+    if (!transact(QStringLiteral("STAT:QUES:COND?"), &reply, false) || !readNumber(reply, value)) {
+        return 0;
+    }
+    questionable = int(value);
+    if (run.OutOff == 1) {
+        Clock::instance().sleepMs(100);
+        return OutputOff();
+    }
+    return readOutputState() ? 1 : 0;
+}
+
+bool CMox::measure(QString& current, QString& voltage, bool curr, bool volt, int function, bool timed, bool rearm)
+{
+    if (function < 0 || function > 4) {
+        return false;
+    }
+    QString reply;
+    double value = 0;
+    if (timed) {
+        if (!transact(QStringLiteral("STAT:OPER:COND?"), &reply, true) || !readNumber(reply, value)) {
+            return false;
+        }
+        if (int(value) & 0x10) {
+            return true;  // no new value yet
+        }
+    }
+    const QString prefix = timed ? QStringLiteral("FETC:") : QStringLiteral("READ:");
+    const QString kind = QString::fromLatin1(kMeasureKind[function]);
+    if (curr) {
+        if (!transact(prefix + QStringLiteral("CURR:") + kind, &reply, true) || !readNumber(reply, value)) {
+            return false;
+        }
+        current = num::fixed(value, 3);
+    }
+    if (volt) {
+        if (!transact(prefix + QStringLiteral("VOLT:") + kind, &reply, true) || !readNumber(reply, value)) {
+            return false;
+        }
+        voltage = num::fixed(value, 3);
+    }
+    if (timed && rearm) {
+        return transact(QStringLiteral("INIT:SEQ3"), nullptr, true);
+    }
+    return true;
+}
+
+int CMox::Measure(QString& current, QString& voltage, int function, int noRearm, const MonitorSettings& monitor)
+{
+    return measure(current, voltage, monitor.Curr == 1, monitor.Volt == 1, function, monitor.bMeasTime == 1,
+                   noRearm == 0)
+               ? 1
+               : 0;
+}
+
+int CMox::MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int function, int timed)
+{
+    return measure(current, voltage, currFlag == 1, voltFlag == 1, function, timed == 1, true) ? 1 : 0;
+}
+
+int CMox::ReadStatus()
+{
+    QString reply;
+    double value = 0;
+    if (!transact(QStringLiteral("STAT:QUES:COND?"), &reply, true) || !readNumber(reply, value)) {
+        return -1;
+    }
+    return AlarmCode(int(value));
 }
 
 }  // namespace ivra

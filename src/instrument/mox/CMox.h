@@ -64,7 +64,41 @@ public:
     // result when the read gives 1. 0: failed (shown, link closed).
     int ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& result);
 
+    // ---- Run control: the link stays open from a successful Run until the
+    // run dialog closes it.
+    enum ProgramRunState { RunStateFailed = 0, RunStateIdle = 1, RunStateRunning = 2, RunStatePaused = 3 };
+
+    // Starts program config.run.RunProgNo (or the group script with group 1)
+    // and leaves the link open; a first measurement goes into the texts when
+    // the monitor file asks for one. 1 started, 0 failed (shown, closed).
+    int Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse,
+            int mode, const ConfigSettings& config);
+    // One poll of the running program: the loop and step fields, the title
+    // and, once it ended, the questionable status. A reply that is no
+    // program state is a failure (0) like a failed exchange.
+    int PollStatus(QString& field1, QString& field2, QString& title, int& questionable, const RunSettings& run);
+    int Continue();
+    int Stop(int& questionable, const RunSettings& run);
+    int OutputOff();
+    // Measures on the open link (function 0 DC, 1 AC, 2 DC+AC, 3 peak max,
+    // 4 peak min). Silent; 0 when an exchange failed or a reply is no number.
+    int Measure(QString& current, QString& voltage, int function, int noRearm, const MonitorSettings& monitor);
+    int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int function, int timed);
+    // The alarm of the questionable-status register: -1 failed, 0 none,
+    // 1 OVP, 2 OCP, 3 OPP, 4 OHP, 9 other.
+    int ReadStatus();
+    static int AlarmCode(int questionable);
+
+    // The main frame's output state, set from "OUTP?" and cleared by "OUTP 0".
+    void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
+    int OutputOnFlag() const { return *m_outputOn; }
+
 private:
+    // One send and, for a query, one read; nothing reported.
+    bool transact(const QString& command, QString* reply, bool locked);
+    bool measure(QString& current, QString& voltage, bool curr, bool volt, int function, bool timed, bool rearm);
+    // "OUTP?" into the output flag; a failure is reported and closes the link.
+    bool readOutputState();
     bool send(const QString& command) { return exchange(command, nullptr, false); }
     // A query whose reply must be a number; a garbage reply is shown and
     // closes the link.
@@ -94,6 +128,8 @@ private:
     int m_identityPending = 1;
     int m_firmwareFlag = 0;
     bool m_busy = false;
+    int m_ownOutputOn = 0;
+    int* m_outputOn = &m_ownOutputOn;
 };
 
 }  // namespace ivra
