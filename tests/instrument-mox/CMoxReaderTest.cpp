@@ -155,15 +155,26 @@ TEST_F(CMoxReaderTest, DroppedLinkIsReportedAndNothingCommitted)
 
 TEST(MoxReadBackCommit, OnlyTheReadColumnsChange)
 {
+    StepTable table;
+    for (int column = 0; column < StepTable::ColumnCount; ++column) {
+        table.setCell(0, column, QStringLiteral("old"));
+        table.setCell(1, column, QStringLiteral("old"));
+    }
+    table.setStepCount(5);
+    MoxReadBack empty;
+    empty.commitCells(table);
+    EXPECT_EQ(table.stepCount(), 5);
+
     MoxReadBack read;
     read.stepCount = 1;
-    read.rows << QStringList(20, QStringLiteral("x"));
-    std::map<int, QString> written;
-    EXPECT_EQ(read.commitCells(5, [&](int, int column, const QString& text) { written[column] = text; }), 1);
-    EXPECT_EQ(written.size(), 16u);
-    EXPECT_EQ(written.count(0) + written.count(9) + written.count(11) + written.count(18), 0u);
-    MoxReadBack empty;
-    EXPECT_EQ(empty.commitCells(5, [](int, int, const QString&) {}), 5);
+    read.rows << QStringList(20, QStringLiteral("new"));
+    read.commitCells(table);
+    EXPECT_EQ(table.stepCount(), 1);
+    for (int column = 0; column < StepTable::ColumnCount; ++column) {
+        const bool kept = column == 0 || column == 9 || column == 11 || column == 18;
+        EXPECT_EQ(table.cell(0, column), kept ? QStringLiteral("old") : QStringLiteral("new")) << column;
+        EXPECT_EQ(table.cell(1, column), QStringLiteral("old"));
+    }
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ public:
     int pumps = 0;
 };
 
+ProgramSplitTable splitOf(std::initializer_list<ProgramSplitTable::Entry> entries)
+{
+    ProgramSplitTable table;
+    for (const ProgramSplitTable::Entry& entry : entries) {
+        table.entries[size_t(table.count++)] = entry;
+    }
+    return table;
+}
+
 // Rows of (value, time) in CV, steps without ramps or AC.
 MoxStepSource plainRows(int count, const QString& badValue = QString(), int badRow = -1)
 {
@@ -171,7 +180,7 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
                               default: return QStringLiteral("0");
                               }
                           }};
-    ASSERT_EQ(mox.WriteGroup(rows, settings, transfer, {{1, 2}, {3, 1}}, &progress), 1);
+    ASSERT_EQ(mox.WriteGroup(rows, settings, transfer, splitOf({{1, 2}, {3, 1}}), &progress), 1);
     const QStringList lines = link.sentLines();
     const int firstDelete = int(lines.indexOf(QStringLiteral("PROG:EDIT:DEL")));
     // Free count and program sizes are asked before anything is deleted.
@@ -195,7 +204,7 @@ TEST_F(CMoxWriterTest, RefusedGroupWriteDeletesNothing)
     free = QStringLiteral("0");  // 0 free + 2 in each of the two programs < 5 steps
     MoxModeSettings settings = allColumns();
     setGroups(settings, {{1, 1}, {2, 1}});
-    EXPECT_EQ(mox.WriteGroup(plainRows(5), settings, transfer, {{1, 3}, {2, 2}}, &progress), 0);
+    EXPECT_EQ(mox.WriteGroup(plainRows(5), settings, transfer, splitOf({{1, 3}, {2, 2}}), &progress), 0);
     EXPECT_EQ(notifier.texts(), QStringList{"書き込み可能な最大ステップ数は、4 です。"});
     EXPECT_FALSE(link.sentLines().contains(QStringLiteral("PROG:EDIT:DEL")));
     EXPECT_FALSE(link.isOpen());

@@ -1,6 +1,7 @@
 #include "instrument/mox/CMox.h"
 
 #include "instrument/mox/MoxCommands.h"
+#include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
 #include "platform/Clock.h"
 #include "platform/Notifier.h"
@@ -248,8 +249,9 @@ bool CMox::readStep(const QString& q, int step, QStringList& c, QString& time)
     int wave = 19;
     int longest = 0;
     const QString function = t.join(u',');
-    for (int i = 0; i < int(moxcmd::kWaveKeywords.size()); ++i) {
-        const QString keyword = QString::fromLatin1(moxcmd::kWaveKeywords[size_t(i)]);
+    const QStringList& keywords = WaveNames::MoxWaveKeywords();
+    for (int i = 0; i < int(keywords.size()); ++i) {
+        const QString& keyword = keywords[i];
         if (keyword.size() > longest && function.contains(keyword)) {
             wave = i;
             longest = int(keyword.size());
@@ -407,7 +409,7 @@ bool CMox::checkFree(int stepCount, int freeCount)
     if (stepCount <= freeCount) {
         return true;
     }
-    Notifier::instance().warning(num::format(moxtext::maxWritableSteps(), {freeCount}));
+    Notifier::instance().warning(num::format(moxtext::maxWritableSteps().toUtf8().constData(), {freeCount}));
     m_link.Close();
     return false;
 }
@@ -480,16 +482,20 @@ int CMox::WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settin
 }
 
 int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     const QList<MoxProgramSplit>& split, MoxProgress* progress)
+                     const ProgramSplitTable& table, MoxProgress* progress)
 {
+    QList<ProgramSplitTable::Entry> split;
+    for (int i = 0; i < table.count && i < ProgramSplitTable::MaxPrograms; ++i) {
+        split << table.entries[size_t(i)];
+    }
     QList<QStringList> lines;
     if (!prepareLines(steps, settings, transfer, lines)) {
         return 0;
     }
     int rows = 0;
-    bool splitOk = !split.isEmpty() && split.size() <= 16;
-    for (const MoxProgramSplit& program : split) {
-        splitOk = splitOk && program.program >= 1 && program.program <= 16 && program.stepCount >= 0;
+    bool splitOk = table.count >= 1 && table.count <= ProgramSplitTable::MaxPrograms;
+    for (const ProgramSplitTable::Entry& program : split) {
+        splitOk = splitOk && program.programNumber >= 1 && program.programNumber <= 16 && program.stepCount >= 0;
         rows += program.stepCount;
     }
     if (!splitOk || rows > lines.size()) {
@@ -508,7 +514,7 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
         QList<int> emptied;
         for (int n = 1; n <= 16; ++n) {
             if (transfer.AllDel == 1 ||
-                std::any_of(split.begin(), split.end(), [n](const MoxProgramSplit& p) { return p.program == n; })) {
+                std::any_of(split.begin(), split.end(), [n](const ProgramSplitTable::Entry& p) { return p.programNumber == n; })) {
                 emptied << n;
             }
         }
@@ -532,8 +538,8 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
         if (transfer.AllDel == 1) {
             head << moxcmd::deleteAllCommands();
         }
-        for (const MoxProgramSplit& program : split) {
-            head << moxcmd::selectProgram(program.program) << QStringLiteral("PROG:EDIT:DEL");
+        for (const ProgramSplitTable::Entry& program : split) {
+            head << moxcmd::selectProgram(program.programNumber) << QStringLiteral("PROG:EDIT:DEL");
         }
         if (!sendAll(head) || !queryNumber(QStringLiteral("PROG:EDIT:COUN:FREE?"), free) ||
             !checkFree(int(lines.size()), int(free))) {
@@ -541,7 +547,7 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
         }
         int first = 0;
         for (int k = 0; k < split.size(); ++k) {
-            const QStringList program = {moxcmd::selectProgram(split[k].program), moxcmd::polarityCommand(settings),
+            const QStringList program = {moxcmd::selectProgram(split[k].programNumber), moxcmd::polarityCommand(settings),
                                          moxcmd::modeCommand(settings),
                                          num::format("PROG:EDIT:TITL \"Ivra-Grp%d\"", {k + 1}),
                                          QStringLiteral("PROG:EDIT:LOOP 1")};

@@ -7,7 +7,8 @@
 #include "instrument/mox/MoxLink.h"
 #include "instrument/mox/MoxProgress.h"
 #include "instrument/mox/MoxReadBack.h"
-#include "instrument/mox/MoxProgramSplit.h"
+#include "document/ProgramSplitTable.h"
+#include "document/StepTable.h"
 #include "instrument/mox/MoxStepSource.h"
 #include "shell/core/ConfigSettings.h"
 
@@ -53,11 +54,11 @@ public:
     // before the first step. 1 written, 0 failed (shown, link closed).
     int WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                      MoxProgress* progress);
-    // Writes a sequence split into programs (split, in sheet order) and the
+    // Writes a sequence split into programs (the table's entries, in sheet order) and the
     // script of the group entries. A write the free step count cannot hold
     // is refused before any program is deleted.
     int WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                   const QList<MoxProgramSplit>& split, MoxProgress* progress);
+                   const ProgramSplitTable& table, MoxProgress* progress);
 
     // Reads program `program` into result (which starts from current). The
     // document and the settings are not touched: the caller commits the

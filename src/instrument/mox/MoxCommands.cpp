@@ -1,15 +1,12 @@
 #include "instrument/mox/MoxCommands.h"
 
+#include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
 
 namespace ivra::moxcmd {
-
-const std::array<const char*, 19> kWaveKeywords = {
-    "SIN",   "TRI",   "SQU",   "USER1",  "USER2",  "USER3",  "USER4",  "USER5",  "USER6",  "USER7",
-    "USER8", "USER9", "USER10", "USER11", "USER12", "USER13", "USER14", "USER15", "USER16"};
 
 namespace {
 
@@ -261,7 +258,7 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSetti
     lines << num::format("PROG:EDIT:STEP:STAT %d,%d,%d", {step.output, step.trigger, step.pause});
     lines << num::format("PROG:EDIT:STEP:AC:STAT %d", {step.acOn});
     if (step.acOn == 1) {
-        lines << QStringLiteral("PROG:EDIT:STEP:FUNC ") + QString::fromLatin1(kWaveKeywords[size_t(step.wave)]);
+        lines << QStringLiteral("PROG:EDIT:STEP:FUNC ") + WaveNames::MoxWaveKeywords()[step.wave];
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC ") +
                      (m.bAmp ? step.ampEnd + QStringLiteral(",SWE") : step.ampStart + QStringLiteral(",IMM"));
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC:SWE ") + step.ampStart;

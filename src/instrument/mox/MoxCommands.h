@@ -9,12 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
 namespace ivra::moxcmd {
-
-// The instrument keywords of the waveform numbers 0..18.
-extern const std::array<const char*, 19> kWaveKeywords;
 
 // One sheet row, checked and formatted for the wire.
 struct MoxStep {

@@ -44,14 +44,16 @@ void MoxReadBack::commitSettings(ConfigSettings& config) const
     config.series.SeqMode = 0;
 }
 
-int MoxReadBack::commitCells(int oldCount, const std::function<void(int, int, const QString&)>& setCell) const
+void MoxReadBack::commitCells(StepTable& table) const
 {
     for (int row = 0; row < rows.size(); ++row) {
         for (const int column : kColumns) {
-            setCell(row, column, rows[row][column]);
+            table.setCell(row, column, rows[row][column]);
         }
     }
-    return stepCount > 0 ? stepCount : oldCount;
+    if (stepCount > 0) {
+        table.setStepCount(stepCount);
+    }
 }
 
 }  // namespace ivra

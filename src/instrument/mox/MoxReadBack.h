@@ -2,6 +2,7 @@
 // A program read back from the instrument, held apart from the document and
 // the settings until the whole read succeeded: the caller commits it then.
 
+#include "document/StepTable.h"
 #include "shell/core/ConfigSettings.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 namespace ivra {
 
@@ -26,9 +26,9 @@ struct MoxReadBack {
     void ConvertReadTimes();
     // Copies the settings the read changed into the frame's settings.
     void commitSettings(ConfigSettings& config) const;
-    // Writes the filled cells through setCell(row, column, text) and returns
-    // the document's new step count (its old one when nothing was read).
-    int commitCells(int oldCount, const std::function<void(int, int, const QString&)>& setCell) const;
+    // Writes the read columns of the read rows and the step count (kept
+    // when the program held no step); other cells keep their texts.
+    void commitCells(StepTable& table) const;
 };
 
 }  // namespace ivra

@@ -1,17 +1,19 @@
 #pragma once
 // The Mox driver's message texts.
 
+#include "platform/StringTable.h"
+
 #include <QString>
 
 namespace ivra::moxtext {
 
 inline QString notMoxSeries()
 {
-    return QStringLiteral("トルベーン電子工業MOXシリーズ") + QStringLiteral("では、ありません。");
+    return str(147) + str(244);
 }
-inline QString errorOccurred() { return QStringLiteral("エラーが発生しました。"); }
+inline QString errorOccurred() { return str(245); }
 // "%d" is the free step count.
-inline const char* maxWritableSteps() { return "書き込み可能な最大ステップ数は、%d です。"; }
+inline QString maxWritableSteps() { return str(394); }
 inline QString polarityError() { return QStringLiteral("Sequence Mode Error! (POL)"); }
 inline QString modeError() { return QStringLiteral("Sequence Mode Error!"); }
 // "%d" is the step number, "%s" the name of the cell's column.
