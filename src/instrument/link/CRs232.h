@@ -1,0 +1,74 @@
+#pragma once
+// RS-232C transport on QtSerialPort: line settings by machine kind, one line
+// per command, replies read byte by byte up to LF with a per-byte time-out.
+
+#include "instrument/link/LinkTransport.h"
+
+#include <memory>
+
+class QSerialPort;
+
+namespace ivra {
+
+class Profile;
+
+class CRs232 final : public LinkTransport {
+public:
+    // Error codes (each has its own message).
+    enum Code { OpenFailed = 0, SetupFailed = 1, WriteFailed = 2, ReadFailed = 3, NoData = 4, Overrun = 5,
+                InvalidData = 6 };
+
+    static constexpr int kReadTimeoutMs = 6000;
+    static constexpr int kAlternateReadTimeoutMs = 1000;
+    static constexpr int kWriteTimeoutMs = 6000;
+    static constexpr int kOpenCloseWaitMs = 200;
+    static constexpr int kMaxLine = 8191;  // bytes including the LF
+
+    CRs232();
+    ~CRs232() override;
+
+    // COM n is the device named by "ComPath<n>" in section "Config" when that
+    // key is set, else /dev/ttyUSB<n-1>. Without a profile only the default.
+    static QString portPath(int port, const Profile* profile);
+
+    void setProfile(const Profile* profile) { m_profile = profile; }
+    void setBaudFlag(int flag) { m_baudFlag = flag; }
+    int baudFlag() const { return m_baudFlag; }
+    // Tests shorten the per-byte read time-outs; 0 restores the standard ones.
+    void setReadTimeouts(int normalMs, int alternateMs);
+
+    int Open() override;
+    int OpenAlternate() override;
+    int Close() override;
+    int SendLine(const QString& command) override;
+    int ReadLine(QString& reply) override;
+    // Raw blocks are not offered on this transport: nothing moves, result 1.
+    int ReadBytes(char* buffer, int length) override;
+    int WriteBytes(const char* buffer, int length) override;
+    bool isOpen() const override;
+
+    // Applies the line settings of the machine kind to the open port.
+    int SetupPort();
+
+    // The line settings a machine kind uses (baud rate, stop bits).
+    struct LineSettings {
+        int baud;
+        int stopBits;
+    };
+    static LineSettings lineSettings(int machineKind, int baudFlag);
+
+private:
+    int openPort(bool alternate);
+    void fail(Code code, LinkErrorKind kind, const QString& detail = QString());
+    void discardPending();
+
+    const Profile* m_profile = nullptr;
+    int m_baudFlag = 0;
+    int m_readTimeoutMs = kReadTimeoutMs;
+    int m_alternateReadTimeoutMs = kAlternateReadTimeoutMs;
+    int m_activeReadTimeoutMs = kReadTimeoutMs;
+    bool m_discardBeforeSend = false;
+    std::unique_ptr<QSerialPort> m_port;
+};
+
+}  // namespace ivra

@@ -1,0 +1,73 @@
+#pragma once
+// Small stand-ins for an instrument at the other end of a pseudo-terminal or a
+// loopback TCP connection. Each runs a thread that reads command lines and
+// answers from a handler; tests check the lines it received.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace ivra::test {
+
+struct Answer {
+    QByteArray bytes;  // written back (empty: silent)
+    bool drop = false;  // close the connection after writing
+    int delayMs = 0;    // wait before writing
+};
+
+using Handler = std::function<Answer(const QByteArray& line)>;
+
+class FakeInstrumentBase {
+public:
+    virtual ~FakeInstrumentBase() = default;
+    QList<QByteArray> lines() const;  // received, terminator included
+    // Waits (real time) until at least n lines have arrived.
+    bool waitForLines(int n, int timeoutMs = 2000) const;
+    void setHandler(Handler handler);
+    // Lines end at CR or LF (serial commands end in CR for some machine kinds).
+    void setSplitAtCr(bool on) { m_splitAtCr = on; }
+
+protected:
+    void serve(int fd);  // reads and answers until the fd closes or stop is set
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_splitAtCr{true};
+    bool m_keepOnHangUp = false;
+    mutable std::mutex m_mutex;
+    QList<QByteArray> m_lines;
+    Handler m_handler;
+};
+
+// A pseudo-terminal pair; the link opens slavePath().
+class FakePtyInstrument : public FakeInstrumentBase {
+public:
+    FakePtyInstrument();
+    ~FakePtyInstrument() override;
+    QString slavePath() const { return m_slavePath; }
+    // Closes the instrument's end now (a dropped connection).
+    void hangUp();
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+    std::thread m_thread;
+};
+
+// A TCP listener on 127.0.0.1 serving one connection at a time.
+class FakeTcpInstrument : public FakeInstrumentBase {
+public:
+    FakeTcpInstrument();
+    ~FakeTcpInstrument() override;
+    int port() const { return m_port; }
+
+private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+}  // namespace ivra::test

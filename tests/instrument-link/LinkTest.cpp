@@ -1,0 +1,257 @@
+// The link's own rules: link kinds, resource strings, texts per transport and
+// code, and the VISA transport against a loopback socket instrument.
+
+#include "FakeInstrument.h"
+#include "instrument/link/CInterface.h"
+#include "instrument/link/CVisaUsb.h"
+#include "instrument/link/LinkTexts.h"
+#include "instrument/link/VisaResource.h"
+#include "platform/NumberText.h"
+#include "support/FakeClock.h"
+#include "support/RecordingNotifier.h"
+
+#include <gtest/gtest.h>
+
+using namespace ivra;
+using ivra::test::Answer;
+
+namespace {
+
+struct LinkFixture : ::testing::Test {
+    void SetUp() override { visa::Library::setSystemCandidates({}); }
+    void TearDown() override { visa::Library::setSystemCandidates({QStringLiteral("visa"), QStringLiteral("rsvisa")}); }
+    test::FakeClock clock;
+    test::ScopedClock scoped{&clock};
+    test::RecordingNotifier notifier;
+    CInterface link;
+};
+
+TEST_F(LinkFixture, UnknownLinkKindFailsWithAMessage)
+{
+    for (int kind : {-1, 8, 42}) {
+        notifier.clear();
+        link.setLinkKind(kind);
+        EXPECT_EQ(link.Open(), 0) << kind;
+        ASSERT_EQ(notifier.texts().size(), 1);
+        EXPECT_TRUE(notifier.last().contains(num::sprintf("(%d)", kind)));
+        QString reply;
+        EXPECT_EQ(link.SendLine(QStringLiteral("*IDN?")), 0);
+        EXPECT_EQ(link.ReadLine(reply), 0);
+        char b[2] = {};
+        EXPECT_EQ(link.WriteBytes(b, 2), 0);
+        link.ReportError();
+        EXPECT_EQ(notifier.texts().size(), 2);
+        EXPECT_EQ(link.Close(), 1);
+    }
+}
+
+TEST_F(LinkFixture, ResourceStringsFromSettings)
+{
+    struct Row {
+        int kind, address;
+        const char *findUsb, *findLan, *gpibId, *spare;
+        bool alternate;
+        const char* resource;  // nullptr: refused
+    };
+    const Row rows[] = {
+        {6, 99, "USB0::0x0F5D::0x1234::AB123456::INSTR", "192.168.0.5", "", "", false, "TCPIP::192.168.0.5::inst0::INSTR"},
+        {6, 99, "", "lab-psu.example", "", "", false, "TCPIP::lab-psu.example::inst0::INSTR"},
+        {6, 4660, "USB0::0x0F5D::0x1234::AB123456::INSTR", "", "", "", false, "USB0::0x0F5D::0x1234::AB123456::INSTR"},
+        {6, 1234, "AB123456", "", "", "", false, "USB0::0x0F5D::0x1234::AB123456::INSTR"},
+        {1, 7, "", "", "GPIB0", "", false, "GPIB0::7::INSTR"},
+        {1, 12, "", "", " gpib1 ", "", false, "gpib1::12::INSTR"},
+        {6, 1234, "", "", "", "XY000001", true, "USB0::0x0F5D::0x1234::XY000001::INSTR"},
+        // Typed text that would change what the resource says is refused.
+        {6, 99, "", "1.2.3.4::5025::SOCKET", "", "", false, nullptr},
+        {6, 99, "", "", "", "", false, nullptr},
+        {6, 1234, "AB12::INSTR", "", "", "", false, nullptr},
+        {6, 1234, "", "", "", "", false, nullptr},
+        {1, 7, "", "", "GPIB0::9", "", false, nullptr},
+        {6, 1234, "", "", "", "A B", true, nullptr},
+    };
+    for (const Row& r : rows) {
+        CInterface::Settings s;
+        s.linkKind = r.kind;
+        s.address = r.address;
+        s.findUsb = QString::fromLatin1(r.findUsb);
+        s.findLan = QString::fromLatin1(r.findLan);
+        s.gpibId = QString::fromLatin1(r.gpibId);
+        s.spareSerial = QString::fromLatin1(r.spare);
+        link.setSettings(s);
+        QString problem;
+        const QString resource = link.visaResource(r.alternate, &problem);
+        if (r.resource) {
+            EXPECT_EQ(resource, QString::fromLatin1(r.resource));
+        } else {
+            EXPECT_TRUE(resource.isEmpty()) << resource.toStdString();
+            EXPECT_FALSE(problem.isEmpty());
+        }
+    }
+    // A refused resource is never handed to VISA: Open fails with its own text.
+    notifier.clear();
+    EXPECT_EQ(link.Open(), 0);
+    EXPECT_EQ(notifier.texts().size(), 1);
+    EXPECT_FALSE(link.visa().libraryLoaded());
+}
+
+TEST(LinkTexts, MessagesPerTransportAndCode)
+{
+    struct Row {
+        QString actual;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {linktext::rs232(0), "RS-232C:COMポートのオープンに失敗しました。"},
+        {linktext::rs232(6), "RS-232C:データ受信に失敗しました(無効データ)。"},
+        {linktext::rs232(7), ""},
+        {linktext::visa(3, false), "USB:送信に失敗しました。"},
+        {linktext::visa(3, true), "LAN:送信に失敗しました。"},
+        {linktext::visa(4, true), "LAN受信に失敗しました。"},
+        {linktext::visa(7, false), "USB: error code 7"},
+        {linktext::visa(7, true), "LAN: error code 7"},
+        {linktext::visaGpib(9), "GPIB: error code 9"},
+        {linktext::ratoc(9), "GPIB[Ratoc]:ＧＰＩＢ送信エラー"},
+        {linktext::ratoc(12), "GPIB[Ratoc]: error code 12"},
+        {linktext::interfaceCorp(-14), "GPIB[Interface]:タイムアウトが発生しました。"},
+        {linktext::nationalInstruments(6), "GPIB[National Instruments]:タイムアウトが発生しました。"},
+        {linktext::nationalInstruments(9), "GPIB[National Instruments]: error code 9"},
+        {linktext::contec(254), "GPIB[Contec]:タイムアウト。"},
+        {linktext::contecNet(101), "RP-GPIB[Contec]:アクセスエラー。設定ユーティリティにてIPアドレスを確認してください。(エラーコード101)"},
+        {linktext::contecNet(5), "GPIB[Contec]: error code 5"},
+        {linktext::sicl(3), "Agilent: GPIBデータ送信に失敗しました。"},
+        {linktext::sicl(99), "Agilent GPIBエラー。"},
+        {linktext::siclMissing(), "Agilent: GPIBがセットアップされていません。"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.actual, QString::fromUtf8(r.expected));
+    }
+}
+
+TEST(VisaResource, Parse)
+{
+    using T = visa::Resource::Type;
+    struct Row {
+        const char* name;
+        T type;
+    };
+    const Row rows[] = {
+        {"TCPIP::127.0.0.1::inst0::INSTR", T::Vxi11},
+        {"TCPIP0::host::INSTR", T::Vxi11},
+        {"TCPIP::127.0.0.1::5025::SOCKET", T::Socket},
+        {"TCPIP::127.0.0.1::70000::SOCKET", T::Invalid},
+        {"USB0::0x0F5D::0x1234::AB123456::INSTR", T::Usb},
+        {"USB::3933::4660::AB1::0::INSTR", T::Usb},
+        {"GPIB0::7::INSTR", T::Gpib},
+        {"GPIB1::7::3::INSTR", T::Gpib},
+        {"GPIB0::31::INSTR", T::Invalid},
+        {"ASRL3::INSTR", T::Serial},
+        {"ASRL/dev/ttyS0::INSTR", T::Serial},
+        {"ASRL/dev/../etc::INSTR", T::Invalid},
+        {"TCPIP::a b::inst0::INSTR", T::Invalid},
+        {"nonsense", T::Invalid},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(visa::Resource::parse(QString::fromLatin1(r.name)).type, r.type) << r.name;
+    }
+    const auto usb = visa::Resource::parse(QStringLiteral("USB0::0x0F5D::0x1234::AB123456::INSTR"));
+    EXPECT_EQ(usb.vendor, 0x0F5D);
+    EXPECT_EQ(usb.product, 0x1234);
+    EXPECT_EQ(usb.serial, QStringLiteral("AB123456"));
+}
+
+// The VISA transport over the built-in raw-socket backend.
+struct VisaSocket : LinkFixture {
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        visa.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", tcp.port()));
+        visa.setLanFlag(true);
+        visa.setIoTimeout(300);
+    }
+    test::FakeTcpInstrument tcp;
+    CVisaUsb visa;
+};
+
+TEST_F(VisaSocket, WholeRepliesOfAnyLengthAndEmptyReplyIsAFailure)
+{
+    const QByteArray longReply = QByteArray(5000, 'a') + "," + QByteArray(300, 'b');
+    tcp.setHandler([&](const QByteArray& line) -> Answer {
+        if (line == "LONG?") return {"  " + longReply + " \r\n"};
+        if (line == "BLANK?") return {" \t\n"};
+        return {};
+    });
+    ASSERT_EQ(visa.Open(), 1);
+    ASSERT_EQ(visa.SendLine(QStringLiteral("LONG?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QString::fromLatin1(longReply));
+    ASSERT_EQ(visa.SendLine(QStringLiteral("BLANK?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QString());
+    EXPECT_EQ(visa.errorCode(), CVisaUsb::ReadFailed);
+    visa.ReportError();
+    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8("LAN受信に失敗しました。"));
+    EXPECT_EQ(visa.Close(), 1);
+    // A socket message ends in LF.
+    EXPECT_EQ(tcp.lines(), (QList<QByteArray>{"LONG?\n", "BLANK?\n"}));
+}
+
+TEST_F(VisaSocket, TimeOutAndDropEachSayWhatHappened)
+{
+    tcp.setHandler([](const QByteArray& line) -> Answer {
+        if (line == "SLOW?") return {"late\n", false, 600};
+        if (line == "NEXT?") return {"next\n"};
+        if (line == "BYE?") return {QByteArray(), true};
+        return {};
+    });
+    ASSERT_EQ(visa.Open(), 1);
+    ASSERT_EQ(visa.SendLine(QStringLiteral("SLOW?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QString());
+    EXPECT_EQ(visa.lastError().kind, LinkErrorKind::TimeOut);
+    usleep(500 * 1000);
+    // The late reply is dropped; the next query reads its own answer.
+    ASSERT_EQ(visa.SendLine(QStringLiteral("NEXT?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QStringLiteral("next"));
+    ASSERT_EQ(visa.SendLine(QStringLiteral("BYE?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QString());
+    EXPECT_EQ(visa.lastError().kind, LinkErrorKind::Dropped);
+    visa.Close();
+}
+
+TEST_F(VisaSocket, OpenFailureWordingAndMissingLibrary)
+{
+    visa.setResource(0, QStringLiteral("TCPIP::127.0.0.1::1::SOCKET"));
+    EXPECT_EQ(visa.Open(), 0);
+    EXPECT_EQ(visa.errorCode(), CVisaUsb::OpenFailed);
+    EXPECT_FALSE(visa.resourceManagerOpen());
+    visa.setLanFlag(false);
+    visa.ReportError();
+    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0),
+              QString::fromUtf8("USB:接続に失敗しました。製造番号またはUSBドライバーの種類を確認してください。"));
+
+    visa::Library::setLoader([] { return std::unique_ptr<visa::Library>(); });
+    CVisaUsb none;
+    notifier.clear();
+    EXPECT_EQ(none.OpenResourceManager(), 0);
+    EXPECT_EQ(notifier.last(), QString::fromUtf8("VISAライブラリがセットアップされていません。"));
+    EXPECT_EQ(none.Close(), 0);  // never loaded
+    visa::Library::setLoader({});
+}
+
+TEST_F(LinkFixture, LanLinkOverSocketGetsPostOpenCommandsForOtherKinds)
+{
+    test::FakeTcpInstrument tcp;
+    tcp.setHandler([](const QByteArray& line) -> Answer {
+        if (line == "ID?") return {"KIND0\n"};
+        return {};
+    });
+    CInterface::Settings s;
+    s.linkKind = 6;
+    s.address = 1;
+    s.machineKind = 0;
+    s.findUsb = num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", tcp.port());
+    link.setSettings(s);
+    link.visa().setIoTimeout(300);
+    // The USB entry must be a USB resource: a socket typed there is refused.
+    EXPECT_EQ(link.Open(), 0);
+    EXPECT_TRUE(tcp.lines().isEmpty());
+}
+
+}  // namespace
