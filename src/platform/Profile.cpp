@@ -38,6 +38,11 @@ bool Profile::contains(const QString& section, const QString& key) const
     return m_settings->contains(keyPath(section, key));
 }
 
+void Profile::remove(const QString& section, const QString& key)
+{
+    m_settings->remove(keyPath(section, key));
+}
+
 int Profile::getInt(const QString& section, const QString& key, int defaultValue) const
 {
     const QVariant v = m_settings->value(keyPath(section, key));

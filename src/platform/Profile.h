@@ -28,6 +28,7 @@ public:
     QString path() const;
 
     bool contains(const QString& section, const QString& key) const;
+    void remove(const QString& section, const QString& key);
 
     int getInt(const QString& section, const QString& key, int defaultValue) const;
     void writeInt(const QString& section, const QString& key, int value);
