@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ivra {
 
@@ -360,6 +361,13 @@ public:
         auto field = [&](qsizetype i) -> const QString* { return i < f.size() ? &f.at(i) : nullptr; };
         if (!field(0)) {
             return SeqTexts::lineMessage(lineNo, 306);
+        }
+        // No number cell may hold inf or nan; the Narla waveform name is a text.
+        const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
+        for (qsizetype i = 0; i < f.size(); ++i) {
+            if (i != nameIndex && !std::isfinite(num::toDouble(f.at(i)))) {
+                return SeqTexts::lineMessage(lineNo, 604);
+            }
         }
         row[C::Value] = normalize(C::Value, f.at(0));
         if (!field(1)) {

@@ -1,0 +1,226 @@
+// Writing the sequence text file: exact bytes, the defaults written into empty
+// cells, refusals and failures, and byte-identical round trips for every kind.
+
+#include "DocumentFixture.h"
+
+#include "document/SeqTexts.h"
+#include "document/StepColumn.h"
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+using namespace ivra;
+using ivra::test::DocumentFixture;
+
+namespace {
+
+QString T(int n)
+{
+    return SeqTexts::text(n);
+}
+
+void setRow(StepTable& t, int row, const QList<QPair<int, QString>>& cells)
+{
+    for (const auto& [column, text] : cells) {
+        t.setCell(row, column, text);
+    }
+}
+
+}  // namespace
+
+TEST(SeqFileSave, ExactBytesAndDefaultsWrittenBack)
+{
+    using namespace StepColumn;
+    DocumentFixture f;
+    f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
+    StepTable& t = f.doc->cells();
+    setRow(t, 0, {{Value, "1.000"}, {Interval, "2.0000"}, {Transition, "1"}});
+    setRow(t, 1, {{Value, "-2.500"}, {Wave, "5"}, {AcOn, "1"}});  // step time, flags, ramp start left empty
+    t.setStepCount(2);
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("x.ivx")));
+    EXPECT_TRUE(f.notifier.texts().isEmpty());
+    const QByteArray expected =
+        "CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+        "1.000\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
+        "-2.500\t0.0000\t0\t0\t1\t0\t1.000\t1\t5\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
+        "\r\n"
+        "5\twave-a.arb\t" +
+        text::encodeCp932(QStringLiteral("波形A")).value() + "\r\n";
+    EXPECT_EQ(f.bytes(f.path("x.ivx")), expected);
+    // The writer's defaults are now in the document too.
+    for (const auto& [column, text] :
+         QList<QPair<int, QString>>{{AmplitudeStart, "0.00"}, {AmplitudeEnd, "0.00"}, {Frequency, "50.00"},
+                                    {FrequencyEnd, "50.00"}, {Sweep, "0"}, {Phase, "0"}, {Duty, "50.0"},
+                                    {Wave, "0"}, {RampStart, "0.000"}}) {
+        EXPECT_EQ(t.cell(0, column), text) << column;
+    }
+    EXPECT_EQ(t.cell(1, RampStart), "1.000");
+}
+
+TEST(SeqFileSave, HeaderFormsOfTheOptions)
+{
+    DocumentFixture f;
+    f.settings.environment.Ivx = 1;
+    MoxModeSettings& m = f.settings.mode;
+    m.Mode = 3;
+    m.SeqMode2 = 1;
+    m.Unit = 2;
+    m.bInf = 1;
+    m.bTrig = 1;
+    m.bGroup = 1;
+    m.nGrpCount = 2;
+    m.nGrpRun = {3, 4};
+    m.nGrpRepeat = {5, 6};
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("h.ivx")));
+    EXPECT_EQ(f.bytes(f.path("h.ivx")), QByteArray("CR,U,min,0,1,0,0,0,0,0,0,0,0,0,0,1,2,3,5,4,6\r\n\r\n"));
+}
+
+TEST(SeqFileSave, RowsWithoutValueAreSkippedAndEmptySequencesStillWritten)
+{
+    DocumentFixture f;
+    StepTable& t = f.doc->cells();
+    for (int r : {0, 1, 3}) {
+        setRow(t, r, {{StepColumn::Value, "1.000"}, {StepColumn::Interval, "1.0000"}, {StepColumn::Transition, "0"}});
+    }
+    t.setStepCount(4);  // row 2 has no value
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("s.ivx")));
+    DocumentFixture g;
+    ASSERT_TRUE(g.doc->OnOpenDocument(f.path("s.ivx")));
+    EXPECT_EQ(g.doc->stepCount(), 3);
+
+    DocumentFixture e;
+    e.doc->setModified();
+    ASSERT_TRUE(e.doc->OnSaveDocument(e.path("e.ivx")));
+    EXPECT_EQ(e.bytes(e.path("e.ivx")), QByteArray("CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n\r\n"));
+    EXPECT_FALSE(e.doc->isModified());
+    EXPECT_TRUE(e.notifier.texts().isEmpty());
+}
+
+TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
+{
+    DocumentFixture f;
+    setRow(f.doc->cells(), 0, {{StepColumn::Value, "1.000"}});
+    f.doc->cells().setStepCount(1);
+    f.doc->setModified();
+    f.mismatches.append({"3", "n", "p", 0});
+    EXPECT_FALSE(f.doc->OnSaveDocument(f.path("no/such/folder/x.ivx")));
+    EXPECT_EQ(f.notifier.texts(), QStringList({T(304), T(303)}));
+    EXPECT_TRUE(f.doc->isModified());
+    EXPECT_EQ(f.mismatches.count(), 1);
+
+    // A catalogue entry that would break the waveform line refuses the save and keeps the old file.
+    const QString p = f.writeFile("keep.ivx", {"old"});
+    for (const QString& bad : {QString("1\tIvx\tName\tdir/w.arb"), QString("1\tIvx\tName\tw,1.arb"), QString("1\tIvx\tName\t.."),
+                               QString("1\tIvx\tN,ame\tw.arb")}) {
+        f.settings.environment.Ivx = 1;
+        f.writeCatalog({bad});
+        f.doc->cells().setCell(0, StepColumn::Wave, "3");
+        f.notifier.clear();
+        EXPECT_FALSE(f.doc->OnSaveDocument(p)) << bad.toStdString();
+        EXPECT_EQ(f.notifier.texts().size(), 2) << bad.toStdString();
+        EXPECT_EQ(f.bytes(p), QByteArray("old\r\n"));
+    }
+    // A success clears the mismatch list.
+    f.writeCatalog({});
+    ASSERT_TRUE(f.doc->OnSaveDocument(p));
+    EXPECT_TRUE(f.mismatches.isEmpty());
+}
+
+// A sequence built with the document's own operations, saved, read into a new
+// document and saved again, gives the same bytes, for every kind's forms.
+TEST(SeqFileSave, RoundTripIsByteIdentical)
+{
+    using namespace StepColumn;
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(ConfigSettings&)> setup;
+    };
+    const QList<Case> cases = {
+        {"Mox seconds, comma, groups", MachineKind::Mox,
+         [](ConfigSettings& s) {
+             s.environment.Ivx = 1;
+             s.mode.bGroup = 1;
+             s.mode.nGrpCount = 3;
+             s.mode.Repeat = 12;
+         }},
+        {"Mox ms, CC unipolar", MachineKind::Mox,
+         [](ConfigSettings& s) {
+             s.mode.Unit = 0;
+             s.mode.Mode = 1;
+             s.mode.SeqMode2 = 1;
+         }},
+        {"Mox CR values with four decimals", MachineKind::Mox, [](ConfigSettings& s) { s.mode.Mode = 3; }},
+        {"Sov CVCC", MachineKind::Sov,
+         [](ConfigSettings& s) {
+             s.series.bCv = 1;
+             s.series.CvVal = 1.25;
+         }},
+        {"Kev CCCV fast", MachineKind::Kev,
+         [](ConfigSettings& s) {
+             s.mode.Mode = 1;
+             s.series.bCc = 1;
+             s.series.SeqMode = 1;
+         }},
+        {"Tiv third speed min", MachineKind::Tiv,
+         [](ConfigSettings& s) {
+             s.series.SeqMode = 2;
+             s.series.Unit2 = 1;
+         }},
+        {"Duv3w CP", MachineKind::Duv3w, [](ConfigSettings& s) { s.mode.Mode = 2; }},
+        {"Duv4w CC fast", MachineKind::Duv4w,
+         [](ConfigSettings& s) {
+             s.mode.Mode = 1;
+             s.series.SeqMode = 1;
+         }},
+        {"Narla ACS", MachineKind::Narla, [](ConfigSettings& s) { s.series.Acs = 1; }},
+        {"Narla ACDC", MachineKind::Narla, [](ConfigSettings& s) { s.mode.Mode = 2; }},
+        {"Narla DC", MachineKind::Narla, [](ConfigSettings& s) { s.mode.Mode = 1; }},
+        {"Lom seconds", MachineKind::Lom, [](ConfigSettings&) {}},
+        {"Zok CR", MachineKind::Zok, [](ConfigSettings& s) { s.mode.Mode = 3; }},
+    };
+    for (const Case& c : cases) {
+        DocumentFixture f(c.kind);
+        f.writeCatalog({"1\tIvx1\tOne\tone.arb", "0", "1\tIvx3\tThree\tthree.arb"});
+        c.setup(f.settings);
+        CMainDoc& doc = *f.doc;
+        StepTable& t = doc.cells();
+        // Typed rows, as the sheet leaves them (some cells empty).
+        setRow(t, 0, {{Value, "1.500"}, {Interval, "2.0000"}, {Transition, "1"}, {Trigger, "1"}, {Wave, "3"},
+                      {AcOn, "1"}, {Frequency, "60.00"}});
+        setRow(t, 1, {{Value, "2.250"}, {Interval, "0.5000"}, {Transition, "0"}, {Output, "0"}, {Wave, "5"},
+                      {Pause, "1"}, {Program, "2"}});
+        setRow(t, 2, {{Value, "-1.000"}, {Interval, "3.3000"}});
+        if (c.kind == MachineKind::Narla) {
+            t.setCell(0, Wave, "三角波");
+            t.setCell(1, Wave, "正弦波");
+            t.setCell(2, Wave, "任意2");
+        }
+        t.setStepCount(3);
+        // Copy two rows to the end and move one of them.
+        doc.CopyRows(1, 2);
+        doc.PasteRows(4);
+        doc.MoveRow(4, 5);
+        t.setStepCount(6);
+        doc.UpdateCumulativeTimes(0);
+
+        const QString first = f.path("first.ivx");
+        ASSERT_TRUE(doc.OnSaveDocument(first)) << c.name;
+        ConfigSettings saved = f.settings;
+
+        DocumentFixture g(c.kind);
+        g.settings.environment.Ivx = f.settings.environment.Ivx;
+        g.writeCatalog({"1\tIvx1\tOne\tone.arb", "0", "1\tIvx3\tThree\tthree.arb"});
+        g.settings.display = saved.display;
+        ASSERT_TRUE(g.doc->OnOpenDocument(first)) << c.name;
+        const QString second = g.path("second.ivx");
+        ASSERT_TRUE(g.doc->OnSaveDocument(second)) << c.name;
+        EXPECT_EQ(f.bytes(first), g.bytes(second)) << c.name;
+        EXPECT_EQ(g.doc->stepCount(), 5) << c.name;  // row 4 was moved away, so it has no value
+        EXPECT_TRUE(f.notifier.texts().isEmpty()) << c.name << f.notifier.last().toStdString();
+        EXPECT_TRUE(g.notifier.texts().isEmpty()) << c.name << g.notifier.last().toStdString();
+        EXPECT_EQ(g.settings.mode.Mode, saved.mode.Mode) << c.name;
+        EXPECT_EQ(g.settings.mode.bGroup, saved.mode.bGroup) << c.name;
+        EXPECT_EQ(g.settings.series.SeqMode, saved.series.SeqMode) << c.name;
+    }
+}
