@@ -1,6 +1,7 @@
 #include "instrument/link/LinkTexts.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 
 #include <array>
 #include <utility>
@@ -9,193 +10,125 @@ namespace ivra::linktext {
 
 namespace {
 
+// code -> text number; an unlisted code gives otherFmt filled with the code
+// (or an empty text without one).
 template <std::size_t N>
-QString lookup(const std::array<std::pair<int, const char*>, N>& table, int code, const char* otherFmt)
+QString lookup(const std::array<std::pair<int, int>, N>& table, int code, const char* otherFmt)
 {
-    for (const auto& [c, text] : table) {
+    for (const auto& [c, id] : table) {
         if (c == code) {
-            return QString::fromUtf8(text);
+            return str(id);
         }
     }
     return otherFmt ? num::sprintf(otherFmt, code) : QString();
+}
+
+// Texts of the link's own that the string table does not hold.
+QString pick(const char* japanese, const char* english)
+{
+    return QString::fromUtf8(StringTable::isEnglish() ? english : japanese);
 }
 
 }  // namespace
 
 QString rs232(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 7> table{{
-        {0, "RS-232C:COMポートのオープンに失敗しました。"},
-        {1, "RS-232C:COMポートの設定に失敗しました。"},
-        {2, "RS-232C:データ送信に失敗しました。"},
-        {3, "RS-232C:データ受信に失敗しました。"},
-        {4, "RS-232C:データ受信に失敗しました(データなし)。"},
-        {5, "RS-232C:データ受信に失敗しました(データオーバー)。"},
-        {6, "RS-232C:データ受信に失敗しました(無効データ)。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 7> table{
+        {{0, 506}, {1, 507}, {2, 508}, {3, 509}, {4, 510}, {5, 511}, {6, 512}}};
     return lookup(table, code, nullptr);
 }
 
 QString visa(int code, bool lan)
 {
-    static constexpr std::array<std::pair<int, const char*>, 5> usb{{
-        {1, "USB:ドライバーがインストールされていません。"},
-        {2, "USB:接続に失敗しました。製造番号またはUSBドライバーの種類を確認してください。"},
-        {3, "USB:送信に失敗しました。"},
-        {4, "USB:受信に失敗しました。"},
-        {5, "USB:初期設定に失敗しました。"},
-    }};
-    static constexpr std::array<std::pair<int, const char*>, 5> net{{
-        {1, "VISAライブラリがインストールされていません。あるいは、VISAライブラリ上でLANが有効になっているかどうか確認"
-            "してください。"},
-        {2, "LAN接続に失敗しました。IPアドレス、LANケーブル、または、VISAライブラリ上でLANが有効になっているかどうか"
-            "確認してください。"},
-        {3, "LAN:送信に失敗しました。"},
-        {4, "LAN受信に失敗しました。"},
-        {5, "LAN初期設定に失敗しました。VISAライブラリ上でLANが有効になっているかどうか確認してください。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 5> usb{{{1, 500}, {2, 501}, {3, 502}, {4, 503}, {5, 504}}};
+    static constexpr std::array<std::pair<int, int>, 5> net{{{1, 587}, {2, 588}, {3, 589}, {4, 592}, {5, 593}}};
     return lan ? lookup(net, code, "LAN: error code %d") : lookup(usb, code, "USB: error code %d");
 }
 
 QString visaGpib(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 5> table{{
-        {1, "GPIB:VISAライブラリを初期化できませんでした。"},
-        {2, "GPIB:接続に失敗しました。GPIB ID、GPIBアドレス、GPIBケーブルを確認してください。"},
-        {3, "GPIB:送信に失敗しました。"},
-        {4, "GPIB:受信に失敗しました。"},
-        {5, "GPIB:初期設定に失敗しました。"},
-    }};
-    return lookup(table, code, "GPIB: error code %d");
+    switch (code) {
+    case 1:
+        return pick("GPIB:VISAライブラリを初期化できませんでした。", "GPIB: The VISA library could not be initialised.");
+    case 2:
+        return pick("GPIB:接続に失敗しました。GPIB ID、GPIBアドレス、GPIBケーブルを確認してください。",
+                    "GPIB: Connection failed. Check the GPIB ID, the GPIB address and the GPIB cable.");
+    case 3:
+        return pick("GPIB:送信に失敗しました。", "GPIB: Sending failed.");
+    case 4:
+        return pick("GPIB:受信に失敗しました。", "GPIB: Receiving failed.");
+    case 5:
+        return pick("GPIB:初期設定に失敗しました。", "GPIB: Initial setup failed.");
+    default:
+        return num::sprintf("GPIB: error code %d", code);
+    }
 }
 
-QString visaMissing() { return QString::fromUtf8("VISAライブラリがセットアップされていません。"); }
+QString visaMissing() { return str(586); }
 
 QString unknownLinkKind(int kind)
 {
-    return num::sprintf("インターフェースの種類が正しくありません(%d)。インターフェース設定を確認してください。", kind);
+    return num::sprintf(StringTable::isEnglish()
+                            ? "The interface kind (%d) is not valid. Check the interface settings."
+                            : "インターフェースの種類が正しくありません(%d)。インターフェース設定を確認してください。",
+                        kind);
 }
 
 QString badResourceText(const QString& text)
 {
-    return QString::fromUtf8("接続先の指定が正しくありません: ") + text;
+    return pick("接続先の指定が正しくありません: ", "The connection address is not valid: ") + text;
 }
 
-QString gpibMissing() { return QString::fromUtf8("GPIBがセットアップされていません。"); }
-QString rpGpibMissing() { return QString::fromUtf8("RP-GPIBがセットアップされていません。"); }
-QString siclMissing() { return QStringLiteral("Agilent: ") + gpibMissing(); }
-QString unsupportedSystem() { return QString::fromUtf8("このOSでは実行できません。"); }
+QString gpibMissing() { return str(513); }
+QString rpGpibMissing() { return str(579); }
+QString siclMissing() { return QStringLiteral("Agilent: ") + str(513); }
+QString unsupportedSystem() { return str(558); }
 
 QString ratoc(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 11> table{{
-        {1, "GPIB[Ratoc]:PCMCIA GPIB CARD のリソース情報(I/O,IRQ)を取得できません。"},
-        {2, "GPIB[Ratoc]:GPIB CARD の初期化ができませんでした。"},
-        {3, "GPIB[Ratoc]:IFCエラー"},
-        {4, "GPIB[Ratoc]:RENエラー"},
-        {5, "GPIB[Ratoc]:タイムアウト設定エラー"},
-        {6, "GPIB[Ratoc]:デバイスクリアエラー"},
-        {7, "GPIB[Ratoc]:デリミタ設定エラー"},
-        {8, "GPIB[Ratoc]:リモート設定エラー"},
-        {9, "GPIB[Ratoc]:ＧＰＩＢ送信エラー"},
-        {10, "GPIB[Ratoc]:ＧＰＩＢ受信エラー"},
-        {11, "GPIB[Ratoc]:ローカル設定エラー"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 11> table{{{1, 559}, {2, 560}, {3, 561}, {4, 562}, {5, 563},
+                                                                 {6, 564}, {7, 565}, {8, 566}, {9, 567}, {10, 568},
+                                                                 {11, 569}}};
     return lookup(table, code, "GPIB[Ratoc]: error code %d");
 }
 
 QString interfaceCorp(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 16> table{{
-        {-999, "GPIB[Interface]:ボードが存在しない,またはボードのＩ／Ｏポートに異常があります。"},
-        {-998, "GPIB[Interface]:割り込みが使用できません。"},
-        {-997, "GPIB[Interface]:タイマ設定に失敗しました。"},
-        {-996, "GPIB[Interface]:ドライバ側のページ確保ができませんでした。"},
-        {-995, "GPIB[Interface]:ボードの使用終了ができませんでした。"},
-        {-50, "GPIB[Interface]:システムコントローラではありません。"},
-        {-22, "GPIB[Interface]:設定変更できませんでした。"},
-        {-20, "GPIB[Interface]:現在バスが占有中です(非同期入出力中)。"},
-        {-16, "GPIB[Interface]:ＩＦＣ受信による強制終了。"},
-        {-14, "GPIB[Interface]:タイムアウトが発生しました。"},
-        {-13, "GPIB[Interface]:データ送信に失敗しました。"},
-        {-12, "GPIB[Interface]:データ受信に失敗しました。"},
-        {-7, "GPIB[Interface]:バス・コマンドの送出に失敗しました。"},
-        {-4, "GPIB[Interface]:スレーブモードでは使用できません。"},
-        {-2, "GPIB[Interface]:入力パラメータに間違いがあります。"},
-        {-1, "GPIB[Interface]:ボードアクセス番号が違うか、ボードの初期化を再度行っています。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 16> table{
+        {{-999, 541}, {-998, 540}, {-997, 539}, {-996, 538}, {-995, 537}, {-50, 536}, {-22, 535}, {-20, 534},
+         {-16, 533}, {-14, 532}, {-13, 531}, {-12, 530}, {-7, 529}, {-4, 528}, {-2, 527}, {-1, 526}}};
     return lookup(table, code, "GPIB[Interface]: error code %d");
 }
 
 QString nationalInstruments(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 16> table{{
-        {0, "GPIB[National Instruments]:セットアップされていません。"},
-        {1, "GPIB[National Instruments]:ＧＰＩＢコマンドの送出に失敗しました。"},
-        {2, "GPIB[National Instruments]:ケーブルが,デバイスと正常につながれていないバスとつながっている可能性があります。"},
-        {3, "GPIB[National Instruments]:アドレスが適切でない可能性があります。"},
-        {4, "GPIB[National Instruments]:入力パラメータに間違いがあります。"},
-        {5, "GPIB[National Instruments]:ＧＰＩＢボードがシステムコントローラとして機能していません。"},
-        {6, "GPIB[National Instruments]:タイムアウトが発生しました。"},
-        {7, "GPIB[National Instruments]:ＧＰＩＢボードのＩ／Ｏポートに異常があります。"},
-        {8, "GPIB[National Instruments]:ＧＰＩＢのデータ領域を越えて,データを転送しようとしました。"},
-        {10, "GPIB[National Instruments]:非同期の入出力処理操作が正常に終了しませんでした。"},
-        {11, "GPIB[National Instruments]:ファイルシステムに実行能力がありません。"},
-        {12, "GPIB[National Instruments]:ファイル操作を行おうとしましたが,正常に読み書き,または終了ができませんでした。"},
-        {14, "GPIB[National Instruments]:ＧＰＩＢバスコマンドの送出に失敗しました。またはその間にタイムアウトが発生しました。"},
-        {15, "GPIB[National Instruments]:シリアルポールステータスバイトのキューがオーバーフローしています。"},
-        {16, "GPIB[National Instruments]:ＳＲＱをアサートしている可能性があります。"},
-        {20, "GPIB[National Instruments]:受信データ域オーバーか,どのデバイスもサービスリクエストをしていませんでした。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 16> table{
+        {{0, 542}, {1, 543}, {2, 544}, {3, 545}, {4, 546}, {5, 547}, {6, 548}, {7, 549}, {8, 550}, {10, 551},
+         {11, 552}, {12, 553}, {14, 554}, {15, 555}, {16, 556}, {20, 557}}};
     return lookup(table, code, "GPIB[National Instruments]: error code %d");
 }
 
 QString contec(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 12> table{{
-        {3, "GPIB[Contec]:ＦＩＦＯ内に受信データ残りあり。"},
-        {80, "GPIB[Contec]:Ｉ／Ｏアドレスエラー。"},
-        {82, "GPIB[Contec]:セットアップされていません(レジストリ設定エラー)。"},
-        {128, "GPIB[Contec]:受信データ域オーバー,ＲＱＳビットを受信できなかった。"},
-        {140, "GPIB[Contec]:非同期関数の実行中。"},
-        {240, "GPIB[Contec]:ＥＳＣキーが押された。"},
-        {242, "GPIB[Contec]:アドレス指定の間違い。"},
-        {243, "GPIB[Contec]:バッファ指定エラー。"},
-        {252, "GPIB[Contec]:ＧＰＩＢエラー。"},
-        {253, "GPIB[Contec]:受信データがありません。"},
-        {254, "GPIB[Contec]:タイムアウト。"},
-        {255, "GPIB[Contec]:不正呼び出し,パラメーターエラー。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 12> table{{{3, 514}, {80, 515}, {82, 516}, {128, 517},
+                                                                 {140, 518}, {240, 519}, {242, 520}, {243, 521},
+                                                                 {252, 522}, {253, 523}, {254, 524}, {255, 525}}};
     return lookup(table, code, "GPIB[Contec]: error code %d");
 }
 
 QString contecNet(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 9> table{{
-        {80, "RP-GPIB[Contec]:初期化未実行エラー。(エラーコード80)"},
-        {82, "RP-GPIB[Contec]:設定ユーティリティが未実行。(エラーコード82)"},
-        {101, "RP-GPIB[Contec]:アクセスエラー。設定ユーティリティにてIPアドレスを確認してください。(エラーコード101)"},
-        {128, "RP-GPIB[Contec]:受信データ域オーバー。(エラーコード128)"},
-        {200, "RP-GPIB[Contec]:スレッド生成エラー。(エラーコード200)"},
-        {252, "RP-GPIB[Contec]:GPIBエラー。機器のGPIBアドレス、GPIBケーブルを確認してください。(エラーコード252)"},
-        {253, "RP-GPIB[Contec]:受信データがありません。(エラーコード253)"},
-        {254, "RP-GPIB[Contec]:タイムアウト。(エラーコード254)"},
-        {255, "RP-GPIB[Contec]:パラメータエラー。(エラーコード255)"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 9> table{{{80, 570}, {82, 571}, {101, 572}, {128, 573},
+                                                                {200, 574}, {252, 575}, {253, 576}, {254, 577},
+                                                                {255, 578}}};
     return lookup(table, code, "GPIB[Contec]: error code %d");
 }
 
 QString sicl(int code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 5> table{{
-        {1, "Agilent: GPIB接続に失敗しました。"},
-        {2, "Agilent: GPIB設定ができません。"},
-        {3, "Agilent: GPIBデータ送信に失敗しました。"},
-        {4, "Agilent GPIBデータ受信に失敗しました。"},
-        {10, "Agilent GPIBモジュールにアクセスきません。"},
-    }};
+    static constexpr std::array<std::pair<int, int>, 5> table{{{1, 580}, {2, 581}, {3, 582}, {4, 583}, {10, 584}}};
     const QString text = lookup(table, code, nullptr);
-    return text.isEmpty() ? QString::fromUtf8("Agilent GPIBエラー。") : text;
+    return text.isEmpty() ? str(585) : text;
 }
 
 }  // namespace ivra::linktext
