@@ -3,6 +3,7 @@
 #include "instrument/mox/MoxCommands.h"
 #include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
+#include "instrument/mox/MoxUserWave.h"
 #include "platform/Clock.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -832,6 +833,186 @@ int CMox::ReadStatus()
         return -1;
     }
     return AlarmCode(int(value));
+}
+
+int CMox::QueryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen)
+{
+    if (!keepOpen && !m_link.Open()) {
+        m_link.Close();
+        return 0;
+    }
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> guard(moxLock());
+        ok = m_link.SendLine(query) && m_link.ReadBytes(buffer, length);
+    }
+    if (!ok) {
+        m_link.ReportError();
+        m_link.Close();
+        return 0;
+    }
+    if (!keepOpen) {
+        m_link.Close();
+    }
+    return 1;
+}
+
+int CMox::writeBinary(const QByteArray& data, int keepOpen, bool paced)
+{
+    if (!keepOpen && !m_link.Open()) {
+        m_link.Close();
+        return 0;
+    }
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> guard(moxLock());
+        ok = paced ? m_link.WriteBytesPaced(data) : m_link.WriteBytes(data);
+    }
+    if (!ok) {
+        m_link.ReportError();
+        m_link.Close();
+        return 0;
+    }
+    Clock::instance().sleepMs(100);
+    if (!keepOpen) {
+        m_link.Close();
+    }
+    return 1;
+}
+
+int CMox::WriteBinary(const QByteArray& data, int keepOpen)
+{
+    return writeBinary(data, keepOpen, false);
+}
+
+int CMox::WriteBinaryPaced(const QByteArray& data, int keepOpen)
+{
+    return writeBinary(data, keepOpen, true);
+}
+
+int CMox::command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck)
+{
+    const int result = SendCommand(line, reply, keepOpen, skipErrorCheck);
+    if (result == InstrumentError) {
+        Notifier::instance().warning(reply);
+    }
+    return result;
+}
+
+int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QString& title, bool blockForm,
+                        MoxProgress* progress)
+{
+    if (slot < 1 || slot > 16 || samples.size() != moxwave::kSampleCount) {
+        Notifier::instance().warning(moxtext::badSettings());
+        return 0;
+    }
+    if (!moxwave::isValidTitle(title)) {
+        Notifier::instance().warning(moxtext::badTitle());
+        return 0;
+    }
+    QString reply;
+    if (blockForm) {
+        int result = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
+        if (result != Success) {
+            return result;
+        }
+        if (!WriteBinary(moxwave::writeBlock(slot, samples), 0)) {
+            return 0;
+        }
+    } else {
+        if (!m_link.Open()) {
+            m_link.Close();
+            return 0;
+        }
+        for (int i = 0; i < samples.size(); ++i) {
+            if (progress) {
+                progress->setPosition(i + 1);
+                progress->pump();
+            }
+            if (SendCommand(num::format("USER%d:DATA:VAL %d,%d", {slot, i, int(samples[i])}), reply, 1, 1) != Success) {
+                return 0;
+            }
+        }
+        // One error query for the whole series of values.
+        if (!CheckError()) {
+            m_link.Close();
+            return InstrumentError;
+        }
+        m_link.Close();
+    }
+    Clock::instance().sleepMs(500);
+    return command(num::format("USER%d:TITL \"", {slot}) + title + u'"', reply, 0, 0);
+}
+
+int CMox::ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, bool blockForm, MoxProgress* progress)
+{
+    if (slot < 1 || slot > 16) {
+        Notifier::instance().warning(moxtext::badSettings());
+        return 0;
+    }
+    QString reply;
+    int result = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
+    if (result != Success) {
+        return result;
+    }
+    QList<std::int16_t> read;
+    const QString query = num::format("USER%d:DATA?", {slot});
+    if (blockForm) {
+        QByteArray buffer;
+        if (!QueryBinary(query, buffer, moxwave::kReadLength, 0)) {
+            return 0;
+        }
+        if (!moxwave::readBlock(buffer, read)) {
+            Notifier::instance().warning(num::format(moxtext::badReply(), {query}));
+            return 0;
+        }
+    } else {
+        if (!m_link.Open()) {
+            m_link.Close();
+            return 0;
+        }
+        for (int i = 0; i < moxwave::kSampleCount; ++i) {
+            if (progress) {
+                progress->setPosition(i + 1);
+                progress->pump();
+            }
+            const QString valueQuery = num::format("USER%d:DATA:VAL? %d", {slot, i});
+            if (SendCommand(valueQuery, reply, 1, 1) != Success) {
+                return 0;
+            }
+            const QString text = reply.trimmed();
+            const int value = num::toInt(text);
+            if (!num::isNumber(text) || num::toDouble(text) != value || value < -32768 || value > 32767) {
+                badReply(valueQuery, reply);
+                return 0;
+            }
+            read << static_cast<std::int16_t>(value);
+        }
+        m_link.Close();
+    }
+    result = command(num::format("USER%d:TITL?", {slot}), reply, 0, 0);
+    if (result != Success) {
+        return result;
+    }
+    samples = read;
+    title = moxwave::titleOf(reply);
+    return 1;
+}
+
+int CMox::ReadUserWaveTitles(QStringList& titles)
+{
+    QStringList read;
+    for (int n = 1; n <= 16; ++n) {
+        QString reply;
+        const int result = command(num::format("USER%d:TITL?", {n}), reply, 0, 0);
+        if (result != Success) {
+            titles = read;
+            return result;
+        }
+        read << moxwave::titleOf(reply);
+    }
+    titles = read;
+    return 1;
 }
 
 }  // namespace ivra

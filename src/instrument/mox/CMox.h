@@ -12,8 +12,12 @@
 #include "instrument/mox/MoxStepSource.h"
 #include "shell/core/ConfigSettings.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 namespace ivra {
 
@@ -90,11 +94,34 @@ public:
     int ReadStatus();
     static int AlarmCode(int questionable);
 
+    // ---- Raw blocks and the user-waveform slots.
+    // Sends the query and reads up to length raw bytes into buffer.
+    int QueryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen);
+    // Writes data as one raw block, then waits 100 ms.
+    int WriteBinary(const QByteArray& data, int keepOpen);
+    // As WriteBinary with the paced write of the NI-488.2 link.
+    int WriteBinaryPaced(const QByteArray& data, int keepOpen);
+
+    // The block form serves GPIB (1) and USB (2); RS-232C (0) and LAN (3)
+    // use the per-value form.
+    static bool UsesBlockForm(int interfaceChoice) { return interfaceChoice == 1 || interfaceChoice == 2; }
+    // Writes 1024 samples and the title into user slot 1..16. 1 written,
+    // 0 failed (shown), -1 the instrument refused (its reply shown).
+    int WriteUserWave(int slot, const QList<std::int16_t>& samples, const QString& title, bool blockForm,
+                      MoxProgress* progress);
+    // Reads the samples and the title of user slot 1..16.
+    int ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, bool blockForm, MoxProgress* progress);
+    // The titles of the 16 slots; the first failure ends the series.
+    int ReadUserWaveTitles(QStringList& titles);
+
     // The main frame's output state, set from "OUTP?" and cleared by "OUTP 0".
     void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
     int OutputOnFlag() const { return *m_outputOn; }
 
 private:
+    int writeBinary(const QByteArray& data, int keepOpen, bool paced);
+    // SendCommand that shows an instrument error's reply itself.
+    int command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck);
     // One send and, for a query, one read; nothing reported.
     bool transact(const QString& command, QString* reply, bool locked);
     bool measure(QString& current, QString& voltage, bool curr, bool volt, int function, bool timed, bool rearm);
