@@ -35,11 +35,18 @@ TEST_F(CMoxExchangeTest, IdentityIsAskedOnceThenOnlyClearsStatus)
     ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP?"), reply, 0, 1), 1);
     EXPECT_EQ(link.log, (QStringList{"open", "> *CLS", "> OUTP?", "< 0", "close"}));
 
-    // A changed link asks again.
+    // Changed link settings ask again, as does a reset.
+    link.generation = 7;
+    link.log.clear();
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP 1"), reply, 0, 1), 1);
+    EXPECT_TRUE(link.log.contains(QStringLiteral("> *IDN?")));
     mox.ResetIdentity();
     link.log.clear();
     ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP 1"), reply, 0, 1), 1);
     EXPECT_TRUE(link.log.contains(QStringLiteral("> *IDN?")));
+    link.log.clear();
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP 1"), reply, 0, 1), 1);
+    EXPECT_FALSE(link.log.contains(QStringLiteral("> *IDN?")));
 }
 
 TEST_F(CMoxExchangeTest, InstrumentErrorClosesEvenAKeptLink)

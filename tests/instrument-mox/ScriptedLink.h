@@ -66,6 +66,7 @@ public:
     }
     bool WriteBytesPaced(const QByteArray& data) override { return WriteBytes(data); }
     void ReportError() override { log << QStringLiteral("report"); }
+    std::uint64_t settingsGeneration() const override { return generation; }
 
     bool isOpen() const { return m_open; }
     QStringList sentLines() const
@@ -80,6 +81,7 @@ public:
     }
 
     Responder responder;
+    std::uint64_t generation = 0;
     bool openResult = true;
     int failSendAt = -1;  // index of the send that fails, counting from 0
     int sent = 0;

@@ -1,5 +1,7 @@
 #include "instrument/mox/CMox.h"
 
+#include "instrument/link/DriverLocks.h"
+#include "instrument/mox/InterfaceMoxLink.h"
 #include "instrument/mox/MoxCommands.h"
 #include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
@@ -9,21 +11,28 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <mutex>
+#include <QMutexLocker>
 
 namespace ivra {
 namespace {
 
 // One lock for every exchange of the Mox driver in the process.
-std::mutex& moxLock()
+QMutex& moxLock()
 {
-    static std::mutex lock;
-    return lock;
+    return driverLock(DriverLockId::Mox);
 }
 
 }  // namespace
 
-CMox::CMox(MoxLink& link) : m_link(link) {}
+CMox::CMox(MoxLink& link) : m_link(link), m_linkGeneration(link.settingsGeneration()) {}
+
+CMox::CMox(CInterface& link)
+    : m_ownLink(std::make_unique<InterfaceMoxLink>(link)), m_link(*m_ownLink),
+      m_linkGeneration(m_link.settingsGeneration())
+{
+}
+
+CMox::~CMox() = default;
 
 bool CMox::IsQuery(const QString& command)
 {
@@ -40,10 +49,7 @@ bool CMox::IsQuery(const QString& command)
 
 bool CMox::transact(const QString& command, QString* reply, bool locked)
 {
-    std::unique_lock<std::mutex> guard(moxLock(), std::defer_lock);
-    if (locked) {
-        guard.lock();
-    }
+    QMutexLocker guard(locked ? &moxLock() : nullptr);
     bool ok = m_link.SendLine(command);
     if (ok && reply) {
         reply->clear();
@@ -105,6 +111,10 @@ int CMox::SendCommand(const QString& command, QString& reply, int keepOpen, int 
 
 int CMox::CheckIdentity()
 {
+    if (m_link.settingsGeneration() != m_linkGeneration) {
+        m_linkGeneration = m_link.settingsGeneration();
+        m_identityPending = 1;
+    }
     if (m_identityPending) {
         QString reply;
         if (!m_link.SendLine(QStringLiteral("*IDN?")) || !m_link.ReadLine(reply)) {
@@ -171,7 +181,7 @@ QString CMox::GetReplyField(int& position, int fieldIndex, int lastField, const 
 
 int CMox::IsNewFirmware(int& firmwareFlag)
 {
-    if (m_identityPending && !openChecked()) {
+    if ((m_identityPending || m_link.settingsGeneration() != m_linkGeneration) && !openChecked()) {
         return 0;
     }
     firmwareFlag = m_firmwareFlag;
@@ -843,7 +853,7 @@ int CMox::QueryBinary(const QString& query, QByteArray& buffer, int length, int 
     }
     bool ok = false;
     {
-        std::lock_guard<std::mutex> guard(moxLock());
+        QMutexLocker guard(&moxLock());
         ok = m_link.SendLine(query) && m_link.ReadBytes(buffer, length);
     }
     if (!ok) {
@@ -865,7 +875,7 @@ int CMox::writeBinary(const QByteArray& data, int keepOpen, bool paced)
     }
     bool ok = false;
     {
-        std::lock_guard<std::mutex> guard(moxLock());
+        QMutexLocker guard(&moxLock());
         ok = paced ? m_link.WriteBytesPaced(data) : m_link.WriteBytes(data);
     }
     if (!ok) {

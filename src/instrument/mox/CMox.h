@@ -18,14 +18,21 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace ivra {
+
+class CInterface;
+class InterfaceMoxLink;
 
 class CMox {
 public:
     enum SendCommandResult { Success = 1, LinkFailure = 0, InstrumentError = -1 };
 
     explicit CMox(MoxLink& link);
+    // The driver of the program's link.
+    explicit CMox(CInterface& link);
+    ~CMox();
     CMox(const CMox&) = delete;
     CMox& operator=(const CMox&) = delete;
 
@@ -39,7 +46,8 @@ public:
 
     // With the link open: "*IDN?" until it once succeeded, then "*CLS".
     int CheckIdentity();
-    // Asks "*IDN?" again at the next check; for a changed link or instrument.
+    // Asks "*IDN?" again at the next check; a change of the link's settings
+    // does the same.
     void ResetIdentity() { m_identityPending = 1; }
     static int ParseIdentity(const QString& reply, int& firmwareFlag);
     // With the link open: "SYST:ERR?"; an error is shown and gives 0.
@@ -152,7 +160,9 @@ private:
     // Opens the link and checks the identity; closes it on failure.
     bool openChecked();
 
+    std::unique_ptr<InterfaceMoxLink> m_ownLink;
     MoxLink& m_link;
+    std::uint64_t m_linkGeneration = 0;
     int m_identityPending = 1;
     int m_firmwareFlag = 0;
     bool m_busy = false;

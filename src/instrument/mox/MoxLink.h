@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 namespace ivra {
 
 class MoxLink {
@@ -29,6 +31,9 @@ public:
     virtual bool WriteBytesPaced(const QByteArray& data) = 0;
     // Shows the last failure of the current transport.
     virtual void ReportError() = 0;
+    // Changes whenever the link's settings change: the instrument behind it
+    // may be another one.
+    virtual std::uint64_t settingsGeneration() const { return 0; }
 };
 
 }  // namespace ivra

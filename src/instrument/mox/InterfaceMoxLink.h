@@ -1,0 +1,38 @@
+#pragma once
+// The program's instrument link as the Mox driver uses it.
+
+#include "instrument/link/CInterface.h"
+#include "instrument/mox/MoxLink.h"
+
+namespace ivra {
+
+class InterfaceMoxLink final : public MoxLink {
+public:
+    explicit InterfaceMoxLink(CInterface& link) : m_link(link) {}
+
+    bool Open() override { return m_link.Open() != 0; }
+    bool Close() override { return m_link.Close() != 0; }
+    bool SendLine(const QString& line) override { return m_link.SendLine(line) != 0; }
+    bool ReadLine(QString& reply) override { return m_link.ReadLine(reply) != 0; }
+    bool ReadBytes(QByteArray& data, int maxLength) override
+    {
+        // The link does not say how many bytes came: the rest stays zero.
+        data = QByteArray(qMax(0, maxLength), '\0');
+        return m_link.ReadBytes(data.data(), int(data.size())) != 0;
+    }
+    bool WriteBytes(const QByteArray& data) override
+    {
+        return m_link.WriteBytes(data.constData(), int(data.size())) != 0;
+    }
+    bool WriteBytesPaced(const QByteArray& data) override
+    {
+        return m_link.WriteBytesPaced(data.constData(), int(data.size())) != 0;
+    }
+    void ReportError() override { m_link.ReportError(); }
+    std::uint64_t settingsGeneration() const override { return m_link.settingsGeneration(); }
+
+private:
+    CInterface& m_link;
+};
+
+}  // namespace ivra
