@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -31,10 +32,10 @@ TEST(ProgBar, DrawsNegativeBandBelowTheZeroLine)
     bar.SetValue(-5.0);
 
     const QImage img = grab(bar);
-    EXPECT_EQ(img.pixelColor(10, 60), QColor(170, 0, 0));      // below zero: the darker colour
-    EXPECT_EQ(img.pixelColor(10, 80), QColor(255, 255, 240));  // under the band
-    EXPECT_EQ(img.pixelColor(10, 30), QColor(255, 255, 240));  // above zero
-    EXPECT_NE(img.pixelColor(10, 50), QColor(255, 255, 240));  // the zero line
+    EXPECT_EQ(img.pixelColor(10, 60), QColor(170, 0, 0));     // below zero: the darker colour
+    EXPECT_EQ(img.pixelColor(10, 80), QColor(255, 255, 240)); // under the band
+    EXPECT_EQ(img.pixelColor(10, 30), QColor(255, 255, 240)); // above zero
+    EXPECT_NE(img.pixelColor(10, 50), QColor(255, 255, 240)); // the zero line
 
     const auto labels = dialog.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
@@ -46,7 +47,7 @@ TEST(ProgBar, DrawsNegativeBandBelowTheZeroLine)
     EXPECT_DOUBLE_EQ(bar.scale().value(), 10.0);
     EXPECT_EQ(grab(bar).pixelColor(10, 5), QColor(255, 0, 0));
 
-    bar.SetMin(0.0, 1);  // no zero line any more
+    bar.SetMin(0.0, 1); // no zero line any more
     EXPECT_FALSE(labels[0]->isVisible());
 }
 
@@ -99,4 +100,4 @@ TEST(SimDlg, ButtonsEndWithTheirResults)
     EXPECT_EQ(sim.result(), QDialog::Rejected);
 }
 
-}  // namespace
+} // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -43,7 +44,7 @@ TEST(EditTips, PasteIsNotFilteredButTheRangeCheckSeesIt)
     EXPECT_EQ(box.CheckRange(), &box);
 
     box.setText(QStringLiteral("120"));
-    EXPECT_EQ(box.CheckRange(), nullptr);  // 0 to 120 until a range is set
+    EXPECT_EQ(box.CheckRange(), nullptr); // 0 to 120 until a range is set
     box.setText(QStringLiteral("121"));
     EXPECT_EQ(box.CheckRange(), &box);
 }
@@ -82,4 +83,4 @@ TEST(DialogExchange, FailedCheckPromptsAndSelectsTheBox)
     EXPECT_EQ(box.text(), QStringLiteral("2.000"));
 }
 
-}  // namespace
+} // namespace

@@ -2,6 +2,7 @@
 #include "support/RecordingNotifier.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -79,7 +80,7 @@ TEST_F(EnvCheck, ChangedFolderAsksAndEnterElsewhereStaysOpen)
 TEST_F(EnvCheck, ColourResetAsksWithCancelAsDefault)
 {
     values.resetGraphColours = 1;
-    EXPECT_EQ(run(EnvDialogKind::Mox), Outcome::Stay);  // the default answer is Cancel
+    EXPECT_EQ(run(EnvDialogKind::Mox), Outcome::Stay); // the default answer is Cancel
     EXPECT_EQ(notifier.texts(), QStringList{kResetColours});
     EXPECT_EQ(notifier.icons().value(0), MessageIcon::Warning);
 
@@ -115,4 +116,4 @@ TEST(EnvDialogKind, ByMachineKind)
     EXPECT_EQ(envDialogKindFor(5), EnvDialogKind::Other);
 }
 
-}  // namespace
+} // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -59,13 +60,13 @@ TEST_F(EnvDlg, ValuesRoundTripThroughTheControls)
 TEST_F(EnvDlg, BlankExtensionKeepsTheDialogOpen)
 {
     auto dlg = CEnvDlg::create(0, moxValues(folder.path()), -1);
-    EXPECT_EQ(dlg->folderEdit(), nullptr);  // the plain dialog has no folder
+    EXPECT_EQ(dlg->folderEdit(), nullptr); // the plain dialog has no folder
     dlg->show();
     dlg->extensionCombo()->setEditText(QStringLiteral("   "));
     dlg->okButton()->click();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("拡張子を入力してください。")});
-    EXPECT_EQ(dlg->values().monitorExtension, QStringLiteral("csv"));  // nothing taken over
+    EXPECT_EQ(dlg->values().monitorExtension, QStringLiteral("csv")); // nothing taken over
 }
 
 TEST_F(EnvDlg, EnterInTheFolderEditAsksAndStaysOpen)
@@ -92,6 +93,25 @@ TEST_F(EnvDlg, EnterInTheFolderEditAsksAndStaysOpen)
     EXPECT_EQ(dlg->values().waveFolder, otherFolder.path());
 }
 
+TEST_F(EnvDlg, EnterInTheExtensionOnlyChecks)
+{
+    auto dlg = CEnvDlg::create(8, moxValues(folder.path()), -1);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->activateWindow();
+    dlg->extensionCombo()->setFocus();
+    dlg->extensionCombo()->setEditText(QStringLiteral(" log "));
+    QTest::keyClick(dlg->extensionCombo(), Qt::Key_Return);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->extensionCombo()->currentText(), QStringLiteral("log"));  // trimmed by the check
+    EXPECT_TRUE(notifier.texts().isEmpty());
+
+    QTest::keyClick(dlg->extensionCombo(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(dlg->values().monitorExtension, QStringLiteral("csv"));
+}
+
 TEST_F(EnvDlg, EveryInputHasAName)
 {
     for (int kind : {8, 3, 0}) {
@@ -102,7 +122,7 @@ TEST_F(EnvDlg, EveryInputHasAName)
         }
         for (QWidget* w : dlg->findChildren<QWidget*>()) {
             if (qobject_cast<QLineEdit*>(w) && qobject_cast<QComboBox*>(w->parentWidget())) {
-                continue;  // the combo box's own edit field
+                continue; // the combo box's own edit field
             }
             if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 EXPECT_FALSE(b->text().trimmed().isEmpty() && b->accessibleName().isEmpty()) << kind;
@@ -113,4 +133,4 @@ TEST_F(EnvDlg, EveryInputHasAName)
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,6 +2,7 @@
 #include "shell/controls/CHistoryCombo.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -77,7 +78,7 @@ TEST_F(HistoryCombo, EntriesAsText)
     const QString current = QStringLiteral("B");
     combo.SetEntriesFromText(QStringLiteral("a\r\n\r\nb\r\nc"), &current);
     EXPECT_EQ(combo.entries(), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(combo.currentIndex(), 1);  // found ignoring case
+    EXPECT_EQ(combo.currentIndex(), 1); // found ignoring case
 
     QString text;
     combo.setEditText(QStringLiteral("d"));
@@ -90,4 +91,4 @@ TEST_F(HistoryCombo, EntriesAsText)
     EXPECT_EQ(combo.count(), 0);
 }
 
-}  // namespace
+} // namespace

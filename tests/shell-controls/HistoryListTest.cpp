@@ -1,7 +1,9 @@
-#include "platform/Profile.h"
 #include "shell/controls/HistoryList.h"
 
+#include "platform/Profile.h"
+
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -14,7 +16,7 @@ const QString kPrefix = QStringLiteral("SeqsDataFile");
 struct PushCase {
     const char* name;
     HistoryList::Rules rules;
-    QStringList before;  // newest first
+    QStringList before; // newest first
     QString pushed;
     QStringList after;
 };
@@ -30,7 +32,10 @@ TEST(HistoryList, PushRules)
         {"newest again unchanged", console, {"VOLT 1", "*IDN?"}, "VOLT 1", {"VOLT 1", "*IDN?"}},
         {"older moves to the top", console, {"C", "B", "A"}, "A", {"A", "C", "B"}},
         {"case counts", console, {"volt 1"}, "VOLT 1", {"VOLT 1", "volt 1"}},
-        {"eleventh drops the oldest", console, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}, "11",
+        {"eleventh drops the oldest",
+         console,
+         {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"},
+         "11",
          {"11", "10", "9", "8", "7", "6", "5", "4", "3", "2"}},
     };
     for (const PushCase& c : cases) {
@@ -90,7 +95,7 @@ TEST_F(HistoryStorage, SlotsKeepOldestFirstAndWriteEveryOne)
     profile.writeString(config, QStringLiteral("Cmd1"), QStringLiteral("VOLT 1"));
     HistoryList h({10, Qt::CaseSensitive, false});
     h.readSlots(profile, config, cmd, 10);
-    EXPECT_EQ(h.entries(), QStringList({"VOLT 1", "*IDN?"}));  // the list shows the newest first
+    EXPECT_EQ(h.entries(), QStringList({"VOLT 1", "*IDN?"})); // the list shows the newest first
 
     h.push(QStringLiteral("OUTP ON"));
     h.writeSlots(profile, config, cmd, 10);
@@ -106,4 +111,4 @@ TEST_F(HistoryStorage, SlotsKeepOldestFirstAndWriteEveryOne)
     }
 }
 
-}  // namespace
+} // namespace

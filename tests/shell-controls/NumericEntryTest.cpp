@@ -18,23 +18,18 @@ struct TypingCase {
 TEST(NumericEntry, TypingFollowsTheRange)
 {
     const TypingCase cases[] = {
-        {"", 0, 0, "7", 0.0, true},
-        {"12", 2, 0, ".", 0.0, true},
-        {"1.2", 3, 0, ".", 0.0, false},        // a second point
-        {"1.2", 0, 3, ".", 0.0, true},         // the selection with the point is replaced
-        {"", 0, 0, "-", 0.0, false},           // range not negative
-        {"", 0, 0, "-", -10.0, true},
-        {"5", 0, 0, "-", -10.0, true},         // sign in front of the digits
-        {"5", 1, 0, "-", -10.0, false},        // sign only at the start
-        {"-5", 0, 0, "-", -10.0, false},       // one sign
-        {"-5", 0, 0, "3", -10.0, false},       // nothing in front of the sign
-        {"-5", 1, 0, "3", -10.0, true},
-        {"1", 1, 0, "a", 0.0, false},
-        {"1", 1, 0, "e", 0.0, false},
-        {"1", 1, 0, "\b", 0.0, true},          // Backspace
-        {"1", 1, 0, "\x16", 0.0, true},        // Ctrl+V
-        {"1", 1, 0, "2.5", 0.0, true},
-        {"1", 1, 0, "2a", 0.0, false},
+        {"", 0, 0, "7", 0.0, true},      {"12", 2, 0, ".", 0.0, true},
+        {"1.2", 3, 0, ".", 0.0, false},                                 // a second point
+        {"1.2", 0, 3, ".", 0.0, true},                                  // the selection with the point is replaced
+        {"", 0, 0, "-", 0.0, false},                                    // range not negative
+        {"", 0, 0, "-", -10.0, true},    {"5", 0, 0, "-", -10.0, true}, // sign in front of the digits
+        {"5", 1, 0, "-", -10.0, false},                                 // sign only at the start
+        {"-5", 0, 0, "-", -10.0, false},                                // one sign
+        {"-5", 0, 0, "3", -10.0, false},                                // nothing in front of the sign
+        {"-5", 1, 0, "3", -10.0, true},  {"1", 1, 0, "a", 0.0, false},
+        {"1", 1, 0, "e", 0.0, false},    {"1", 1, 0, "\b", 0.0, true}, // Backspace
+        {"1", 1, 0, "\x16", 0.0, true},                                // Ctrl+V
+        {"1", 1, 0, "2.5", 0.0, true},   {"1", 1, 0, "2a", 0.0, false},
     };
     for (const TypingCase& c : cases) {
         EXPECT_EQ(NumericEntry::acceptsTyped(QString::fromLatin1(c.typed), QString::fromLatin1(c.current), c.selStart,
@@ -50,7 +45,7 @@ TEST(NumericEntry, RangeCheckOfTheBox)
     EXPECT_TRUE(NumericEntry::inRange(u"120", 0.0, 120.0));
     EXPECT_FALSE(NumericEntry::inRange(u"120.01", 0.0, 120.0));
     EXPECT_FALSE(NumericEntry::inRange(u"", 0.0, 120.0));
-    EXPECT_FALSE(NumericEntry::inRange(u"abc", 0.0, 120.0));  // no number is no zero
+    EXPECT_FALSE(NumericEntry::inRange(u"abc", 0.0, 120.0)); // no number is no zero
     EXPECT_TRUE(NumericEntry::inRange(u"-5", -10.0, 10.0));
 }
 
@@ -61,8 +56,7 @@ TEST(NumericEntry, ExchangePromptsName)
     EXPECT_EQ(NumericEntry::readInt(u"4x").message, QStringLiteral("整数を入力してください。"));
     EXPECT_EQ(NumericEntry::readInt(u"").message, QStringLiteral("整数を入力してください。"));
     EXPECT_EQ(NumericEntry::readInt(u"99999999999").message, QStringLiteral("整数を入力してください。"));
-    EXPECT_EQ(NumericEntry::readInt(u"0", 1, 100).message,
-              QStringLiteral("1 から 100 までの整数を入力してください。"));
+    EXPECT_EQ(NumericEntry::readInt(u"0", 1, 100).message, QStringLiteral("1 から 100 までの整数を入力してください。"));
 
     EXPECT_DOUBLE_EQ(*NumericEntry::readReal(u"0.5").value, 0.5);
     EXPECT_EQ(NumericEntry::readReal(u"1.2.3").message, QStringLiteral("数値を入力してください。"));
@@ -72,4 +66,4 @@ TEST(NumericEntry, ExchangePromptsName)
     EXPECT_TRUE(NumericEntry::readReal(u"0.001", 0.001, 1.0).value);
 }
 
-}  // namespace
+} // namespace

@@ -12,12 +12,12 @@ TEST(ProgBarScale, SymmetricScaleHasZeroLineInTheMiddle)
     s.init(10.0, -10.0, 0.0, 0, 100);
     EXPECT_TRUE(s.hasZeroLine());
     EXPECT_EQ(s.zeroRow(), 50);
-    EXPECT_EQ(s.bandTop(), s.bandBottom());  // nothing shown before the first value
+    EXPECT_EQ(s.bandTop(), s.bandBottom()); // nothing shown before the first value
 
     s.setValue(-5.0);
     EXPECT_TRUE(s.negative());
     EXPECT_EQ(s.bandTop(), 50);
-    EXPECT_EQ(s.bandBottom(), 75);  // a quarter of the height above the bottom
+    EXPECT_EQ(s.bandBottom(), 75); // a quarter of the height above the bottom
 
     s.setValue(20.0);
     EXPECT_DOUBLE_EQ(s.value(), 10.0);
@@ -74,4 +74,4 @@ TEST(ProgBarScale, NegativeColourIsTwoThirds)
     EXPECT_EQ(ProgBarScale::negativeColor(QColor(100, 200, 31)), QColor(66, 133, 20));
 }
 
-}  // namespace
+} // namespace

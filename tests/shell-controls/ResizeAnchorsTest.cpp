@@ -39,8 +39,7 @@ TEST(ResizeAnchors, KindsForTheRightAndBottomEdges)
     };
     for (const Case& c : cases) {
         const ResizeEntry e = entry(c.kind, c.kind, c.kind, c.kind);
-        EXPECT_EQ(ResizeAnchors::place(e, e.rect, kRightBottom, grow(30, 10), nullptr), c.expected)
-            << int(c.kind);
+        EXPECT_EQ(ResizeAnchors::place(e, e.rect, kRightBottom, grow(30, 10), nullptr), c.expected) << int(c.kind);
     }
 }
 
@@ -56,9 +55,9 @@ TEST(ResizeAnchors, LeftMoveRightKeepFollowsOnlyTheLeftEdge)
 TEST(ResizeAnchors, CentreKeepsItsShareOfTheWidth)
 {
     QList<ResizeEntry> entries;
-    ResizeAnchors::add(entries, entry(AnchorKind::Centre, AnchorKind::Centre, AnchorKind::Keep, AnchorKind::Keep,
-                                      {80, 0, 120, 10}),
-                       200, 100);
+    ResizeAnchors::add(
+        entries, entry(AnchorKind::Centre, AnchorKind::Centre, AnchorKind::Keep, AnchorKind::Keep, {80, 0, 120, 10}),
+        200, 100);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_DOUBLE_EQ(entries[0].xRatio, 0.5);
     EXPECT_EQ(ResizeAnchors::place(entries[0], entries[0].rect, kRightBottom, grow(100, 0), nullptr),
@@ -67,8 +66,8 @@ TEST(ResizeAnchors, CentreKeepsItsShareOfTheWidth)
 
 TEST(ResizeAnchors, ProportionalAndRatioWorkFromTheInitialRectangle)
 {
-    const ResizeEntry p = entry(AnchorKind::Proportional, AnchorKind::Proportional, AnchorKind::Proportional,
-                                AnchorKind::Proportional);
+    const ResizeEntry p =
+        entry(AnchorKind::Proportional, AnchorKind::Proportional, AnchorKind::Proportional, AnchorKind::Proportional);
     bool keep = false;
     EXPECT_EQ(ResizeAnchors::place(p, p.rect, kRightBottom, grow(200, 100), &keep), (AnchorRect{20, 40, 100, 80}));
     EXPECT_TRUE(keep);
@@ -111,4 +110,4 @@ TEST(ResizeAnchors, RegisteringTwiceKeepsOneEntry)
     EXPECT_EQ(entries[0].left, AnchorKind::Move);
 }
 
-}  // namespace
+} // namespace

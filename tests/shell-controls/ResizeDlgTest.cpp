@@ -5,6 +5,7 @@
 #include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -39,7 +40,7 @@ TEST(ResizeDlg, ControlsFollowTheDraggedEdges)
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
 
-    d.setGeometry(100, 100, 400, 250);  // right and bottom edges
+    d.setGeometry(100, 100, 400, 250); // right and bottom edges
     EXPECT_EQ(d.corner->geometry(), QRect(320, 210, 70, 30));
     EXPECT_EQ(d.fill->geometry(), QRect(10, 10, 300, 150));
     EXPECT_EQ(d.fixed->geometry(), QRect(10, 160, 70, 30));
@@ -47,7 +48,7 @@ TEST(ResizeDlg, ControlsFollowTheDraggedEdges)
     ASSERT_NE(d.sizeGrip(), nullptr);
     EXPECT_EQ(d.sizeGrip()->geometry().bottomRight(), QPoint(399, 249));
 
-    d.setGeometry(50, 100, 450, 250);  // the left edge, 50 further out
+    d.setGeometry(50, 100, 450, 250); // the left edge, 50 further out
     EXPECT_EQ(d.leftOnly->geometry(), QRect(150, 160, 70, 30));
     EXPECT_EQ(d.corner->geometry(), QRect(370, 210, 70, 30));
 }
@@ -116,4 +117,4 @@ TEST(ResizeDlg, PlacementRoundTrip)
     EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,9 @@
-#include "platform/Profile.h"
 #include "shell/controls/WindowPlacement.h"
 
+#include "platform/Profile.h"
+
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -14,7 +16,7 @@ TEST(WindowPlacement, WordKeysInTheUnnamedSection)
     Profile profile(dir.filePath(QStringLiteral("Mox2.ini")));
     const WindowPlacement run = WindowPlacement::forWord(QStringLiteral("Run"));
 
-    EXPECT_EQ(run.readRect(profile), (AnchorRect{0, 0, 500, 500}));  // defaults
+    EXPECT_EQ(run.readRect(profile), (AnchorRect{0, 0, 500, 500})); // defaults
     run.write(profile, WindowPlacement::Normal, AnchorRect{10, 20, 310, 220});
     EXPECT_EQ(profile.getInt(QString(), QStringLiteral("PosRun"), -1), 0);
     EXPECT_EQ(profile.getInt(QString(), QStringLiteral("LeftRun"), -1), 10);
@@ -38,4 +40,4 @@ TEST(WindowPlacement, FreeLayoutForChildWindows)
     EXPECT_EQ(profile.getInt(QStringLiteral("Grid"), QStringLiteral("Right"), -1), 3);
 }
 
-}  // namespace
+} // namespace

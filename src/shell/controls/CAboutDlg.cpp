@@ -16,7 +16,7 @@ namespace ivra {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : OkButtonDialog(parent)
 {
-    setWindowTitle(ControlTexts::english() ? QStringLiteral("About Ivra") : QStringLiteral("アイヴラのバージョン情報"));
+    setWindowTitle(ControlTexts::pick("アイヴラのバージョン情報", "About Ivra"));
 
     auto* icon = new QLabel(this);
     const QIcon appIcon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
@@ -73,4 +73,4 @@ void CAboutDlg::mouseDoubleClickEvent(QMouseEvent* event)
     OkButtonDialog::mouseDoubleClickEvent(event);
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -25,4 +25,4 @@ private:
     QLabel* m_version = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

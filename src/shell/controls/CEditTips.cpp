@@ -53,7 +53,7 @@ void CEditTips::keyPressEvent(QKeyEvent* event)
     const QString typed = event->text();
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (!typed.isEmpty() && !shortcut && !accepts(typed)) {
-        event->accept();  // dropped, as the box takes numbers only
+        event->accept(); // dropped, as the box takes numbers only
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -69,4 +69,4 @@ void CEditTips::inputMethodEvent(QInputMethodEvent* event)
     QLineEdit::inputMethodEvent(event);
 }
 
-}  // namespace ivra
+} // namespace ivra

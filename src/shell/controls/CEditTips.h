@@ -41,4 +41,4 @@ private:
     int m_flag = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -50,7 +50,7 @@ QGroupBox* groupOf(QWidget* parent, const QString& title)
     return box;
 }
 
-}  // namespace
+} // namespace
 
 CEnvDlg::CEnvDlg(const EnvDialogValues& values, QWidget* parent) : CEnvDlg(EnvDialogKind::Other, values, -1, parent)
 {
@@ -80,20 +80,22 @@ std::unique_ptr<CEnvDlg> CEnvDlg::create(int machineKind, const EnvDialogValues&
 
 void CEnvDlg::build()
 {
-    setWindowTitle(QStringLiteral("環境設定"));
+    setWindowTitle(ControlTexts::pick("環境設定", "Environment"));
     auto* layout = new QVBoxLayout(this);
 
-    const QString sequenceTitle = m_kind == EnvDialogKind::Other
-                                      ? QStringLiteral("シーケンスデータのファイル形式 (*.ivx)")
-                                      : QStringLiteral("シーケンスデータ(*.ivx) のファイル形式");
-    layout->addWidget(radioPair(this, sequenceTitle, QStringLiteral("タブ区切り(&T) "),
-                                QStringLiteral("カンマ区切り(&C)"), m_sequenceSeparator));
+    const QString sequenceTitle =
+        m_kind == EnvDialogKind::Other
+            ? ControlTexts::pick("シーケンスデータのファイル形式 (*.ivx)", "Sequence data file format (*.ivx)")
+            : ControlTexts::pick("シーケンスデータ(*.ivx) のファイル形式", "Sequence data (*.ivx) file format");
+    layout->addWidget(radioPair(this, sequenceTitle, ControlTexts::pick("タブ区切り(&T) ", "&Tab separated"),
+                                ControlTexts::pick("カンマ区切り(&C)", "&Comma separated"), m_sequenceSeparator));
 
-    QGroupBox* monitor = radioPair(this, QStringLiteral("モニタ出力データ のファイル形式"),
-                                   QStringLiteral("タブ区切り(&A)"), QStringLiteral("カンマ区切り(&S)"),
-                                   m_monitorSeparator);
+    QGroupBox* monitor =
+        radioPair(this, ControlTexts::pick("モニタ出力データ のファイル形式", "Monitor output file format"),
+                  ControlTexts::pick("タブ区切り(&A)", "T&ab separated"),
+                  ControlTexts::pick("カンマ区切り(&S)", "Comma &separated"), m_monitorSeparator);
     auto* extRow = new QHBoxLayout;
-    auto* extLabel = new QLabel(QStringLiteral("拡張子(&E):"), monitor);
+    auto* extLabel = new QLabel(ControlTexts::pick("拡張子(&E):", "&Extension:"), monitor);
     m_extension = new QComboBox(monitor);
     m_extension->setEditable(true);
     m_extension->setInsertPolicy(QComboBox::NoInsert);
@@ -104,18 +106,21 @@ void CEnvDlg::build()
     static_cast<QVBoxLayout*>(monitor->layout())->addLayout(extRow);
     layout->addWidget(monitor);
 
-    m_menuGroup = radioPair(this, QStringLiteral("外観 (再起動後に有効)"), QStringLiteral("新しいメニュースタイル(&N)"),
-                            QStringLiteral("クラシックメニュースタイル(&O)"), m_menuStyle);
+    m_menuGroup =
+        radioPair(this, ControlTexts::pick("外観 (再起動後に有効)", "Appearance (after restart)"),
+                  ControlTexts::pick("新しいメニュースタイル(&N)", "&New menu style"),
+                  ControlTexts::pick("クラシックメニュースタイル(&O)", "Classic menu style (&O)"), m_menuStyle);
     layout->addWidget(m_menuGroup);
     m_menuGroup->setVisible(m_kind != EnvDialogKind::Mox);
 
     if (m_kind != EnvDialogKind::Other) {
-        const QString folderTitle = m_kind == EnvDialogKind::Mox ? QStringLiteral("任意波形の保存フォルダ(&F)")
-                                                                 : QStringLiteral("任意波形の保存フォルダ");
+        const QString folderTitle = m_kind == EnvDialogKind::Mox
+                                        ? ControlTexts::pick("任意波形の保存フォルダ(&F)", "Arbitrary waveform &folder")
+                                        : ControlTexts::pick("任意波形の保存フォルダ", "Arbitrary waveform folder");
         auto* folderBox = new QGroupBox(folderTitle, this);
         auto* row = new QHBoxLayout(folderBox);
         m_folder = new QLineEdit(folderBox);
-        m_folder->setAccessibleName(QStringLiteral("任意波形の保存フォルダ"));
+        m_folder->setAccessibleName(ControlTexts::pick("任意波形の保存フォルダ", "Arbitrary waveform folder"));
         folderBox->setFocusProxy(m_folder);
         auto* browseButton = new QPushButton(QStringLiteral("..."), folderBox);
         browseButton->setAutoDefault(false);
@@ -127,20 +132,24 @@ void CEnvDlg::build()
     }
 
     if (m_kind == EnvDialogKind::Mox) {
-        QGroupBox* sound = groupOf(this, QStringLiteral("サウンド"));
-        m_sound = checkIn(sound, QStringLiteral("実行状態を音で知らせる(&U)"));
+        QGroupBox* sound = groupOf(this, ControlTexts::pick("サウンド", "Sound"));
+        m_sound =
+            checkIn(sound, ControlTexts::pick("実行状態を音で知らせる(&U)", "Annunciate the r&un state with sounds"));
         layout->addWidget(sound);
-        QGroupBox* confirm = groupOf(this, QStringLiteral("操作ミス対策"));
-        m_confirmSequence = checkIn(confirm, QStringLiteral("シーケンスの書き込み時に、確認メッセージを表示する(&M)"));
-        m_confirmWaveform = checkIn(confirm, QStringLiteral("任意波形の書き込み時に、確認メッセージを表示する(&G)"));
+        QGroupBox* confirm = groupOf(this, ControlTexts::pick("操作ミス対策", "Safeguards"));
+        m_confirmSequence =
+            checkIn(confirm, ControlTexts::pick("シーケンスの書き込み時に、確認メッセージを表示する(&M)",
+                                                "Confirm before writing a sequence (&M)"));
+        m_confirmWaveform = checkIn(confirm, ControlTexts::pick("任意波形の書き込み時に、確認メッセージを表示する(&G)",
+                                                                "Confirm before writing a waveform (&G)"));
         layout->addWidget(confirm);
-        QGroupBox* colours = groupOf(this, QStringLiteral("すべてのグラフ色"));
-        m_resetColours = checkIn(colours, QStringLiteral("初期状態に戻す(&I)"));
+        QGroupBox* colours = groupOf(this, ControlTexts::pick("すべてのグラフ色", "All graph colours"));
+        m_resetColours = checkIn(colours, ControlTexts::pick("初期状態に戻す(&I)", "Reset to &initial colours"));
         layout->addWidget(colours);
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(ControlTexts::pick("キャンセル", "Cancel"), this);
     setOkButton(ok);
     setCancelButton(cancel);
     auto* buttons = new QHBoxLayout;
@@ -221,4 +230,4 @@ void CEnvDlg::okRequested(bool okHasFocus)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

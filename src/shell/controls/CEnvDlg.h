@@ -70,4 +70,4 @@ private:
     QCheckBox* m_resetColours = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -15,4 +15,4 @@ public:
     }
 };
 
-}  // namespace ivra
+} // namespace ivra

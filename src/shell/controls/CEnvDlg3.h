@@ -14,4 +14,4 @@ public:
     }
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -154,4 +154,4 @@ QString CHistoryCombo::GetEntriesText(bool push, QString& entriesText, const QSt
     return window;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -61,4 +61,4 @@ private:
     bool m_restoreCurrent = true;
 };
 
-}  // namespace ivra
+} // namespace ivra

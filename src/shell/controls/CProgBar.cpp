@@ -1,5 +1,7 @@
 #include "shell/controls/CProgBar.h"
 
+#include "platform/StringTable.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -9,12 +11,13 @@ namespace {
 // The "0" label's font: 9 points, the program's UI face.
 QFont zeroLabelFont()
 {
-    QFont f(QStringLiteral("MS UI Gothic"));
+    const QString face = StringTable::text(109);
+    QFont f(face.isEmpty() ? QStringLiteral("MS UI Gothic") : face);
     f.setPointSize(9);
     f.setWeight(QFont::Normal);
     return f;
 }
-}  // namespace
+} // namespace
 
 CProgBar::CProgBar(QWidget* parent) : QWidget(parent), m_negative(ProgBarScale::negativeColor(m_bar))
 {
@@ -140,4 +143,4 @@ void CProgBar::placeZeroLabel()
     m_zeroLabel->show();
 }
 
-}  // namespace ivra
+} // namespace ivra

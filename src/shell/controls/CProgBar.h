@@ -49,4 +49,4 @@ private:
     QPointer<QLabel> m_zeroLabel;
 };
 
-}  // namespace ivra
+} // namespace ivra

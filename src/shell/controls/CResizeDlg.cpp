@@ -24,7 +24,7 @@ QRect toQRect(const AnchorRect& r)
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
-}  // namespace
+} // namespace
 
 CResizeDlg::CResizeDlg(QWidget* parent) : OkButtonDialog(parent)
 {
@@ -50,7 +50,8 @@ void CResizeDlg::OnInitDialog()
     const QSize g = m_grip->sizeHint();
     m_grip->setGeometry(width() - g.width(), height() - g.height(), g.width(), g.height());
     if (m_triangularGrip) {
-        m_grip->setMask(QRegion(QPolygon({QPoint(0, g.height()), QPoint(g.width(), 0), QPoint(g.width(), g.height())})));
+        m_grip->setMask(
+            QRegion(QPolygon({QPoint(0, g.height()), QPoint(g.width(), 0), QPoint(g.width(), g.height())})));
     }
     m_grip->raise();
     m_grip->show();
@@ -207,7 +208,8 @@ void CResizeDlg::RestorePlacement(const Profile& profile, const QString& word)
     }
     const QSize frameExtra = frameGeometry().size() - geometry().size();
     move(r.left, r.top);
-    resize(qMax(r.width() - frameExtra.width(), minimumWidth()), qMax(r.height() - frameExtra.height(), minimumHeight()));
+    resize(qMax(r.width() - frameExtra.width(), minimumWidth()),
+           qMax(r.height() - frameExtra.height(), minimumHeight()));
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -65,7 +65,7 @@ private:
     QWidget* controlOf(const ResizeEntry& entry) const;
 
     QList<ResizeEntry> m_entries;
-    QList<QPointer<QWidget>> m_controls;  // indexed by entry id
+    QList<QPointer<QWidget>> m_controls; // indexed by entry id
     QRect m_lastClient;
     QRect m_initialClient;
     bool m_initialised = false;
@@ -75,4 +75,4 @@ private:
     QSizeGrip* m_grip = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

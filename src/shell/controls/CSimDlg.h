@@ -21,4 +21,4 @@ private:
     QPushButton* m_instrument = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

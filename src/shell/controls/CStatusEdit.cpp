@@ -38,4 +38,4 @@ void CStatusEdit::applyColors()
     setPalette(p);
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -27,4 +27,4 @@ private:
     QColor m_back{192, 192, 192};
 };
 
-}  // namespace ivra
+} // namespace ivra

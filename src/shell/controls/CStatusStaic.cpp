@@ -15,4 +15,4 @@ void CStatusStaic::paintEvent(QPaintEvent*)
     p.fillRect(rect(), m_color);
 }
 
-}  // namespace ivra
+} // namespace ivra

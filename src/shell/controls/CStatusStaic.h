@@ -23,4 +23,4 @@ private:
     QColor m_color{192, 192, 192};
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -1,8 +1,7 @@
 #pragma once
-// Message texts of the shared controls and the small shell dialogs, by the
-// program's text number. Japanese is built in; the English texts are used
-// after ControlTexts::setEnglish(true), which the application calls when it
-// runs with the English user interface.
+// Message texts of the shared controls and the small shell dialogs: the
+// program's string table by text number, and the prompts of the dialog
+// framework's data exchange, in the language of the string table.
 
 #include <QString>
 
@@ -27,8 +26,9 @@ public:
     static QString integerBetween(const QString& minimum, const QString& maximum);
     static QString numberBetween(const QString& minimum, const QString& maximum);
 
-    static void setEnglish(bool english);
     static bool english();
+    // A dialog's own caption or label in the language in use.
+    static QString pick(const char* japanese, const char* english);
 };
 
-}  // namespace ivra
+} // namespace ivra

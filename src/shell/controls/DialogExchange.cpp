@@ -76,4 +76,4 @@ void DialogExchange::writeReal(QLineEdit* edit, double value, const char* fmt)
     edit->setText(num::format(fmt, {value}));
 }
 
-}  // namespace ivra
+} // namespace ivra

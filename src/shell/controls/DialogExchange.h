@@ -27,4 +27,4 @@ private:
     static void fail(QLineEdit* edit, const QString& message);
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -56,4 +56,4 @@ EnvDialogCheck::Outcome EnvDialogCheck::run(EnvDialogKind kind, EnvDialogValues&
     return Outcome::Close;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -10,15 +10,15 @@ namespace ivra {
 class Notifier;
 
 struct EnvDialogValues {
-    int sequenceSeparator = 1;  // "Ivx": 0 TAB, 1 comma
-    int monitorSeparator = 0;   // "Txt": 0 TAB, 1 comma
-    QString monitorExtension = QStringLiteral("txt");  // "Ext"
-    int menuStyle = 0;          // radio index: 0 new menu style, 1 classic
-    QString waveFolder;         // "WaveFolder"
-    int runSounds = 0;          // "bSound"
-    int confirmSequenceWrite = 1;  // "bSeqMsg"
-    int confirmWaveformWrite = 1;  // "bArbMsg"
-    int resetGraphColours = 0;  // on OK: the frame resets every graph colour
+    int sequenceSeparator = 1;                        // "Ivx": 0 TAB, 1 comma
+    int monitorSeparator = 0;                         // "Txt": 0 TAB, 1 comma
+    QString monitorExtension = QStringLiteral("txt"); // "Ext"
+    int menuStyle = 0;                                // radio index: 0 new menu style, 1 classic
+    QString waveFolder;                               // "WaveFolder"
+    int runSounds = 0;                                // "bSound"
+    int confirmSequenceWrite = 1;                     // "bSeqMsg"
+    int confirmWaveformWrite = 1;                     // "bArbMsg"
+    int resetGraphColours = 0;                        // on OK: the frame resets every graph colour
 };
 
 // The three environment dialogs: for Mox (machine kind 8), for Narla (3) and
@@ -40,4 +40,4 @@ public:
                        int openSequenceSteps, Notifier& notifier);
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -117,4 +117,4 @@ void HistoryList::writeSlots(Profile& profile, const QString& section, const QSt
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

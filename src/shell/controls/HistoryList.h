@@ -26,7 +26,7 @@ public:
     // beyond the limit. Returns 0, or -1 (nothing changed) for an empty text.
     int push(const QString& text);
 
-    void setLimit(int limit);  // drops the entries beyond it
+    void setLimit(int limit); // drops the entries beyond it
     int limit() const { return m_rules.limit; }
     const Rules& rules() const { return m_rules; }
 
@@ -36,7 +36,7 @@ public:
 
     const QStringList& entries() const { return m_entries; }
     int size() const { return int(m_entries.size()); }
-    int indexOf(const QString& text) const;  // by the match rule; -1 when absent
+    int indexOf(const QString& text) const; // by the match rule; -1 when absent
 
     // Storage with the newest entry under prefix + "0" (the history combo).
     // Reading stops at the first missing or empty value and at the limit.
@@ -62,4 +62,4 @@ private:
     QStringList m_entries;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -23,7 +23,7 @@ bool NumericEntry::acceptsTyped(QStringView typed, QStringView current, int sele
         }
         if (c >= u'0' && c <= u'9') {
             if (pos == 0 && text.startsWith(u'-')) {
-                return false;  // nothing goes in front of the sign
+                return false; // nothing goes in front of the sign
             }
         } else if (c == u'.') {
             if (text.contains(u'.') || (pos == 0 && text.startsWith(u'-'))) {
@@ -45,7 +45,7 @@ bool NumericEntry::acceptsTyped(QStringView typed, QStringView current, int sele
 bool NumericEntry::inRange(QStringView text, double minimum, double maximum)
 {
     if (!num::isNumber(text)) {
-        return false;  // also an empty text
+        return false; // also an empty text
     }
     const double v = num::toDouble(text);
     return minimum <= v && v <= maximum;
@@ -76,7 +76,7 @@ std::optional<int> wholeInt(QStringView text)
     return static_cast<int>(v);
 }
 
-}  // namespace
+} // namespace
 
 NumericEntry::IntResult NumericEntry::readInt(QStringView text)
 {
@@ -116,4 +116,4 @@ NumericEntry::RealResult NumericEntry::readReal(QStringView text, double minimum
     return r;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -37,4 +37,4 @@ public:
     static RealResult readReal(QStringView text, double minimum, double maximum);
 };
 
-}  // namespace ivra
+} // namespace ivra

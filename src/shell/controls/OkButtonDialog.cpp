@@ -5,7 +5,9 @@
 
 namespace ivra {
 
-OkButtonDialog::OkButtonDialog(QWidget* parent) : QDialog(parent) {}
+OkButtonDialog::OkButtonDialog(QWidget* parent) : QDialog(parent)
+{
+}
 
 void OkButtonDialog::setOkButton(QPushButton* ok)
 {
@@ -47,10 +49,10 @@ void OkButtonDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (auto* button = qobject_cast<QPushButton*>(focus); button && button != m_ok) {
-        button->click();  // Enter on another button presses it
+        button->click(); // Enter on another button presses it
         return;
     }
     okRequested(focus && focus == m_ok);
 }
 
-}  // namespace ivra
+} // namespace ivra

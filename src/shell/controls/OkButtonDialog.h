@@ -33,4 +33,4 @@ private:
     QPointer<QPushButton> m_cancel;
 };
 
-}  // namespace ivra
+} // namespace ivra

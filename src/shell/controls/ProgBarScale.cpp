@@ -73,4 +73,4 @@ QColor ProgBarScale::negativeColor(const QColor& bar)
                   static_cast<int>(bar.blue() / 1.5));
 }
 
-}  // namespace ivra
+} // namespace ivra

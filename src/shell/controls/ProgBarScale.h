@@ -16,7 +16,7 @@ public:
     // first setValue), takes the client rows and computes the zero line.
     void init(double maximum, double minimum, double value, int top, int bottom);
 
-    void setValue(double value);  // clamps to the scale, then places the band
+    void setValue(double value); // clamps to the scale, then places the band
     void setMaximum(double maximum, bool reapply);
     void setMinimum(double minimum, bool reapply);
 
@@ -52,4 +52,4 @@ private:
     int m_valueRow = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

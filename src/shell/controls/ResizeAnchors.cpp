@@ -61,7 +61,7 @@ void placeAxis(AnchorKind kind, int& lo, int& hi, int delta, int size, int initi
     }
 }
 
-}  // namespace
+} // namespace
 
 int ResizeAnchors::add(QList<ResizeEntry>& entries, ResizeEntry entry, int clientWidth, int clientHeight)
 {
@@ -112,4 +112,4 @@ AnchorRect ResizeAnchors::place(const ResizeEntry& entry, const AnchorRect& pres
     return r;
 }
 
-}  // namespace ivra
+} // namespace ivra

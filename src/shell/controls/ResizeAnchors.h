@@ -8,12 +8,12 @@
 namespace ivra {
 
 enum class AnchorKind {
-    Keep = 0,          // the edge keeps its place
-    Stretch = 1,       // the right or bottom edge follows the dialog's change
-    Move = 2,          // the control moves with the dialog's right or bottom edge
-    Centre = 3,        // the control's centre keeps its share of the client size
-    Proportional = 4,  // the initial rectangle scaled by current / initial client size
-    Ratio = 5,         // moves by ratio and grows by growth times the change since initialisation
+    Keep = 0,         // the edge keeps its place
+    Stretch = 1,      // the right or bottom edge follows the dialog's change
+    Move = 2,         // the control moves with the dialog's right or bottom edge
+    Centre = 3,       // the control's centre keeps its share of the client size
+    Proportional = 4, // the initial rectangle scaled by current / initial client size
+    Ratio = 5,        // moves by ratio and grows by growth times the change since initialisation
 };
 
 struct AnchorRect {
@@ -32,9 +32,9 @@ struct ResizeEntry {
     AnchorKind right = AnchorKind::Keep;
     AnchorKind top = AnchorKind::Keep;
     AnchorKind bottom = AnchorKind::Keep;
-    bool exclude = false;  // left out when the dialog erases its background
-    bool repaint = false;  // repainted, with its old place, when it moves
-    AnchorRect rect;       // where the control was last put
+    bool exclude = false; // left out when the dialog erases its background
+    bool repaint = false; // repainted, with its old place, when it moves
+    AnchorRect rect;      // where the control was last put
     double xRatio = -1.0;
     double xGrowth = -1.0;
     double yRatio = -1.0;
@@ -51,11 +51,11 @@ struct DraggedEdges {
 
 // The size change being applied.
 struct ResizeStep {
-    int dw = 0;             // width change since the last size change
-    int dh = 0;             // height change since the last size change
-    int width = 0;          // new client width
-    int height = 0;         // new client height
-    int initialWidth = 0;   // client size when the dialog was initialised
+    int dw = 0;           // width change since the last size change
+    int dh = 0;           // height change since the last size change
+    int width = 0;        // new client width
+    int height = 0;       // new client height
+    int initialWidth = 0; // client size when the dialog was initialised
     int initialHeight = 0;
 };
 
@@ -73,4 +73,4 @@ public:
                             const ResizeStep& step, bool* keepStored);
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -48,4 +48,4 @@ void WindowPlacement::write(Profile& profile, int state, const AnchorRect& norma
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -39,4 +39,4 @@ private:
     QString m_rectSuffix;
 };
 
-}  // namespace ivra
+} // namespace ivra
