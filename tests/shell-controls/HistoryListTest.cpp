@@ -23,8 +23,8 @@ struct PushCase {
 
 TEST(HistoryList, PushRules)
 {
-    const HistoryList::Rules combo{5, Qt::CaseInsensitive, true};
-    const HistoryList::Rules console{10, Qt::CaseSensitive, false};
+    const HistoryList::Rules combo = HistoryList::comboRules(5);
+    const HistoryList::Rules console = HistoryList::commandRules();
     const PushCase cases[] = {
         {"trimmed, equal but for case", combo, {"b.seq", "A.SEQ", "c.seq"}, "  a.seq ", {"a.seq", "b.seq", "c.seq"}},
         {"sixth drops the oldest", combo, {"5", "4", "3", "2", "1"}, "6", {"6", "5", "4", "3", "2"}},
@@ -93,7 +93,7 @@ TEST_F(HistoryStorage, SlotsKeepOldestFirstAndWriteEveryOne)
     const QString cmd = QStringLiteral("Cmd");
     profile.writeString(config, QStringLiteral("Cmd0"), QStringLiteral("*IDN?"));
     profile.writeString(config, QStringLiteral("Cmd1"), QStringLiteral("VOLT 1"));
-    HistoryList h({10, Qt::CaseSensitive, false});
+    HistoryList h(HistoryList::commandRules());
     h.readSlots(profile, config, cmd, 10);
     EXPECT_EQ(h.entries(), QStringList({"VOLT 1", "*IDN?"})); // the list shows the newest first
 

@@ -50,7 +50,9 @@ public:
 
     void SavePlacement(Profile& profile, const QString& word) const;
     // Maximised when "Pos" + word is 1, else moved to the stored rectangle
-    // (a rectangle that is empty or lies on no screen is ignored).
+    // (a rectangle that is empty or lies on no screen is ignored). Call it
+    // after OnInitDialog, so that the template size stays the minimum; the
+    // caller decides by its own setting ("bPos") whether to restore at all.
     void RestorePlacement(const Profile& profile, const QString& word);
 
     const QList<ResizeEntry>& entries() const { return m_entries; }

@@ -19,6 +19,12 @@ public:
         bool trim = true;
     };
 
+    // The history combo box: equal texts ignoring case, blanks trimmed.
+    static Rules comboRules(int limit = 10) { return {limit, Qt::CaseInsensitive, true}; }
+    // The command console: ten commands exactly as sent, equal only with the
+    // same case; stored with readSlots/writeSlots under "Cmd0" to "Cmd9".
+    static Rules commandRules() { return {10, Qt::CaseSensitive, false}; }
+
     HistoryList();
     explicit HistoryList(Rules rules);
 
