@@ -1,0 +1,149 @@
+#include "views/CGraphScaleDlg.h"
+
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ivra::views {
+
+namespace {
+
+QLineEdit* numberEdit(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setAccessibleName(name);
+    return e;
+}
+
+QString real(double v) { return num::sprintf("%g", v); }
+
+}  // namespace
+
+CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
+    : QDialog(parent), m_timeMax(numberEdit(this, QStringLiteral("最大時間"), real(v.timeMax))),
+      m_timeMin(numberEdit(this, QStringLiteral("最小時間"), real(v.timeMin))),
+      m_valueMax(numberEdit(this, QStringLiteral("最大値"), real(v.valueMax))),
+      m_valueMin(numberEdit(this, QStringLiteral("最小値"), real(v.valueMin))),
+      m_xTicks(numberEdit(this, QStringLiteral("目盛本数 X"), num::sprintf("%d", v.xTicks))),
+      m_yTicks(numberEdit(this, QStringLiteral("目盛本数 Y"), num::sprintf("%d", v.yTicks))),
+      m_scrollStep(numberEdit(this, QStringLiteral("ステップ値"), real(v.scrollStep))),
+      m_scrollWidth(numberEdit(this, QStringLiteral("スクロール幅"), real(v.scrollWidth))),
+      m_autoTimeMax(new QCheckBox(QStringLiteral("最大時間(&T):"), this)),
+      m_autoValueMax(new QCheckBox(QStringLiteral("最大値(&A):"), this)),
+      m_autoValueMin(new QCheckBox(QStringLiteral("最小値(&M):"), this)),
+      m_xDotted(new QCheckBox(QStringLiteral("点線(&D)"), this)), m_yDotted(new QCheckBox(QStringLiteral("点線(&O)"), this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this))
+{
+    setWindowTitle(QStringLiteral("スケール"));
+    m_autoTimeMax->setChecked(v.autoTimeMax);
+    m_autoValueMax->setChecked(v.autoValueMax);
+    m_autoValueMin->setChecked(v.autoValueMin);
+    m_xDotted->setChecked(v.xDotted);
+    m_yDotted->setChecked(v.yDotted);
+    m_xTicks->setToolTip(QStringLiteral("1～100"));
+    m_yTicks->setToolTip(QStringLiteral("1～100"));
+
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* xBox = new QGroupBox(QStringLiteral("X軸"), this);
+    auto* xGrid = new QGridLayout(xBox);
+    xGrid->addWidget(new QLabel(QStringLiteral("自動"), xBox), 0, 0);
+    xGrid->addWidget(m_autoTimeMax, 1, 0);
+    xGrid->addWidget(m_timeMax, 1, 1);
+    xGrid->addWidget(label(QStringLiteral("最小時間(&S):"), m_timeMin), 2, 0);
+    xGrid->addWidget(m_timeMin, 2, 1);
+    xGrid->addWidget(label(QStringLiteral("目盛本数(&X):"), m_xTicks), 3, 0);
+    xGrid->addWidget(m_xTicks, 3, 1);
+    xGrid->addWidget(m_xDotted, 4, 1);
+    xGrid->addWidget(label(QStringLiteral("ステップ値:"), m_scrollStep), 5, 0);
+    xGrid->addWidget(m_scrollStep, 5, 1);
+    xGrid->addWidget(label(QStringLiteral("スクロール幅:"), m_scrollWidth), 6, 0);
+    xGrid->addWidget(m_scrollWidth, 6, 1);
+
+    auto* yBox = new QGroupBox(QStringLiteral("Y軸"), this);
+    auto* yGrid = new QGridLayout(yBox);
+    yGrid->addWidget(new QLabel(QStringLiteral("自動"), yBox), 0, 0);
+    yGrid->addWidget(m_autoValueMax, 1, 0);
+    yGrid->addWidget(m_valueMax, 1, 1);
+    yGrid->addWidget(m_autoValueMin, 2, 0);
+    yGrid->addWidget(m_valueMin, 2, 1);
+    yGrid->addWidget(label(QStringLiteral("目盛本数(&Y):"), m_yTicks), 3, 0);
+    yGrid->addWidget(m_yTicks, 3, 1);
+    yGrid->addWidget(m_yDotted, 4, 1);
+
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    for (QPushButton* b : {m_ok, cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(xBox);
+    boxes->addWidget(yBox);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+
+    // Typing a range value switches its automatic flag off.
+    connect(m_timeMax, &QLineEdit::textEdited, m_autoTimeMax, [this] { m_autoTimeMax->setChecked(false); });
+    connect(m_valueMax, &QLineEdit::textEdited, m_autoValueMax, [this] { m_autoValueMax->setChecked(false); });
+    connect(m_valueMin, &QLineEdit::textEdited, m_autoValueMin, [this] { m_autoValueMin->setChecked(false); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+GraphScaleValues CGraphScaleDlg::values() const
+{
+    GraphScaleValues v;
+    v.timeMax = num::toDouble(m_timeMax->text());
+    v.timeMin = num::toDouble(m_timeMin->text());
+    v.valueMax = num::toDouble(m_valueMax->text());
+    v.valueMin = num::toDouble(m_valueMin->text());
+    v.autoTimeMax = m_autoTimeMax->isChecked();
+    v.autoValueMax = m_autoValueMax->isChecked();
+    v.autoValueMin = m_autoValueMin->isChecked();
+    v.xTicks = num::isNumber(m_xTicks->text()) ? num::toInt(m_xTicks->text()) : 0;
+    v.yTicks = num::isNumber(m_yTicks->text()) ? num::toInt(m_yTicks->text()) : 0;
+    v.xDotted = m_xDotted->isChecked();
+    v.yDotted = m_yDotted->isChecked();
+    v.scrollStep = num::toDouble(m_scrollStep->text());
+    v.scrollWidth = num::toDouble(m_scrollWidth->text());
+    return v;
+}
+
+void CGraphScaleDlg::OnOK()
+{
+    const QString problem = values().check();
+    if (!problem.isEmpty()) {
+        Notifier::instance().warning(problem);
+        return;
+    }
+    accept();
+}
+
+void CGraphScaleDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_ok->hasFocus())
+            OnOK();
+        return;  // Enter in an edit box leaves the dialog open
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace ivra::views

@@ -1,0 +1,34 @@
+#include "views/CMagDlg.h"
+
+#include "platform/NumberText.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace ivra::views {
+
+CMagDlg::CMagDlg(int index, QWidget* parent) : QDialog(parent), m_combo(new QComboBox(this))
+{
+    setWindowTitle(QStringLiteral("倍率指定"));
+    for (int p = 100; p >= 10; p -= 10)
+        m_combo->addItem(num::sprintf("%d%%", p));
+    m_combo->setCurrentIndex(index >= 0 && index < 10 ? index : 0);
+    m_combo->setAccessibleName(QStringLiteral("倍率"));
+    auto* form = new QFormLayout(this);
+    auto* label = new QLabel(QStringLiteral("倍率(&M):"), this);
+    label->setBuddy(m_combo);
+    form->addRow(label, m_combo);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int CMagDlg::index() const { return m_combo->currentIndex(); }
+
+}  // namespace ivra::views

@@ -1,0 +1,89 @@
+#include "views/GraphViewSettings.h"
+
+#include "platform/Profile.h"
+
+#include <cstring>
+
+namespace ivra::views {
+
+const QString& GraphViewSettings::section()
+{
+    static const QString s = QStringLiteral("Graph");
+    return s;
+}
+
+namespace {
+const QString kConfig = QStringLiteral("Config");
+}
+
+void GraphViewSettings::load(const Profile& p)
+{
+    const QString& g = section();
+    bLineY = p.getInt(g, QStringLiteral("bLineY"), bLineY);
+    bTimeMax = p.getInt(g, QStringLiteral("bTimeMax"), bTimeMax);
+    bValueMax = p.getInt(g, QStringLiteral("bValueMax"), bValueMax);
+    bValueMin = p.getInt(g, QStringLiteral("bValueMin"), bValueMin);
+    bGridY = p.getInt(g, QStringLiteral("bGridY"), bGridY);
+    bGridX = p.getInt(g, QStringLiteral("bGridX"), bGridX);
+    GridX = p.getInt(g, QStringLiteral("GridX"), GridX);
+    GridY = p.getInt(g, QStringLiteral("GridY"), GridY);
+    bDotGridX = p.getInt(g, QStringLiteral("bDotGridX"), bDotGridX);
+    bDotGridY = p.getInt(g, QStringLiteral("bDotGridY"), bDotGridY);
+    TimeMax = p.getString(g, QStringLiteral("TimeMax"), TimeMax);
+    TimeMin = p.getString(g, QStringLiteral("TimeMin"), TimeMin);
+    ValueMax = p.getString(g, QStringLiteral("ValueMax"), ValueMax);
+    ValueMin = p.getString(g, QStringLiteral("ValueMin"), ValueMin);
+    colorArea = p.getColor(g, QStringLiteral("colorArea"), colorArea);
+    colorLine = p.getColor(g, QStringLiteral("colorLine"), colorLine);
+    colorAxis = p.getColor(g, QStringLiteral("colorAxis"), colorAxis);
+    colorLineY = p.getColor(g, QStringLiteral("colorLineY"), colorLineY);
+    colorLineCap = p.getColor(g, QStringLiteral("colorLineCap"), colorLineCap);
+    colorGrid = p.getColor(g, QStringLiteral("colorGrid"), colorGrid);
+    dGraphStep = p.getReal(kConfig, QStringLiteral("dGraphStep"), dGraphStep);
+    dGraphDelta = p.getReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta);
+    if (!(GridX >= 1 && GridX <= 100))
+        GridX = 5;
+    if (!(GridY >= 1 && GridY <= 100))
+        GridY = 5;
+    if (!(dGraphStep >= 0.001))
+        dGraphStep = 1.0;
+    if (!(dGraphDelta >= 0.001))
+        dGraphDelta = 10.0;
+}
+
+void GraphViewSettings::writeInt(Profile& p, const char* key) const
+{
+    const QString k = QString::fromLatin1(key);
+    const std::pair<const char*, int> values[] = {
+        {"bLineY", bLineY}, {"bTimeMax", bTimeMax}, {"bValueMax", bValueMax}, {"bValueMin", bValueMin},
+        {"bGridY", bGridY}, {"bGridX", bGridX},     {"GridX", GridX},         {"GridY", GridY},
+        {"bDotGridX", bDotGridX}, {"bDotGridY", bDotGridY}};
+    for (const auto& [name, value] : values)
+        if (std::strcmp(name, key) == 0)
+            p.writeInt(section(), k, value);
+}
+
+void GraphViewSettings::saveOnClose(Profile& p) const
+{
+    for (const char* key : {"bLineY", "bTimeMax", "bValueMax", "bValueMin", "bGridY", "bGridX", "GridY", "GridX"})
+        writeInt(p, key);
+    const QString& g = section();
+    p.writeString(g, QStringLiteral("TimeMax"), TimeMax);
+    p.writeString(g, QStringLiteral("TimeMin"), TimeMin);
+    p.writeString(g, QStringLiteral("ValueMax"), ValueMax);
+    p.writeString(g, QStringLiteral("ValueMin"), ValueMin);
+    p.writeColor(g, QStringLiteral("colorArea"), colorArea);
+    p.writeColor(g, QStringLiteral("colorLine"), colorLine);
+    p.writeColor(g, QStringLiteral("colorAxis"), colorAxis);
+    p.writeColor(g, QStringLiteral("colorLineY"), colorLineY);
+    p.writeColor(g, QStringLiteral("colorLineCap"), colorLineCap);
+    p.writeColor(g, QStringLiteral("colorGrid"), colorGrid);
+}
+
+void GraphViewSettings::saveScroll(Profile& p) const
+{
+    p.writeReal(kConfig, QStringLiteral("dGraphStep"), dGraphStep, "%.4f");
+    p.writeReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta, "%.4f");
+}
+
+}  // namespace ivra::views

@@ -1,0 +1,627 @@
+#include "views/SheetEditor.h"
+
+#include "document/CMainDoc.h"
+#include "document/ViewHooks.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+#include "views/CDiagramCtl.h"
+#include "views/DiagramFeed.h"
+#include "views/WaveViewLink.h"
+
+#include <algorithm>
+
+namespace ivra::views {
+
+using sheet::EditorKind;
+
+namespace {
+constexpr int kLastRow = sheet::kRowCount;
+constexpr int kStepLimit = 1024;
+const QString kEmpty;
+}  // namespace
+
+SheetEditor::SheetEditor(CMainDoc& doc, SheetModel& model, ViewSettingsSource settings, SheetHost& host)
+    : m_doc(doc), m_model(model), m_settings(std::move(settings)), m_host(host)
+{
+    for (int& w : m_widths)
+        w = sheet::kDefaultWidthTwips;
+}
+
+GraphViewHooks* SheetEditor::graph() const { return m_doc.GetGraphView(); }
+
+const QString& SheetEditor::cell(int row, int column) const { return m_doc.cells().cell(row, column); }
+void SheetEditor::setCell(int row, int column, const QString& text) { m_doc.cells().setCell(row, column, text); }
+
+RowCells SheetEditor::rowCells(int row) const
+{
+    RowCells c;
+    for (int k = 0; k < 20; ++k)
+        c[static_cast<size_t>(k)] = cell(row, k);
+    return c;
+}
+
+void SheetEditor::writeRowCells(int row, const RowCells& cells)
+{
+    for (int k = 0; k < 20; ++k)
+        if (cell(row, k) != cells[static_cast<size_t>(k)])
+            setCell(row, k, cells[static_cast<size_t>(k)]);
+}
+
+// ----- Refresh operations
+
+QString SheetEditor::title() const { return num::sprintf("%s:%d", "シート - データ数", m_doc.stepCount()); }
+
+void SheetEditor::UpdateCaption() { m_host.setTitle(title()); }
+
+void SheetEditor::SetTimeHeaders()
+{
+    const ViewSettings s = settings();
+    m_model.setHeader(1, sheet::header(1, s));
+    m_model.setHeader(3, sheet::header(3, s));
+    setCurrent(1, 1);
+}
+
+void SheetEditor::SetValueHeaders()
+{
+    const ViewSettings s = settings();
+    for (int c : {2, 8, 11, 12, 13})
+        m_model.setHeader(c, sheet::header(c, s));
+    setCurrent(1, 1);
+}
+
+void SheetEditor::SetupGrid()
+{
+    const ViewSettings s = settings();
+    for (int c = 1; c <= sheet::kColumnCount; ++c)
+        m_model.setHeader(c, sheet::header(c, s));
+    setCurrent(1, 1);
+    m_host.applyColumnWidths();
+}
+
+void SheetEditor::recomputeTimes(int fromSheetRow)
+{
+    const ViewSettings s = settings();
+    const char* fmt = sheet::cumulativeFormat(s);
+    double total = 0;
+    const int n = m_doc.stepCount();
+    for (int r = 0; r < n; ++r) {
+        total += m_doc.cells().number(r, 2);
+        const QString text = num::format(fmt, {total});
+        if (cell(r, 0) != text)
+            setCell(r, 0, text);
+        if (r + 1 >= fromSheetRow)
+            m_model.setText(r + 1, 1, text);
+    }
+}
+
+void SheetEditor::FillSheet(int)
+{
+    m_model.clearCells();
+    SetupGrid();
+    recomputeTimes(kLastRow + 1);
+    const int n = m_doc.stepCount();
+    for (int r = 0; r < n; ++r)
+        m_model.setRowTexts(r + 1, sheet::fillSheetTexts(rowCells(r)));
+    setCurrent(1, 1);
+    UpdateCaption();
+}
+
+void SheetEditor::FillRow(int row, bool rebuild)
+{
+    if (row < 0 || row >= kLastRow)
+        return;
+    RowCells cells = rowCells(row);
+    std::array<QString, 19> texts = m_model.rowTexts(row + 1);
+    if (sheet::fillRowTexts(cells, texts))
+        writeRowCells(row, cells);
+    m_model.setRowTexts(row + 1, texts);
+    if (rebuild)
+        rebuildDiagram(static_cast<int>(DiagramVariant::SheetRow), -1);
+    UpdateCaption();
+}
+
+void SheetEditor::rebuildDiagram(int variant, int topOffset)
+{
+    CDiagramCtl* diagram = m_host.imageDiagram();
+    if (diagram == nullptr)
+        return;
+    feedDiagram(*diagram, m_doc.cells(), settings(), static_cast<DiagramVariant>(variant), topOffset);
+    m_host.diagramRebuilt();
+}
+
+void SheetEditor::RebuildDiagram(int topOffset) { rebuildDiagram(static_cast<int>(DiagramVariant::SheetRebuild), topOffset); }
+
+void SheetEditor::RefreshTimes(int row)
+{
+    m_model.setText(row + 1, 3, cell(row, 2));
+    const int n = m_doc.stepCount();
+    for (int r = row; r < n; ++r)
+        m_model.setText(r + 1, 1, cell(r, 0));
+    setCurrent(row + 1, m_col);
+}
+
+void SheetEditor::InsertSheetRows(int first, int last, bool rebuild)
+{
+    for (int i = first; i <= last; ++i) {
+        m_model.insertEmptyRow(i);
+        FillRow(i - 1, rebuild);
+    }
+    RestoreCurrentCell();
+    recomputeTimes(first);
+    UpdateCaption();
+}
+
+void SheetEditor::RemoveSheetRows(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        m_model.removeRowShift(first);
+    // The step that moved up shows its own ramp start (or "-" for a step).
+    if (first - 1 < m_doc.stepCount())
+        FillRow(first - 1, false);
+    RestoreCurrentCell();
+    recomputeTimes(first);
+    UpdateCaption();
+}
+
+void SheetEditor::ShowRestoredRows()
+{
+    const StepUndoRecord& u = m_doc.undoRecord();
+    for (int r = u.savedStepCount - u.savedRowCount + 1; r <= u.savedStepCount; ++r)
+        FillRow(r - 1, false);
+}
+
+void SheetEditor::SetAllIntervals(double interval)
+{
+    const ViewSettings s = settings();
+    const char* fmt = s.machineKind == KindDuv4w ? "%.3f"
+                      : (s.seqMode != 0 || s.unit != 1 || s.machineKind == KindLom) ? "%.1f"
+                                                                                   : "%.4f";
+    double total = 0;
+    for (int r = 0; r < m_doc.stepCount(); ++r) {
+        setCell(r, 2, num::format(fmt, {interval}));
+        total += num::toDouble(cell(r, 2));
+        setCell(r, 0, num::format(fmt, {total}));
+    }
+}
+
+void SheetEditor::SetAllIntervals(const QString& interval, int) { SetAllIntervals(num::toDouble(interval)); }
+
+// ----- Current cell
+
+void SheetEditor::setCurrent(int row, int column)
+{
+    m_row = std::clamp(row, 1, kLastRow);
+    m_col = std::clamp(column, 1, sheet::kColumnCount);
+    m_rowSel = m_row;
+    m_colSel = m_col;
+    m_host.showCurrentCell(m_row, m_col, m_rowSel, m_colSel);
+    gridCellChanged(m_row, m_col, m_rowSel, m_colSel);
+}
+
+void SheetEditor::RestoreCurrentCell() { setCurrent(m_savedRow, m_savedCol); }
+
+void SheetEditor::FocusCurrentCell()
+{
+    RestoreCurrentCell();
+    m_host.focusGrid();
+}
+
+void SheetEditor::gridCellChanged(int row, int column, int rowSel, int columnSel)
+{
+    m_row = row;
+    m_col = column;
+    m_rowSel = rowSel;
+    m_colSel = columnSel;
+
+    // Waveform-view follow on a row change.
+    QString viewTitle = waveViewTitle();
+    m_nCurRow = row;
+    if (m_nCurRow == m_nFollowRow)
+        return;
+    m_nFollowRow = m_nCurRow;
+    const ViewSettings s = settings();
+    WaveViewLink* view = m_host.waveView();
+    if (row >= 1 && row <= m_doc.stepCount() && s.bAc && cell(row - 1, 13) == QLatin1String("1")) {
+        const int n = m_doc.cells().integer(row - 1, 10);
+        if (view != nullptr && view->followOn()) {
+            if (n >= 0 && n <= 18) {
+                viewTitle = waveViewStepTitle(row);
+                view->showWave(n);
+            }
+            m_host.resetGraphFollow();
+        }
+    }
+    if (view != nullptr)
+        view->setTitle(viewTitle);
+}
+
+void SheetEditor::followWave(int n, int row)
+{
+    WaveViewLink* view = m_host.waveView();
+    if (view == nullptr || !view->followOn())
+        return;
+    view->setTitle(waveViewStepTitle(row));
+    if (n >= 0 && n <= 18)
+        view->showWave(n);
+    m_host.resetGraphFollow();
+}
+
+// ----- Editing
+
+EditorRequest SheetEditor::OpenCellEditor(const QString& typedKey)
+{
+    SaveCurrentCell();
+    RestoreCurrentCell();
+    m_host.focusGrid();
+    EditorRequest req;
+    const int r = m_row;
+    const int c = m_col;
+    const RowCells doc = r >= 1 && r <= kLastRow ? rowCells(r - 1) : RowCells{};
+    const sheet::EditorSpec spec = sheet::editorFor(r, c, m_doc.stepCount(), m_model.rowTexts(r), doc, settings());
+    if (spec.kind == EditorKind::None) {
+        m_bEditing = false;
+        return req;
+    }
+    req.kind = spec.kind;
+    req.row = r;
+    req.column = c;
+    req.items = spec.items;
+    req.current = spec.current;
+    if (spec.kind == EditorKind::Edit) {
+        m_strOrgText = m_model.text(r, c);
+        req.text = typedKey.isEmpty() ? m_strOrgText : typedKey;
+        req.caretAfterFirst = !typedKey.isEmpty();
+    }
+    m_editRow = r;
+    m_editCol = c;
+    m_bEditing = true;
+    return req;
+}
+
+void SheetEditor::CancelEdit()
+{
+    m_bEditing = false;
+    m_host.focusGrid();
+    RestoreCurrentCell();
+}
+
+void SheetEditor::CommitEdit(const QString& text)
+{
+    if (!m_bEditing) {
+        m_host.focusGrid();
+        return;
+    }
+    m_bEditing = false;
+    const int r = m_editRow;
+    const int c = m_editCol;
+    const int d = r - 1;
+    const ViewSettings s = settings();
+    const std::optional<QString> accepted = sheet::acceptEdit(c, text, m_strOrgText, s);
+    m_host.focusGrid();
+    if (!accepted)
+        return;
+    const bool isStep = d < m_doc.stepCount();
+    const int docCol = sheet::docColumn(c);
+    setCell(d, docCol, *accepted);
+    switch (c) {
+    case 2:
+        if (isStep && !s.bRamp && d + 1 < m_doc.stepCount()) {
+            setCell(d + 1, 8, *accepted);
+            FillRow(d + 1, false);
+        }
+        FillRow(d, true);
+        RestoreCurrentCell();
+        if (isStep) {
+            ApplyStepChange(1, d);
+        } else {
+            m_bNewValue = 1;
+            if (m_bNewInterval && m_bNewTransition)
+                appendEntryRow(d);
+        }
+        break;
+    case 3:
+        if (isStep) {
+            ApplyStepChange(2, d);
+            RefreshTimes(d);
+        } else {
+            RefreshTimes(d);
+            m_bNewInterval = 1;
+            if (m_bNewValue && m_bNewTransition) {
+                appendEntryRow(d);
+                RefreshTimes(d);
+            }
+        }
+        setCurrent(m_row, 3);
+        break;
+    case 8:
+        FillRow(d, true);
+        RestoreCurrentCell();
+        if (isStep)
+            ApplyStepChange(1, d);
+        break;
+    default:
+        FillRow(d, true);
+        RestoreCurrentCell();
+        m_doc.setModified(true);
+        break;
+    }
+}
+
+void SheetEditor::CommitCombo(const QString& choice)
+{
+    if (!m_bEditing) {
+        m_host.focusGrid();
+        return;
+    }
+    m_bEditing = false;
+    const int r = m_editRow;
+    const int c = m_editCol;
+    const int d = r - 1;
+    const int docCol = sheet::docColumn(c);
+    const QString value = sheet::comboCellText(c, choice);
+    if (docCol < 0 || value.isEmpty()) {
+        m_host.focusGrid();
+        return;
+    }
+    const bool isStep = d < m_doc.stepCount();
+    setCell(d, docCol, value);
+    if (c != 4)
+        m_doc.setModified(true);
+    if (c == 9 && value == QLatin1String("1"))
+        followWave(m_doc.cells().integer(d, 10), r);
+    if (c == 10)
+        followWave(num::toInt(value), r);
+    FillRow(d, true);
+    RestoreCurrentCell();
+    if (c == 4) {
+        if (isStep) {
+            m_doc.setModified(true);
+            if (GraphViewHooks* g = graph())
+                g->RefreshSequence(0);
+        } else {
+            m_bNewTransition = 1;
+            if (m_bNewValue && m_bNewInterval)
+                appendEntryRow(d);
+        }
+    }
+    m_host.focusGrid();
+}
+
+void SheetEditor::OnSelChangeCombo(int index)
+{
+    if (m_bEditing && m_editCol == 10)
+        followWave(index, m_editRow);
+}
+
+void SheetEditor::appendEntryRow(int d)
+{
+    m_bNewValue = m_bNewInterval = m_bNewTransition = 0;
+    bool wrote = false;
+    const auto fill = [&](int column, const QString& text) {
+        if (cell(d, column).isEmpty()) {
+            setCell(d, column, text);
+            wrote = true;
+        }
+    };
+    fill(6, QStringLiteral("0"));
+    fill(7, QStringLiteral("1"));
+    fill(12, QStringLiteral("0"));
+    fill(8, d > 0 ? cell(d - 1, 1) : QStringLiteral("0.000"));
+    fill(13, QStringLiteral("0"));
+    fill(18, d > 0 ? cell(d - 1, 18) : QStringLiteral("1"));
+    if (wrote) {
+        FillRow(d, true);
+        RestoreCurrentCell();
+    }
+    ApplyStepChange(0, d);
+    RefreshTimes(d);
+}
+
+void SheetEditor::ApplyStepChange(int kind, int d)
+{
+    m_doc.setModified(true);
+    GraphViewHooks* g = graph();
+    switch (kind) {
+    case 1:
+        if (d < m_doc.stepCount() && g != nullptr) {
+            g->RebuildChart(0, true);
+            g->RefreshSequence(0);
+        }
+        break;
+    case 2:
+        m_doc.UpdateCumulativeTimes(d);
+        if (g != nullptr) {
+            g->RebuildChart(0, true);
+            g->RefreshSequence(0);
+        }
+        break;
+    case 0:
+        m_doc.setStepCount(m_doc.stepCount() + 1);
+        m_doc.UpdateCumulativeTimes(d);
+        if (g != nullptr) {
+            g->AppendStepLine(d);
+            g->RebuildChart(0, true);
+            g->RefreshSequence(0);
+        }
+        UpdateCaption();
+        break;
+    default: break;
+    }
+}
+
+// ----- Row commands
+
+void SheetEditor::OnSelectAll()
+{
+    m_row = 1;
+    m_col = 1;
+    m_rowSel = kLastRow;
+    m_colSel = sheet::kColumnCount;
+    m_host.showCurrentCell(m_row, m_col, m_rowSel, m_colSel);
+}
+
+void SheetEditor::CopyRows(bool showMessage)
+{
+    SaveCurrentCell();
+    const int first = std::min(m_row, m_rowSel);
+    int last = std::max(m_row, m_rowSel);
+    if (first > 0 && first <= m_doc.stepCount()) {
+        last = std::min(last, m_doc.stepCount());
+        m_doc.CopyRows(first, last);
+        if (showMessage) {
+            Notifier::instance().information(first == last
+                                                 ? num::sprintf("%d行目をコピーしました。", first)
+                                                 : num::sprintf("%d行目から%d行目までコピーしました。", first, last));
+        }
+    }
+    RestoreCurrentCell();
+}
+
+void SheetEditor::DeleteRows()
+{
+    SaveCurrentCell();
+    const bool undoingInsert = m_nEditState == EDIT_INSERTED;
+    int i;
+    int e;
+    if (undoingInsert) {
+        i = m_nEditFirst;
+        e = m_nEditFirst + m_nEditCount - 1;
+    } else {
+        i = std::min(m_row, m_rowSel);
+        e = std::max(m_row, m_rowSel);
+    }
+    m_host.setWaitCursor(true);
+    CMainDoc& doc = m_doc;
+    if (i > 0 && i <= doc.stepCount()) {
+        const int n = doc.stepCount();
+        const int h = std::min(e, n);
+        if (!undoingInsert) {
+            const QString question = i == h ? num::sprintf("%d行目を削除しますか？", i)
+                                            : num::sprintf("%d行目から%d行目まで削除しますか？", i, h);
+            if (Notifier::instance().show(question, MessageIcon::Information, MessageButtons::YesNo,
+                                          MessageAnswer::Yes) != MessageAnswer::Yes) {
+                RestoreCurrentCell();
+                m_host.setWaitCursor(false);
+                return;
+            }
+            m_nEditState = EDIT_DELETED;
+            m_nEditFirst = i;
+            CopyRows(false);
+        }
+        if (h == n) {
+            doc.ClearRows(i - 1);
+            doc.setStepCount(i - 1);
+        } else {
+            const int removed = h - i + 1;
+            for (int k = h + 1; k <= n; ++k)
+                doc.MoveRow(k - 1, k - 1 - removed);
+            doc.setStepCount(n - removed);
+            doc.ClearRows(doc.stepCount());
+        }
+        if (i - 1 < doc.stepCount())
+            setCell(i - 1, 8, i == 1 ? QStringLiteral("0.000") : cell(i - 2, 1));
+        if (undoingInsert)
+            doc.setStepCount(doc.RestoreUndoRows());
+        RemoveSheetRows(i, h);
+        if (undoingInsert)
+            ShowRestoredRows();
+        if (GraphViewHooks* g = graph())
+            g->RebuildChart(0, true);
+        doc.setModified(true);
+    }
+    if (i == doc.stepCount() + 1 && e == doc.stepCount() + 1) {
+        for (int column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 18})
+            setCell(i - 1, column, QString());
+        FillRow(i - 1, true);
+        m_bNewValue = m_bNewInterval = m_bNewTransition = 0;
+    }
+    RestoreCurrentCell();
+    m_host.setWaitCursor(false);
+}
+
+void SheetEditor::InsertRows()
+{
+    SaveCurrentCell();
+    const bool undoingDelete = m_nEditState == EDIT_DELETED;
+    const int b = undoingDelete ? m_nEditFirst : m_row;
+    const int n = m_doc.clipboard().rowCount;
+    if (n == 0)
+        return;
+    m_host.setWaitCursor(true);
+    // An undo puts the rows back where they were deleted, wherever the selection is now.
+    const int m = undoingDelete ? b : std::min(m_rowSel, b);
+    CMainDoc& doc = m_doc;
+    if (m > 0 && m <= doc.stepCount() + 1) {
+        if (!undoingDelete) {
+            if (Notifier::instance().show(num::sprintf("%d行目の上に、%d行のステップデータを挿入します。", m, n),
+                                          MessageIcon::Information, MessageButtons::YesNo,
+                                          MessageAnswer::Yes) != MessageAnswer::Yes) {
+                RestoreCurrentCell();
+                m_host.setWaitCursor(false);
+                return;
+            }
+            m_nEditState = EDIT_INSERTED;
+            m_nEditFirst = m;
+            m_nEditCount = n;
+            doc.SaveUndoRows(m, m + n - 1, kStepLimit);
+        }
+        const int count = doc.stepCount();
+        for (int k = count; k >= m; --k)
+            if (k + n <= kStepLimit)
+                doc.MoveRow(k - 1, k + n - 1);
+        doc.PasteRows(m);
+        doc.setStepCount(std::min(count + n, kStepLimit));
+        const int last = std::min(m + n - 1, kStepLimit);
+        setCell(m - 1, 8, m == 1 ? QStringLiteral("0.000") : cell(m - 2, 1));
+        const int follower = m - 1 + n;
+        if (follower < doc.stepCount())
+            setCell(follower, 8, cell(follower - 1, 1));
+        InsertSheetRows(m, last, false);
+        doc.setModified(true);
+    }
+    if (GraphViewHooks* g = graph())
+        g->RebuildChart(0, true);
+    RestoreCurrentCell();
+    m_host.setWaitCursor(false);
+}
+
+void SheetEditor::OnEditUndo()
+{
+    if (m_nEditState == EDIT_DELETED) {
+        if (Notifier::instance().show(QStringLiteral("削除した操作を戻しますか？"), MessageIcon::Information,
+                                      MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+            return;
+        InsertRows();
+    } else if (m_nEditState == EDIT_INSERTED) {
+        if (Notifier::instance().show(QStringLiteral("挿入した操作を戻しますか？"), MessageIcon::Information,
+                                      MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+            return;
+        DeleteRows();
+    } else {
+        return;
+    }
+    m_nEditState = EDIT_NONE;
+    m_nEditFirst = 0;
+}
+
+// ----- Column widths
+
+int SheetEditor::rememberedWidth(int column) const
+{
+    return column >= 1 && column <= sheet::kColumnCount ? m_widths[column] : 0;
+}
+
+void SheetEditor::setRememberedWidth(int column, int twips)
+{
+    if (column >= 1 && column <= sheet::kColumnCount && twips > 0)
+        m_widths[column] = twips;
+}
+
+int SheetEditor::columnWidth(int column) const
+{
+    if (!sheet::columnShown(column, settings()))
+        return 0;
+    return m_widths[column] > 0 ? m_widths[column] : sheet::kDefaultWidthTwips;
+}
+
+}  // namespace ivra::views
