@@ -48,6 +48,7 @@ public:
     GraphViewSettings& display() { return m_display; }
     const GraphViewSettings& display() const { return m_display; }
     ViewSettings settings() const { return m_settings(); }
+    void setSettingsSource(ViewSettingsSource source) { m_settings = std::move(source); }
 
     // Applies the profile's range texts and dotted flags to the layer and builds the chart.
     void initialUpdate(const QRect& client);

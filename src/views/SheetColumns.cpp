@@ -1,5 +1,6 @@
 #include "views/SheetColumns.h"
 
+#include "document/WaveNames.h"
 #include "platform/NumberText.h"
 
 namespace ivra::views::sheet {
@@ -96,13 +97,7 @@ bool columnShown(int c, const ViewSettings& s)
 
 const QStringList& waveNames()
 {
-    static const QStringList names = [] {
-        QStringList n{QStringLiteral("正弦波"), QStringLiteral("三角波"), QStringLiteral("方形波")};
-        for (int i = 1; i <= 16; ++i)
-            n << QStringLiteral("任意") + num::sprintf("%d", i);
-        return n;
-    }();
-    return names;
+    return WaveNames::MoxWaveNames();
 }
 
 QString waveName(int number) { return number >= 0 && number < waveNames().size() ? waveNames().at(number) : QString(); }

@@ -62,6 +62,7 @@ public:
     SheetModel& model() { return m_model; }
     CMainDoc& document() { return m_doc; }
     ViewSettings settings() const { return m_settings(); }
+    void setSettingsSource(ViewSettingsSource source) { m_settings = std::move(source); }
 
     // ----- Refresh operations
     void FillSheet(int slot = 0) override;

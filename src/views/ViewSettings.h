@@ -70,3 +70,18 @@ struct ViewSettings {
 using ViewSettingsSource = std::function<ViewSettings()>;
 
 }  // namespace ivra::views
+
+namespace ivra {
+struct ConfigSettings;
+class CMainDoc;
+}  // namespace ivra
+
+namespace ivra::views {
+
+// The views' values taken from the main frame's settings.
+ViewSettings viewSettingsFrom(const ConfigSettings& config, int machineKind);
+// A source that reads the settings the document's context points at (the
+// defaults when it has none).
+ViewSettingsSource documentSettingsSource(const CMainDoc& doc);
+
+}  // namespace ivra::views

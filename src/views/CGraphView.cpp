@@ -1,0 +1,329 @@
+#include "views/CGraphView.h"
+
+#include "document/CMainDoc.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "shell/core/ConfigSettings.h"
+#include "views/CGraphScaleDlg.h"
+#include "views/CWaveEditVw.h"
+#include "views/SheetEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace ivra::views {
+
+namespace {
+
+bool s_menuAdapted = false;
+
+QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& name)
+{
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setAccessibleName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+CGraphView::CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_profile(profile),
+      m_minLeft(arrowButton(this, Qt::LeftArrow, QStringLiteral("最小時間を戻す"))),
+      m_minRight(arrowButton(this, Qt::RightArrow, QStringLiteral("最小時間を進める"))),
+      m_maxLeft(arrowButton(this, Qt::LeftArrow, QStringLiteral("最大時間を戻す"))),
+      m_maxRight(arrowButton(this, Qt::RightArrow, QStringLiteral("最大時間を進める")))
+{
+    m_editor = std::make_unique<GraphEditor>(doc, documentSettingsSource(doc), *this, profile);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(200, 150);
+    // The right arrow reports a negative change, as the original up-down controls do.
+    connect(m_minLeft, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMin(1); });
+    connect(m_minRight, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMin(-1); });
+    connect(m_maxLeft, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMax(1); });
+    connect(m_maxRight, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMax(-1); });
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { OnAutoScaleRefresh(); });
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    for (const QKeySequence& k : {QKeySequence(QKeySequence::Copy), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
+        auto* copy = new QShortcut(k, this, [this] { OnCopyChart(); });
+        copy->setContext(Qt::WidgetWithChildrenShortcut);
+    }
+    doc.attachGraphView(m_editor.get());
+}
+
+CGraphView::~CGraphView()
+{
+    if (m_profile != nullptr) {
+        m_editor->display().saveOnClose(*m_profile);
+        m_editor->display().saveScroll(*m_profile);
+    }
+    m_doc.detachGraphView(m_editor.get());
+}
+
+ConfigSettings* CGraphView::config() const { return m_doc.context().settings; }
+
+// ----- GraphHost
+
+void CGraphView::invalidate() { update(); }
+void CGraphView::setTitle(const QString& title) { setWindowTitle(title); }
+
+CDiagramCtl* CGraphView::imageDiagram()
+{
+    CWaveEditVw* view = m_imageView ? m_imageView() : nullptr;
+    return view != nullptr ? &view->diagram() : nullptr;
+}
+
+void CGraphView::diagramRebuilt()
+{
+    if (CWaveEditVw* view = m_imageView ? m_imageView() : nullptr)
+        view->diagramRebuilt();
+}
+
+WaveViewLink* CGraphView::waveView() { return m_waveView ? m_waveView() : nullptr; }
+
+// ----- Layout and painting
+
+void CGraphView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_initialised) {
+        m_initialised = true;
+        m_editor->initialUpdate(rect());
+    }
+}
+
+void CGraphView::placeSpinButtons()
+{
+    const QRect r = rect();
+    m_minLeft->setGeometry(r.left() + 41, r.bottom() + 1 - 18, 15, 15);
+    m_minRight->setGeometry(r.left() + 56, r.bottom() + 1 - 18, 15, 15);
+    m_maxLeft->setGeometry(r.right() + 1 - 84, r.bottom() + 1 - 18, 15, 15);
+    m_maxRight->setGeometry(r.right() + 1 - 69, r.bottom() + 1 - 18, 15, 15);
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeSpinButtons();
+    m_editor->setClientRect(rect());
+    if (GridViewHooks* grid = m_doc.GetGridView())
+        if (auto* sheet = dynamic_cast<SheetEditor*>(grid))
+            sheet->UpdateCaption();
+}
+
+void CGraphView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), Qt::white);
+    CLineCtl& layer = m_editor->layer();
+    const GraphViewSettings& d = m_editor->display();
+    layer.DrawArea(p, d.colorArea);
+    if (d.bGridY)
+        layer.DrawGridY(p, d.colorGrid);
+    if (d.bGridX)
+        layer.DrawGridX(p, d.colorGrid);
+    if (d.bLineY)
+        layer.DrawYLines(p, d.colorLineY);
+    layer.DrawZeroLine(p, d.colorLineY);
+    layer.DrawAxes(p, d.colorAxis);
+    layer.DrawSteps(p, d.colorLine);
+    m_editor->dragLine().Draw(p, d.colorLineCap);
+    if (m_editor->tipShown()) {
+        QFont font = p.font();
+        font.setPointSize(9);
+        p.setFont(font);
+        const QSize textSize = p.fontMetrics().size(Qt::TextSingleLine, m_editor->tipText());
+        const QRect box = GraphEditor::tipRect(textSize, m_editor->tipAnchor(), width());
+        p.fillRect(box, QColor(255, 255, 220));
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_editor->tipText());
+        p.drawRect(box.adjusted(-1, -1, 0, 0));
+    }
+}
+
+// ----- Mouse
+
+void CGraphView::applyCursor(GraphCursor c)
+{
+    switch (c) {
+    case GraphCursor::SizeNS: setCursor(Qt::SizeVerCursor); break;
+    case GraphCursor::SizeWE: setCursor(Qt::SizeHorCursor); break;
+    case GraphCursor::Cross: setCursor(Qt::CrossCursor); break;
+    case GraphCursor::Arrow: unsetCursor(); break;
+    }
+}
+
+void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_editor->doubleClick(event->position().toPoint().x(), event->position().toPoint().y());
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        applyCursor(m_editor->buttonDown(p.x(), p.y()));
+        if (m_editor->hasCapture())
+            grabMouse();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    applyCursor(m_editor->mouseMove(p.x(), p.y()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_editor->hasCapture()) {
+        releaseMouse();
+        const QPoint p = event->position().toPoint();
+        m_editor->buttonUp(p.x(), p.y());
+        unsetCursor();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+// ----- Commands and menus
+
+void CGraphView::OnScale()
+{
+    CGraphScaleDlg dlg(m_editor->scaleValues(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_editor->applyScale(dlg.values());
+}
+
+void CGraphView::OnCopyChart()
+{
+    const QPixmap image = grab(rect());
+    QApplication::clipboard()->setPixmap(image);
+}
+
+void CGraphView::toggle(int& flag, const char* key)
+{
+    flag = flag ? 0 : 1;
+    if (m_profile != nullptr)
+        m_editor->display().writeInt(*m_profile, key);
+    update();
+}
+
+void CGraphView::chooseColor(QColor& color, const char* key)
+{
+    const QColor c = QColorDialog::getColor(color, this);
+    if (!c.isValid())
+        return;
+    color = c;
+    if (m_profile != nullptr)
+        m_profile->writeColor(GraphViewSettings::section(), QString::fromLatin1(key), c);
+    update();
+}
+
+void CGraphView::fillMenu(QMenu& menu)
+{
+    GraphViewSettings& d = m_editor->display();
+    const CLine* sel = m_editor->selection();
+    const bool transition = m_editor->transitionEnabled();
+    QAction* ramp = menu.addAction(QStringLiteral("ランプ(&R)"), this, [this] { OnTransition(1); });
+    ramp->setEnabled(transition);
+    ramp->setCheckable(true);
+    ramp->setChecked(transition && sel->kind == LineKind::Ramp);
+    QAction* step = menu.addAction(QStringLiteral("ステップ(&S)"), this, [this] { OnTransition(0); });
+    step->setEnabled(transition);
+    step->setCheckable(true);
+    step->setChecked(transition && sel->kind == LineKind::Step);
+    QAction* del = menu.addAction(QStringLiteral("削除(&D)"), this, [this] { OnDeleteStep(); });
+    del->setEnabled(sel != nullptr && m_editor->selectionIsStep());
+    menu.addSeparator();
+    const auto check = [&](const QString& text, int& flag, const char* key) {
+        QAction* a = menu.addAction(text, this, [this, &flag, key] { toggle(flag, key); });
+        a->setCheckable(true);
+        a->setChecked(flag != 0);
+    };
+    check(QStringLiteral("縦軸(&V)"), d.bLineY, "bLineY");
+    check(QStringLiteral("X軸目盛線(&X)"), d.bGridY, "bGridY");
+    check(QStringLiteral("Y軸目盛線(&Y)"), d.bGridX, "bGridX");
+    menu.addAction(QStringLiteral("スケール(&S)..."), this, [this] { OnScale(); });
+    QMenu* colors = menu.addMenu(QStringLiteral("色"));
+    colors->addAction(QStringLiteral("背景(&B)..."), this, [this, &d] { chooseColor(d.colorArea, "colorArea"); });
+    colors->addAction(QStringLiteral("ライン(&L)..."), this, [this, &d] { chooseColor(d.colorLine, "colorLine"); });
+    colors->addAction(QStringLiteral("描くライン(&D)..."), this,
+                      [this, &d] { chooseColor(d.colorLineCap, "colorLineCap"); });
+    colors->addAction(QStringLiteral("縦軸(&V)..."), this, [this, &d] { chooseColor(d.colorLineY, "colorLineY"); });
+    colors->addAction(QStringLiteral("XY軸(&A)..."), this, [this, &d] { chooseColor(d.colorAxis, "colorAxis"); });
+    colors->addAction(QStringLiteral("XY軸目盛線(&X)..."), this, [this, &d] { chooseColor(d.colorGrid, "colorGrid"); });
+    if (ConfigSettings* cfg = config()) {
+        QMenu* time = menu.addMenu(QStringLiteral("時間間隔の分解能"));
+        const QString names[] = {QStringLiteral("デフォルト"), QStringLiteral("小数0桁"), QStringLiteral("小数1桁"),
+                                 QStringLiteral("小数2桁"), QStringLiteral("小数3桁")};
+        for (int v = -1; v <= 2; ++v) {
+            QAction* a = time->addAction(names[v + 1], this, [cfg, v] { cfg->display.m_nResolutionTime = v; });
+            a->setCheckable(true);
+            a->setChecked(cfg->display.m_nResolutionTime == v);
+        }
+        QMenu* value = menu.addMenu(QStringLiteral("設定値の分解能"));
+        for (int v = -1; v <= 3; ++v) {
+            QAction* a = value->addAction(names[v + 1], this, [cfg, v] { cfg->display.m_nResolutionValue = v; });
+            a->setCheckable(true);
+            a->setChecked(cfg->display.m_nResolutionValue == v);
+        }
+        QAction* only = menu.addAction(QStringLiteral("常にステップで描く"), this, [cfg] {
+            cfg->display.m_nOnlyStep = cfg->display.m_nOnlyStep ? 0 : 1;
+        });
+        only->setCheckable(true);
+        only->setChecked(cfg->display.m_nOnlyStep == 0);
+    }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("コピー(&C)\tCtrl+C"), this, [this] { OnCopyChart(); });
+    menu.addAction(QStringLiteral("オートスケール更新(&A)\tF5"), this, [this] { OnAutoScaleRefresh(); });
+}
+
+void CGraphView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    fillMenu(menu);
+    menu.exec(event->globalPos());
+}
+
+void CGraphView::AdaptSequenceMenu(QMenu* popup)
+{
+    if (s_menuAdapted)
+        return;
+    s_menuAdapted = true;
+    if (popup == nullptr)
+        return;
+    const auto removeAt = [popup](int position) {
+        const QList<QAction*> actions = popup->actions();
+        if (position < actions.size())
+            popup->removeAction(actions.at(position));
+    };
+    removeAt(5);  // the separator
+    removeAt(5);  // 32890, continuous-sequence editing
+    removeAt(8);  // 32912, options
+    const QList<QAction*> actions = popup->actions();
+    if (actions.size() > 5) {
+        actions.at(5)->setData(32890);
+        actions.at(5)->setText(QStringLiteral("保護設定(&P)..."));
+    }
+}
+
+void CGraphView::resetMenuAdaptation() { s_menuAdapted = false; }
+
+}  // namespace ivra::views

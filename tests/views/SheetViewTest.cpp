@@ -1,0 +1,203 @@
+#include "ViewsFixture.h"
+
+using namespace ivra;
+using namespace ivra::test;
+
+namespace {
+
+class SheetView : public ViewsFixture {};
+
+}  // namespace
+
+TEST_F(SheetView, NewDocumentShowsAnEmptySheet)
+{
+    EXPECT_EQ(grid->windowTitle(), "シート - データ数:0");
+    EXPECT_EQ(grid->model().header(1), "時間[s]");
+    EXPECT_EQ(grid->model().header(2), "電圧[V]");
+    EXPECT_TRUE(grid->grid()->isColumnHidden(9 - 1));  // AC columns off
+    EXPECT_FALSE(grid->grid()->isColumnHidden(4 - 1));
+    // Only the entry row opens an editor.
+    clickCell(2, 2);
+    QTest::keyClick(grid->grid(), Qt::Key_5);
+    EXPECT_FALSE(grid->editBox()->isVisible());
+}
+
+TEST_F(SheetView, TypingAStepLikeAUser)
+{
+    clickCell(1, 2);
+    QTest::keyClick(grid->grid(), Qt::Key_5);
+    ASSERT_TRUE(grid->editBox()->isVisible());
+    EXPECT_EQ(grid->editBox()->text(), "5");
+    EXPECT_EQ(grid->editBox()->cursorPosition(), 1);
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_FALSE(grid->editBox()->isVisible());
+    EXPECT_EQ(doc->stepCount(), 0);  // value alone makes no step
+
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    QTest::keyClick(grid->grid(), Qt::Key_2);
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->stepCount(), 0);
+
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    ASSERT_TRUE(grid->comboBox()->isVisible());
+    grid->comboBox()->setCurrentIndex(grid->comboBox()->findText("ランプ"));
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+
+    ASSERT_EQ(doc->stepCount(), 1);
+    const char* expected[20] = {"2.0000", "5.000", "2.0000", "1", "", "", "0", "1", "0.000", "",
+                                "",       "",      "0",      "0", "", "", "", "",  "1",     ""};
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ(doc->cells().cell(0, c), expected[c]) << "column " << c;
+    EXPECT_EQ(grid->model().text(1, 4), "ランプ");
+    EXPECT_EQ(grid->model().text(1, 1), "2.0000");
+    EXPECT_EQ(grid->windowTitle(), "シート - データ数:1");
+    EXPECT_TRUE(doc->isModified());
+    // The graph follows: one ramp from 0 to 5 over 2 s, scaled to tidy limits.
+    ASSERT_EQ(graph->editor().layer().GetStepCount(), 1);
+    EXPECT_EQ(graph->editor().layer().StepAt(0)->kind, LineKind::Ramp);
+    EXPECT_EQ(graph->editor().layer().texts.timeMax, "3.0000");
+    EXPECT_EQ(graph->editor().layer().texts.valueMax, "6.000");
+}
+
+TEST_F(SheetView, OutOfRangeValuesAreRefusedSilently)
+{
+    makeSteps(1);
+    clickCell(1, 2);
+    typeIntoCell("300001");
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->cells().cell(0, 1), "1.000");
+    clickCell(1, 3);
+    QTest::keyClick(grid->grid(), Qt::Key_0);
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);  // "0" s is below 0.0001
+    EXPECT_EQ(doc->cells().cell(0, 2), "1.0000");
+    clickCell(1, 2);
+    QTest::keyClick(grid->grid(), Qt::Key_Minus);
+    type(grid->editBox(), "7");
+    QTest::keyClick(grid->editBox(), Qt::Key_Escape);  // Escape writes nothing
+    EXPECT_EQ(doc->cells().cell(0, 1), "1.000");
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(SheetView, ValueCommitUpdatesNextRampStartAndGraph)
+{
+    makeSteps(2);
+    clickCell(1, 2);
+    typeIntoCell("3.25");
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->cells().cell(0, 1), "3.250");
+    EXPECT_EQ(doc->cells().cell(1, 8), "3.250");
+    EXPECT_DOUBLE_EQ(graph->editor().layer().StepAt(0)->value, 3.25);
+}
+
+TEST_F(SheetView, DeleteInsertAndUndoWithTheirQuestions)
+{
+    makeSteps(10);
+    // Rows 3 to 5 selected, Delete asks and removes them.
+    clickCell(3, 2);
+    QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->grid()->visualRect(grid->model().index(4, 1)).center());
+    notifier.script({MessageAnswer::Yes});
+    QTest::keyClick(grid->grid(), Qt::Key_Delete);
+    EXPECT_EQ(notifier.last(), "3行目から5行目まで削除しますか？");
+    EXPECT_EQ(doc->stepCount(), 7);
+    EXPECT_EQ(doc->cells().cell(2, 1), "6.000");
+    EXPECT_EQ(doc->cells().cell(2, 8), "2.000");  // ramp start = the value of row 2
+    EXPECT_EQ(grid->model().text(7, 1), "7.0000");
+    EXPECT_TRUE(grid->editor().canUndo());
+
+    // The user moves away; undo still puts the rows back where they were.
+    clickCell(6, 2);
+    notifier.script({MessageAnswer::Yes});
+    QTest::keyClick(grid->grid(), Qt::Key_Z);
+    EXPECT_EQ(notifier.last(), "削除した操作を戻しますか？");
+    ASSERT_EQ(doc->stepCount(), 10);
+    for (int r = 0; r < 10; ++r)
+        EXPECT_EQ(doc->cells().cell(r, 1), num::sprintf("%.3f", r + 1.0)) << r;
+    EXPECT_FALSE(grid->editor().canUndo());
+
+    // Copy row 1, insert above row 2 (answer No first, then Yes), then undo.
+    clickCell(1, 2);
+    QTest::keyClick(grid->grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(notifier.last(), "1行目をコピーしました。");
+    clickCell(2, 2);
+    notifier.script({MessageAnswer::No});
+    QTest::keyClick(grid->grid(), Qt::Key_V);
+    EXPECT_EQ(notifier.last(), "2行目の上に、1行のステップデータを挿入します。");
+    EXPECT_EQ(doc->stepCount(), 10);
+    notifier.script({MessageAnswer::Yes});
+    QTest::keyClick(grid->grid(), Qt::Key_V);
+    EXPECT_EQ(doc->stepCount(), 11);
+    EXPECT_EQ(doc->cells().cell(1, 1), "1.000");
+    EXPECT_EQ(doc->cells().cell(2, 8), "1.000");  // the follower starts at the inserted value
+    notifier.script({MessageAnswer::Yes});
+    QTest::keyClick(grid->grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(notifier.last(), "挿入した操作を戻しますか？");
+    EXPECT_EQ(doc->stepCount(), 10);
+    EXPECT_EQ(doc->cells().cell(1, 1), "2.000");
+    EXPECT_EQ(grid->windowTitle(), "シート - データ数:10");
+}
+
+TEST_F(SheetView, InsertPastTheLimitIsUndoneCompletely)
+{
+    makeSteps(1023);
+    clickCell(1, 2);
+    QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->grid()->visualRect(grid->model().index(2, 1)).center());
+    grid->editor().CopyRows(false);
+    clickCell(5, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnInsert();
+    EXPECT_EQ(notifier.last(), "5行目の上に、3行のステップデータを挿入します。");
+    EXPECT_EQ(doc->stepCount(), 1024);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnEditUndo();
+    ASSERT_EQ(doc->stepCount(), 1023);
+    EXPECT_EQ(doc->cells().cell(1022, 1), "1023.000");
+    EXPECT_EQ(doc->cells().cell(4, 1), "5.000");
+}
+
+TEST_F(SheetView, AcCompletionOfARow)
+{
+    settings.mode.bAc = 1;
+    grid->editor().FillSheet(0);
+    makeSteps(1);
+    EXPECT_FALSE(grid->grid()->isColumnHidden(9 - 1));
+    clickCell(1, 9);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    ASSERT_TRUE(grid->comboBox()->isVisible());
+    grid->comboBox()->setCurrentIndex(grid->comboBox()->findText("on"));
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+    const std::pair<int, const char*> defaults[] = {{13, "1"},     {10, "0"},    {14, "0.00"}, {15, "0.00"},
+                                                    {4, "50.00"},  {19, "50.00"}, {5, "0"},    {16, "0"},
+                                                    {17, "50.0"}};
+    for (const auto& [column, text] : defaults)
+        EXPECT_EQ(doc->cells().cell(0, column), text) << column;
+    EXPECT_EQ(grid->model().text(1, 10), "正弦波");
+    EXPECT_EQ(grid->model().text(1, 13), "50.00");
+    EXPECT_EQ(grid->model().text(1, 17), "-");  // duty only for the square wave
+    // Duty does not open for a sine; the waveform combo lists the 19 names.
+    clickCell(1, 17);
+    QTest::keyClick(grid->grid(), Qt::Key_5);
+    EXPECT_FALSE(grid->editBox()->isVisible());
+    clickCell(1, 10);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    EXPECT_EQ(grid->comboBox()->count(), 19);
+    grid->comboBox()->setCurrentIndex(2);
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->cells().cell(0, 10), "2");
+    EXPECT_EQ(grid->model().text(1, 17), "50.0");
+}
+
+TEST_F(SheetView, DeletingTheEntryRowAloneClearsItWithoutAQuestion)
+{
+    makeSteps(2);
+    clickCell(3, 2);
+    QTest::keyClick(grid->grid(), Qt::Key_4);
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->cells().cell(2, 1), "4.000");
+    QTest::keyClick(grid->grid(), Qt::Key_Delete);
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_EQ(doc->cells().cell(2, 1), "");
+    EXPECT_EQ(grid->editor().m_bNewValue, 0);
+}
