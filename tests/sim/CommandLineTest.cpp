@@ -1,0 +1,86 @@
+#include "instrument-sim/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace ivra::sim {
+namespace {
+
+CommandLine parsed(QStringList args, QString* error = nullptr)
+{
+    args.prepend(QStringLiteral("ivra-sim"));
+    CommandLine cl;
+    QString e;
+    const bool ok = CommandLine::parse(args, &cl, &e);
+    if (error) {
+        *error = ok ? QString() : e;
+    }
+    return cl;
+}
+
+TEST(CommandLine, OptionsBecomeSimulatorSettings)
+{
+    QString error;
+    const CommandLine cl = parsed({"--tcp", "5025", "--pty", "/tmp/x", "--model", "MOX20-20", "--firmware", "2.10",
+                                   "--serial", "AB12", "--speed", "10", "--transcript", "/tmp/t.log", "--no-reply-on",
+                                   "*IDN", "--garbage", "--drop-after", "7", "--drop-on", "PROG:EDIT:ADD",
+                                   "--error-on", "PROG:EDIT:STEP:SEL 500", "--error-on", "OUTP", "--alarm",
+                                   "1500:0x11", "--memory-steps", "2048", "--load", "4.7"},
+                                  &error);
+    ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+    const SimulatorOptions& o = cl.options;
+    EXPECT_EQ(o.tcpPort, 5025);
+    EXPECT_EQ(o.ptyPath, "/tmp/x");
+    EXPECT_EQ(o.identity.reply(), "TORVANE,MOX20-20,AB12,2.10");
+    EXPECT_DOUBLE_EQ(o.speed, 10.0);
+    EXPECT_EQ(o.transcriptFile, "/tmp/t.log");
+    EXPECT_EQ(o.bindAddress, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_TRUE(o.faults.noReply.enabled);
+    EXPECT_EQ(o.faults.noReply.pattern, "*IDN");
+    EXPECT_TRUE(o.faults.garbage.enabled);
+    EXPECT_TRUE(o.faults.garbage.pattern.isEmpty());
+    EXPECT_EQ(o.faults.dropAfterLines, 7);
+    EXPECT_EQ(o.faults.dropOn.pattern, "PROG:EDIT:ADD");
+    ASSERT_EQ(o.faults.errors.size(), 2);
+    EXPECT_EQ(o.faults.errors[0].pattern, "PROG:EDIT:STEP:SEL 500");
+    ASSERT_EQ(o.faults.alarms.size(), 1);
+    EXPECT_EQ(o.faults.alarms[0].atMs, 1500);
+    EXPECT_EQ(o.faults.alarms[0].bits, 0x11);
+    EXPECT_EQ(o.memorySteps, 2048);
+    EXPECT_DOUBLE_EQ(o.loadOhm, 4.7);
+}
+
+TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
+{
+    const QStringList bad[] = {
+        {},                                   // nothing to listen on
+        {"--tcp", "70000"},
+        {"--tcp", "x"},
+        {"--tcp", "0", "--speed", "0"},
+        {"--tcp", "0", "--alarm", "100"},
+        {"--tcp", "0", "--alarm", "100:zz"},
+        {"--tcp", "0", "--model", "A,B"},     // would break the identity reply
+        {"--tcp", "0", "--bind", "nowhere"},
+        {"--tcp", "0", "--drop-after", "0"},
+        {"--tcp", "0", "--frobnicate"},
+    };
+    for (const QStringList& args : bad) {
+        QString error;
+        parsed(args, &error);
+        EXPECT_FALSE(error.isEmpty()) << qPrintable(args.join(' '));
+    }
+}
+
+TEST(CommandLine, HelpDocumentsEveryOption)
+{
+    QString error;
+    const CommandLine cl = parsed({"--help"}, &error);
+    EXPECT_TRUE(cl.help);
+    for (const char* option : {"--tcp", "--pty", "--bind", "--transcript", "--model", "--serial", "--firmware",
+                               "--speed", "--memory-steps", "--load", "--no-reply", "--no-reply-on", "--garbage",
+                               "--garbage-on", "--drop-after", "--drop-on", "--error-on", "--alarm"}) {
+        EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;
+    }
+}
+
+}  // namespace
+}  // namespace ivra::sim

@@ -1,0 +1,130 @@
+#include "SimHarness.h"
+#include "instrument-sim/MessageFramer.h"
+#include "instrument-sim/ScpiCommand.h"
+
+#include <gtest/gtest.h>
+
+namespace ivra::sim {
+namespace {
+
+TEST(MessageFramer, CutsLinesAndTakesBlocksWhole)
+{
+    MessageFramer f;
+    EXPECT_TRUE(f.feed("*IDN").isEmpty());
+    EXPECT_EQ(f.feed("?\nOUTP 0\nSYST"), (QList<QByteArray>{"*IDN?\n", "OUTP 0\n"}));
+    EXPECT_EQ(f.feed(":ERR?\r\n"), (QList<QByteArray>{"SYST:ERR?\r\n"}));
+
+    // A block holding LF bytes, cut at awkward places, with no terminator after it.
+    QByteArray data(2048, '\n');
+    data[0] = '#';
+    data[1] = '"';
+    const QByteArray message = "USER12:DATA #42048" + data;
+    EXPECT_TRUE(f.feed(message.left(14)).isEmpty());   // header incomplete
+    EXPECT_TRUE(f.feed(message.mid(14, 100)).isEmpty());
+    EXPECT_EQ(f.feed(message.mid(114)), (QList<QByteArray>{message}));
+    // A terminator that follows the block belongs to it; the next line is separate.
+    EXPECT_EQ(f.feed(message + "\n*CLS\n"), (QList<QByteArray>{message + "\n", "*CLS\n"}));
+    // A '#' inside a string is text.
+    EXPECT_EQ(f.feed("USER1:TITL \"#42\nx\"\n").first(), QByteArray("USER1:TITL \"#42\n"));
+}
+
+TEST(MessageFramer, EndOfMessageFlushesAndOverlongInputIsDropped)
+{
+    MessageFramer f;
+    EXPECT_TRUE(f.feed("*IDN?").isEmpty());
+    EXPECT_EQ(f.endOfMessage(), (QList<QByteArray>{"*IDN?"}));
+    EXPECT_TRUE(f.feed(QByteArray(MessageFramer::kMaxMessage + 1, 'A')).isEmpty());
+    EXPECT_TRUE(f.takeOverflow());
+    EXPECT_FALSE(f.pending());
+    EXPECT_TRUE(f.feed("#9999999999").isEmpty());  // a block larger than allowed
+    EXPECT_TRUE(f.takeOverflow());
+}
+
+TEST(ScpiCommand, ResolvesCompoundAndRelativeHeaders)
+{
+    const auto cmds = ScpiCommand::parseMessage("ABOR;:SENS:APER 0.1;FUNC DC;*CLS;:PROG:EDIT:TITL \"a;b\"\n");
+    ASSERT_EQ(cmds.size(), 5);
+    EXPECT_EQ(cmds[0].nodes, (QList<QByteArray>{"ABOR"}));
+    EXPECT_EQ(cmds[1].nodes, (QList<QByteArray>{"SENS", "APER"}));
+    EXPECT_EQ(cmds[1].parameters, "0.1");
+    EXPECT_EQ(cmds[2].nodes, (QList<QByteArray>{"SENS", "FUNC"}));
+    EXPECT_TRUE(cmds[3].common);
+    EXPECT_EQ(cmds[4].parameters, "\"a;b\"");
+    EXPECT_EQ(ScpiCommand::splitParameters("5.0, RAMP ,\"x,y\""), (QList<QByteArray>{"5.0", "RAMP", "\"x,y\""}));
+    EXPECT_TRUE(ScpiCommand::parseMessage("PROG::NAME 1")[0].nodes.isEmpty());  // unreadable header
+}
+
+TEST(HeaderPattern, ShortLongOptionalAndSuffixForms)
+{
+    struct Case {
+        const char* pattern;
+        const char* command;
+        bool match;
+        int suffix;
+    };
+    const Case cases[] = {
+        {"SYSTem:ERRor[:NEXT]?", "SYST:ERR?", true, 0},
+        {"SYSTem:ERRor[:NEXT]?", "system:error:next?", true, 0},
+        {"SYSTem:ERRor[:NEXT]?", "SYSTE:ERR?", false, 0},  // neither short nor long
+        {"SYSTem:ERRor[:NEXT]?", "SYST:ERR", false, 0},    // header matches, form does not
+        {"READ:VOLTage[:DC]?", "READ:VOLT?", true, 0},
+        {"READ:VOLTage[:DC]?", "READ:VOLT:AC?", false, 0},
+        {"USER#:DATA:VALue?", "USER12:DATA:VAL? 3", true, 12},
+        {"USER#:DATA:VALue?", "USER:DATA:VAL? 3", false, 0},
+        {"INITiate[:IMMediate]:SEQuence#", "INIT:SEQ3", true, 3},
+        {"*IDN?", "*idn?", true, 0},
+    };
+    for (const Case& c : cases) {
+        const HeaderPattern p(c.pattern);
+        const ScpiCommand cmd = ScpiCommand::parseMessage(c.command).first();
+        QList<int> suffixes;
+        const bool m = p.matches(cmd, &suffixes) && p.query() == cmd.query;
+        EXPECT_EQ(m, c.match) << c.pattern << " / " << c.command;
+        if (c.match && c.suffix) {
+            ASSERT_EQ(suffixes.size(), 1);
+            EXPECT_EQ(suffixes[0], c.suffix);
+        }
+    }
+}
+
+TEST(Instrument, IdentityAndErrorQueueLikeAnInstrument)
+{
+    test::MoxHarness h;
+    EXPECT_EQ(h.ask("*IDN?"), "TORVANE,MOX40-10,SN1,2.20");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
+    h.sendAll({"BOGUS:CMD 1", "OUTP?  EXTRA", "OUTP 1,2", "VOLT abc", "VOLT 99", "PROG::X", "OUTP"});
+    EXPECT_EQ(h.ask("SYST:ERR:COUN?"), "7");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-113,\"Undefined header\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-108,\"Parameter not allowed\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-108,\"Parameter not allowed\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-104,\"Data type error\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-222,\"Data out of range\"");  // MOX40-10: 40 V at most
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-102,\"Syntax error\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-109,\"Missing parameter\"");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
+
+    h.sendAll({"FOO", "FOO"});
+    h.sendAll({"*CLS"});
+    EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
+
+    for (int i = 0; i < 20; ++i) {
+        h.sendAll({"FOO"});
+    }
+    EXPECT_EQ(h.ask("SYST:ERR:COUN?"), "16");
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(h.ask("SYST:ERR?"), "-113,\"Undefined header\"");
+    }
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-350,\"Queue overflow\"");
+}
+
+TEST(Instrument, CompoundMessageStopsAtTheFirstErrorAndJoinsReplies)
+{
+    test::MoxHarness h;
+    EXPECT_EQ(h.ask("OUTP?;:FUNC:MODE?"), "0;CV");
+    EXPECT_EQ(h.ask("FUNC:MODE CC;BOGUS;:FUNC:POL UNIP"), "<none>");
+    EXPECT_EQ(h.ask("FUNC:MODE?;POL?"), "CC;BIP");
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-113,\"Undefined header\"");
+}
+
+}  // namespace
+}  // namespace ivra::sim

@@ -1,0 +1,242 @@
+#include "CommandLine.h"
+
+#include "platform/NumberText.h"
+
+#include <QCommandLineParser>
+
+namespace ivra::sim {
+namespace {
+
+const char* const kDescription =
+    "Simulated Torvane instrument for testing Ivra without hardware.\n"
+    "It answers the Mox SCPI command set (identity, error queue, program memory,\n"
+    "scripts, runs, measurements, alarms, user-waveform slots) on the transports\n"
+    "chosen below and can record a transcript and inject faults.\n"
+    "\n"
+    "A command pattern (CMD) matches a command that equals it or begins with it\n"
+    "followed by a blank, '?', ':' or ',' (case and blanks do not matter):\n"
+    "\"OUTP\" matches \"OUTP 0\" and \"OUTP?\"; \"PROG:EDIT:STEP:SEL 500\" matches\n"
+    "that step only.";
+
+const char* const kEpilog =
+    "\nExamples:\n"
+    "  ivra-sim --tcp 5025 --transcript /tmp/sim.log\n"
+    "  ivra-sim --pty /tmp/ttyMOX --model MOX20-20 --firmware 2.10\n"
+    "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
+    "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
+    "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n";
+
+bool intValue(const QString& text, int lo, int hi, int* out)
+{
+    if (!num::isNumber(text)) {
+        return false;
+    }
+    const double v = num::toDouble(text);
+    if (v < lo || v > hi || v != static_cast<int>(v)) {
+        return false;
+    }
+    *out = static_cast<int>(v);
+    return true;
+}
+
+// "MS:BITS", bits decimal or 0x hex.
+bool alarmValue(const QString& text, FaultPlan::Alarm* alarm)
+{
+    const int colon = static_cast<int>(text.indexOf(QLatin1Char(':')));
+    if (colon <= 0) {
+        return false;
+    }
+    const QString ms = text.left(colon).trimmed();
+    const QString bits = text.mid(colon + 1).trimmed();
+    if (!num::isNumber(ms) || num::toDouble(ms) < 0) {
+        return false;
+    }
+    bool ok = false;
+    const int b = bits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? bits.mid(2).toInt(&ok, 16)
+                                                                           : bits.toInt(&ok, 10);
+    if (!ok || b <= 0) {
+        return false;
+    }
+    alarm->atMs = static_cast<std::int64_t>(num::toDouble(ms));
+    alarm->bits = b;
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString* error)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QString::fromUtf8(kDescription));
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    const QCommandLineOption tcp(QStringLiteral("tcp"),
+                                 QStringLiteral("Raw SCPI over TCP on PORT (0: a free port). Lines end LF, "
+                                                "replies end LF."),
+                                 QStringLiteral("PORT"));
+    const QCommandLineOption pty(QStringLiteral("pty"),
+                                 QStringLiteral("Create a pseudo-terminal and a symbolic link to it at PATH, "
+                                                "for a serial (RS-232C) client. Replies end CR LF."),
+                                 QStringLiteral("PATH"));
+    const QCommandLineOption bind(QStringLiteral("bind"),
+                                  QStringLiteral("Listen on ADDRESS instead of 127.0.0.1."),
+                                  QStringLiteral("ADDRESS"));
+    const QCommandLineOption transcript(QStringLiteral("transcript"),
+                                        QStringLiteral("Append every message received and sent, with a time "
+                                                       "stamp, to FILE."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("Model in the identity reply; its ratings (\"MOX40-10\": "
+                                                  "40 V, 10 A) limit the set values. Default MOX40-10."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption serial(QStringLiteral("serial"),
+                                    QStringLiteral("Serial number in the identity reply. Default SIM00001."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption firmware(QStringLiteral("firmware"),
+                                      QStringLiteral("Firmware version in the identity reply. Default 2.20."),
+                                      QStringLiteral("VERSION"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("Run programs N times faster than real time. Default 1."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption memory(QStringLiteral("memory-steps"),
+                                    QStringLiteral("Steps of program memory shared by the 16 programs. "
+                                                   "Default 1024."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption load(QStringLiteral("load"),
+                                  QStringLiteral("Resistance of the simulated load in ohms. Default 10."),
+                                  QStringLiteral("OHMS"));
+    const QCommandLineOption noReply(QStringLiteral("no-reply"), QStringLiteral("Fault: answer no query at all."));
+    const QCommandLineOption noReplyOn(QStringLiteral("no-reply-on"),
+                                       QStringLiteral("Fault: answer no query that matches CMD."),
+                                       QStringLiteral("CMD"));
+    const QCommandLineOption garbage(QStringLiteral("garbage"),
+                                     QStringLiteral("Fault: answer every query with garbage bytes."));
+    const QCommandLineOption garbageOn(QStringLiteral("garbage-on"),
+                                       QStringLiteral("Fault: answer queries that match CMD with garbage."),
+                                       QStringLiteral("CMD"));
+    const QCommandLineOption dropAfter(QStringLiteral("drop-after"),
+                                       QStringLiteral("Fault: close the connection after N messages (once)."),
+                                       QStringLiteral("N"));
+    const QCommandLineOption dropOn(QStringLiteral("drop-on"),
+                                    QStringLiteral("Fault: close the connection, without executing it, when a "
+                                                   "command matching CMD arrives (once)."),
+                                    QStringLiteral("CMD"));
+    const QCommandLineOption errorOn(QStringLiteral("error-on"),
+                                     QStringLiteral("Fault: refuse commands matching CMD with -200 \"Execution "
+                                                    "error\" in the error queue. May be repeated."),
+                                     QStringLiteral("CMD"));
+    const QCommandLineOption alarm(QStringLiteral("alarm"),
+                                   QStringLiteral("Fault: raise the questionable-status BITS (0x01 OVP, 0x02 OCP, "
+                                                  "0x10 OHP, 0x20 OPP ...) MS milliseconds after start; the "
+                                                  "output trips off and a running program stops. May be "
+                                                  "repeated."),
+                                   QStringLiteral("MS:BITS"));
+    p.addOptions({help, version, tcp, pty, bind, transcript, model, serial, firmware, speed, memory, load, noReply,
+                  noReplyOn, garbage, garbageOn, dropAfter, dropOn, errorOn, alarm});
+    out->helpText = p.helpText() + QString::fromUtf8(kEpilog);
+    if (!p.parse(arguments)) {
+        *error = p.errorText();
+        return false;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first());
+        return false;
+    }
+    out->help = p.isSet(help);
+    out->version = p.isSet(version);
+    SimulatorOptions& o = out->options;
+    auto bad = [error](const QCommandLineOption& opt, const QString& value) {
+        *error = QStringLiteral("invalid value for --%1: %2").arg(opt.names().last(), value);
+        return false;
+    };
+    if (p.isSet(tcp)) {
+        int port = 0;
+        if (!intValue(p.value(tcp), 0, 65535, &port)) {
+            return bad(tcp, p.value(tcp));
+        }
+        o.tcpPort = port;
+    }
+    if (p.isSet(pty)) {
+        if (p.value(pty).isEmpty()) {
+            return bad(pty, p.value(pty));
+        }
+        o.ptyPath = p.value(pty);
+    }
+    if (p.isSet(bind)) {
+        QHostAddress a;
+        if (!a.setAddress(p.value(bind))) {
+            return bad(bind, p.value(bind));
+        }
+        o.bindAddress = a;
+    }
+    o.transcriptFile = p.value(transcript);
+    if (p.isSet(model)) {
+        o.identity.model = p.value(model);
+    }
+    if (p.isSet(serial)) {
+        o.identity.serial = p.value(serial);
+    }
+    if (p.isSet(firmware)) {
+        o.identity.firmware = p.value(firmware);
+    }
+    for (const QString& field : {o.identity.model, o.identity.serial, o.identity.firmware}) {
+        if (field.isEmpty() || field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('\n'))) {
+            *error = QStringLiteral("identity fields must be non-empty and hold no comma: %1").arg(field);
+            return false;
+        }
+    }
+    if (p.isSet(speed)) {
+        const QString v = p.value(speed);
+        if (!num::isNumber(v) || num::toDouble(v) <= 0 || num::toDouble(v) > 1e6) {
+            return bad(speed, v);
+        }
+        o.speed = num::toDouble(v);
+    }
+    if (p.isSet(memory) && !intValue(p.value(memory), 1, 1000000, &o.memorySteps)) {
+        return bad(memory, p.value(memory));
+    }
+    if (p.isSet(load)) {
+        const QString v = p.value(load);
+        if (!num::isNumber(v) || num::toDouble(v) <= 0) {
+            return bad(load, v);
+        }
+        o.loadOhm = num::toDouble(v);
+    }
+    FaultPlan& f = o.faults;
+    if (p.isSet(noReply) || p.isSet(noReplyOn)) {
+        f.noReply = {true, p.isSet(noReply) ? QByteArray() : p.value(noReplyOn).toUtf8()};
+    }
+    if (p.isSet(garbage) || p.isSet(garbageOn)) {
+        f.garbage = {true, p.isSet(garbage) ? QByteArray() : p.value(garbageOn).toUtf8()};
+    }
+    if (p.isSet(dropAfter) && !intValue(p.value(dropAfter), 1, 1 << 30, &f.dropAfterLines)) {
+        return bad(dropAfter, p.value(dropAfter));
+    }
+    if (p.isSet(dropOn)) {
+        if (p.value(dropOn).trimmed().isEmpty()) {
+            return bad(dropOn, p.value(dropOn));
+        }
+        f.dropOn = {true, p.value(dropOn).toUtf8()};
+    }
+    for (const QString& e : p.values(errorOn)) {
+        if (e.trimmed().isEmpty()) {
+            return bad(errorOn, e);
+        }
+        f.errors.append({e.toUtf8(), -200});
+    }
+    for (const QString& a : p.values(alarm)) {
+        FaultPlan::Alarm al;
+        if (!alarmValue(a, &al)) {
+            return bad(alarm, a);
+        }
+        f.alarms.append(al);
+    }
+    if (!out->help && !out->version && o.tcpPort < 0 && o.ptyPath.isEmpty()) {
+        *error = QStringLiteral("nothing to listen on: give --tcp or --pty (see --help)");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ivra::sim

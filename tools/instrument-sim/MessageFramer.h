@@ -1,0 +1,35 @@
+#pragma once
+// Cuts the byte stream of one connection into program messages. A message
+// ends at LF; a definite-length block ("#42048" and 2048 bytes) is taken whole,
+// whatever bytes it holds, and also ends the message when nothing follows it
+// yet, because block writers send no terminator after the data.
+
+#include <QByteArray>
+#include <QList>
+
+namespace ivra::sim {
+
+class MessageFramer {
+public:
+    // Largest message or block accepted; longer input is dropped and reported.
+    static constexpr int kMaxMessage = 1 << 20;
+
+    // Adds bytes and returns the messages completed by them, each with its
+    // terminator as received.
+    QList<QByteArray> feed(const QByteArray& bytes);
+    // The end of a message marked by the transport (VXI-11 END): whatever is
+    // pending is one message.
+    QList<QByteArray> endOfMessage();
+    // True once since the last call when input was dropped for being too long.
+    bool takeOverflow();
+    bool pending() const { return !m_buffer.isEmpty(); }
+    void reset();
+
+private:
+    QList<QByteArray> scan(bool atEnd);
+
+    QByteArray m_buffer;
+    bool m_overflow = false;
+};
+
+}  // namespace ivra::sim

@@ -1,0 +1,257 @@
+#include "ScpiCommand.h"
+
+#include "platform/NumberText.h"
+
+namespace ivra::sim {
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QByteArray trimmed(const QByteArray& b)
+{
+    qsizetype s = 0;
+    qsizetype e = b.size();
+    while (s < e && isBlank(b[s])) {
+        ++s;
+    }
+    while (e > s && isBlank(b[e - 1])) {
+        --e;
+    }
+    return b.mid(s, e - s);
+}
+
+// Skips a definite-length block starting at '#'; returns the index after it,
+// or -1 when there is none at pos.
+qsizetype skipBlock(const QByteArray& b, qsizetype pos)
+{
+    if (pos + 1 >= b.size() || b[pos + 1] < '1' || b[pos + 1] > '9') {
+        return -1;
+    }
+    const int digits = b[pos + 1] - '0';
+    if (pos + 2 + digits > b.size()) {
+        return -1;
+    }
+    qsizetype len = 0;
+    for (int i = 0; i < digits; ++i) {
+        const char c = b[pos + 2 + i];
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        len = len * 10 + (c - '0');
+    }
+    return std::min<qsizetype>(b.size(), pos + 2 + digits + len);
+}
+
+// Splits at the separator outside quoted strings and blocks.
+QList<QByteArray> splitOutside(const QByteArray& b, char separator)
+{
+    QList<QByteArray> parts;
+    qsizetype start = 0;
+    char quote = 0;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const char c = b[i];
+        if (quote) {
+            if (c == quote) {
+                quote = 0;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '#') {
+            const qsizetype after = skipBlock(b, i);
+            if (after > 0) {
+                i = after - 1;
+            }
+        } else if (c == separator) {
+            parts.append(b.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(b.mid(start));
+    return parts;
+}
+
+bool isHeaderChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+QList<ScpiCommand> ScpiCommand::parseMessage(const QByteArray& message)
+{
+    QList<ScpiCommand> out;
+    QByteArray body = message;
+    while (body.endsWith('\n') || body.endsWith('\r')) {
+        body.chop(1);
+    }
+    QList<QByteArray> context;  // path of the previous command minus its last node
+    for (const QByteArray& unit : splitOutside(body, ';')) {
+        QByteArray text = trimmed(unit);
+        if (text.isEmpty()) {
+            continue;
+        }
+        ScpiCommand cmd;
+        cmd.text = text;
+        qsizetype h = 0;
+        while (h < text.size() && !isBlank(text[h])) {
+            ++h;
+        }
+        QByteArray header = text.left(h);
+        cmd.parameters = trimmed(text.mid(h));
+        if (header.endsWith('?')) {
+            cmd.query = true;
+            header.chop(1);
+        }
+        bool valid = !header.isEmpty();
+        if (valid && header.startsWith('*')) {
+            cmd.common = true;
+            const QByteArray name = header.mid(1);
+            for (char c : name) {
+                valid = valid && isHeaderChar(c);
+            }
+            valid = valid && !name.isEmpty();
+            if (valid) {
+                cmd.nodes = {QByteArray("*") + name.toUpper()};
+            }
+        } else if (valid) {
+            const bool absolute = header.startsWith(':');
+            const QList<QByteArray> parts = header.mid(absolute ? 1 : 0).split(':');
+            QList<QByteArray> nodes = absolute ? QList<QByteArray>{} : context;
+            for (const QByteArray& p : parts) {
+                bool ok = !p.isEmpty();
+                for (char c : p) {
+                    ok = ok && isHeaderChar(c);
+                }
+                valid = valid && ok;
+                nodes.append(p.toUpper());
+            }
+            if (valid) {
+                cmd.nodes = nodes;
+                context = nodes.mid(0, nodes.size() - 1);
+            }
+        }
+        if (!valid) {
+            cmd.nodes.clear();
+        }
+        out.append(cmd);
+    }
+    return out;
+}
+
+QList<QByteArray> ScpiCommand::splitParameters(const QByteArray& parameters)
+{
+    QList<QByteArray> out;
+    if (trimmed(parameters).isEmpty()) {
+        return out;
+    }
+    for (const QByteArray& p : splitOutside(parameters, ',')) {
+        out.append(trimmed(p));
+    }
+    return out;
+}
+
+HeaderPattern::HeaderPattern(const char* pattern)
+{
+    QByteArray p(pattern);
+    if (p.endsWith('?')) {
+        m_query = true;
+        p.chop(1);
+    }
+    if (p.startsWith('*')) {
+        m_common = true;
+        m_nodes.append({p.toUpper(), p.toUpper(), false, false});
+        return;
+    }
+    // "[:NODE]" marks an optional node; strip the brackets and remember it.
+    qsizetype i = 0;
+    while (i < p.size()) {
+        bool optional = false;
+        if (p[i] == '[') {
+            optional = true;
+            ++i;
+        }
+        if (i < p.size() && p[i] == ':') {
+            ++i;
+        }
+        qsizetype e = i;
+        while (e < p.size() && p[e] != ':' && p[e] != '[' && p[e] != ']') {
+            ++e;
+        }
+        QByteArray word = p.mid(i, e - i);
+        i = e;
+        if (i < p.size() && p[i] == ']') {
+            ++i;
+        }
+        Node node;
+        node.optional = optional;
+        if (word.endsWith('#')) {
+            node.suffix = true;
+            word.chop(1);
+        }
+        for (char c : word) {
+            if (c >= 'A' && c <= 'Z') {
+                node.shortForm.append(c);
+            } else if (c >= '0' && c <= '9' && !node.shortForm.isEmpty() &&
+                       node.shortForm.size() == node.longForm.size()) {
+                node.shortForm.append(c);
+            }
+            node.longForm.append(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        }
+        m_nodes.append(node);
+    }
+}
+
+bool HeaderPattern::nodeMatches(const Node& node, const QByteArray& text, int* suffix)
+{
+    QByteArray word = text;
+    if (node.suffix) {
+        qsizetype d = word.size();
+        while (d > 0 && word[d - 1] >= '0' && word[d - 1] <= '9') {
+            --d;
+        }
+        if (d == word.size()) {
+            return false;
+        }
+        *suffix = num::toInt(QString::fromLatin1(word.mid(d)));
+        word = word.left(d);
+    }
+    return word == node.shortForm || word == node.longForm;
+}
+
+bool HeaderPattern::matchFrom(int p, const QList<QByteArray>& nodes, int c, QList<int>* suffixes) const
+{
+    if (p == m_nodes.size()) {
+        return c == nodes.size();
+    }
+    const Node& node = m_nodes[p];
+    if (c < nodes.size()) {
+        int suffix = 0;
+        if (nodeMatches(node, nodes[c], &suffix)) {
+            const auto mark = suffixes->size();
+            if (node.suffix) {
+                suffixes->append(suffix);
+            }
+            if (matchFrom(p + 1, nodes, c + 1, suffixes)) {
+                return true;
+            }
+            suffixes->resize(mark);
+        }
+    }
+    return node.optional && matchFrom(p + 1, nodes, c, suffixes);
+}
+
+bool HeaderPattern::matches(const ScpiCommand& command, QList<int>* suffixes) const
+{
+    if (command.common != m_common || command.nodes.isEmpty()) {
+        return false;
+    }
+    suffixes->clear();
+    return matchFrom(0, command.nodes, 0, suffixes);
+}
+
+}  // namespace ivra::sim

@@ -1,0 +1,80 @@
+#pragma once
+// The simulated instrument as a whole: the engine, the dialect and the
+// transports the options ask for, run in a thread of their own so that a test
+// can talk to it with blocking calls from its own thread.
+//
+//   ivra::sim::SimulatorOptions o;
+//   o.tcpPort = 0;                       // a free port on 127.0.0.1
+//   ivra::sim::Simulator sim(o);
+//   ASSERT_TRUE(sim.start());
+//   ... connect to 127.0.0.1:sim.tcpPort() ...
+//   sim.transcript().received();         // what the instrument heard
+//   sim.instrument().setFaults(plan);    // faults from now on
+
+#include "FaultPlan.h"
+#include "Instrument.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+namespace ivra {
+class Clock;
+}
+
+namespace ivra::sim {
+
+class TcpTransport;
+class PtyTransport;
+
+struct SimulatorOptions {
+    Identity identity;
+    QString dialect = QStringLiteral("mox");
+    double speed = 1.0;          // run time passes this many times faster than the clock
+    int memorySteps = 1024;      // steps shared by the 16 programs
+    double loadOhm = 10.0;       // the load on the output, for measurements
+    int tcpPort = -1;            // raw SCPI: -1 off, 0 a free port
+    QString ptyPath;             // symlink to the pseudo-terminal; empty: none
+    QString transcriptFile;      // empty: memory only
+    QHostAddress bindAddress = QHostAddress(QHostAddress::LocalHost);
+    FaultPlan faults;
+    Clock* clock = nullptr;      // null: the process clock
+};
+
+class Simulator {
+public:
+    explicit Simulator(SimulatorOptions options = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    bool start(QString* error = nullptr);
+    void stop();
+    bool running() const { return m_running; }
+
+    Instrument& instrument() { return *m_instrument; }
+    Transcript& transcript() { return m_instrument->transcript(); }
+
+    quint16 tcpPort() const { return m_tcpPort; }
+    QString ptyPath() const { return m_options.ptyPath; }
+    QString ptyDevice() const { return m_ptyDevice; }
+    // Lines describing each transport, for the program's start-up message.
+    QStringList describe() const { return m_descriptions; }
+
+private:
+    SimulatorOptions m_options;
+    std::unique_ptr<Instrument> m_instrument;
+    QThread m_thread;
+    QObject* m_context = nullptr;  // lives in m_thread; parent of the transports
+    bool m_running = false;
+    quint16 m_tcpPort = 0;
+    QString m_ptyDevice;
+    QStringList m_descriptions;
+};
+
+// The dialect by name ("mox"); null for an unknown name.
+std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument);
+
+}  // namespace ivra::sim
