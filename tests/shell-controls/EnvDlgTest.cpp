@@ -103,7 +103,7 @@ TEST_F(EnvDlg, EnterInTheExtensionOnlyChecks)
     dlg->extensionCombo()->setEditText(QStringLiteral(" log "));
     QTest::keyClick(dlg->extensionCombo(), Qt::Key_Return);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(dlg->extensionCombo()->currentText(), QStringLiteral("log"));  // trimmed by the check
+    EXPECT_EQ(dlg->extensionCombo()->currentText(), QStringLiteral("log")); // trimmed by the check
     EXPECT_TRUE(notifier.texts().isEmpty());
 
     QTest::keyClick(dlg->extensionCombo(), Qt::Key_Escape);
