@@ -169,7 +169,8 @@ void CGraphView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_editor->doubleClick(event->position().toPoint().x(), event->position().toPoint().y());
-    QWidget::mouseDoubleClickEvent(event);
+    // Not QWidget's handling: it would run a button press, which drops the selection.
+    event->accept();
 }
 
 void CGraphView::mousePressEvent(QMouseEvent* event)

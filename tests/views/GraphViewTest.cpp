@@ -1,0 +1,217 @@
+#include "ViewsFixture.h"
+
+using namespace ivra;
+using namespace ivra::test;
+
+namespace {
+
+class GraphView : public ViewsFixture {
+protected:
+    views::GraphEditor& editor() { return graph->editor(); }
+    CLineCtl& layer() { return editor().layer(); }
+
+    // Draws a new step from the append edge at height y0 to (x, y).
+    void draw(int y0, int x, int y)
+    {
+        const int a = layer().appendArea.left;
+        editor().buttonDown(a, y0);
+        editor().mouseMove(x, y);
+        editor().buttonUp(x, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphView, BuildsStepLinesWithTidyScale)
+{
+    setRow(0, {{1, "5.000"}, {2, "2.0000"}, {3, "1"}, {8, "1.500"}});
+    setRow(1, {{1, "3.000"}, {2, "1.0000"}, {3, "0"}});
+    doc->setStepCount(2);
+    doc->UpdateCumulativeTimes(0);
+    editor().RefreshSequence(0);
+    ASSERT_EQ(layer().GetStepCount(), 2);
+    EXPECT_EQ(layer().StepAt(0)->Start(), layer().ValueToPoint(0, 0));
+    EXPECT_EQ(layer().StepAt(0)->End(), layer().ValueToPoint(2, 5));
+    EXPECT_EQ(layer().StepAt(1)->Start(), layer().ValueToPoint(2, 3));
+    EXPECT_EQ(layer().texts.timeMax, "4.0000");
+    EXPECT_EQ(layer().texts.valueMax, "6.000");
+
+    settings.mode.bRamp = 1;  // the ramp starts at its own start value
+    editor().RefreshSequence(0);
+    EXPECT_EQ(layer().StepAt(0)->Start(), layer().ValueToPoint(0, 1.5));
+
+    setRow(1, {{1, "-120.000"}});
+    editor().RefreshSequence(0);
+    EXPECT_EQ(layer().texts.valueMin, "-120.0");
+    setRow(1, {{1, "-12.000"}});
+    editor().RefreshSequence(0);
+    EXPECT_EQ(layer().texts.valueMin, "-12.00");
+}
+
+TEST_F(GraphView, ValueDragIsRoundedAndUpdatesTheNextRampStart)
+{
+    settings.display.m_nResolutionValue = 1;
+    makeSteps(3);
+    CLine& step1 = *layer().StepAt(0);
+    const QPoint mid((step1.Start().x() + step1.End().x()) / 2, step1.End().y());
+    QTest::mouseDClick(graph.get(), Qt::LeftButton, {}, mid);
+    ASSERT_TRUE(editor().hasSelection());
+    ASSERT_TRUE(editor().selectionIsStep());
+    const QPoint handle = editor().handle();
+    const int y = layer().ValueToPoint(0, 3.4567).y();
+    QTest::mousePress(graph.get(), Qt::LeftButton, {}, handle);
+    ASSERT_TRUE(editor().hasCapture());
+    QTest::mouseMove(graph.get(), QPoint(handle.x(), y));
+    EXPECT_EQ(editor().tipText(), "電圧:3.500[V]");
+    QTest::mouseRelease(graph.get(), Qt::LeftButton, {}, QPoint(handle.x(), y));
+
+    EXPECT_EQ(doc->cells().cell(0, 1), "3.500");
+    EXPECT_EQ(doc->cells().cell(1, 8), "3.500");
+    EXPECT_EQ(grid->model().text(1, 2), "3.500");
+    EXPECT_FALSE(editor().hasSelection());
+    EXPECT_TRUE(doc->isModified());
+}
+
+TEST_F(GraphView, TimeDragOutsideItsRangeIsRefused)
+{
+    makeSteps(2);
+    CLine& yLine2 = *layer().yLines[1];
+    const QPoint top = yLine2.End();
+    editor().doubleClick(top.x(), top.y() + 50);
+    ASSERT_TRUE(editor().hasSelection());
+    ASSERT_FALSE(editor().selectionIsStep());
+    // To a duration far below 0.0001 s: the Y line of step 1 ends where step 2 starts.
+    editor().buttonDown(editor().handle().x(), editor().handle().y());
+    editor().mouseMove(layer().yLines[0]->End().x(), top.y());
+    editor().buttonUp(layer().yLines[0]->End().x(), top.y());
+    EXPECT_EQ(doc->cells().cell(1, 2), "1.0000");
+    EXPECT_EQ(yLine2.End().x(), top.x());
+    EXPECT_TRUE(editor().hasSelection());
+
+    // A valid drag writes the time, the cumulative times and the sheet.
+    const int x = layer().ValueToPoint(2.5, 0).x();
+    editor().buttonDown(editor().handle().x(), editor().handle().y());
+    editor().mouseMove(x, top.y());
+    editor().buttonUp(x, top.y());
+    const double t = num::toDouble(doc->cells().cell(1, 2));
+    EXPECT_NEAR(t, 1.5, 0.01);
+    EXPECT_EQ(doc->cells().cell(1, 0), num::sprintf("%.4f", 1.0 + t));
+    EXPECT_EQ(grid->model().text(2, 1), doc->cells().cell(1, 0));
+}
+
+TEST_F(GraphView, DeletingStepOneOfThree)
+{
+    makeSteps(3);
+    CLine& step1 = *layer().StepAt(0);
+    editor().doubleClick((step1.Start().x() + step1.End().x()) / 2, step1.End().y());
+    notifier.script({MessageAnswer::Yes});
+    ASSERT_TRUE(editor().OnDeleteStep());
+    EXPECT_EQ(notifier.last(), "[ライン1]を削除しますか？");
+    ASSERT_EQ(doc->stepCount(), 2);
+    EXPECT_EQ(doc->cells().cell(0, 1), "2.000");
+    EXPECT_EQ(doc->cells().cell(0, 8), "0.000");
+    EXPECT_EQ(doc->cells().cell(0, 0), "1.0000");
+    EXPECT_EQ(doc->cells().cell(2, 1), "");
+    EXPECT_EQ(layer().GetStepCount(), 2);
+    EXPECT_EQ(grid->model().text(1, 2), "2.000");
+    EXPECT_EQ(grid->model().text(3, 2), "");
+    EXPECT_EQ(grid->windowTitle(), "シート - データ数:2");
+
+    // Step 2 of the remaining two: its successor's ramp start becomes step 1's value.
+    makeSteps(3);
+    CLine& step2 = *layer().StepAt(1);
+    editor().doubleClick((step2.Start().x() + step2.End().x()) / 2, step2.End().y());
+    notifier.script({MessageAnswer::Yes});
+    editor().OnDeleteStep();
+    EXPECT_EQ(doc->cells().cell(1, 8), "1.000");
+    notifier.script({MessageAnswer::No});
+    CLine& first = *layer().StepAt(0);
+    editor().doubleClick((first.Start().x() + first.End().x()) / 2, first.End().y());
+    editor().OnDeleteStep();
+    EXPECT_EQ(doc->stepCount(), 2);
+    EXPECT_FALSE(editor().hasSelection());
+}
+
+TEST_F(GraphView, DrawnStepsRespectTheStepLimit)
+{
+    makeSteps(1024);
+    draw(200, layer().plotRect.right - 2, 150);
+    EXPECT_EQ(doc->stepCount(), 1024);
+    EXPECT_EQ(layer().GetStepCount(), 1024);
+
+    makeSteps(1023);
+    draw(200, layer().plotRect.right - 2, 150);
+    EXPECT_EQ(doc->stepCount(), 1024);
+    EXPECT_EQ(doc->cells().cell(1023, 7), "1");
+    EXPECT_EQ(doc->cells().cell(1023, 8), "1023.000");  // the previous step's value
+    EXPECT_EQ(grid->model().text(1024, 4), "ステップ");
+}
+
+TEST_F(GraphView, MillisecondStepsRoundAtHalf)
+{
+    settings.mode.Unit = 0;
+    editor().RefreshSequence(0);
+    // 51 ms over the 510-pixel plot: 0.1 ms per pixel.
+    layer().range.timeMin = 0;
+    layer().range.timeMax = 51;
+    editor().display().bTimeMax = 0;
+    layer().SetPlotRect(WinRect::fromQRect(graph->rect()));
+    const int left = layer().plotRect.left;
+    ASSERT_EQ(layer().appendArea.left, left);
+
+    draw(200, left + 4, 100);  // 0.4 ms: shorter than half the 1 ms minimum
+    EXPECT_EQ(doc->stepCount(), 0);
+    EXPECT_EQ(layer().GetStepCount(), 0);
+    draw(200, left + 5, 100);  // 0.5 ms passes the minimum but prints as 0
+    EXPECT_EQ(doc->stepCount(), 0);
+    EXPECT_EQ(layer().GetStepCount(), 0);
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ(doc->cells().cell(0, c), "") << c;
+    draw(200, left + 6, 100);  // 0.6 ms becomes a step of 1 ms
+    ASSERT_EQ(doc->stepCount(), 1);
+    EXPECT_EQ(doc->cells().cell(0, 2), "1");
+    EXPECT_EQ(doc->cells().cell(0, 0), "1");
+    EXPECT_EQ(doc->cells().cell(0, 3), "0");  // always drawn as a step
+    EXPECT_EQ(grid->windowTitle(), "シート - データ数:1");
+}
+
+TEST_F(GraphView, TimeWindowControlsCannotInvert)
+{
+    makeSteps(5);
+    layer().range.timeMin = 0;
+    layer().range.timeMax = 10;
+    graph->timeMaxButton(false)->click();  // left arrow of the time maximum
+    EXPECT_EQ(editor().display().bTimeMax, 0);
+    EXPECT_DOUBLE_EQ(layer().range.timeMax, 9);
+    EXPECT_DOUBLE_EQ(layer().range.timeMin, 0);
+    for (int i = 0; i < 20; ++i)
+        graph->timeMaxButton(false)->click();
+    EXPECT_GT(layer().range.timeMax, layer().range.timeMin);
+    for (int i = 0; i < 30; ++i)
+        graph->timeMinButton(true)->click();  // time minimum forward
+    EXPECT_GT(layer().range.timeMax, layer().range.timeMin);
+    EXPECT_EQ(layer().texts.timeMin, num::sprintf("%.4f", layer().range.timeMin));
+}
+
+TEST_F(GraphView, TransitionCommandsAndTips)
+{
+    settings.mode.bAc = 1;
+    makeSteps(2);
+    setRow(1, {{13, "1"}, {10, "4"}});
+    editor().RefreshSequence(0);
+    CLine& step2 = *layer().StepAt(1);
+    const QPoint mid((step2.Start().x() + step2.End().x()) / 2, step2.End().y());
+    editor().mouseMove(mid.x(), mid.y());
+    EXPECT_EQ(editor().tipText(), "[ライン2] 電圧:2.000[V] 間隔:1.0000[s] 任意2");
+    CLine& step1 = *layer().StepAt(0);
+    editor().mouseMove((step1.Start().x() + step1.End().x()) / 2, step1.End().y());
+    EXPECT_TRUE(editor().tipText().endsWith(" DC"));
+
+    editor().doubleClick(mid.x(), mid.y());
+    ASSERT_TRUE(editor().transitionEnabled());
+    editor().OnTransition(1);
+    EXPECT_EQ(doc->cells().cell(1, 3), "1");
+    EXPECT_EQ(grid->model().text(2, 4), "ランプ");
+    EXPECT_FALSE(editor().hasSelection());
+    EXPECT_EQ(layer().StepAt(1)->kind, LineKind::Ramp);
+}
