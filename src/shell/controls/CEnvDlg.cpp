@@ -164,10 +164,10 @@ void CEnvDlg::toControls(const EnvDialogValues& v)
     if (auto* b = m_sequenceSeparator->button(v.sequenceSeparator == 1 ? 1 : 0)) {
         b->setChecked(true);
     }
-    if (auto* b = m_monitorSeparator->button(v.monitorSeparator == 1 ? 1 : 0)) {
+    if (auto* b = m_monitorSeparator->button(v.monitorSeparator != 0 ? 1 : 0)) {
         b->setChecked(true);
     }
-    if (auto* b = m_menuStyle->button(v.menuStyle == 1 ? 1 : 0)) {
+    if (auto* b = m_menuStyle->button(v.classicMenu == 1 ? 1 : 0)) {
         b->setChecked(true);
     }
     m_extension->setEditText(v.monitorExtension);
@@ -187,7 +187,7 @@ EnvDialogValues CEnvDlg::fromControls() const
     EnvDialogValues v = m_values;
     v.sequenceSeparator = m_sequenceSeparator->checkedId() == 1 ? 1 : 0;
     v.monitorSeparator = m_monitorSeparator->checkedId() == 1 ? 1 : 0;
-    v.menuStyle = m_menuStyle->checkedId() == 1 ? 1 : 0;
+    v.classicMenu = m_menuStyle->checkedId() == 1 ? 1 : 0;
     v.monitorExtension = m_extension->currentText();
     if (m_folder) {
         v.waveFolder = m_folder->text();

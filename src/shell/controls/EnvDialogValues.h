@@ -13,12 +13,12 @@ struct EnvDialogValues {
     int sequenceSeparator = 1;                        // "Ivx": 0 TAB, 1 comma
     int monitorSeparator = 0;                         // "Txt": 0 TAB, 1 comma
     QString monitorExtension = QStringLiteral("txt"); // "Ext"
-    int menuStyle = 0;                                // radio index: 0 new menu style, 1 classic
-    QString waveFolder;                               // "WaveFolder"
-    int runSounds = 0;                                // "bSound"
-    int confirmSequenceWrite = 1;                     // "bSeqMsg"
-    int confirmWaveformWrite = 1;                     // "bArbMsg"
-    int resetGraphColours = 0;                        // on OK: the frame resets every graph colour
+    int classicMenu = 0;          // 1: classic menu style (the application's "Style" 0); 0: new style ("Style" 1)
+    QString waveFolder;           // "WaveFolder"
+    int runSounds = 0;            // "bSound"
+    int confirmSequenceWrite = 1; // "bSeqMsg"
+    int confirmWaveformWrite = 1; // "bArbMsg"
+    int resetGraphColours = 0;    // on OK: the frame resets every graph colour
 };
 
 // The three environment dialogs: for Mox (machine kind 8), for Narla (3) and
