@@ -172,3 +172,20 @@ TEST(CMoxReplyField, SplitsAtCommasWithTheRestInTheLastField)
 
 }  // namespace
 }  // namespace ivra::test
+
+namespace ivra::test {
+namespace {
+
+TEST_F(CMoxExchangeTest, GarbageInTheErrorQueueIsNoInstrumentError)
+{
+    link.responder = [](const QString& q) {
+        return q == QStringLiteral("SYST:ERR?") ? QStringLiteral("\x01#?garbage") : moxReply(q);
+    };
+    QString reply;
+    EXPECT_EQ(mox.SendCommand(QStringLiteral("OUTP 0"), reply, 0, 0), 0);
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("機器の応答が正しくありません。(SYST:ERR?)\n\x01#?garbage")});
+    EXPECT_FALSE(link.isOpen());
+}
+
+}  // namespace
+}  // namespace ivra::test

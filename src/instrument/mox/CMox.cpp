@@ -22,6 +22,18 @@ QMutex& moxLock()
     return driverLock(DriverLockId::Mox);
 }
 
+// An entry of the error queue: a signed code, then a comma or the end.
+bool isErrorReply(const QString& reply)
+{
+    const int comma = int(reply.indexOf(u','));
+    const QString code = (comma < 0 ? reply : reply.left(comma)).trimmed();
+    if (code.isEmpty()) {
+        return false;
+    }
+    const int start = (code[0] == u'-' || code[0] == u'+') ? 1 : 0;
+    return code.size() > start && std::all_of(code.begin() + start, code.end(), [](QChar c) { return c.isDigit(); });
+}
+
 }  // namespace
 
 CMox::CMox(MoxLink& link) : m_link(link), m_linkGeneration(link.settingsGeneration()) {}
@@ -98,6 +110,10 @@ int CMox::SendCommand(const QString& command, QString& reply, int keepOpen, int 
             return LinkFailure;
         }
         if (!error.startsWith(u'0')) {
+            if (!isErrorReply(error)) {
+                badReply(QStringLiteral("SYST:ERR?"), error);
+                return LinkFailure;
+            }
             reply = moxtext::errorOccurred() + error;
             m_link.Close();
             return InstrumentError;
@@ -158,6 +174,11 @@ int CMox::CheckError()
     }
     if (reply.startsWith(u'0')) {
         return 1;
+    }
+    if (!isErrorReply(reply)) {
+        // Not an error the instrument reports: the link is not to be trusted.
+        badReply(QStringLiteral("SYST:ERR?"), reply);
+        return 0;
     }
     Notifier::instance().warning(moxtext::errorOccurred() + reply);
     return 0;
