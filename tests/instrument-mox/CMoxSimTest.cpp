@@ -1,0 +1,487 @@
+#include "instrument-mox/SimFixture.h"
+#include "instrument/mox/MoxUserWave.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <map>
+
+namespace ivra::test {
+namespace {
+
+using Row = std::map<int, const char*>;
+
+StepTable tableOf(std::initializer_list<Row> rows)
+{
+    StepTable table;
+    int r = 0;
+    for (const Row& row : rows) {
+        for (const auto& [column, text] : row) {
+            table.setCell(r, column, QString::fromUtf8(text));
+        }
+        ++r;
+    }
+    table.setStepCount(r);
+    return table;
+}
+
+MoxModeSettings everyColumn()
+{
+    MoxModeSettings m;
+    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
+    return m;
+}
+
+TransferSettings program(int number)
+{
+    TransferSettings t;
+    t.WriteProgNo = number;
+    t.ReadProgNo = number;
+    t.AllDel = 0;
+    return t;
+}
+
+TEST_F(MoxSimTest, CvProgramWithARampStartingAtThePreviousRow)
+{
+    MoxModeSettings mode = everyColumn();
+    mode.bRamp = 0;
+    mode.bAc = 0;
+    const StepTable table = tableOf({{{1, "2.000"}, {2, "1.0000"}, {3, "0"}, {6, "0"}, {7, "1"}, {12, "0"}},
+                                     {{1, "-3.500"}, {2, "0.5000"}, {3, "1"}, {6, "1"}, {7, "1"}, {12, "0"}}});
+    ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(2), nullptr), 1);
+    EXPECT_EQ(received(),
+              (QStringList{"*IDN?", "*CLS", "VOLT:RESP MIN", "CURR:RESP MIN", "PROG:NAME \"2\"", "PROG:EDIT:DEL",
+                           "PROG:EDIT:COUN:FREE?", "PROG:EDIT:FUNC:POL BIP", "PROG:EDIT:FUNC:MODE CV",
+                           "PROG:EDIT:TITL \"Ivra-Seq2\"", "PROG:EDIT:LOOP 1",
+                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:VOLT 2.000",
+                           "PROG:EDIT:STEP:TIME 1.0000", "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 0",
+                           "SYST:ERR?",
+                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 2", "PROG:EDIT:STEP:VOLT -3.500,RAMP",
+                           "PROG:EDIT:STEP:VOLT:RAMP 2.000", "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 1,1,0",
+                           "PROG:EDIT:STEP:AC:STAT 0", "SYST:ERR?"}));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(MoxSimTest, AcSquareStepInCc)
+{
+    MoxModeSettings mode = everyColumn();
+    mode.Mode = 1;
+    const StepTable table = tableOf({{{1, "0.500"}, {2, "2.0000"}, {3, "0"}, {6, "0"}, {7, "1"}, {12, "0"},
+                                      {13, "1"}, {10, "2"}, {14, "0.20"}, {15, "0.40"}, {4, "100.00"}, {19, "200.00"},
+                                      {5, "0"}, {16, "30"}, {17, "20.0"}}});
+    ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1);
+    const QStringList lines = received();
+    const int ac = int(lines.indexOf(QStringLiteral("PROG:EDIT:STEP:AC:STAT 1")));
+    ASSERT_GT(ac, 0);
+    EXPECT_EQ(lines.mid(ac + 1),
+              (QStringList{"PROG:EDIT:STEP:FUNC SQU", "PROG:EDIT:STEP:CURR:AC 0.40,SWE",
+                           "PROG:EDIT:STEP:CURR:AC:SWE 0.20", "PROG:EDIT:STEP:FREQ 200.00,SWE",
+                           "PROG:EDIT:STEP:FREQ:SWE LIN,100.00", "PROG:EDIT:STEP:PHAS 30,ON",
+                           "PROG:EDIT:STEP:SQU:DCYC 20.0", "SYST:ERR?"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PROG:EDIT:FUNC:MODE CC")));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
+{
+    struct Case {
+        int unit;
+        const char* cell;
+        const char* sent;
+        const char* readBack;  // the reader's seconds
+    };
+    for (const Case& c : {Case{0, "150.0", "0.1500", "0.1500"}, Case{0, "50.5", "0.0505", "0.0505"},
+                          Case{1, "2.5000", "2.5000", "2.5000"}, Case{2, "1.5", "90", "90.0000"},
+                          Case{2, "0.1", "6", "6.0000"}, Case{3, "0.5", "1800", "1800.0000"},
+                          Case{3, "0.0001", "0.36", "0.3600"}}) {
+        SCOPED_TRACE(c.cell);
+        clearTranscript();
+        MoxModeSettings mode = everyColumn();
+        mode.Unit = c.unit;
+        const StepTable table = tableOf({{{1, "1.000"}, {2, c.cell}, {7, "1"}}});
+        ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1);
+        EXPECT_TRUE(received().contains(QStringLiteral("PROG:EDIT:STEP:TIME ") + QString::fromLatin1(c.sent)));
+        MoxReadBack read;
+        ASSERT_EQ(mox.ReadProgram(1, mode, read), 1);
+        EXPECT_EQ(read.times, QStringList{QString::fromLatin1(c.readBack)});
+    }
+}
+
+TEST_F(MoxSimTest, GroupWriteWithItsScript)
+{
+    MoxModeSettings mode = everyColumn();
+    mode.bAc = 0;
+    mode.Repeat = 3;
+    mode.nGrpCount = 2;
+    mode.nGrpRun[0] = 4;
+    mode.nGrpRepeat[0] = 2;
+    mode.nGrpRun[1] = 9;
+    mode.nGrpRepeat[1] = 1;
+    const StepTable table = tableOf({{{1, "1.000"}, {2, "1.0000"}, {7, "1"}},
+                                     {{1, "2.000"}, {2, "1.0000"}, {7, "1"}},
+                                     {{1, "3.000"}, {2, "1.0000"}, {3, "1"}, {7, "1"}, {8, "2.500"}}});
+    ProgramSplitTable split;
+    split.count = 2;
+    split.entries[0] = {4, 2};
+    split.entries[1] = {9, 1};
+    ASSERT_EQ(mox.WriteGroup(stepsOf(table), mode, program(1), split, nullptr), 1);
+    EXPECT_EQ(received().mid(received().size() - 4),
+              (QStringList{"SCR:NAME \"CV\"", "SCR:EDIT:TITL \"Ivra-Group\"", "SCR:EDIT \"\"",
+                           "SCR:EDIT \"DO LOOP L3;DO P4,R2;DO P9,R1;END LOOP;\""}));
+    MoxReadBack read;
+    ASSERT_EQ(mox.ReadProgram(9, mode, read), 1);
+    ASSERT_EQ(read.stepCount, 1);
+    EXPECT_EQ(read.rows[0][1], QStringLiteral("3.000"));
+    EXPECT_EQ(read.rows[0][8], QStringLiteral("2.500"));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
+{
+    sim::SimulatorOptions options;
+    options.memorySteps = 4;
+    TearDown();
+    startSim(options);
+    // Program 7 holds 2 steps: the group write below needs 5 of 4.
+    const StepTable two = tableOf({{{1, "1.000"}, {2, "1.0000"}, {7, "1"}}, {{1, "1.000"}, {2, "1.0000"}, {7, "1"}}});
+    ASSERT_EQ(mox.WriteProgram(stepsOf(two), everyColumn(), program(7), nullptr), 1);
+    clearTranscript();
+
+    MoxModeSettings mode = everyColumn();
+    mode.nGrpCount = 1;
+    mode.nGrpRun[0] = 1;
+    StepTable five = tableOf({});
+    for (int r = 0; r < 5; ++r) {
+        five.setCell(r, 1, QStringLiteral("1.000"));
+        five.setCell(r, 2, QStringLiteral("1.0000"));
+    }
+    five.setStepCount(5);
+    ProgramSplitTable split;
+    split.count = 1;
+    split.entries[0] = {1, 5};
+    TransferSettings transfer = program(1);
+    transfer.AllDel = 1;
+    EXPECT_EQ(mox.WriteGroup(stepsOf(five), mode, transfer, split, nullptr), 0);
+    EXPECT_EQ(notifier.texts(), QStringList{"書き込み可能な最大ステップ数は、4 です。"});
+    EXPECT_FALSE(received().contains(QStringLiteral("PROG:EDIT:DEL")));
+    EXPECT_FALSE(link.isOpen());
+    MoxReadBack read;
+    ASSERT_EQ(mox.ReadProgram(7, everyColumn(), read), 1);
+    EXPECT_EQ(read.stepCount, 2);
+}
+
+class MoxSimRunTest : public MoxSimTest {
+protected:
+    void SetUp() override
+    {
+        sim::SimulatorOptions options;
+        options.speed = 20.0;
+        startSim(options);
+        MoxModeSettings mode = everyColumn();
+        mode.bAc = 0;
+        // 0.5 s, then a step that waits to be continued, then 20 s.
+        const StepTable table = tableOf({{{1, "1.000"}, {2, "0.5000"}, {7, "1"}},
+                                         {{1, "2.000"}, {2, "0.5000"}, {7, "1"}, {12, "1"}},
+                                         {{1, "3.000"}, {2, "20.0000"}, {7, "1"}}});
+        ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(3), nullptr), 1);
+        QString reply;
+        ASSERT_EQ(mox.SendCommand(QStringLiteral("PROG:EDIT:TITL \"Ramp, hold, end\""), reply, 0, 0), 1);
+        config.run.RunProgNo = 3;
+        config.monitor.File = 0;
+        clearTranscript();
+    }
+
+    // Polls until the state is the wanted one (or a few seconds passed).
+    int pollUntil(int wanted, QString* title = nullptr)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        int state = -1;
+        while (timer.elapsed() < 5000) {
+            QString f1, f2, t;
+            int q = 0;
+            state = mox.PollStatus(f1, f2, t, q, config.run);
+            if (title) {
+                *title = t;
+            }
+            if (state == wanted || state == CMox::RunStateFailed) {
+                break;
+            }
+            QThread::msleep(20);
+        }
+        return state;
+    }
+
+    ConfigSettings config;
+};
+
+TEST_F(MoxSimRunTest, StartWithoutTimedMeasurementAndPollEveryState)
+{
+    QString current, voltage;
+    ASSERT_EQ(mox.Run(current, voltage, 0, 0, 0, 0, 0, config), 1);
+    EXPECT_EQ(received().mid(2),
+              (QStringList{"OUTP:PROT:CLE", "PROG:EXEC:STAT STOP", "VOLT:RESP MIN", "CURR:RESP MIN", "OUTP?",
+                           "FUNC:POL BIP", "FUNC:MODE CV", "SENS:FUNC DC", "ABOR;:SENS:APER 0.1",
+                           "TRIG:OUTP:SST:FALL 0.0", "PROG:NAME \"3\"", "PROG:EXEC:STAT RUN", "SYST:ERR?"}));
+    ASSERT_TRUE(link.isOpen());
+    QString title;
+    EXPECT_EQ(pollUntil(CMox::RunStateRunning, &title), CMox::RunStateRunning);
+    EXPECT_EQ(title, QStringLiteral("Ramp, hold, end"));
+    // The step with the pause flag holds the program (WAIT) until continued.
+    EXPECT_EQ(pollUntil(CMox::RunStatePaused), CMox::RunStatePaused);
+    ASSERT_EQ(mox.Continue(), 1);
+    EXPECT_EQ(pollUntil(CMox::RunStateRunning), CMox::RunStateRunning);
+    QString reply;
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("PROG:EXEC:STAT PAUS"), reply, 1, 0), 1);
+    EXPECT_EQ(pollUntil(CMox::RunStatePaused), CMox::RunStatePaused);
+    ASSERT_EQ(mox.Continue(), 1);
+
+    int questionable = -1;
+    config.run.OutOff = 1;
+    ASSERT_EQ(mox.Stop(questionable, config.run), 1);
+    EXPECT_EQ(questionable, 0);
+    EXPECT_EQ(received().mid(received().size() - 4),
+              (QStringList{"*CLS", "PROG:EXEC:STAT STOP", "STAT:QUES:COND?", "OUTP 0"}));
+    EXPECT_EQ(mox.OutputOnFlag(), 0);
+    EXPECT_EQ(pollUntil(CMox::RunStateIdle), CMox::RunStateIdle);
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(MoxSimRunTest, StartWithTimedMeasurementAndStopKeepingTheOutput)
+{
+    config.monitor.bMeasTime = 1;
+    config.monitor.dMeasTime = 0.2;
+    config.monitor.File = 1;
+    config.monitor.MonStart = 1;
+    QString current, voltage;
+    ASSERT_EQ(mox.Run(current, voltage, 0, 0, 0, 0, 0, config), 1);
+    const QStringList lines = received();
+    const int sense = int(lines.indexOf(QStringLiteral("SENS:FUNC DC")));
+    ASSERT_GT(sense, 0);
+    EXPECT_EQ(lines.mid(sense + 1, 3), (QStringList{"ABOR;:SENS:APER 0.1", "INIT:SEQ3", "STAT:OPER:COND?"}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SENS:APER 0.2000")));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"INIT:SEQ3", "PROG:NAME \"3\"", "PROG:EXEC:STAT RUN", "SYST:ERR?"}));
+    EXPECT_EQ(pollUntil(CMox::RunStateRunning), CMox::RunStateRunning);
+
+    config.run.OutOff = 0;
+    int questionable = -1;
+    ASSERT_EQ(mox.Stop(questionable, config.run), 1);
+    EXPECT_EQ(received().last(), QStringLiteral("OUTP?"));
+    EXPECT_TRUE(link.isOpen());
+}
+
+TEST_F(MoxSimTest, AlarmBitsOfTheInstrument)
+{
+    ASSERT_TRUE(link.Open());
+    EXPECT_EQ(mox.ReadStatus(), 0);
+    const std::map<int, int> cases = {{0x01, 1}, {0x02, 2}, {0x20, 3}, {0x10, 4}, {0x400, 9}};
+    for (const auto& [bits, code] : cases) {
+        link.Close();
+        QString reply;
+        ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP:PROT:CLE"), reply, 0, 0), 1);
+        simulator().instrument().raiseAlarm(bits);
+        ASSERT_TRUE(link.Open());
+        EXPECT_EQ(mox.ReadStatus(), code) << bits;
+    }
+}
+
+QList<std::int16_t> testWave()
+{
+    QList<std::int16_t> samples;
+    for (int i = 0; i < 1024; ++i) {
+        samples << static_cast<std::int16_t>((i * 97) % 65536 - 32768);
+    }
+    samples[0] = -1;
+    samples[1] = 256;
+    return samples;
+}
+
+TEST_F(MoxSimTest, SlotInBlockForm)
+{
+    ASSERT_EQ(mox.WriteUserWave(12, testWave(), QStringLiteral("Noise (1)"), true, nullptr), 1);
+    QByteArray block;
+    for (const sim::TranscriptEntry& e : simulator().transcript().entries()) {
+        if (e.direction == sim::TranscriptEntry::Direction::Received && e.block) {
+            block = e.bytes;
+        }
+    }
+    ASSERT_TRUE(block.startsWith("USER12:DATA #42048\xFF\xFF\x00\x01"));
+    EXPECT_EQ(block.left(2066), moxwave::writeBlock(12, testWave()));
+
+    QList<std::int16_t> samples;
+    QString title;
+    ASSERT_EQ(mox.ReadUserWave(12, samples, title, true, nullptr), 1);
+    EXPECT_EQ(samples, testWave());
+    EXPECT_EQ(title, QStringLiteral("Noise (1)"));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(MoxSimTest, SlotInPerValueForm)
+{
+    ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, nullptr), 1);
+    const QStringList lines = received();
+    EXPECT_EQ(lines.count(QStringLiteral("SYST:ERR?")), 2);  // after the values, after the title
+    EXPECT_TRUE(lines.contains(QStringLiteral("USER5:DATA:VAL 1023,") + num::format("%d", {int(testWave()[1023])})));
+    QList<std::int16_t> samples;
+    QString title;
+    ASSERT_EQ(mox.ReadUserWave(5, samples, title, false, nullptr), 1);
+    EXPECT_EQ(samples, testWave());
+    EXPECT_EQ(title, QStringLiteral("Per value"));
+    QStringList titles;
+    ASSERT_EQ(mox.ReadUserWaveTitles(titles), 1);
+    EXPECT_EQ(titles[4], QStringLiteral("Per value"));
+}
+
+// A 1024-step sequence that uses every column, and what the reader makes of it.
+struct RoundTrip {
+    StepTable table;
+    QList<QStringList> expected;
+};
+
+RoundTrip roundTripSequence()
+{
+    RoundTrip rt;
+    StepTable& t = rt.table;
+    for (int r = 0; r < 1024; ++r) {
+        const double value = (r % 41) * 0.25 - 5.0;
+        const bool ramp = r % 3 == 1;
+        const double rampStart = (r % 7) * 0.5;
+        const double time = 0.1 * (1 + r % 50);
+        const int wave = r % 19;
+        const bool ac = r % 9 != 4;
+        const double ampStart = (r % 11) * 0.1, ampEnd = (r % 13) * 0.1;
+        const double freqStart = 40 + r % 30, freqEnd = 100 + r % 200;
+        const bool logSweep = r % 2 == 0;
+        const int phase = (r * 15) % 360;
+        const double duty = 10 + r % 80;
+        const auto set = [&](int column, const QString& text) { t.setCell(r, column, text); };
+        set(1, num::fixed(value, 3));
+        set(2, num::fixed(time, 4));
+        set(3, ramp ? QStringLiteral("1") : QStringLiteral("0"));
+        set(4, num::fixed(freqStart, 2));
+        set(5, logSweep ? QStringLiteral("1") : QStringLiteral("0"));
+        set(6, num::format("%d", {r % 2}));
+        set(7, num::format("%d", {r % 5 == 0 ? 0 : 1}));
+        set(8, num::fixed(rampStart, 3));
+        set(10, num::format("%d", {wave}));
+        set(12, num::format("%d", {r % 17 == 0 ? 1 : 0}));
+        set(13, ac ? QStringLiteral("1") : QStringLiteral("0"));
+        set(14, num::fixed(ampStart, 2));
+        set(15, num::fixed(ampEnd, 2));
+        set(16, num::format("%d", {phase}));
+        set(17, num::fixed(duty, 1));
+        set(18, QStringLiteral("1"));
+        set(19, num::fixed(freqEnd, 2));
+
+        QStringList e(20);
+        e[1] = num::fixed(value, 3);
+        e[2] = num::fixed(time, 3);
+        e[3] = ramp ? QStringLiteral("1") : QStringLiteral("0");
+        e[6] = t.cell(r, 6);
+        e[7] = t.cell(r, 7);
+        e[8] = ramp ? num::fixed(rampStart, 3) : QStringLiteral("0.000");
+        e[12] = t.cell(r, 12);
+        e[13] = t.cell(r, 13);
+        e[10] = ac ? num::format("%d", {wave}) : QStringLiteral("0");
+        e[14] = ac ? num::fixed(ampStart, 2) : QStringLiteral("0.00");
+        e[15] = ac ? num::fixed(ampEnd, 2) : QStringLiteral("0.00");
+        e[4] = ac ? num::fixed(freqStart, 2) : QStringLiteral("50.00");
+        e[19] = ac ? num::fixed(freqEnd, 2) : QStringLiteral("50.00");
+        e[5] = ac && logSweep ? QStringLiteral("1") : QStringLiteral("0");
+        e[16] = ac ? num::format("%d", {phase}) : QStringLiteral("0");
+        e[17] = ac && wave == 2 ? num::fixed(duty, 1) : QStringLiteral("50.0");
+        rt.expected << e;
+    }
+    t.setStepCount(1024);
+    return rt;
+}
+
+TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
+{
+    const RoundTrip rt = roundTripSequence();
+    MoxModeSettings mode = everyColumn();
+    mode.Repeat = 12;
+    mode.SeqMode2 = 1;
+    ASSERT_EQ(mox.WriteProgram(stepsOf(rt.table), mode, program(16), nullptr), 1);
+    MoxModeSettings before;
+    MoxReadBack read;
+    ASSERT_EQ(mox.ReadProgram(16, before, read), 1);
+    EXPECT_EQ(read.mode.Repeat, 12);
+    EXPECT_EQ(read.mode.SeqMode2, 1);
+    EXPECT_EQ(read.mode.Unit, 1);
+    ASSERT_EQ(read.stepCount, 1024);
+    int mismatches = 0;
+    for (int r = 0; r < 1024 && mismatches < 10; ++r) {
+        for (const int column : MoxReadBack::kColumns) {
+            if (read.rows[r][column] != rt.expected[r][column]) {
+                ++mismatches;
+                ADD_FAILURE() << "row " << r << " column " << column << ": " << read.rows[r][column].toStdString()
+                              << " instead of " << rt.expected[r][column].toStdString();
+            }
+        }
+    }
+    StepTable document = rt.table;
+    read.commitCells(document);
+    EXPECT_EQ(document.cell(1023, 18), QStringLiteral("1"));  // not read, kept
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+// Sets the instrument's faults once the writer reaches a step.
+class FaultAtStep final : public MoxProgress {
+public:
+    FaultAtStep(sim::Simulator& s, int step, sim::FaultPlan plan) : m_sim(s), m_step(step), m_plan(std::move(plan)) {}
+    void setPosition(int position) override
+    {
+        if (position == m_step) {
+            m_sim.instrument().setFaults(m_plan);
+        }
+    }
+    void pump() override {}
+
+private:
+    sim::Simulator& m_sim;
+    int m_step;
+    sim::FaultPlan m_plan;
+};
+
+TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
+{
+    const RoundTrip rt = roundTripSequence();
+    sim::FaultPlan drop;
+    drop.dropOn = {true, "PROG:EDIT:STEP:SEL 500"};
+    sim::FaultPlan error;
+    error.errors << sim::FaultPlan::CommandError{"PROG:EDIT:STEP:SEL 500", -222};
+    sim::FaultPlan garbage;
+    garbage.garbage = {true, "SYST:ERR?"};
+    struct Case {
+        const char* name;
+        sim::FaultPlan plan;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"dropped link", drop, QString()},
+        {"instrument error", error, QStringLiteral("エラーが発生しました。-222")},
+        {"garbage", garbage, QStringLiteral("機器の応答が正しくありません。(SYST:ERR?)")},
+    };
+    QStringList messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        simulator().instrument().setFaults({});
+        notifier.clear();
+        FaultAtStep fault(simulator(), 500, c.plan);
+        EXPECT_EQ(mox.WriteProgram(stepsOf(rt.table), everyColumn(), program(1), &fault), 0);
+        ASSERT_EQ(notifier.texts().size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(notifier.last().startsWith(c.message)) << notifier.last().toStdString();
+        }
+        messages << notifier.last();
+        EXPECT_FALSE(link.isOpen());
+    }
+    // Each fault has its own message.
+    EXPECT_EQ(QSet<QString>(messages.begin(), messages.end()).size(), 3);
+}
+
+}  // namespace
+}  // namespace ivra::test
