@@ -1,0 +1,40 @@
+#pragma once
+// One transport of the link used directly as the Mox driver's link: for
+// tools and tests that reach an instrument by a VISA resource the link's
+// settings do not form (a raw socket "TCPIP::host::port::SOCKET").
+
+#include "instrument/link/LinkTransport.h"
+#include "instrument/mox/MoxLink.h"
+
+namespace ivra {
+
+class TransportMoxLink final : public MoxLink {
+public:
+    explicit TransportMoxLink(LinkTransport& transport) : m_t(transport) {}
+
+    bool Open() override
+    {
+        if (m_t.Open()) {
+            return true;
+        }
+        m_t.ReportError();
+        return false;
+    }
+    bool Close() override { return m_t.Close() != 0; }
+    bool SendLine(const QString& line) override { return m_t.SendLine(line) != 0; }
+    bool ReadLine(QString& reply) override { return m_t.ReadLine(reply) != 0; }
+    bool ReadBytes(QByteArray& data, int maxLength) override
+    {
+        data = QByteArray(qMax(0, maxLength), '\0');
+        return m_t.ReadBytes(data.data(), int(data.size())) != 0;
+    }
+    bool WriteBytes(const QByteArray& data) override { return m_t.WriteBytes(data.constData(), int(data.size())) != 0; }
+    bool WriteBytesPaced(const QByteArray&) override { return true; }
+    void ReportError() override { m_t.ReportError(); }
+    bool isOpen() const { return m_t.isOpen(); }
+
+private:
+    LinkTransport& m_t;
+};
+
+}  // namespace ivra
