@@ -287,9 +287,7 @@ int CInterface::Close()
     const auto kind = static_cast<LinkKind>(m_settings.linkKind);
     if (kind == LinkKind::VisaGpib || kind == LinkKind::VisaUsbLan) {
         if (m_alternateOpen && kind == LinkKind::VisaGpib) {
-            if (LinkTransport* ni = current(true)) {
-                ni->Close();
-            }
+            return current(true)->Close();  // opened through NI-488.2
         }
         m_t->visa.CloseInstrument(0);
         return m_t->visa.CloseResourceManager();
