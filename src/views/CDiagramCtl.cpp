@@ -51,11 +51,15 @@ int CDiagramCtl::AddStep(double level, int rampDir, int waveCode, int ampTrend, 
         const QString title = m_title ? m_title(waveCode - 3) : QString();
         const QString path = userWavePath(m_folder, title);
         if (path.isEmpty()) {
-            m_problems << QStringLiteral("任意波形のタイトルが不正です: ") + title;
+            const QString text = QStringLiteral("任意波形のタイトルが不正です: ") + title;
+            if (!m_problems.contains(text) && !m_reportedTitles.contains(title)) {
+                m_problems << text;
+                m_reportedTitles << title;
+            }
         } else {
             WaveSampleCache::Result r = m_cache.load(path);
             d.m_samples = r.samples;
-            if (!r.problem.isEmpty()) {
+            if (!r.problem.isEmpty() && r.fresh) {
                 const QString text = path + QStringLiteral(": ") + r.problem;
                 if (!m_problems.contains(text))
                     m_problems << text;

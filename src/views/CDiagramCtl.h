@@ -38,8 +38,8 @@ public:
 
     void setUserWaveSource(QString folder, SlotTitle title);
 
-    // Problems met while reading user-waveform files since the last call,
-    // one text per file; the caller reports them once.
+    // Problems met while reading user-waveform files since the last call, one
+    // text per file; a file whose state did not change is not reported again.
     QStringList takeProblems();
     WaveSampleCache& cache() { return m_cache; }
 
@@ -57,6 +57,7 @@ private:
     SlotTitle m_title;
     WaveSampleCache m_cache;
     QStringList m_problems;
+    QStringList m_reportedTitles;  // refused slot titles already reported
 };
 
 }  // namespace ivra::views

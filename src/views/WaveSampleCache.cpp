@@ -51,18 +51,25 @@ WaveSampleCache::Result WaveSampleCache::parse(const QStringList& lines)
 WaveSampleCache::Result WaveSampleCache::load(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        m_entries.remove(path);
+    const bool missing = !info.exists() || !info.isFile();
+    const QDateTime modified = missing ? QDateTime() : info.lastModified();
+    const qint64 size = missing ? -2 : info.size();
+    const auto it = m_entries.constFind(path);
+    if (it != m_entries.constEnd() && it->modified == modified && it->size == size) {
+        Result known = it->result;
+        known.fresh = false;
+        return known;
+    }
+    if (missing) {
         Result r;
         auto zero = std::make_shared<WaveSamples>();
         zero->fill(0.0);
         r.samples = zero;
         r.problem = QStringLiteral("ファイルが存在しないため、開けませんでした。");
+        r.fresh = true;
+        m_entries.insert(path, Entry{modified, size, r});
         return r;
     }
-    const auto it = m_entries.constFind(path);
-    if (it != m_entries.constEnd() && it->modified == info.lastModified() && it->size == info.size())
-        return it->result;
     ++m_reads;
     const text::ReadResult read = text::readLines(path);
     Result r;
@@ -74,7 +81,8 @@ WaveSampleCache::Result WaveSampleCache::load(const QString& path)
     } else {
         r = parse(read.lines);
     }
-    m_entries.insert(path, Entry{info.lastModified(), info.size(), r});
+    r.fresh = true;
+    m_entries.insert(path, Entry{modified, size, r});
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Samples of the user-waveform files that the step diagram draws, read once per
-// file and kept while the file's size and modification time stay the same.
+// file and kept while the file's size and modification time stay the same (a
+// missing file is remembered as missing until it appears).
 // Problems are returned as texts for the caller to report once; nothing here
 // opens a message box.
 
@@ -19,6 +20,7 @@ public:
     struct Result {
         std::shared_ptr<const WaveSamples> samples;  // what could be read (unread samples are 0)
         QString problem;                             // empty when the file was read completely
+        bool fresh = false;                          // the file was read (or found missing) just now
     };
 
     Result load(const QString& path);

@@ -1,0 +1,158 @@
+#include "ViewsFixture.h"
+
+#include "platform/TextFile.h"
+#include "views/CGraphScaleDlg.h"
+#include "views/CWaveEdit.h"
+#include "views/CWaveEditVw.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace ivra;
+using namespace ivra::test;
+
+namespace {
+
+class ImageView : public ViewsFixture {
+protected:
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        settings.mode.bAc = 1;
+        bool shown = false;
+        frame = std::make_unique<views::CWaveEdit>(nullptr, false, &shown);
+        view = frame->view();
+        const auto source = [this] { return view; };
+        grid->setImageView(source);
+        graph->setImageView(source);
+        view->setRebuildRequest([this](int offset) { grid->RebuildDiagram(offset); });
+    }
+    void TearDown() override
+    {
+        grid->setImageView({});
+        graph->setImageView({});
+        frame.reset();
+        ViewsFixture::TearDown();
+    }
+
+    void writeWave(const QString& title, int lines)
+    {
+        QStringList text{"0\t" + title};
+        for (int k = 0; k < lines; ++k)
+            text << num::sprintf("%d", (k * 64) % 65536 - 32768);
+        ASSERT_TRUE(text::writeLines(dir.filePath(title + ".mox"), text).ok);
+    }
+
+    std::unique_ptr<views::CWaveEdit> frame;
+    views::CWaveEditVw* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ImageView, FollowsEveryCommittedCell)
+{
+    makeSteps(3);
+    ASSERT_EQ(view->diagram().stepCount(), 3);
+    EXPECT_EQ(view->diagram().step(1).m_dStart, 75);
+    clickCell(2, 2);
+    typeIntoCell("0.5");
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    EXPECT_EQ(view->diagram().step(1).m_dStart, 135);  // now below step 1
+}
+
+TEST_F(ImageView, ReachingTooHighMovesTheDiagramDown)
+{
+    makeSteps(6);  // rising steps: 105, 75, 45, 15 ... above the top margin
+    EXPECT_EQ(view->levelOffset(), std::abs(-45) + 50);
+    EXPECT_GT(view->diagram().GetMinLevel(), 20);
+    EXPECT_EQ(view->areaHeight(), view->zoom().heightForOffset(view->levelOffset()));
+}
+
+TEST_F(ImageView, UserWaveformProblemsAreReportedOnceAndFilesReadOnce)
+{
+    writeWave("Noise", 1024);
+    writeWave("Short", 500);
+    view->diagram().setUserWaveSource(dir.path(), [](int slot) {
+        return slot == 1 ? QString("Noise") : slot == 2 ? QString("Short") : QString("../../etc/passwd");
+    });
+    makeSteps(4);
+    for (int r = 0; r < 4; ++r)
+        setRow(r, {{13, "1"}, {10, r < 2 ? "3" : "4"}});
+    grid->editor().FillRow(0, true);
+    grid->editor().FillRow(1, true);
+    QApplication::processEvents();
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.last().contains("501番目の任意波形データは、不正です。"));
+    const int reads = view->diagram().cache().readCount();
+    EXPECT_EQ(reads, 2);
+    view->viewport()->repaint();
+    grid->editor().FillRow(2, true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->diagram().cache().readCount(), reads);  // unchanged files are not read again
+
+    setRow(0, {{10, "5"}});  // a slot whose title would leave the folder
+    grid->editor().FillRow(0, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(notifier.last().contains("任意波形のタイトルが不正です"));
+}
+
+TEST_F(ImageView, ZoomAndColumnScrolling)
+{
+    frame->resize(500 + 2 * frame->view()->frameWidth(), 300);
+    QApplication::processEvents();
+    QScrollBar* bar = view->horizontalScrollBar();
+    EXPECT_EQ(bar->maximum() + view->viewport()->width(), 122880);
+    EXPECT_EQ(bar->singleStep(), 120);
+    EXPECT_EQ(bar->pageStep(), 120 * (view->viewport()->width() / 120));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+    EXPECT_EQ(view->zoom().m_nZoom, 3);
+    EXPECT_EQ(bar->maximum() + view->viewport()->width(), 61440);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+    EXPECT_EQ(view->zoom().m_nZoom, 1);
+}
+
+TEST(ScaleDialog, KeepsTheKeyboardRulesAndChecks)
+{
+    RecordingNotifier notifier;
+    views::GraphScaleValues v;
+    v.timeMax = 10;
+    v.valueMax = 8;
+    v.autoTimeMax = v.autoValueMax = true;
+    v.xTicks = v.yTicks = 5;
+    v.scrollStep = 1;
+    v.scrollWidth = 10;
+    views::CGraphScaleDlg dlg(v);
+    dlg.show();
+    QTest::keyClicks(dlg.timeMinEdit(), "1");
+    EXPECT_TRUE(dlg.autoTimeMaxCheck()->isChecked());  // the minimum has no automatic flag
+    dlg.valueMaxEdit()->clear();
+    QTest::keyClicks(dlg.valueMaxEdit(), "0");
+    EXPECT_FALSE(dlg.autoValueMaxCheck()->isChecked());
+    QTest::keyClick(dlg.valueMaxEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    dlg.okButton()->click();
+    EXPECT_EQ(notifier.last(), "最小値＜最大値 にしてください (Y軸)。");
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.valueMaxEdit()->setText("20");
+    dlg.xTicksEdit()->setText("101");
+    dlg.okButton()->click();
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.xTicksEdit()->setText("100");
+    dlg.okButton()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.values().valueMax, 20);
+    EXPECT_EQ(dlg.values().timeMin, 1);
+}
+
+TEST_F(ImageView, ScaleWithAutomaticMaximumKeepsTheStepsMaximum)
+{
+    makeSteps(3);
+    views::GraphScaleValues v = graph->editor().scaleValues();
+    v.valueMax = 20;
+    v.xTicks = 4;
+    graph->editor().applyScale(v);
+    EXPECT_EQ(graph->editor().layer().range.valueMax, 4);  // NiceCeiling(3) replaces 20
+    EXPECT_EQ(graph->editor().layer().gridLinesV.size(), 4u);
+}
