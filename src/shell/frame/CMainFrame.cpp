@@ -1,0 +1,674 @@
+#include "shell/frame/CMainFrame.h"
+
+#include "platform/Folders.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "shell/controls/WindowPlacement.h"
+#include "shell/core/CommandIds.h"
+#include "shell/core/MachineKind.h"
+#include "shell/core/StatusPanes.h"
+#include "shell/frame/CChildFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace ivra {
+
+namespace {
+
+CMainFrame* g_frame = nullptr;
+
+// The accelerators of the main window.
+struct Accelerator {
+    int command;
+    QKeySequence keys[2];
+};
+
+const Accelerator kAccelerators[] = {
+    {cmd::HelpF1, {QKeySequence(Qt::Key_F1), {}}},
+    {cmd::ContextHelp, {QKeySequence(Qt::SHIFT | Qt::Key_F1), {}}},
+    {cmd::GraphAutoScale, {QKeySequence(Qt::Key_F5), {}}},
+    {cmd::WaveView, {QKeySequence(Qt::Key_F6), {}}},
+    {cmd::Mode, {QKeySequence(Qt::Key_F7), {}}},
+    {cmd::Transfer, {QKeySequence(Qt::Key_F8), {}}},
+    {cmd::Run, {QKeySequence(Qt::Key_F9), {}}},
+    {cmd::ArbitraryWave, {QKeySequence(Qt::Key_F10), {}}},
+    {cmd::DirectControl, {QKeySequence(Qt::Key_F11), {}}},
+    {cmd::FileNew, {QKeySequence(Qt::CTRL | Qt::Key_N), {}}},
+    {cmd::FileOpen, {QKeySequence(Qt::CTRL | Qt::Key_O), {}}},
+    {cmd::FileSave, {QKeySequence(Qt::CTRL | Qt::Key_S), {}}},
+    {cmd::FilePrint, {QKeySequence(Qt::CTRL | Qt::Key_P), {}}},
+    {cmd::EditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+    {cmd::EditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+    {cmd::EditPaste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+    {cmd::EditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+};
+
+// Toolbar 129; 0 is a separator.
+const int kToolbar[] = {cmd::FileNew,        cmd::FileOpen,        cmd::FileSave,     0,
+                        cmd::ToolbarView1,   cmd::ToolbarView2,    0,                 cmd::ToolbarView3,
+                        cmd::ToolbarView4,   cmd::ToolbarView5,    cmd::ToolbarView6, 0,
+                        cmd::Transfer,       0,                    cmd::Run,          0,
+                        cmd::Mode,           cmd::MonitorSettings, 0,                 cmd::AppAbout};
+
+// Commands enabled only while a sequence is open.
+const int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Environment, cmd::WaveOptions, cmd::Mode,
+                             cmd::Run,          32836,              cmd::SeqsEditOrProtect, cmd::SeqsRun};
+
+// A menu text without its mnemonic, its accelerator and its dots: a tool tip.
+QString tipText(QString text)
+{
+    text = text.section(u'\t', 0, 0);
+    const qsizetype paren = text.indexOf(QLatin1String("(&"));
+    if (paren >= 0) {
+        text.remove(paren, 4);
+    }
+    text.remove(u'&');
+    while (text.endsWith(u'.')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// A small button image for the commands that have no standard icon.
+QIcon glyphIcon(const QString& glyph, const QColor& colour)
+{
+    QPixmap pm(24, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(150));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1.5, 0.5, 21, 15), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 24, 16), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+QIcon commandIcon(int command, const QStyle* style)
+{
+    switch (command) {
+    case cmd::FileNew:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case cmd::FileOpen:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case cmd::FileSave:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case cmd::AppAbout:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case cmd::Transfer:
+        return glyphIcon(QStringLiteral("⇄"), QColor(0, 110, 190));
+    case cmd::Run:
+        return glyphIcon(QStringLiteral("▶"), QColor(0, 150, 60));
+    case cmd::Mode:
+        return glyphIcon(QStringLiteral("M"), QColor(120, 80, 170));
+    case cmd::MonitorSettings:
+        return glyphIcon(QStringLiteral("~"), QColor(200, 120, 0));
+    case cmd::ToolbarView1:
+        return glyphIcon(QStringLiteral("S"), QColor(90, 90, 90));
+    case cmd::ToolbarView2:
+        return glyphIcon(QStringLiteral("A"), QColor(90, 90, 90));
+    case cmd::ToolbarView3:
+        return glyphIcon(QStringLiteral("+"), QColor(60, 120, 150));
+    case cmd::ToolbarView4:
+        return glyphIcon(QStringLiteral("−"), QColor(60, 120, 150));
+    case cmd::ToolbarView5:
+        return glyphIcon(QStringLiteral("↑"), QColor(60, 120, 150));
+    case cmd::ToolbarView6:
+        return glyphIcon(QStringLiteral("↓"), QColor(60, 120, 150));
+    default:
+        return QIcon();
+    }
+}
+
+int popupIndex(CMainFrame::Popup p)
+{
+    return static_cast<int>(p);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent), m_profile(profile)
+{
+    g_frame = this;
+    setWindowTitle(str(128));
+    setAcceptDrops(true);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdi);
+    Config = ConfigSettings::defaults(MachineKind, QString());
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUi(); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_frame == this) {
+        g_frame = nullptr;
+    }
+}
+
+CMainFrame* CMainFrame::instance()
+{
+    return g_frame;
+}
+
+bool CMainFrame::OnCreate()
+{
+    buildActions();
+    buildToolBar();
+    // "Status": 1 the kit's status bar, other values the plain one; both are the same bar here.
+    (void)m_profile.getInt(QString(), QStringLiteral("Status"), 1);
+    buildStatusBar();
+    installFrameHandlers();
+
+    MachineKind = ivra::MachineKind::Mox;
+
+    // An unreadable profile is reported once; the frame is built on the defaults
+    // and shut-down leaves the file as it is.
+    m_profileReadable = !m_profile.hasError();
+    if (!m_profileReadable) {
+        Notifier::instance().error(QStringLiteral("Error! [Profile] ") + m_profile.path());
+    }
+    DataFolder = Folders::dataFolder();
+    Config.load(m_profile, MachineKind, DataFolder);
+
+    // The product list: a failure is reported, and the frame is still built whole.
+    if (!Products.load(MachineKind, ProductList::profilePath(MachineKind))) {
+        Notifier::instance().error(QStringLiteral("Error! [RegCreateKey]"));
+    }
+
+    WaveViewShown = Config.display.bWaveView;
+    m_toolBar->setVisible(Config.display.ToolBar != 0);
+    statusBar()->setVisible(Config.display.StatusBar != 0);
+
+    UserWaveFolder = Folders::userWaveFolder();
+    WaveNameList.clear();
+    loadUserWaveTables();
+
+    showMenuFor(false);
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setInterval(250);
+    connect(m_updateTimer, &QTimer::timeout, this, &CMainFrame::updateCommandUi);
+    m_updateTimer->start();
+    updateCommandUi();
+    m_created = true;
+    return true;
+}
+
+void CMainFrame::loadUserWaveTables()
+{
+    // Filled by the waveform catalogue when the sequence document's tables are wired in.
+    for (size_t i = 0; i < UserWaveTitles.size(); ++i) {
+        UserWaveTitles[i] = num::sprintf("Arb%d", static_cast<int>(i) + 1);
+        UserWaveNames[i].clear();
+    }
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_destroyed || !m_created) {
+        return;
+    }
+    m_destroyed = true;
+    if (m_updateTimer) {
+        m_updateTimer->stop();
+    }
+    WaveNameList.clear();
+    if (!m_profileReadable) {
+        return;
+    }
+    Config.display.ToolBar = m_toolBar->isVisibleTo(this) ? 1 : 0;
+    Config.display.StatusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
+    Config.display.bWaveView = Config.display.bWaveView ? 1 : 0;
+    writePlacement();
+    m_profile.writeInt(QString(), QStringLiteral("bPos"), bPos);
+    m_profile.writeInt(QString(), QStringLiteral("bFile"), bFile);
+    Config.save(m_profile, MachineKind);
+    if (!m_profile.sync()) {
+        Notifier::instance().error(QStringLiteral("Error! [Profile] ") + m_profile.path());
+    }
+}
+
+void CMainFrame::writePlacement()
+{
+    PosIvra = isMaximized() ? 1 : isMinimized() ? 2 : 0;
+    const QRect g = geometry();
+    WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString())
+        .write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+}
+
+void CMainFrame::SetActiveSeqDoc(CMainDoc* doc)
+{
+    m_activeDoc = doc;
+    showMenuFor(doc != nullptr);
+    updateCommandUi();
+    Q_EMIT activeDocumentChanged();
+}
+
+void CMainFrame::DispatchPendingMessage()
+{
+    if (m_pumping) {
+        return;
+    }
+    m_pumping = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pumping = false;
+}
+
+void CMainFrame::ShowWaveView()
+{
+    if (m_waveViewHook) {
+        m_waveViewHook(*this, WaveViewShown != 0);
+    }
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+QAction* CMainFrame::commandAction(int command)
+{
+    auto it = m_actions.find(command);
+    if (it != m_actions.end()) {
+        return it->second;
+    }
+    auto* a = new QAction(this);
+    const QString text = str(StringTable::commandKey(command));
+    a->setText(text);
+    a->setToolTip(tipText(text));
+    a->setStatusTip(tipText(text));
+    a->setIcon(commandIcon(command, style()));
+    a->setData(command);
+    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this, command] { routeCommand(command); });
+    m_actions.emplace(command, a);
+    return a;
+}
+
+void CMainFrame::buildActions()
+{
+    for (const Accelerator& acc : kAccelerators) {
+        QAction* a = commandAction(acc.command);
+        QList<QKeySequence> keys;
+        for (const QKeySequence& k : acc.keys) {
+            if (!k.isEmpty()) {
+                keys << k;
+            }
+        }
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // accelerators work also for commands without a menu item
+    }
+    for (int c : {cmd::SavePosition, cmd::LastFile, cmd::WaveView, cmd::ViewToolBar, cmd::ViewStatusBar}) {
+        commandAction(c)->setCheckable(true);
+    }
+}
+
+void CMainFrame::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setIconSize(QSize(24, 16));
+    m_toolBar->setMovable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int c : kToolbar) {
+        if (c == 0) {
+            m_toolBar->addSeparator();
+        } else {
+            m_toolBar->addAction(commandAction(c));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void CMainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        auto* pane = new QLabel(bar);
+        const int id = static_cast<int>(kStatusPanes[i]);
+        pane->setObjectName(num::sprintf("pane%d", id));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        // The indicator's text sizes the pane.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(str(id)) + 12);
+        bar->addPermanentWidget(pane);
+        m_panes[i] = pane;
+    }
+}
+
+void CMainFrame::showMenuFor(bool hasDocument)
+{
+    m_menuHasDocument = hasDocument;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (auto& entry : m_popups) {
+        entry.second->deleteLater();
+    }
+    m_popups.clear();
+    m_recentAnchor = nullptr;
+    const int menuId = hasDocument ? 135 : 128;
+    const auto addPopup = [&](Popup p) {
+        QMenu* m = bar->addMenu(str(StringTable::popupKey(menuId, popupIndex(p))));
+        connect(m, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
+        m_popups[p] = m;
+        return m;
+    };
+    const auto add = [&](QMenu* m, int command) { m->addAction(commandAction(command)); };
+
+    QMenu* file = addPopup(Popup::File);
+    add(file, cmd::FileNew);
+    add(file, cmd::FileOpen);
+    if (hasDocument) {
+        add(file, cmd::FileSave);
+        add(file, cmd::FileSaveAs);
+        add(file, cmd::FileClose);
+    }
+    file->addSeparator();
+    m_recentAnchor = file->addSeparator();
+    add(file, cmd::AppExit);
+
+    QMenu* view = addPopup(Popup::View);
+    add(view, cmd::ViewToolBar);
+    add(view, cmd::ViewStatusBar);
+    if (hasDocument) {
+        add(view, cmd::SavePosition);
+        add(view, cmd::LastFile);
+        add(view, cmd::WaveView);
+
+        addPopup(Popup::Graph);
+        add(addPopup(Popup::Sheet), cmd::WaveMismatch);
+        QMenu* seq = addPopup(Popup::Sequence);
+        for (int c : {cmd::Transfer, cmd::Run, cmd::Mode, cmd::MonitorSettings}) {
+            add(seq, c);
+        }
+        commandAction(cmd::SeqsEditOrProtect)->setText(str(148));
+        add(seq, cmd::SeqsEditOrProtect);
+        add(seq, cmd::ArbitraryWave);
+        QMenu* settings = addPopup(Popup::Settings);
+        add(settings, cmd::Interface);
+        add(settings, cmd::Environment);
+        QMenu* tools = addPopup(Popup::Tools);
+        add(tools, cmd::DirectControl);
+        add(tools, cmd::CommandControl);
+        QMenu* window = addPopup(Popup::Window);
+        for (int c : {cmd::WindowCascade, cmd::WindowTileHorz, cmd::WindowTileVert, cmd::WindowArrange}) {
+            add(window, c);
+        }
+    }
+    QMenu* help = addPopup(Popup::Help);
+    for (int c : {cmd::HelpIndex, cmd::AppAbout}) {
+        QAction* a = commandAction(c);
+        a->setText(str(StringTable::menuItemKey(menuId, c)));
+        help->addAction(a);
+    }
+    if (!m_recentActions.isEmpty()) {
+        file->insertActions(m_recentAnchor, m_recentActions);
+    }
+}
+
+void CMainFrame::setRecentFiles(const QStringList& files, std::function<void(const QString&)> open)
+{
+    for (QAction* a : m_recentActions) {
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    int n = 0;
+    for (const QString& path : files) {
+        if (path.isEmpty()) {
+            continue;
+        }
+        ++n;
+        auto* a = new QAction(num::sprintf("&%d ", n) + QDir::toNativeSeparators(path), this);
+        a->setData(cmd::RecentFile1 + n - 1);
+        connect(a, &QAction::triggered, this, [open, path] { open(path); });
+        m_recentActions << a;
+    }
+    if (QMenu* file = popup(Popup::File); file && m_recentAnchor) {
+        file->insertActions(m_recentAnchor, m_recentActions);
+    }
+}
+
+QMenu* CMainFrame::popup(Popup which) const
+{
+    auto it = m_popups.find(which);
+    return it == m_popups.end() ? nullptr : it->second;
+}
+
+void CMainFrame::setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update)
+{
+    commandAction(command);
+    m_handlers[command] = Handler{std::move(run), std::move(update)};
+}
+
+CommandTarget* CMainFrame::activeViewTarget() const
+{
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub) {
+        return nullptr;
+    }
+    return dynamic_cast<CommandTarget*>(sub->widget());
+}
+
+bool CMainFrame::routeCommand(int command)
+{
+    if (CommandTarget* view = activeViewTarget()) {
+        if (view->onCommand(command)) {
+            return true;
+        }
+    }
+    auto it = m_handlers.find(command);
+    if (it == m_handlers.end() || !it->second.run) {
+        return false;
+    }
+    // A disabled command does not run, whichever way it was sent.
+    if (!commandState(command).enabled) {
+        return false;
+    }
+    it->second.run();
+    return true;
+}
+
+bool CMainFrame::frameRule(int command, CommandState& state) const
+{
+    const bool hasDoc = m_activeDoc != nullptr;
+    for (int c : kNeedDocument) {
+        if (c == command) {
+            state.enabled = hasDoc;
+            return true;
+        }
+    }
+    switch (command) {
+    case 32839:
+        state.enabled = hasDoc && MachineKind != ivra::MachineKind::Narla;
+        return true;
+    case 32806:
+        if (MachineKind == ivra::MachineKind::Narla) {
+            state.enabled = false;
+        }
+        return true;
+    case cmd::SavePosition:
+        state.checkable = true;
+        state.checked = bPos == 1;
+        return true;
+    case cmd::LastFile:
+        state.checkable = true;
+        state.checked = bFile == 1;
+        return true;
+    case cmd::WaveView:
+        state.checkable = true;
+        state.checked = WaveViewShown != 0;
+        return true;
+    case cmd::ViewToolBar:
+        state.checkable = true;
+        state.checked = m_toolBar && m_toolBar->isVisibleTo(this);
+        return true;
+    case cmd::ViewStatusBar:
+        state.checkable = true;
+        state.checked = statusBar()->isVisibleTo(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+CommandState CMainFrame::commandState(int command)
+{
+    CommandState state;
+    if (CommandTarget* view = activeViewTarget()) {
+        if (view->updateCommand(command, state)) {
+            return state;
+        }
+    }
+    auto it = m_handlers.find(command);
+    if (it == m_handlers.end()) {
+        state.enabled = false;  // nobody handles it
+        return state;
+    }
+    if (it->second.update) {
+        it->second.update(state);
+    } else {
+        frameRule(command, state);
+    }
+    return state;
+}
+
+void CMainFrame::updateCommandUi()
+{
+    for (auto& [command, action] : m_actions) {
+        const CommandState s = commandState(command);
+        action->setEnabled(s.enabled);
+        if (s.checkable || action->isCheckable()) {
+            action->setCheckable(true);
+            action->setChecked(s.checked);
+        }
+    }
+    const QStringList texts = statusPaneTexts();
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        if (m_panes[i]) {
+            m_panes[i]->setText(texts.value(static_cast<qsizetype>(i)));
+        }
+    }
+}
+
+QStringList CMainFrame::statusPaneTexts() const
+{
+    QStringList texts;
+    for (StatusPane p : kStatusPanes) {
+        texts << statusPaneText(p, Config, MachineKind, m_activeDoc != nullptr);
+    }
+    return texts;
+}
+
+void CMainFrame::installFrameHandlers()
+{
+    setCommandHandler(cmd::SavePosition, [this] { bPos = bPos == 1 ? 0 : 1; });
+    setCommandHandler(cmd::LastFile, [this] { bFile = bFile == 1 ? 0 : 1; });
+    setCommandHandler(cmd::ViewToolBar, [this] {
+        m_toolBar->setVisible(!m_toolBar->isVisibleTo(this));
+        Config.display.ToolBar = m_toolBar->isVisibleTo(this) ? 1 : 0;
+    });
+    setCommandHandler(cmd::ViewStatusBar, [this] {
+        statusBar()->setVisible(!statusBar()->isVisibleTo(this));
+        Config.display.StatusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
+    });
+    for (int c : {cmd::HelpIndex, cmd::ContextHelp, cmd::HelpF1, cmd::Help}) {
+        setCommandHandler(c, [this] { OnHelpManual(); });
+    }
+    setCommandHandler(cmd::AppExit, [this] { close(); });
+    setCommandHandler(cmd::WindowCascade, [this] { m_mdi->cascadeSubWindows(); });
+    setCommandHandler(cmd::WindowTileHorz, [this] { m_mdi->tileSubWindows(); });
+    setCommandHandler(cmd::WindowTileVert, [this] { m_mdi->tileSubWindows(); });
+    setCommandHandler(cmd::WindowArrange, [this] {
+        // Minimised windows in a row along the bottom of the area.
+        int x = 0;
+        for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+            if (w->isMinimized()) {
+                w->move(x, m_mdi->viewport()->height() - w->height());
+                x += w->width();
+            }
+        }
+    });
+}
+
+void CMainFrame::OnHelpManual()
+{
+    const QString pattern = StringTable::isEnglish() ? QStringLiteral("QX517_MOX_USERS_E*.pdf")
+                                                     : QStringLiteral("QX517_MOX_USERS_J*.pdf");
+    const QDir dir(Folders::programFolder());
+    const QStringList found = dir.entryList({pattern}, QDir::Files, QDir::Name);
+    if (found.isEmpty()) {
+        Notifier::instance().information(str(619));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(dir.filePath(found.first())));
+}
+
+// ---- Window events --------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_pumping) {
+        // A close asked for in the middle of an exchange waits for its end.
+        event->ignore();
+        if (!m_closePending) {
+            m_closePending = true;
+            QTimer::singleShot(100, this, [this] {
+                m_closePending = false;
+                close();
+            });
+        }
+        return;
+    }
+    if (m_closeCheck && !m_closeCheck()) {
+        event->ignore();
+        return;
+    }
+    OnDestroy();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (!m_dropHandler) {
+        return;
+    }
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            // One document at a time: the first file dropped is opened.
+            m_dropHandler(url.toLocalFile());
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+}  // namespace ivra

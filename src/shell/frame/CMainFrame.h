@@ -1,0 +1,174 @@
+#pragma once
+// The main window and the hub of the program: it owns every persisted setting
+// (read when it is created, written when it goes), the machine kind, the product
+// list, the waveform tables, the pointer to the open sequence document, the
+// menus, toolbar and status bar, and routes every command to its handler.
+// Other parts reach it through CMainFrame::instance().
+
+#include "shell/core/CommandTarget.h"
+#include "shell/core/ConfigSettings.h"
+#include "shell/core/ProductList.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace ivra {
+
+class CMainDoc;
+class Profile;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // The popups of the menu bar while a sequence is open.
+    enum class Popup { File, View, Graph, Sheet, Sequence, Settings, Tools, Window, Help };
+
+    explicit CMainFrame(Profile& profile, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The application's main window, or null before it exists.
+    static CMainFrame* instance();
+
+    // Creation: bars, menus, MachineKind, the settings, folders, product list.
+    // Always builds the whole frame; a profile that cannot be read is reported
+    // and its keys are left alone at shut-down.
+    bool OnCreate();
+    // Shut-down: writes the placement, the bars and every "Config" key. Runs once.
+    void OnDestroy();
+
+    // ---- State that other parts read and write -------------------------------
+    int MachineKind = 0;
+    ConfigSettings Config;
+    ProductList Products;
+    int OutputOnFlag = 0;
+    QStringList WaveNameList;
+    QString DataFolder;      // the per-series data folder, ends with "/"
+    QString UserWaveFolder;  // the per-user folder of the user waveforms
+    std::array<QString, 16> UserWaveTitles;
+    std::array<QString, 16> UserWaveNames;
+    QString SpareSerial;  // not persisted; exchanged with the interface dialog
+    // Placement members read at start-up ("bPos", "bFile", "PosIvra", "PosGrid", "PosGraph").
+    int bPos = 0;
+    int bFile = 0;
+    int PosIvra = 0;
+    int PosGrid = 0;
+    int PosGraph = 0;
+    // The waveform view: open now, and open at the next start ("bWaveView").
+    int WaveViewShown = 0;
+    const std::array<QString, 6> RunSoundFiles{QStringLiteral("Pin1.wav"),     QStringLiteral("piko.wav"),
+                                               QStringLiteral("Clk3Sec1.wav"), QStringLiteral("bubu.wav"),
+                                               QStringLiteral("PIPO1.WAV"),    QStringLiteral("dadada.wav")};
+
+    Profile& profile() { return m_profile; }
+    // False when the profile could not be read at creation: shut-down then
+    // writes none of its keys.
+    bool profileReadable() const { return m_profileReadable; }
+
+    // ---- Services -------------------------------------------------------------
+    CMainDoc* GetActiveSeqDoc() const { return m_activeDoc; }
+    void SetActiveSeqDoc(CMainDoc* doc);
+
+    // Handles the events waiting now, user input excepted, so that windows keep
+    // painting during a long exchange. Never waits; a call made while it runs
+    // returns at once; a quit or close request is kept, not lost.
+    void DispatchPendingMessage();
+    // True while DispatchPendingMessage runs: timers must not start an exchange then.
+    bool isPumping() const { return m_pumping; }
+
+    // Opens or closes the waveform view by WaveViewShown (through the hook the
+    // waveform tools install; nothing without one).
+    void ShowWaveView();
+    void setWaveViewHook(std::function<void(CMainFrame&, bool show)> hook) { m_waveViewHook = std::move(hook); }
+
+    // ---- Commands ---------------------------------------------------------------
+    // The action of a command (menus, toolbar and accelerators share it).
+    QAction* commandAction(int command);
+    // Installs the frame's handler of a command; update may be empty (then the
+    // frame's own rule, if any, applies). A command without a handler anywhere
+    // is disabled.
+    void setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update = {});
+    bool hasCommandHandler(int command) const { return m_handlers.count(command) != 0; }
+    // Runs a command as a menu choice would: the active view first, then the frame.
+    bool routeCommand(int command);
+    // The state a menu item of the command shows now.
+    CommandState commandState(int command);
+    // Refreshes every action and the status-bar panes.
+    void updateCommandUi();
+
+    QMenu* popup(Popup which) const;
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    // The texts of the five panes after the message pane.
+    QStringList statusPaneTexts() const;
+
+    // Called before the window closes; false keeps it open (the user cancelled
+    // a save question). The application installs it.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+    // Called with the paths of files dropped on the window.
+    void setDropHandler(std::function<void(const QString&)> handler) { m_dropHandler = std::move(handler); }
+    // Rebuilds the recent-file items of the File popup.
+    void setRecentFiles(const QStringList& files, std::function<void(const QString&)> open);
+
+Q_SIGNALS:
+    void activeDocumentChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Handler {
+        std::function<void()> run;
+        std::function<void(CommandState&)> update;
+    };
+
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void installFrameHandlers();
+    void showMenuFor(bool hasDocument);
+    bool frameRule(int command, CommandState& state) const;
+    CommandTarget* activeViewTarget() const;
+    void loadUserWaveTables();
+    void OnHelpManual();
+    void writePlacement();
+
+    Profile& m_profile;
+    bool m_profileReadable = true;
+    bool m_created = false;
+    bool m_destroyed = false;
+    bool m_pumping = false;
+    bool m_closePending = false;
+    CMainDoc* m_activeDoc = nullptr;
+
+    QMdiArea* m_mdi = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::array<QLabel*, 5> m_panes{};
+    QTimer* m_updateTimer = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::map<int, Handler> m_handlers;
+    std::map<Popup, QMenu*> m_popups;
+    QMenu* m_recentSeparator = nullptr;
+    QList<QAction*> m_recentActions;
+    QAction* m_recentAnchor = nullptr;
+    bool m_menuHasDocument = false;
+
+    std::function<void(CMainFrame&, bool)> m_waveViewHook;
+    std::function<bool()> m_closeCheck;
+    std::function<void(const QString&)> m_dropHandler;
+};
+
+}  // namespace ivra

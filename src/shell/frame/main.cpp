@@ -1,0 +1,36 @@
+// Ivra: sequences for programmable power supplies, loads and AC sources.
+
+#include "platform/Folders.h"
+#include "platform/SoundPlayer.h"
+#include "platform/gui/QtNotifier.h"
+#include "platform/gui/QtSoundPlayer.h"
+#include "shell/frame/CIvraApp.h"
+#include "shell/frame/SignalCloser.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ivra"));
+    QApplication::setOrganizationName(QStringLiteral("Torvane"));
+
+    ivra::QtNotifier notifier;
+    ivra::Notifier::setInstance(&notifier);
+    ivra::QtSoundPlayer sounds(ivra::Folders::soundFolder());
+    ivra::SoundPlayer::setInstance(&sounds);
+
+    int code = 0;
+    {
+        ivra::CIvraApp ivraApp({QApplication::arguments(), QLocale::system(), ivra::Folders::programFolder(),
+                                ivra::Folders::runtimeFolder()});
+        if (ivraApp.InitInstance()) {
+            ivra::SignalCloser closer;
+            QApplication::exec();
+        }
+        code = ivraApp.ExitInstance();
+    }
+    ivra::SoundPlayer::setInstance(nullptr);
+    ivra::Notifier::setInstance(nullptr);
+    return code;
+}
