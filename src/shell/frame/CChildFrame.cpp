@@ -5,6 +5,7 @@
 #include "shell/controls/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 
@@ -31,7 +32,10 @@ CChildFrame::CChildFrame(Kind kind, Profile& profile, QWidget* parent)
 {
     setWindowTitle(templateTitle(kind));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    // No close box: the document closes both windows together.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint);
+    setWindowIcon(QApplication::windowIcon());
     // The system menu's Close is greyed out.
     if (QMenu* menu = systemMenu()) {
         for (QAction* a : menu->actions()) {

@@ -1,10 +1,13 @@
 #include "shell/frame/CIvraApp.h"
 
+#include "document/CMainDoc.h"
+#include "document/WaveNames.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "shell/controls/CAboutDlg.h"
 #include "shell/core/CommandIds.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/frame/CChildFrame.h"
@@ -12,9 +15,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace ivra {
 
@@ -72,6 +79,7 @@ bool CIvraApp::InitInstance()
         }
         EnglishUi = 1;
     }
+    WaveNames::setEnglish(EnglishUi == 1);
     QApplication::setApplicationDisplayName(str(128));
 
     m_profile = std::make_unique<Profile>(Profile::pathForRoot(options.profileRoot()));
@@ -111,6 +119,13 @@ bool CIvraApp::InitInstance()
         OnFileNew();
     }
 
+    if (f.bPos != 1 || f.PosIvra != 0) {
+        // Without a stored rectangle the window takes most of the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            f.resize(area.width() * 3 / 4, area.height() * 3 / 4);
+        }
+    }
     f.show();
     if (f.bPos == 1) {
         if (f.PosIvra == 0) {
@@ -122,6 +137,10 @@ bool CIvraApp::InitInstance()
         } else if (f.PosIvra == 1) {
             f.showMaximized();
         }
+    }
+    if (f.bPos != 1) {
+        // The area has its size only now that the window is shown.
+        tileChildren();
     }
     f.ShowWaveView();
     return true;
@@ -144,13 +163,48 @@ void CIvraApp::installCommands()
 {
     CMainFrame& f = *m_frame;
     f.setCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
+    f.setCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
+    f.setCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
+    const auto withDocument = [this](CommandState& s) { s.enabled = m_doc != nullptr; };
+    f.setCommandHandler(cmd::FileSave, [this] { OnFileSave(); }, withDocument);
+    f.setCommandHandler(cmd::FileSaveAs, [this] { OnFileSaveAs(); }, withDocument);
+    f.setCommandHandler(cmd::FileClose, [this] { OnFileClose(); }, withDocument);
     f.setCloseCheck([this] { return closeDocument(); });
     f.setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
     f.setRecentFiles(m_recent, [this](const QString& path) { OpenDocumentFile(path); });
 }
 
+QString CIvraApp::documentTitle() const
+{
+    if (!m_doc) {
+        return QString();
+    }
+    return m_doc->pathName().isEmpty() ? str(317) : QFileInfo(m_doc->pathName()).fileName();
+}
+
+bool CIvraApp::saveModified()
+{
+    if (!m_doc || !m_doc->isModified()) {
+        return true;
+    }
+    const QString question = EnglishUi ? QStringLiteral("Save changes to %1?").arg(documentTitle())
+                                       : QStringLiteral("%1 への変更を保存しますか?").arg(documentTitle());
+    switch (Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::YesNoCancel,
+                                      MessageAnswer::Yes)) {
+    case MessageAnswer::Yes:
+        return OnFileSave();
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CIvraApp::closeDocument()
 {
+    if (!saveModified()) {
+        return false;
+    }
     if (SheetFrame) {
         m_frame->PosGrid = SheetFrame->SavePlacement();
         SheetFrame->allowClose();
@@ -165,7 +219,42 @@ bool CIvraApp::closeDocument()
         delete GraphFrame;
         GraphFrame = nullptr;
     }
+    if (m_doc) {
+        m_doc->OnCloseDocument();
+        m_doc.reset();
+    }
     m_frame->SetActiveSeqDoc(nullptr);
+    m_frame->setWindowTitle(str(128));
+    return true;
+}
+
+std::unique_ptr<CMainDoc> CIvraApp::makeDocument()
+{
+    CMainFrame* f = m_frame.get();
+    DocumentContext context;
+    context.machineKind = f->MachineKind;
+    context.settings = &f->Config;
+    context.mismatches = &f->WaveMismatches;
+    context.userWaveFolder = f->UserWaveFolder;
+    context.waveNames = f->WaveNameList;
+    // A command the reader posts runs once the open has finished.
+    context.postCommand = [f](int command) { QTimer::singleShot(0, f, [f, command] { f->routeCommand(command); }); };
+    context.setActiveSeqDoc = [f](CMainDoc* doc) { f->SetActiveSeqDoc(doc); };
+    return std::make_unique<CMainDoc>(std::move(context));
+}
+
+bool CIvraApp::makeFrames()
+{
+    CMainFrame& f = *m_frame;
+    for (CChildFrame::Kind kind : {CChildFrame::Kind::Sheet, CChildFrame::Kind::Graph}) {
+        auto* child = new CChildFrame(kind, *m_profile);
+        QWidget* view = m_viewFactory ? m_viewFactory(*child, *m_doc) : nullptr;
+        child->setWidget(view ? view : new QWidget);
+        f.mdiArea()->addSubWindow(child);
+        child->hide();
+        (kind == CChildFrame::Kind::Sheet ? SheetFrame : GraphFrame) = child;
+    }
+    f.setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
     return true;
 }
 
@@ -183,16 +272,14 @@ void CIvraApp::OnFileNew()
 
 bool CIvraApp::CreateSeqDocument()
 {
-    CMainFrame& f = *m_frame;
-    SheetFrame = new CChildFrame(CChildFrame::Kind::Sheet, *m_profile);
-    SheetFrame->setWidget(new QWidget);
-    f.mdiArea()->addSubWindow(SheetFrame);
-    SheetFrame->hide();
-    GraphFrame = new CChildFrame(CChildFrame::Kind::Graph, *m_profile);
-    GraphFrame->setWidget(new QWidget);
-    f.mdiArea()->addSubWindow(GraphFrame);
-    GraphFrame->hide();
-    return true;
+    m_doc = makeDocument();
+    if (!m_doc->OnNewDocument()) {
+        m_doc.reset();
+        return false;
+    }
+    m_frame->SetActiveSeqDoc(m_doc.get());
+    m_frame->WaveMismatches.clear();
+    return makeFrames();
 }
 
 bool CIvraApp::ArrangeDocFrames()
@@ -237,13 +324,93 @@ void CIvraApp::tileChildren()
 
 bool CIvraApp::OpenDocumentFile(const QString& path)
 {
-    Q_UNUSED(path);
-    return false;
+    if (!closeDocument()) {
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_doc = makeDocument();
+    // The reader fills the frame's sequence settings from the header; a file
+    // it rejects leaves no document (it has shown its message).
+    if (!m_doc->OnOpenDocument(path)) {
+        m_doc.reset();
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    m_frame->SetActiveSeqDoc(m_doc.get());
+    makeFrames();
+    ArrangeDocFrames();
+    if (SheetFrame) {
+        m_frame->mdiArea()->setActiveSubWindow(SheetFrame);
+    }
+    addRecentFile(QFileInfo(path).absoluteFilePath());
+    QApplication::restoreOverrideCursor();
+    return true;
 }
 
-void CIvraApp::OnFileOpen() {}
+void CIvraApp::OnFileOpen()
+{
+    const QString filter = EnglishUi ? QStringLiteral("Ivra Text File (*.ivx);;Ivra Text File (*.txt);;All Files (*)")
+                                     : QStringLiteral("Ivra テキストファイル (*.ivx);;Ivra テキストファイル (*.txt);;"
+                                                      "すべてのファイル (*)");
+    CMainFrame& f = *m_frame;
+    const QString path = QFileDialog::getOpenFileName(&f, QString(), f.Config.environment.OpenFolder, filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    OpenDocumentFile(path);
+    const QFileInfo info(path);
+    if (info.exists()) {
+        f.Config.environment.OpenFolder = Folders::join(info.absolutePath(), QString());
+    }
+}
 
-void CIvraApp::OnAppAbout() {}
+bool CIvraApp::OnFileSave()
+{
+    if (!m_doc) {
+        return false;
+    }
+    if (m_doc->pathName().isEmpty()) {
+        return OnFileSaveAs();
+    }
+    return m_doc->OnSaveDocument(m_doc->pathName());
+}
+
+bool CIvraApp::OnFileSaveAs()
+{
+    if (!m_doc) {
+        return false;
+    }
+    const QString filter = EnglishUi ? QStringLiteral("Ivra Text File (*.ivx);;All Files (*)")
+                                     : QStringLiteral("Ivra テキストファイル (*.ivx);;すべてのファイル (*)");
+    QString start = m_doc->pathName();
+    if (start.isEmpty()) {
+        start = Folders::join(m_frame->Config.environment.OpenFolder, str(317) + QStringLiteral(".ivx"));
+    }
+    QString path = QFileDialog::getSaveFileName(m_frame.get(), QString(), start, filter);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".ivx");
+    }
+    if (!m_doc->OnSaveDocument(path)) {
+        return false;
+    }
+    addRecentFile(QFileInfo(path).absoluteFilePath());
+    m_frame->setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
+    return true;
+}
+
+void CIvraApp::OnFileClose()
+{
+    closeDocument();
+}
+
+void CIvraApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_frame.get());
+    dlg.exec();
+}
 
 void CIvraApp::addRecentFile(const QString& path)
 {

@@ -8,12 +8,15 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
+class QWidget;
 
 namespace ivra {
 
+class CMainDoc;
 class CChildFrame;
 class CMainFrame;
 class Profile;
@@ -49,6 +52,13 @@ public:
     CChildFrame* SheetFrame = nullptr;
     CChildFrame* GraphFrame = nullptr;
 
+    // Makes the view widget a child window shows for a document (the sheet or
+    // the graph view). Without one the windows stay empty.
+    using ViewFactory = std::function<QWidget*(CChildFrame& frame, CMainDoc& doc)>;
+    void setViewFactory(ViewFactory factory) { m_viewFactory = std::move(factory); }
+
+    CMainDoc* document() const { return m_doc.get(); }
+
     // A new empty document with its two windows, hidden.
     bool CreateSeqDocument();
     // Shows and places the two windows made by CreateSeqDocument.
@@ -59,6 +69,10 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppAbout();
+    // The framework's Save, Save As and Close of the open document.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnFileClose();
 
     // The recent-file list, newest first (at most four).
     QStringList recentFiles() const;
@@ -67,6 +81,11 @@ private:
     void installCommands();
     // Asks to save a modified document (false: the user cancelled) and closes it.
     bool closeDocument();
+    // Asks to save the modified document: false when the user cancelled.
+    bool saveModified();
+    std::unique_ptr<CMainDoc> makeDocument();
+    bool makeFrames();
+    QString documentTitle() const;
     void placeChild(CChildFrame* child, int state);
     void tileChildren();
     void addRecentFile(const QString& path);
@@ -76,6 +95,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CMainDoc> m_doc;
+    ViewFactory m_viewFactory;
     QStringList m_recent;
 };
 

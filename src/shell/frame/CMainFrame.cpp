@@ -1,5 +1,7 @@
 #include "shell/frame/CMainFrame.h"
 
+#include "document/UserWaveCatalog.h"
+#include "document/WaveNames.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -7,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "shell/controls/WindowPlacement.h"
 #include "shell/core/CommandIds.h"
+#include "shell/core/InterfaceApply.h"
 #include "shell/core/MachineKind.h"
 #include "shell/core/StatusPanes.h"
 #include "shell/frame/CChildFrame.h"
@@ -199,12 +202,21 @@ bool CMainFrame::OnCreate()
         Notifier::instance().error(QStringLiteral("Error! [RegCreateKey]"));
     }
 
+    Link.setProfile(&m_profile);
+    ApplyInterfaceSettings();
+
     WaveViewShown = Config.display.bWaveView;
     m_toolBar->setVisible(Config.display.ToolBar != 0);
     statusBar()->setVisible(Config.display.StatusBar != 0);
 
     UserWaveFolder = Folders::userWaveFolder();
+    // The waveform names offered for steps: sine, triangle, square, user 1 to 16.
     WaveNameList.clear();
+    WaveNameList << str(418);
+    const QStringList& moxNames = WaveNames::MoxWaveNames();
+    for (qsizetype i = 1; i < moxNames.size(); ++i) {
+        WaveNameList << moxNames.at(i);
+    }
     loadUserWaveTables();
 
     showMenuFor(false);
@@ -219,11 +231,31 @@ bool CMainFrame::OnCreate()
 
 void CMainFrame::loadUserWaveTables()
 {
-    // Filled by the waveform catalogue when the sequence document's tables are wired in.
-    for (size_t i = 0; i < UserWaveTitles.size(); ++i) {
-        UserWaveTitles[i] = num::sprintf("Arb%d", static_cast<int>(i) + 1);
-        UserWaveNames[i].clear();
+    // A slot the program wrote shows its title and name; every other slot (also
+    // when the catalogue is missing) "Arb" + number and its factory shape's name.
+    UserWaveCatalog catalog;
+    if (!UserWaveFolder.isEmpty()) {
+        catalog.read(UserWaveFolder);
     }
+    const QStringList& defaults = WaveNames::DefaultWaveNames();
+    for (int slot = 1; slot <= UserWaveCatalog::SlotCount; ++slot) {
+        const UserWaveCatalog::Slot& s = catalog.slot(slot);
+        const auto at = static_cast<size_t>(slot - 1);
+        if (s.holdsUserWave()) {
+            UserWaveTitles[at] = s.title;
+            UserWaveNames[at] = s.name;
+        } else {
+            UserWaveTitles[at] = num::sprintf("Arb%d", slot);
+            UserWaveNames[at] = defaults.value(slot - 1);
+        }
+    }
+}
+
+void CMainFrame::ApplyInterfaceSettings()
+{
+    CInterface::Settings s = Link.settings();
+    applyInterfaceSettings(s, Config.iface, Products, MachineKind, SpareSerial);
+    Link.setSettings(s);
 }
 
 void CMainFrame::OnDestroy()

@@ -5,6 +5,8 @@
 // menus, toolbar and status bar, and routes every command to its handler.
 // Other parts reach it through CMainFrame::instance().
 
+#include "document/WaveMismatchList.h"
+#include "instrument/link/CInterface.h"
 #include "shell/core/CommandTarget.h"
 #include "shell/core/ConfigSettings.h"
 #include "shell/core/ProductList.h"
@@ -50,6 +52,7 @@ public:
     // ---- State that other parts read and write -------------------------------
     int MachineKind = 0;
     ConfigSettings Config;
+    CInterface Link;
     ProductList Products;
     int OutputOnFlag = 0;
     QStringList WaveNameList;
@@ -57,6 +60,7 @@ public:
     QString UserWaveFolder;  // the per-user folder of the user waveforms
     std::array<QString, 16> UserWaveTitles;
     std::array<QString, 16> UserWaveNames;
+    WaveMismatchList WaveMismatches;
     QString SpareSerial;  // not persisted; exchanged with the interface dialog
     // Placement members read at start-up ("bPos", "bFile", "PosIvra", "PosGrid", "PosGraph").
     int bPos = 0;
@@ -85,6 +89,9 @@ public:
     void DispatchPendingMessage();
     // True while DispatchPendingMessage runs: timers must not start an exchange then.
     bool isPumping() const { return m_pumping; }
+
+    // Hands the interface settings to the link (kind, address, texts, MachineKind).
+    void ApplyInterfaceSettings();
 
     // Opens or closes the waveform view by WaveViewShown (through the hook the
     // waveform tools install; nothing without one).

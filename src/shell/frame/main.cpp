@@ -8,12 +8,14 @@
 #include "shell/frame/SignalCloser.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ivra"));
     QApplication::setOrganizationName(QStringLiteral("Torvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ivra/ivra.svg")));
 
     ivra::QtNotifier notifier;
     ivra::Notifier::setInstance(&notifier);
