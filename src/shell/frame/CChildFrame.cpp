@@ -25,7 +25,7 @@ WindowPlacement placementOf(const CChildFrame& frame)
     return WindowPlacement(QString(), frame.stateKey(), frame.rectSection(), QString());
 }
 
-}  // namespace
+} // namespace
 
 CChildFrame::CChildFrame(Kind kind, Profile& profile, QWidget* parent)
     : QMdiSubWindow(parent), m_kind(kind), m_profile(profile)
@@ -58,11 +58,12 @@ QString CChildFrame::rectSection() const
 
 int CChildFrame::SavePlacement()
 {
-    const int state = isMaximized() ? WindowPlacement::Maximised
+    const int state = isMaximized()   ? WindowPlacement::Maximised
                       : isMinimized() ? WindowPlacement::Minimised
                                       : WindowPlacement::Normal;
     const QRect g = geometry();
-    placementOf(*this).write(m_profile, state, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    placementOf(*this).write(m_profile, state,
+                             AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
     return state;
 }
 
@@ -88,4 +89,4 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     QMdiSubWindow::closeEvent(event);
 }
 
-}  // namespace ivra
+} // namespace ivra

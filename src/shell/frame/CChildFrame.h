@@ -40,4 +40,4 @@ private:
     bool m_closeAllowed = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

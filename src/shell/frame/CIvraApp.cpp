@@ -31,7 +31,7 @@ CIvraApp* g_app = nullptr;
 const QString kRecentSection = QStringLiteral("Recent File List");
 constexpr int kRecentCount = 4;
 
-}  // namespace
+} // namespace
 
 CIvraApp::CIvraApp(Setup setup) : m_setup(std::move(setup))
 {
@@ -166,9 +166,12 @@ void CIvraApp::installCommands()
     f.setCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
     f.setCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
     const auto withDocument = [this](CommandState& s) { s.enabled = m_doc != nullptr; };
-    f.setCommandHandler(cmd::FileSave, [this] { OnFileSave(); }, withDocument);
-    f.setCommandHandler(cmd::FileSaveAs, [this] { OnFileSaveAs(); }, withDocument);
-    f.setCommandHandler(cmd::FileClose, [this] { OnFileClose(); }, withDocument);
+    f.setCommandHandler(
+        cmd::FileSave, [this] { OnFileSave(); }, withDocument);
+    f.setCommandHandler(
+        cmd::FileSaveAs, [this] { OnFileSaveAs(); }, withDocument);
+    f.setCommandHandler(
+        cmd::FileClose, [this] { OnFileClose(); }, withDocument);
     f.setCloseCheck([this] { return closeDocument(); });
     f.setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
     f.setRecentFiles(m_recent, [this](const QString& path) { OpenDocumentFile(path); });
@@ -189,8 +192,8 @@ bool CIvraApp::saveModified()
     }
     const QString question = EnglishUi ? QStringLiteral("Save changes to %1?").arg(documentTitle())
                                        : QStringLiteral("%1 への変更を保存しますか?").arg(documentTitle());
-    switch (Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::YesNoCancel,
-                                      MessageAnswer::Yes)) {
+    switch (
+        Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::YesNoCancel, MessageAnswer::Yes)) {
     case MessageAnswer::Yes:
         return OnFileSave();
     case MessageAnswer::No:
@@ -430,4 +433,4 @@ QStringList CIvraApp::recentFiles() const
     return m_recent;
 }
 
-}  // namespace ivra
+} // namespace ivra

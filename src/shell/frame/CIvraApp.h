@@ -25,10 +25,10 @@ class CIvraApp : public QObject {
     Q_OBJECT
 public:
     struct Setup {
-        QStringList arguments;  // the command line, program name first
-        QLocale locale;         // the system language
-        QString programFolder;  // where IvraOpt lies
-        QString lockFolder;     // where the single-instance lock lies
+        QStringList arguments; // the command line, program name first
+        QLocale locale;        // the system language
+        QString programFolder; // where IvraOpt lies
+        QString lockFolder;    // where the single-instance lock lies
     };
 
     explicit CIvraApp(Setup setup);
@@ -100,4 +100,4 @@ private:
     QStringList m_recent;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -66,15 +66,31 @@ const Accelerator kAccelerators[] = {
 };
 
 // Toolbar 129; 0 is a separator.
-const int kToolbar[] = {cmd::FileNew,        cmd::FileOpen,        cmd::FileSave,     0,
-                        cmd::ToolbarView1,   cmd::ToolbarView2,    0,                 cmd::ToolbarView3,
-                        cmd::ToolbarView4,   cmd::ToolbarView5,    cmd::ToolbarView6, 0,
-                        cmd::Transfer,       0,                    cmd::Run,          0,
-                        cmd::Mode,           cmd::MonitorSettings, 0,                 cmd::AppAbout};
+const int kToolbar[] = {cmd::FileNew,
+                        cmd::FileOpen,
+                        cmd::FileSave,
+                        0,
+                        cmd::ToolbarView1,
+                        cmd::ToolbarView2,
+                        0,
+                        cmd::ToolbarView3,
+                        cmd::ToolbarView4,
+                        cmd::ToolbarView5,
+                        cmd::ToolbarView6,
+                        0,
+                        cmd::Transfer,
+                        0,
+                        cmd::Run,
+                        0,
+                        cmd::Mode,
+                        cmd::MonitorSettings,
+                        0,
+                        cmd::AppAbout};
 
 // Commands enabled only while a sequence is open.
-const int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Environment, cmd::WaveOptions, cmd::Mode,
-                             cmd::Run,          32836,              cmd::SeqsEditOrProtect, cmd::SeqsRun};
+const int kNeedDocument[] = {
+    cmd::WaveMismatch,      cmd::ArbitraryWave, cmd::Environment, cmd::WaveOptions, cmd::Mode, cmd::Run, 32836,
+    cmd::SeqsEditOrProtect, cmd::SeqsRun};
 
 // A menu text without its mnemonic, its accelerator and its dots: a tool tip.
 QString tipText(QString text)
@@ -151,7 +167,7 @@ int popupIndex(CMainFrame::Popup p)
     return static_cast<int>(p);
 }
 
-}  // namespace
+} // namespace
 
 CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent), m_profile(profile)
 {
@@ -349,7 +365,7 @@ void CMainFrame::buildActions()
         }
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);  // accelerators work also for commands without a menu item
+        addAction(a); // accelerators work also for commands without a menu item
     }
     for (int c : {cmd::SavePosition, cmd::LastFile, cmd::WaveView, cmd::ViewToolBar, cmd::ViewStatusBar}) {
         commandAction(c)->setCheckable(true);
@@ -575,7 +591,7 @@ CommandState CMainFrame::commandState(int command)
     }
     auto it = m_handlers.find(command);
     if (it == m_handlers.end()) {
-        state.enabled = false;  // nobody handles it
+        state.enabled = false; // nobody handles it
         return state;
     }
     if (it->second.update) {
@@ -646,8 +662,8 @@ void CMainFrame::installFrameHandlers()
 
 void CMainFrame::OnHelpManual()
 {
-    const QString pattern = StringTable::isEnglish() ? QStringLiteral("QX517_MOX_USERS_E*.pdf")
-                                                     : QStringLiteral("QX517_MOX_USERS_J*.pdf");
+    const QString pattern =
+        StringTable::isEnglish() ? QStringLiteral("QX517_MOX_USERS_E*.pdf") : QStringLiteral("QX517_MOX_USERS_J*.pdf");
     const QDir dir(Folders::programFolder());
     const QStringList found = dir.entryList({pattern}, QDir::Files, QDir::Name);
     if (found.isEmpty()) {
@@ -703,4 +719,4 @@ void CMainFrame::dropEvent(QDropEvent* event)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -56,12 +56,12 @@ public:
     ProductList Products;
     int OutputOnFlag = 0;
     QStringList WaveNameList;
-    QString DataFolder;      // the per-series data folder, ends with "/"
-    QString UserWaveFolder;  // the per-user folder of the user waveforms
+    QString DataFolder;     // the per-series data folder, ends with "/"
+    QString UserWaveFolder; // the per-user folder of the user waveforms
     std::array<QString, 16> UserWaveTitles;
     std::array<QString, 16> UserWaveNames;
     WaveMismatchList WaveMismatches;
-    QString SpareSerial;  // not persisted; exchanged with the interface dialog
+    QString SpareSerial; // not persisted; exchanged with the interface dialog
     // Placement members read at start-up ("bPos", "bFile", "PosIvra", "PosGrid", "PosGraph").
     int bPos = 0;
     int bFile = 0;
@@ -178,4 +178,4 @@ private:
     std::function<void(const QString&)> m_dropHandler;
 };
 
-}  // namespace ivra
+} // namespace ivra

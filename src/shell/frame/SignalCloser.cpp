@@ -20,7 +20,7 @@ void onUnixSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_fds[0], &byte, 1);
 }
 
-}  // namespace
+} // namespace
 
 SignalCloser::SignalCloser(QObject* parent) : QObject(parent)
 {
@@ -59,4 +59,4 @@ void SignalCloser::onSignal()
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -1,0 +1,378 @@
+#include "document/CMainDoc.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "shell/core/CommandIds.h"
+#include "shell/frame/CChildFrame.h"
+#include "shell/frame/CIvraApp.h"
+#include "shell/frame/CMainFrame.h"
+#include "support/RecordingNotifier.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace ivra;
+
+namespace {
+
+// Every test runs with its own configuration, data and lock folders.
+class ShellFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+    }
+    void TearDown() override { StringTable::useJapanese(); }
+
+    CIvraApp::Setup setup(QStringList switches = {}, const QLocale& locale = QLocale(QLocale::Japanese),
+                          const QString& programFolder = QStringLiteral(IVRA_BIN_DIR)) const
+    {
+        switches.prepend(QStringLiteral("ivra"));
+        return {switches, locale, programFolder, m_dir.filePath(QStringLiteral("run"))};
+    }
+
+    QString iniPath(const char* root = "Mox2") const
+    {
+        return m_dir.filePath(QStringLiteral("config/Torvane/Ivra6/") + QLatin1String(root) + QStringLiteral(".ini"));
+    }
+
+    // Closes the main window the way File Exit does, then ends the application.
+    static void shutDown(CIvraApp& app)
+    {
+        app.frame()->routeCommand(cmd::AppExit);
+        app.ExitInstance();
+    }
+
+    QTemporaryDir m_dir;
+    test::RecordingNotifier m_notes;
+};
+
+TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
+{
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        EXPECT_EQ(f.MachineKind, 8);
+        ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
+        EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
+        EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート"));
+        EXPECT_EQ(app.GraphFrame->windowTitle(), QStringLiteral("グラフ"));
+        EXPECT_EQ(f.WaveNameList.size(), 19);
+        EXPECT_EQ(f.WaveNameList.first(), QStringLiteral("正弦波"));
+        EXPECT_EQ(f.UserWaveTitles[15], QStringLiteral("Arb16")); // no catalogue: the factory slots
+        EXPECT_EQ(f.Link.settings().linkKind, 6);                 // USB by default
+        EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+        shutDown(app);
+    }
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Config"));
+    EXPECT_EQ(ini.childKeys().size(), 198);
+    EXPECT_EQ(ini.value(QStringLiteral("Slew")).toString(), QStringLiteral("0.0000000"));
+    EXPECT_EQ(ini.value(QStringLiteral("OvpSoft")).toString(), QStringLiteral("10.00"));
+    ini.endGroup();
+    for (const char* key : {"bPos", "bFile", "PosIvra", "PosGrid", "PosGraph", "Style", "Top", "Left"}) {
+        EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+    }
+    EXPECT_EQ(ini.value(QStringLiteral("Style")).toInt(), 1);
+}
+
+TEST_F(ShellFrameTest, ProfileValuesAreReadAndClampedAtStart)
+{
+    {
+        Profile p(iniPath());
+        p.writeString(QStringLiteral("Config"), QStringLiteral("OvpSoft"), QStringLiteral("abc"));
+        p.writeInt(QStringLiteral("Config"), QStringLiteral("Interface"), 0);
+        p.writeInt(QStringLiteral("Config"), QStringLiteral("Port"), 77);
+        p.writeInt(QStringLiteral("Config"), QStringLiteral("ToolBar"), 0);
+        ASSERT_TRUE(p.sync());
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    EXPECT_EQ(f.Config.protection.OvpSoft, 0.0);
+    EXPECT_EQ(f.Config.iface.Port, 9);
+    EXPECT_EQ(f.Link.settings().linkKind, 0); // the link took the settings at creation
+    EXPECT_EQ(f.Link.settings().address, 9);
+    EXPECT_FALSE(f.toolBar()->isVisibleTo(&f));
+    EXPECT_EQ(f.statusPaneTexts().last(), QStringLiteral("RS232C"));
+
+    // Showing the toolbar from the View menu stores 1 at shut-down.
+    f.routeCommand(cmd::ViewToolBar);
+    shutDown(app);
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Config/ToolBar")).toInt(), 1);
+    EXPECT_EQ(ini.value(QStringLiteral("Config/OvpSoft")).toString(), QStringLiteral("0.00"));
+}
+
+TEST_F(ShellFrameTest, SingleInstanceAndProfileRoots)
+{
+    CIvraApp first(setup());
+    ASSERT_TRUE(first.InitInstance());
+
+    CIvraApp second(setup());
+    EXPECT_FALSE(second.InitInstance()); // ends at once, silently
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.frame(), nullptr);
+    EXPECT_TRUE(m_notes.texts().isEmpty());
+
+    CIvraApp beside(setup({QStringLiteral("/2")}));
+    ASSERT_TRUE(beside.InitInstance());
+    EXPECT_EQ(beside.profile()->path(), iniPath("Mox2"));
+
+    CIvraApp mox1(setup({QStringLiteral("/2"), QStringLiteral("/1")}));
+    ASSERT_TRUE(mox1.InitInstance());
+    EXPECT_EQ(mox1.profile()->path(), iniPath("Mox1"));
+
+    shutDown(mox1);
+    shutDown(beside);
+    shutDown(first);
+    // The lock is free again.
+    CIvraApp again(setup());
+    EXPECT_TRUE(again.InitInstance());
+    shutDown(again);
+}
+
+TEST_F(ShellFrameTest, LanguageChoosesTheTexts)
+{
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.EnglishUi, 0);
+        EXPECT_EQ(app.frame()->menuBar()->actions().first()->text(), QStringLiteral("ファイル(&F)"));
+        EXPECT_EQ(app.frame()->statusPaneTexts().first(), QStringLiteral("トルベーン電子工業MOXシリーズ"));
+        shutDown(app);
+    }
+    {
+        CIvraApp app(setup({}, QLocale(QLocale::English, QLocale::UnitedStates)));
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.EnglishUi, 1);
+        EXPECT_EQ(app.frame()->menuBar()->actions().first()->text(), QStringLiteral("&File"));
+        EXPECT_EQ(app.frame()->statusPaneTexts().first(), QStringLiteral("Torvane MOX Series"));
+        EXPECT_EQ(app.frame()->WaveNameList.at(1), QStringLiteral("Triangle"));
+        EXPECT_EQ(app.frame()->commandAction(cmd::AppExit)->text(), QStringLiteral("E&xit"));
+        shutDown(app);
+    }
+    {
+        QTemporaryDir empty;
+        CIvraApp app(setup({}, QLocale(QLocale::German, QLocale::Germany), empty.path()));
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_NE(app.exitCode(), 0);
+        EXPECT_EQ(m_notes.texts(), QStringList{QStringLiteral("Module Error")});
+        EXPECT_EQ(m_notes.icons().value(0), MessageIcon::Error);
+        EXPECT_EQ(app.frame(), nullptr);
+        app.ExitInstance();
+    }
+}
+
+TEST_F(ShellFrameTest, CommandsAreEnabledByTheirRules)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    const auto enabled = [&](int c) { return f.commandState(c).enabled; };
+
+    // Commands whose dialogs are not part of the program yet have no handler and are disabled.
+    EXPECT_FALSE(enabled(cmd::Mode));
+    EXPECT_FALSE(f.routeCommand(cmd::Mode));
+    EXPECT_TRUE(enabled(cmd::FileNew));
+    EXPECT_TRUE(enabled(cmd::FileSave));
+    EXPECT_TRUE(enabled(cmd::SavePosition));
+
+    // A handler follows the frame's rule: the mode needs a document, the transfer does not.
+    int modeRuns = 0;
+    int transferRuns = 0;
+    f.setCommandHandler(cmd::Mode, [&] { ++modeRuns; });
+    f.setCommandHandler(cmd::Transfer, [&] { ++transferRuns; });
+    EXPECT_TRUE(enabled(cmd::Mode));
+    app.OnFileClose();
+    ASSERT_EQ(f.GetActiveSeqDoc(), nullptr);
+    EXPECT_FALSE(enabled(cmd::Mode));
+    EXPECT_FALSE(enabled(cmd::FileSave));
+    EXPECT_FALSE(f.routeCommand(cmd::Mode)); // F7 does nothing without a document
+    EXPECT_TRUE(f.routeCommand(cmd::Transfer));
+    EXPECT_EQ(modeRuns, 0);
+    EXPECT_EQ(transferRuns, 1);
+    // Without a document the short menu is shown, and the status panes show series and link only.
+    EXPECT_EQ(f.menuBar()->actions().size(), 3);
+    EXPECT_TRUE(f.statusPaneTexts().at(1).isEmpty());
+
+    // Check marks follow the settings they toggle.
+    EXPECT_FALSE(f.commandState(cmd::SavePosition).checked);
+    f.routeCommand(cmd::SavePosition);
+    EXPECT_TRUE(f.commandState(cmd::SavePosition).checked);
+    EXPECT_EQ(f.bPos, 1);
+    f.routeCommand(cmd::LastFile);
+    EXPECT_EQ(f.bFile, 1);
+
+    app.OnFileNew();
+    ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
+    EXPECT_EQ(f.menuBar()->actions().size(), 9);
+    EXPECT_TRUE(f.routeCommand(cmd::Mode));
+    EXPECT_EQ(modeRuns, 1);
+    shutDown(app);
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("bPos")).toInt(), 1);
+    EXPECT_EQ(ini.value(QStringLiteral("bFile")).toInt(), 1);
+}
+
+TEST_F(ShellFrameTest, ChildPlacementIsSavedAndRestored)
+{
+    {
+        Profile p(iniPath());
+        p.writeInt(QString(), QStringLiteral("bPos"), 1);
+        ASSERT_TRUE(p.sync());
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    ASSERT_EQ(f.bPos, 1);
+    // No stored rectangle: both windows at 0,0-500,500.
+    EXPECT_EQ(app.GraphFrame->geometry(), QRect(0, 0, 500, 500));
+
+    app.GraphFrame->setGeometry(30, 40, 320, 210);
+    app.SheetFrame->showMaximized();
+    app.OnFileNew(); // closes the document: both windows store their places
+    EXPECT_EQ(f.PosGrid, 1);
+    EXPECT_EQ(f.PosGraph, 0);
+    EXPECT_EQ(app.GraphFrame->geometry(), QRect(30, 40, 320, 210));
+    EXPECT_TRUE(app.SheetFrame->isMaximized());
+
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("PosGrid")).toInt(), 1);
+    EXPECT_FALSE(ini.contains(QStringLiteral("Grid/Top"))); // maximised: the rectangle is kept as it was
+    EXPECT_EQ(ini.value(QStringLiteral("Graph/Left")).toInt(), 30);
+    EXPECT_EQ(ini.value(QStringLiteral("Graph/Bottom")).toInt(), 250);
+
+    // Minimised graph: state 2 and no new rectangle.
+    app.SheetFrame->showNormal();
+    app.GraphFrame->showMinimized();
+    app.OnFileClose();
+    QSettings after(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(after.value(QStringLiteral("PosGraph")).toInt(), 2);
+    EXPECT_EQ(after.value(QStringLiteral("Graph/Left")).toInt(), 30);
+
+    // The main window shut down maximised keeps its last normal rectangle.
+    f.setGeometry(10, 20, 700, 500);
+    f.showNormal();
+    f.showMaximized();
+    shutDown(app);
+    QSettings end(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(end.value(QStringLiteral("PosIvra")).toInt(), 1);
+    EXPECT_FALSE(end.contains(QStringLiteral("Right")));
+}
+
+TEST_F(ShellFrameTest, FileOnTheCommandLineWinsOverTheLastFile)
+{
+    const QString last = m_dir.filePath(QStringLiteral("last.ivx"));
+    const QString named = m_dir.filePath(QStringLiteral("named.ivx"));
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(app.document()->OnSaveDocument(last));
+        ASSERT_TRUE(app.document()->OnSaveDocument(named));
+        app.frame()->bFile = 1;
+        shutDown(app);
+    }
+    {
+        Profile p(iniPath());
+        p.writeString(QStringLiteral("Recent File List"), QStringLiteral("File1"), last);
+        ASSERT_TRUE(p.sync());
+    }
+    {
+        CIvraApp app(setup({named}));
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(app.document(), nullptr);
+        EXPECT_EQ(app.document()->pathName(), named);
+        EXPECT_EQ(app.recentFiles().first(), named);
+        shutDown(app);
+    }
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.document()->pathName(), named); // the last file opened before
+        shutDown(app);
+    }
+    {
+        // A file that cannot be opened leaves an empty sequence.
+        CIvraApp app(setup({m_dir.filePath(QStringLiteral("missing.ivx"))}));
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(app.document(), nullptr);
+        EXPECT_TRUE(app.document()->pathName().isEmpty());
+        shutDown(app);
+    }
+}
+
+TEST_F(ShellFrameTest, LastFileWithAnEmptyListWarnsAndStartsEmpty)
+{
+    {
+        Profile p(iniPath());
+        p.writeInt(QString(), QStringLiteral("bFile"), 1);
+        ASSERT_TRUE(p.sync());
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(m_notes.texts(), QStringList{QStringLiteral("ファイルが存在しないため、開けませんでした。")});
+    EXPECT_NE(app.document(), nullptr);
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, PumpRunsOnceNeverReentersAndKeepsAQuit)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+
+    int outer = 0;
+    int inner = 0;
+    QTimer::singleShot(0, &f, [&] {
+        ++outer;
+        QTimer::singleShot(0, &f, [&] { ++inner; });
+        f.DispatchPendingMessage(); // called again from inside: returns at once
+    });
+    f.DispatchPendingMessage();
+    EXPECT_EQ(outer, 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(f.isPumping());
+    f.DispatchPendingMessage();
+    EXPECT_EQ(inner, 1);
+
+    // A close asked for during the pump waits, then goes through: nothing is lost.
+    bool closedDuringPump = false;
+    QTimer::singleShot(0, &f, [&] {
+        f.close();
+        closedDuringPump = !f.isVisible();
+    });
+    f.DispatchPendingMessage();
+    EXPECT_FALSE(closedDuringPump);
+    EXPECT_TRUE(f.isVisible());
+    // The quit after the close reaches the event loop.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    QObject::connect(&f, &QObject::destroyed, qApp, [] {});
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
+        if (!f.isVisible()) {
+            QCoreApplication::exit(0);
+        }
+    });
+    guard.start(20);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(f.isVisible());
+    app.ExitInstance();
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.childGroups().contains(QStringLiteral("Config")), true);
+}
+
+} // namespace

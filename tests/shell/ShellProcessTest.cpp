@@ -1,0 +1,104 @@
+// The program itself: single instance, profile roots and the settings written
+// when SIGTERM closes the main window.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(runDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
+
+    void start(QProcess& p, const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runDir());
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(IVRA_BIN_DIR "/ivra"), args);
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    // Waits until the first copy holds the single-instance lock.
+    bool waitForLock()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            if (QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock")))) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static void stop(QProcess& p)
+    {
+        p.terminate(); // SIGTERM
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+
+    QString ini(const char* root) const
+    {
+        return m_dir.filePath(QStringLiteral("config/Torvane/Ivra6/") + QLatin1String(root) + QStringLiteral(".ini"));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ShellProcessTest, OneCopyWithoutSwitchOthersBesideItAndSigtermSavesTheSettings)
+{
+    QProcess first;
+    start(first, {});
+    ASSERT_TRUE(waitForLock());
+
+    QProcess second;
+    start(second, {});
+    ASSERT_TRUE(second.waitForFinished(20000)); // ends at once
+    EXPECT_EQ(second.exitCode(), 0);
+
+    QProcess beside;
+    start(beside, {QStringLiteral("/2")});
+    QProcess mox1;
+    start(mox1, {QStringLiteral("/1")});
+    EXPECT_FALSE(beside.waitForFinished(1500)); // runs beside the first one
+    EXPECT_EQ(mox1.state(), QProcess::Running);
+
+    stop(mox1);
+    stop(beside);
+    stop(first);
+
+    QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+    mox2.beginGroup(QStringLiteral("Config"));
+    EXPECT_EQ(mox2.childKeys().size(), 198);
+    EXPECT_EQ(mox2.value(QStringLiteral("LimitPower")).toString(), QStringLiteral("6180.0"));
+    EXPECT_EQ(mox2.value(QStringLiteral("Interface")).toInt(), 2);
+    EXPECT_TRUE(QFile::exists(ini("Mox1")));
+    EXPECT_FALSE(QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock"))));
+}
+
+} // namespace
