@@ -2,6 +2,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/core/CommandIds.h"
+#include "shell/core/ConfigSettings.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
@@ -69,7 +70,7 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
         ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
         EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
         EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート"));
-        EXPECT_EQ(app.GraphFrame->windowTitle(), QStringLiteral("グラフ"));
+        EXPECT_TRUE(app.GraphFrame->windowTitle().startsWith(QStringLiteral("グラフ")));
         EXPECT_EQ(f.WaveNameList.size(), 19);
         EXPECT_EQ(f.WaveNameList.first(), QStringLiteral("正弦波"));
         EXPECT_EQ(f.UserWaveTitles[15], QStringLiteral("Arb16")); // no catalogue: the factory slots
@@ -79,7 +80,11 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
     }
     QSettings ini(iniPath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Config"));
-    EXPECT_EQ(ini.childKeys().size(), 198);
+    // Every key of the frame's settings (the views keep a few keys of their own there too).
+    const QStringList written = ini.childKeys();
+    for (const ConfigKey& k : configKeys()) {
+        EXPECT_TRUE(written.contains(k.name)) << k.name.toStdString();
+    }
     EXPECT_EQ(ini.value(QStringLiteral("Slew")).toString(), QStringLiteral("0.0000000"));
     EXPECT_EQ(ini.value(QStringLiteral("OvpSoft")).toString(), QStringLiteral("10.00"));
     ini.endGroup();

@@ -94,7 +94,7 @@ TEST_F(ShellProcessTest, OneCopyWithoutSwitchOthersBesideItAndSigtermSavesTheSet
 
     QSettings mox2(ini("Mox2"), QSettings::IniFormat);
     mox2.beginGroup(QStringLiteral("Config"));
-    EXPECT_EQ(mox2.childKeys().size(), 198);
+    EXPECT_GE(mox2.childKeys().size(), 198); // the frame's keys and a few of the views
     EXPECT_EQ(mox2.value(QStringLiteral("LimitPower")).toString(), QStringLiteral("6180.0"));
     EXPECT_EQ(mox2.value(QStringLiteral("Interface")).toInt(), 2);
     EXPECT_TRUE(QFile::exists(ini("Mox1")));

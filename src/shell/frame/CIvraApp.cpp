@@ -12,6 +12,9 @@
 #include "shell/core/StartupOptions.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
+#include "views/CGraphView.h"
+#include "views/CGridView.h"
+#include "views/ViewSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -222,6 +225,7 @@ bool CIvraApp::closeDocument()
         delete GraphFrame;
         GraphFrame = nullptr;
     }
+    m_frame->setPopupFiller(CMainFrame::Popup::Graph, {});
     if (m_doc) {
         m_doc->OnCloseDocument();
         m_doc.reset();
@@ -251,14 +255,41 @@ bool CIvraApp::makeFrames()
     CMainFrame& f = *m_frame;
     for (CChildFrame::Kind kind : {CChildFrame::Kind::Sheet, CChildFrame::Kind::Graph}) {
         auto* child = new CChildFrame(kind, *m_profile);
-        QWidget* view = m_viewFactory ? m_viewFactory(*child, *m_doc) : nullptr;
+        QWidget* view = m_viewFactory ? m_viewFactory(*child, *m_doc) : makeView(*child);
         child->setWidget(view ? view : new QWidget);
+        // The view names its window (the sheet shows the file name).
+        if (view) {
+            connect(view, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
+        }
         f.mdiArea()->addSubWindow(child);
         child->hide();
         (kind == CChildFrame::Kind::Sheet ? SheetFrame : GraphFrame) = child;
     }
     f.setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
     return true;
+}
+
+QWidget* CIvraApp::makeView(CChildFrame& child)
+{
+    CMainFrame* f = m_frame.get();
+    const views::ViewSettingsSource settings = [f] {
+        views::ViewSettings v = views::viewSettingsFrom(f->Config, f->MachineKind);
+        v.savePositions = f->bPos == 1;
+        v.userWaveFolder = f->UserWaveFolder;
+        for (size_t i = 0; i < f->UserWaveTitles.size(); ++i) {
+            v.userWaveTitles[i] = f->UserWaveTitles[i];
+        }
+        return v;
+    };
+    if (child.kind() == CChildFrame::Kind::Sheet) {
+        auto* grid = new views::CGridView(*m_doc, m_profile.get(), f->bPos == 1);
+        grid->setSettingsSource(settings);
+        return grid;
+    }
+    auto* graph = new views::CGraphView(*m_doc, m_profile.get());
+    graph->setSettingsSource(settings);
+    f->setPopupFiller(CMainFrame::Popup::Graph, [graph](QMenu& menu) { graph->fillMenu(menu); });
+    return graph;
 }
 
 void CIvraApp::OnFileNew()

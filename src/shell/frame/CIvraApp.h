@@ -84,6 +84,8 @@ private:
     // Asks to save the modified document: false when the user cancelled.
     bool saveModified();
     std::unique_ptr<CMainDoc> makeDocument();
+    // The sheet or graph view of the open document.
+    QWidget* makeView(CChildFrame& child);
     bool makeFrames();
     QString documentTitle() const;
     void placeChild(CChildFrame* child, int state);

@@ -419,7 +419,14 @@ void CMainFrame::showMenuFor(bool hasDocument)
     const int menuId = hasDocument ? 135 : 128;
     const auto addPopup = [&](Popup p) {
         QMenu* m = bar->addMenu(str(StringTable::popupKey(menuId, popupIndex(p))));
-        connect(m, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
+        connect(m, &QMenu::aboutToShow, this, [this, p, m] {
+            auto filler = m_popupFillers.find(p);
+            if (filler != m_popupFillers.end() && filler->second) {
+                m->clear();
+                filler->second(*m);
+            }
+            updateCommandUi();
+        });
         m_popups[p] = m;
         return m;
     };
@@ -502,6 +509,11 @@ QMenu* CMainFrame::popup(Popup which) const
 {
     auto it = m_popups.find(which);
     return it == m_popups.end() ? nullptr : it->second;
+}
+
+void CMainFrame::setPopupFiller(Popup which, std::function<void(QMenu&)> filler)
+{
+    m_popupFillers[which] = std::move(filler);
 }
 
 void CMainFrame::setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update)

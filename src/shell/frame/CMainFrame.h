@@ -114,6 +114,9 @@ public:
     void updateCommandUi();
 
     QMenu* popup(Popup which) const;
+    // Fills a popup each time it opens (the graph view's commands); an empty
+    // function leaves the popup as the frame built it.
+    void setPopupFiller(Popup which, std::function<void(QMenu&)> filler);
     QMdiArea* mdiArea() const { return m_mdi; }
     QToolBar* toolBar() const { return m_toolBar; }
     // The texts of the five panes after the message pane.
@@ -168,6 +171,7 @@ private:
     std::map<int, QAction*> m_actions;
     std::map<int, Handler> m_handlers;
     std::map<Popup, QMenu*> m_popups;
+    std::map<Popup, std::function<void(QMenu&)>> m_popupFillers;
     QMenu* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QAction* m_recentAnchor = nullptr;
