@@ -146,7 +146,7 @@ std::string formatInteger(const Spec& s, long long value)
             digits.insert(0, static_cast<size_t>(s.precision) - digits.size(), '0');
         }
     }
-    std::string prefix;
+    const char* prefix = "";
     if (s.alt && mag != 0 && base == 16) {
         prefix = s.conv == 'X' ? "0X" : "0x";
     } else if (s.alt && base == 8 && (digits.empty() || digits[0] != '0')) {
