@@ -71,14 +71,14 @@ MoxModeSettings everyColumn()
 // sequence by the writer's and the reader's algorithms.
 int expectedLines(const StepTable& t, bool identityPending)
 {
-    int lines = (identityPending ? 1 : 0) + 2;  // "*IDN?" (the first check only), "*CLS" for the write and the read
-    lines += 2 + 2 + 1 + 4;                     // responses, select and delete, free count, polarity/mode/title/loop
-    lines += 5;                                 // read: select, polarity, mode, loop, count
+    int lines = (identityPending ? 1 : 0) + 2; // "*IDN?" (the first check only), "*CLS" for the write and the read
+    lines += 2 + 2 + 1 + 4;                    // responses, select and delete, free count, polarity/mode/title/loop
+    lines += 5;                                // read: select, polarity, mode, loop, count
     for (int r = 0; r < t.stepCount(); ++r) {
         const bool ramp = t.integer(r, 3) == 1;
         const bool square = t.integer(r, 10) == 2;
-        lines += 6 + (ramp ? 1 : 0) + 6 + (square ? 1 : 0) + 1;  // write: step, AC lines, error query
-        lines += 13;                                           // read: both sweeps asked
+        lines += 6 + (ramp ? 1 : 0) + 6 + (square ? 1 : 0) + 1; // write: step, AC lines, error query
+        lines += 13;                                            // read: both sweeps asked
     }
     return lines;
 }
@@ -162,7 +162,7 @@ void BM_BareRoundTrips(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -184,7 +184,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "first transfer: %d lines, %d by the algorithm\n", firstLines,
                  expectedLines(bench.table, true));
 
-    benchmark::RegisterBenchmark("BM_MoxWriteRead1024", BM_MoxWriteRead1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MoxWriteRead1024", BM_MoxWriteRead1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("BM_BareRoundTrips", BM_BareRoundTrips)
         ->Arg(lines)
         ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,5 @@
-#include "instrument/mox/CMox.h"
 #include "instrument-mox/ScriptedLink.h"
+#include "instrument/mox/CMox.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +135,7 @@ TEST_F(CMoxExchangeTest, IsNewFirmwareTouchesTheLinkOnlyWhilePending)
     int flag = -1;
     ASSERT_EQ(mox.IsNewFirmware(flag), 1);
     EXPECT_EQ(flag, 1);
-    EXPECT_TRUE(link.isOpen());  // left open after the check
+    EXPECT_TRUE(link.isOpen()); // left open after the check
     link.Close();
     link.log.clear();
     flag = -1;
@@ -166,12 +166,12 @@ TEST(CMoxReplyField, SplitsAtCommasWithTheRestInTheLastField)
     EXPECT_EQ(fields, (QStringList{"RUN", "1", "3", "12", "\"a,b\""}));
 
     pos = 0;
-    EXPECT_EQ(CMox::GetReplyField(pos, 0, 4, QStringLiteral("STOP")), QString());  // no comma follows
+    EXPECT_EQ(CMox::GetReplyField(pos, 0, 4, QStringLiteral("STOP")), QString()); // no comma follows
     EXPECT_EQ(pos, 0);
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test
 
 namespace ivra::test {
 namespace {
@@ -183,9 +183,10 @@ TEST_F(CMoxExchangeTest, GarbageInTheErrorQueueIsNoInstrumentError)
     };
     QString reply;
     EXPECT_EQ(mox.SendCommand(QStringLiteral("OUTP 0"), reply, 0, 0), 0);
-    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("機器の応答が正しくありません。(SYST:ERR?)\n\x01#?garbage")});
+    EXPECT_EQ(notifier.texts(),
+              QStringList{QStringLiteral("機器の応答が正しくありません。(SYST:ERR?)\n\x01#?garbage")});
     EXPECT_FALSE(link.isOpen());
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

@@ -1,5 +1,5 @@
-#include "instrument/mox/CMox.h"
 #include "instrument-mox/ScriptedLink.h"
+#include "instrument/mox/CMox.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,12 @@ TEST(MoxReadTimes, UnitIsChosenByTheSteps)
         int unit;
         std::vector<const char*> cells;
     };
-    for (const Case& c : {Case{{"0.5000", "2.0000"}, 1, {"0.500", "2.000"}}, Case{{"0.0500"}, 0, {"50.0"}},
-                          Case{{"0.3500"}, 0, {"350.0"}}, Case{{"12.3500"}, 1, {"12.350"}},
-                          Case{{"4.3000"}, 1, {"4.300"}}, Case{{"150000.0000"}, 2, {"2500.0"}},
-                          Case{{"700000.0000"}, 3, {"194.4"}},
-                          // min seen first is kept only when no later step decides
-                          Case{{"150000.0000", "0.0100"}, 0, {"150000000.0", "10.0"}},
-                          Case{{}, 1, {}}}) {
+    for (const Case& c :
+         {Case{{"0.5000", "2.0000"}, 1, {"0.500", "2.000"}}, Case{{"0.0500"}, 0, {"50.0"}},
+          Case{{"0.3500"}, 0, {"350.0"}}, Case{{"12.3500"}, 1, {"12.350"}}, Case{{"4.3000"}, 1, {"4.300"}},
+          Case{{"150000.0000"}, 2, {"2500.0"}}, Case{{"700000.0000"}, 3, {"194.4"}},
+          // min seen first is kept only when no later step decides
+          Case{{"150000.0000", "0.0100"}, 0, {"150000000.0", "10.0"}}, Case{{}, 1, {}}}) {
         MoxReadBack read;
         read.mode.Unit = 3;
         for (const char* t : c.times) {
@@ -52,20 +51,13 @@ protected:
     ScriptedLink link;
     CMox mox;
     std::map<QString, QString> replies = {
-        {"PROG:EDIT:FUNC:POL?", "UNIP"},
-        {"PROG:EDIT:FUNC:MODE?", "CC"},
-        {"PROG:EDIT:LOOP?", "10001"},
-        {"PROG:EDIT:COUN?", "1"},
-        {"PROG:EDIT:STEP:CURR?", "-1.25,RAMP"},
-        {"PROG:EDIT:STEP:CURR:RAMP?", "0.5"},
-        {"PROG:EDIT:STEP:TIME?", "0.35"},
-        {"PROG:EDIT:STEP:STAT?", "0,1,1"},
-        {"PROG:EDIT:STEP:AC:STAT?", "1"},
-        {"PROG:EDIT:STEP:FUNC?", "USER12"},
-        {"PROG:EDIT:STEP:CURR:AC?", "0.3,SWE"},
-        {"PROG:EDIT:STEP:CURR:AC:SWE?", "0.1"},
-        {"PROG:EDIT:STEP:FREQ?", "60,IMM"},
-        {"PROG:EDIT:STEP:PHAS?", "45,ON"},
+        {"PROG:EDIT:FUNC:POL?", "UNIP"},        {"PROG:EDIT:FUNC:MODE?", "CC"},
+        {"PROG:EDIT:LOOP?", "10001"},           {"PROG:EDIT:COUN?", "1"},
+        {"PROG:EDIT:STEP:CURR?", "-1.25,RAMP"}, {"PROG:EDIT:STEP:CURR:RAMP?", "0.5"},
+        {"PROG:EDIT:STEP:TIME?", "0.35"},       {"PROG:EDIT:STEP:STAT?", "0,1,1"},
+        {"PROG:EDIT:STEP:AC:STAT?", "1"},       {"PROG:EDIT:STEP:FUNC?", "USER12"},
+        {"PROG:EDIT:STEP:CURR:AC?", "0.3,SWE"}, {"PROG:EDIT:STEP:CURR:AC:SWE?", "0.1"},
+        {"PROG:EDIT:STEP:FREQ?", "60,IMM"},     {"PROG:EDIT:STEP:PHAS?", "45,ON"},
         {"PROG:EDIT:STEP:SQU:DCYC?", "25"},
     };
 };
@@ -75,9 +67,8 @@ TEST_F(CMoxReaderTest, ReadsEveryFieldOfAStep)
     MoxModeSettings current;
     MoxReadBack read;
     ASSERT_EQ(mox.ReadProgram(4, current, read), 1);
-    EXPECT_EQ(link.sentLines().mid(2, 6),
-              (QStringList{"PROG:NAME \"4\"", "PROG:EDIT:FUNC:POL?", "PROG:EDIT:FUNC:MODE?", "PROG:EDIT:LOOP?",
-                           "PROG:EDIT:COUN?", "PROG:EDIT:STEP:SEL 1"}));
+    EXPECT_EQ(link.sentLines().mid(2, 6), (QStringList{"PROG:NAME \"4\"", "PROG:EDIT:FUNC:POL?", "PROG:EDIT:FUNC:MODE?",
+                                                       "PROG:EDIT:LOOP?", "PROG:EDIT:COUN?", "PROG:EDIT:STEP:SEL 1"}));
     EXPECT_EQ(read.mode.SeqMode2, 1);
     EXPECT_EQ(read.mode.Mode, 1);
     EXPECT_EQ(read.mode.Repeat, 1);
@@ -87,10 +78,9 @@ TEST_F(CMoxReaderTest, ReadsEveryFieldOfAStep)
     EXPECT_EQ(read.mode.bGroup, 0);
     ASSERT_EQ(read.stepCount, 1);
     const QStringList& c = read.rows[0];
-    const std::map<int, const char*> expected = {{1, "-1.250"}, {2, "350.0"}, {3, "1"},  {4, "60.00"},  {5, "0"},
-                                                 {6, "1"},      {7, "0"},     {8, "0.500"}, {10, "14"}, {12, "1"},
-                                                 {13, "1"},     {14, "0.10"}, {15, "0.30"}, {16, "45"}, {17, "25.0"},
-                                                 {19, "60.00"}};
+    const std::map<int, const char*> expected = {
+        {1, "-1.250"}, {2, "350.0"}, {3, "1"},  {4, "60.00"}, {5, "0"},     {6, "1"},   {7, "0"},     {8, "0.500"},
+        {10, "14"},    {12, "1"},    {13, "1"}, {14, "0.10"}, {15, "0.30"}, {16, "45"}, {17, "25.0"}, {19, "60.00"}};
     for (const auto& [column, text] : expected) {
         EXPECT_EQ(c[column], QString::fromLatin1(text)) << "column " << column;
     }
@@ -123,12 +113,13 @@ TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
         const char* reply;
         const char* message;
     };
-    for (const Case& c : {Case{"PROG:EDIT:COUN?", "1025", "読み込んだステップ数 1025 は範囲外です(0～1024)。"},
-                          Case{"PROG:EDIT:COUN?", "-1", "読み込んだステップ数 -1 は範囲外です(0～1024)。"},
-                          Case{"PROG:EDIT:FUNC:POL?", "XYZ", "Sequence Mode Error! (POL)"},
-                          Case{"PROG:EDIT:FUNC:MODE?", "XYZ", "Sequence Mode Error!"},
-                          Case{"PROG:EDIT:STEP:TIME?", "garbage", "機器の応答が正しくありません。(PROG:EDIT:STEP:TIME?)\ngarbage"},
-                          Case{"PROG:EDIT:STEP:STAT?", "1,0", "機器の応答が正しくありません。(PROG:EDIT:STEP:STAT?)\n1,0"}}) {
+    for (const Case& c :
+         {Case{"PROG:EDIT:COUN?", "1025", "読み込んだステップ数 1025 は範囲外です(0～1024)。"},
+          Case{"PROG:EDIT:COUN?", "-1", "読み込んだステップ数 -1 は範囲外です(0～1024)。"},
+          Case{"PROG:EDIT:FUNC:POL?", "XYZ", "Sequence Mode Error! (POL)"},
+          Case{"PROG:EDIT:FUNC:MODE?", "XYZ", "Sequence Mode Error!"},
+          Case{"PROG:EDIT:STEP:TIME?", "garbage", "機器の応答が正しくありません。(PROG:EDIT:STEP:TIME?)\ngarbage"},
+          Case{"PROG:EDIT:STEP:STAT?", "1,0", "機器の応答が正しくありません。(PROG:EDIT:STEP:STAT?)\n1,0"}}) {
         SCOPED_TRACE(c.reply);
         auto saved = replies;
         replies[QString::fromLatin1(c.query)] = QString::fromLatin1(c.reply);
@@ -146,7 +137,7 @@ TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
 
 TEST_F(CMoxReaderTest, DroppedLinkIsReportedAndNothingCommitted)
 {
-    replies["PROG:EDIT:STEP:PHAS?"] = QString();  // no reply
+    replies["PROG:EDIT:STEP:PHAS?"] = QString(); // no reply
     MoxReadBack read;
     EXPECT_EQ(mox.ReadProgram(1, MoxModeSettings{}, read), 0);
     EXPECT_EQ(link.log.mid(link.log.size() - 2), (QStringList{"report", "close"}));
@@ -177,5 +168,5 @@ TEST(MoxReadBackCommit, OnlyTheReadColumnsChange)
     }
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

@@ -1,5 +1,5 @@
-#include "instrument/mox/CMox.h"
 #include "instrument-mox/ScriptedLink.h"
+#include "instrument/mox/CMox.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
@@ -30,9 +30,13 @@ protected:
     CMox mox;
     ConfigSettings config;
     int outputOn = -1;
-    std::map<QString, QString> replies = {{"OUTP?", "0"}, {"STAT:QUES:COND?", "0"}, {"STAT:OPER:COND?", "0"},
-                                          {"READ:CURR:DC?", "1.23456"}, {"READ:VOLT:DC?", "-4.5"},
-                                          {"FETC:CURR:AC?", "0.5"},    {"FETC:VOLT:AC?", "12"}};
+    std::map<QString, QString> replies = {{"OUTP?", "0"},
+                                          {"STAT:QUES:COND?", "0"},
+                                          {"STAT:OPER:COND?", "0"},
+                                          {"READ:CURR:DC?", "1.23456"},
+                                          {"READ:VOLT:DC?", "-4.5"},
+                                          {"FETC:CURR:AC?", "0.5"},
+                                          {"FETC:VOLT:AC?", "12"}};
 };
 
 TEST_F(CMoxRunTest, StartWithoutTimedMeasurement)
@@ -40,10 +44,9 @@ TEST_F(CMoxRunTest, StartWithoutTimedMeasurement)
     QString current, voltage;
     ASSERT_EQ(mox.Run(current, voltage, 0, 1, 1, 2, 1, config), 1);
     EXPECT_EQ(link.sentLines(),
-              (QStringList{"*IDN?", "*CLS", "OUTP:PROT:CLE", "PROG:EXEC:STAT STOP", "VOLT:RESP 10US",
-                           "CURR:RESP 350US", "OUTP?", "FUNC:POL UNIP", "FUNC:MODE CC", "SENS:FUNC DC",
-                           "ABOR;:SENS:APER 0.1", "TRIG:OUTP:SST:FALL 0.0", "PROG:NAME \"5\"", "PROG:EXEC:STAT RUN",
-                           "SYST:ERR?"}));
+              (QStringList{"*IDN?", "*CLS", "OUTP:PROT:CLE", "PROG:EXEC:STAT STOP", "VOLT:RESP 10US", "CURR:RESP 350US",
+                           "OUTP?", "FUNC:POL UNIP", "FUNC:MODE CC", "SENS:FUNC DC", "ABOR;:SENS:APER 0.1",
+                           "TRIG:OUTP:SST:FALL 0.0", "PROG:NAME \"5\"", "PROG:EXEC:STAT RUN", "SYST:ERR?"}));
     EXPECT_TRUE(link.isOpen());
     EXPECT_EQ(clock.sleptMs(), 100);
     EXPECT_EQ(outputOn, 0);
@@ -86,7 +89,7 @@ TEST_F(CMoxRunTest, PollReplies)
         const char* reply;
         int outOff;
         int state;
-        QStringList after;  // lines sent after the state query
+        QStringList after; // lines sent after the state query
         const char* title;
     };
     const QList<Case> cases = {
@@ -155,7 +158,7 @@ TEST_F(CMoxRunTest, StopWithAndWithoutOutputOff)
 
 TEST(CMoxAlarm, QuestionableBitsMapToAlarms)
 {
-    const std::map<int, int> cases = {{0, 0},     {0x11, 4},  {0x01, 1},   {0x02, 2},  {0x20, 3},   {0x100, 0},
+    const std::map<int, int> cases = {{0, 0},     {0x11, 4},   {0x01, 1},  {0x02, 2}, {0x20, 3},   {0x100, 0},
                                       {0x300, 0}, {0x1000, 0}, {0x400, 9}, {0x22, 2}, {0x1400, 0}, {0x04, 9}};
     for (const auto& [bits, code] : cases) {
         EXPECT_EQ(CMox::AlarmCode(bits), code) << bits;
@@ -190,7 +193,7 @@ TEST_F(CMoxRunTest, TimedMeasurementWaitsForANewValue)
     EXPECT_EQ(mox.Measure(current, voltage, 1, 0, monitor), 1);
     EXPECT_EQ(link.sentLines(), (QStringList{"STAT:OPER:COND?", "FETC:CURR:AC?", "FETC:VOLT:AC?", "INIT:SEQ3"}));
     link.log.clear();
-    EXPECT_EQ(mox.Measure(current, voltage, 1, 1, monitor), 1);  // no re-arm
+    EXPECT_EQ(mox.Measure(current, voltage, 1, 1, monitor), 1); // no re-arm
     EXPECT_EQ(link.sentLines().size(), 3);
 }
 
@@ -224,5 +227,5 @@ TEST_F(CMoxRunTest, MeasurementFunctionsAndFailures)
     EXPECT_TRUE(link.isOpen());
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

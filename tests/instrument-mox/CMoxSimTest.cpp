@@ -49,16 +49,32 @@ TEST_F(MoxSimTest, CvProgramWithARampStartingAtThePreviousRow)
     const StepTable table = tableOf({{{1, "2.000"}, {2, "1.0000"}, {3, "0"}, {6, "0"}, {7, "1"}, {12, "0"}},
                                      {{1, "-3.500"}, {2, "0.5000"}, {3, "1"}, {6, "1"}, {7, "1"}, {12, "0"}}});
     ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(2), nullptr), 1);
-    EXPECT_EQ(received(),
-              (QStringList{"*IDN?", "*CLS", "VOLT:RESP MIN", "CURR:RESP MIN", "PROG:NAME \"2\"", "PROG:EDIT:DEL",
-                           "PROG:EDIT:COUN:FREE?", "PROG:EDIT:FUNC:POL BIP", "PROG:EDIT:FUNC:MODE CV",
-                           "PROG:EDIT:TITL \"Ivra-Seq2\"", "PROG:EDIT:LOOP 1",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:VOLT 2.000",
-                           "PROG:EDIT:STEP:TIME 1.0000", "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 0",
-                           "SYST:ERR?",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 2", "PROG:EDIT:STEP:VOLT -3.500,RAMP",
-                           "PROG:EDIT:STEP:VOLT:RAMP 2.000", "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 1,1,0",
-                           "PROG:EDIT:STEP:AC:STAT 0", "SYST:ERR?"}));
+    EXPECT_EQ(received(), (QStringList{"*IDN?",
+                                       "*CLS",
+                                       "VOLT:RESP MIN",
+                                       "CURR:RESP MIN",
+                                       "PROG:NAME \"2\"",
+                                       "PROG:EDIT:DEL",
+                                       "PROG:EDIT:COUN:FREE?",
+                                       "PROG:EDIT:FUNC:POL BIP",
+                                       "PROG:EDIT:FUNC:MODE CV",
+                                       "PROG:EDIT:TITL \"Ivra-Seq2\"",
+                                       "PROG:EDIT:LOOP 1",
+                                       "PROG:EDIT:ADD 1",
+                                       "PROG:EDIT:STEP:SEL 1",
+                                       "PROG:EDIT:STEP:VOLT 2.000",
+                                       "PROG:EDIT:STEP:TIME 1.0000",
+                                       "PROG:EDIT:STEP:STAT 1,0,0",
+                                       "PROG:EDIT:STEP:AC:STAT 0",
+                                       "SYST:ERR?",
+                                       "PROG:EDIT:ADD 1",
+                                       "PROG:EDIT:STEP:SEL 2",
+                                       "PROG:EDIT:STEP:VOLT -3.500,RAMP",
+                                       "PROG:EDIT:STEP:VOLT:RAMP 2.000",
+                                       "PROG:EDIT:STEP:TIME 0.5000",
+                                       "PROG:EDIT:STEP:STAT 1,1,0",
+                                       "PROG:EDIT:STEP:AC:STAT 0",
+                                       "SYST:ERR?"}));
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
@@ -67,18 +83,29 @@ TEST_F(MoxSimTest, AcSquareStepInCc)
 {
     MoxModeSettings mode = everyColumn();
     mode.Mode = 1;
-    const StepTable table = tableOf({{{1, "0.500"}, {2, "2.0000"}, {3, "0"}, {6, "0"}, {7, "1"}, {12, "0"},
-                                      {13, "1"}, {10, "2"}, {14, "0.20"}, {15, "0.40"}, {4, "100.00"}, {19, "200.00"},
-                                      {5, "0"}, {16, "30"}, {17, "20.0"}}});
+    const StepTable table = tableOf({{{1, "0.500"},
+                                      {2, "2.0000"},
+                                      {3, "0"},
+                                      {6, "0"},
+                                      {7, "1"},
+                                      {12, "0"},
+                                      {13, "1"},
+                                      {10, "2"},
+                                      {14, "0.20"},
+                                      {15, "0.40"},
+                                      {4, "100.00"},
+                                      {19, "200.00"},
+                                      {5, "0"},
+                                      {16, "30"},
+                                      {17, "20.0"}}});
     ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1);
     const QStringList lines = received();
     const int ac = int(lines.indexOf(QStringLiteral("PROG:EDIT:STEP:AC:STAT 1")));
     ASSERT_GT(ac, 0);
-    EXPECT_EQ(lines.mid(ac + 1),
-              (QStringList{"PROG:EDIT:STEP:FUNC SQU", "PROG:EDIT:STEP:CURR:AC 0.40,SWE",
-                           "PROG:EDIT:STEP:CURR:AC:SWE 0.20", "PROG:EDIT:STEP:FREQ 200.00,SWE",
-                           "PROG:EDIT:STEP:FREQ:SWE LIN,100.00", "PROG:EDIT:STEP:PHAS 30,ON",
-                           "PROG:EDIT:STEP:SQU:DCYC 20.0", "SYST:ERR?"}));
+    EXPECT_EQ(lines.mid(ac + 1), (QStringList{"PROG:EDIT:STEP:FUNC SQU", "PROG:EDIT:STEP:CURR:AC 0.40,SWE",
+                                              "PROG:EDIT:STEP:CURR:AC:SWE 0.20", "PROG:EDIT:STEP:FREQ 200.00,SWE",
+                                              "PROG:EDIT:STEP:FREQ:SWE LIN,100.00", "PROG:EDIT:STEP:PHAS 30,ON",
+                                              "PROG:EDIT:STEP:SQU:DCYC 20.0", "SYST:ERR?"}));
     EXPECT_TRUE(lines.contains(QStringLiteral("PROG:EDIT:FUNC:MODE CC")));
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
@@ -89,12 +116,12 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
         int unit;
         const char* cell;
         const char* sent;
-        const char* readBack;  // the reader's seconds
+        const char* readBack; // the reader's seconds
     };
-    for (const Case& c : {Case{0, "150.0", "0.1500", "0.1500"}, Case{0, "50.5", "0.0505", "0.0505"},
-                          Case{1, "2.5000", "2.5000", "2.5000"}, Case{2, "1.5", "90", "90.0000"},
-                          Case{2, "0.1", "6", "6.0000"}, Case{3, "0.5", "1800", "1800.0000"},
-                          Case{3, "0.0001", "0.36", "0.3600"}}) {
+    for (const Case& c :
+         {Case{0, "150.0", "0.1500", "0.1500"}, Case{0, "50.5", "0.0505", "0.0505"},
+          Case{1, "2.5000", "2.5000", "2.5000"}, Case{2, "1.5", "90", "90.0000"}, Case{2, "0.1", "6", "6.0000"},
+          Case{3, "0.5", "1800", "1800.0000"}, Case{3, "0.0001", "0.36", "0.3600"}}) {
         SCOPED_TRACE(c.cell);
         clearTranscript();
         MoxModeSettings mode = everyColumn();
@@ -342,7 +369,7 @@ TEST_F(MoxSimTest, SlotInPerValueForm)
 {
     ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, nullptr), 1);
     const QStringList lines = received();
-    EXPECT_EQ(lines.count(QStringLiteral("SYST:ERR?")), 2);  // after the values, after the title
+    EXPECT_EQ(lines.count(QStringLiteral("SYST:ERR?")), 2); // after the values, after the title
     EXPECT_TRUE(lines.contains(QStringLiteral("USER5:DATA:VAL 1023,") + num::format("%d", {int(testWave()[1023])})));
     QList<std::int16_t> samples;
     QString title;
@@ -365,7 +392,7 @@ RoundTrip roundTripSequence()
     RoundTrip rt;
     StepTable& t = rt.table;
     for (int r = 0; r < 1024; ++r) {
-        const double value = (r % 41) * 0.25;  // unipolar: no negative values
+        const double value = (r % 41) * 0.25; // unipolar: no negative values
         const bool ramp = r % 3 == 1;
         const double rampStart = (r % 7) * 0.5;
         const double time = 0.1 * (1 + r % 50);
@@ -445,7 +472,7 @@ TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
     }
     StepTable document = rt.table;
     read.commitCells(document);
-    EXPECT_EQ(document.cell(1023, 18), QStringLiteral("1"));  // not read, kept
+    EXPECT_EQ(document.cell(1023, 18), QStringLiteral("1")); // not read, kept
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
@@ -504,5 +531,5 @@ TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
     EXPECT_EQ(QSet<QString>(messages.begin(), messages.end()).size(), 3);
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

@@ -1,6 +1,6 @@
+#include "instrument-mox/ScriptedLink.h"
 #include "instrument/mox/CMox.h"
 #include "instrument/mox/MoxUserWave.h"
-#include "instrument-mox/ScriptedLink.h"
 #include "platform/NumberText.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
@@ -42,8 +42,8 @@ TEST(MoxUserWaveBlock, HeaderAndLowByteFirst)
     ASSERT_TRUE(moxwave::readBlock(reply, read));
     EXPECT_EQ(read[0], 4660);
     EXPECT_EQ(read[1], -32768);
-    EXPECT_FALSE(moxwave::readBlock(reply.left(2053), read));          // short
-    EXPECT_FALSE(moxwave::readBlock(QByteArray("#3204") + reply.mid(5), read));    // other header
+    EXPECT_FALSE(moxwave::readBlock(reply.left(2053), read));                   // short
+    EXPECT_FALSE(moxwave::readBlock(QByteArray("#3204") + reply.mid(5), read)); // other header
 }
 
 TEST(MoxUserWaveTitle, QuotesAndControlsAreRefused)
@@ -132,12 +132,13 @@ TEST_F(CMoxUserWaveTest, BlockAndPerValueRead)
     samples.clear();
     ASSERT_EQ(mox.ReadUserWave(3, samples, title, false, nullptr), 1);
     EXPECT_EQ(samples, ramp());
-    EXPECT_EQ(link.sentLines().count(), 3 + 1024 + 3);  // byte order with its checks, values, title with its checks
+    EXPECT_EQ(link.sentLines().count(), 3 + 1024 + 3); // byte order with its checks, values, title with its checks
 }
 
 TEST_F(CMoxUserWaveTest, ShortOrMalformedBlockIsRefused)
 {
-    for (const QByteArray& block : QList<QByteArray>{QByteArray("#42048") + QByteArray(100, 'x'), QByteArray("ERROR\n")}) {
+    for (const QByteArray& block :
+         QList<QByteArray>{QByteArray("#42048") + QByteArray(100, 'x'), QByteArray("ERROR\n")}) {
         link.block = block;
         notifier.clear();
         QList<std::int16_t> samples{1, 2, 3};
@@ -161,5 +162,5 @@ TEST_F(CMoxUserWaveTest, TitlesOfAllSlots)
     EXPECT_EQ(titles[15], QStringLiteral("USER16"));
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

@@ -1,5 +1,5 @@
-#include "instrument/mox/CMox.h"
 #include "instrument-mox/ScriptedLink.h"
+#include "instrument/mox/CMox.h"
 #include "platform/NumberText.h"
 #include "support/RecordingNotifier.h"
 
@@ -90,16 +90,31 @@ TEST_F(CMoxWriterTest, ProgramWriteSendsTheWholeProgram)
     settings.m_nVoltResponce = 2;
     settings.m_nCurrResponce = 1;
     ASSERT_EQ(mox.WriteProgram(plainRows(2), settings, transfer, &progress), 1);
-    EXPECT_EQ(link.sentLines(),
-              (QStringList{"*IDN?", "*CLS", "VOLT:RESP 35US", "CURR:RESP 100US", "PROG:NAME \"3\"", "PROG:EDIT:DEL",
-                           "PROG:EDIT:COUN:FREE?", "PROG:EDIT:FUNC:POL BIP", "PROG:EDIT:FUNC:MODE CV",
-                           "PROG:EDIT:TITL \"Ivra-Seq3\"", "PROG:EDIT:LOOP 7",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:VOLT 1.000",
-                           "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 0",
-                           "SYST:ERR?",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 2", "PROG:EDIT:STEP:VOLT 1.000",
-                           "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 0",
-                           "SYST:ERR?"}));
+    EXPECT_EQ(link.sentLines(), (QStringList{"*IDN?",
+                                             "*CLS",
+                                             "VOLT:RESP 35US",
+                                             "CURR:RESP 100US",
+                                             "PROG:NAME \"3\"",
+                                             "PROG:EDIT:DEL",
+                                             "PROG:EDIT:COUN:FREE?",
+                                             "PROG:EDIT:FUNC:POL BIP",
+                                             "PROG:EDIT:FUNC:MODE CV",
+                                             "PROG:EDIT:TITL \"Ivra-Seq3\"",
+                                             "PROG:EDIT:LOOP 7",
+                                             "PROG:EDIT:ADD 1",
+                                             "PROG:EDIT:STEP:SEL 1",
+                                             "PROG:EDIT:STEP:VOLT 1.000",
+                                             "PROG:EDIT:STEP:TIME 0.5000",
+                                             "PROG:EDIT:STEP:STAT 1,0,0",
+                                             "PROG:EDIT:STEP:AC:STAT 0",
+                                             "SYST:ERR?",
+                                             "PROG:EDIT:ADD 1",
+                                             "PROG:EDIT:STEP:SEL 2",
+                                             "PROG:EDIT:STEP:VOLT 1.000",
+                                             "PROG:EDIT:STEP:TIME 0.5000",
+                                             "PROG:EDIT:STEP:STAT 1,0,0",
+                                             "PROG:EDIT:STEP:AC:STAT 0",
+                                             "SYST:ERR?"}));
     EXPECT_EQ(link.log.last(), QStringLiteral("close"));
     EXPECT_EQ(progress.positions, (QList<int>{1, 2}));
     EXPECT_EQ(progress.pumps, 2);
@@ -117,8 +132,8 @@ TEST_F(CMoxWriterTest, DeleteAllAndEndlessLoop)
     const QStringList lines = link.sentLines();
     EXPECT_EQ(lines.count(QStringLiteral("PROG:EDIT:DEL")), 17);
     EXPECT_EQ(lines.count(QStringLiteral("PROG:EDIT:TITL \"\"")), 16);
-    for (const char* line : {"PROG:EDIT:LOOP 10001", "PROG:EDIT:FUNC:POL UNIP", "PROG:EDIT:FUNC:MODE CC",
-                             "PROG:EDIT:STEP:CURR 1.000"}) {
+    for (const char* line :
+         {"PROG:EDIT:LOOP 10001", "PROG:EDIT:FUNC:POL UNIP", "PROG:EDIT:FUNC:MODE CC", "PROG:EDIT:STEP:CURR 1.000"}) {
         EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line;
     }
 }
@@ -152,7 +167,7 @@ TEST_F(CMoxWriterTest, GarbageFreeCountIsRefused)
 
 TEST_F(CMoxWriterTest, InstrumentErrorStopsAtThatStep)
 {
-    errorAt = 2;  // the error query after step 2
+    errorAt = 2; // the error query after step 2
     EXPECT_EQ(mox.WriteProgram(plainRows(5), allColumns(), transfer, &progress), 0);
     EXPECT_EQ(notifier.texts(), QStringList{"エラーが発生しました。-222,\"Data out of range\""});
     EXPECT_EQ(link.sentLines().count(QStringLiteral("PROG:EDIT:ADD 1")), 2);
@@ -161,7 +176,7 @@ TEST_F(CMoxWriterTest, InstrumentErrorStopsAtThatStep)
 
 TEST_F(CMoxWriterTest, DroppedLinkIsReported)
 {
-    link.failSendAt = 20;  // inside the steps
+    link.failSendAt = 20; // inside the steps
     EXPECT_EQ(mox.WriteProgram(plainRows(5), allColumns(), transfer, &progress), 0);
     EXPECT_EQ(link.log.mid(link.log.size() - 2), (QStringList{"report", "close"}));
 }
@@ -174,10 +189,14 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
     settings.bRamp = 0;
     MoxStepSource rows = {3, [](int row, int column) {
                               switch (column) {
-                              case 1: return num::fixed(row + 1, 3);
-                              case 2: return QStringLiteral("1.0000");
-                              case 3: return QStringLiteral("1");
-                              default: return QStringLiteral("0");
+                              case 1:
+                                  return num::fixed(row + 1, 3);
+                              case 2:
+                                  return QStringLiteral("1.0000");
+                              case 3:
+                                  return QStringLiteral("1");
+                              default:
+                                  return QStringLiteral("0");
                               }
                           }};
     ASSERT_EQ(mox.WriteGroup(rows, settings, transfer, splitOf({{1, 2}, {3, 1}}), &progress), 1);
@@ -190,8 +209,9 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
     EXPECT_TRUE(lines.contains(QStringLiteral("PROG:EDIT:TITL \"Ivra-Grp2\"")));
     // Program 3's only step is step 1 of its program; its ramp starts at row 2's value.
     const int grp2 = int(lines.indexOf(QStringLiteral("PROG:EDIT:TITL \"Ivra-Grp2\"")));
-    EXPECT_EQ(lines.mid(grp2 + 2, 4), (QStringList{"PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1",
-                                                   "PROG:EDIT:STEP:VOLT 3.000,RAMP", "PROG:EDIT:STEP:VOLT:RAMP 2.000"}));
+    EXPECT_EQ(lines.mid(grp2 + 2, 4),
+              (QStringList{"PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:VOLT 3.000,RAMP",
+                           "PROG:EDIT:STEP:VOLT:RAMP 2.000"}));
     EXPECT_EQ(lines.mid(lines.size() - 4),
               (QStringList{"SCR:NAME \"CV\"", "SCR:EDIT:TITL \"Ivra-Group\"", "SCR:EDIT \"\"",
                            "SCR:EDIT \"DO LOOP L5;DO P1,R2;DO P3,R1;END LOOP;\""}));
@@ -201,7 +221,7 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
 
 TEST_F(CMoxWriterTest, RefusedGroupWriteDeletesNothing)
 {
-    free = QStringLiteral("0");  // 0 free + 2 in each of the two programs < 5 steps
+    free = QStringLiteral("0"); // 0 free + 2 in each of the two programs < 5 steps
     MoxModeSettings settings = allColumns();
     setGroups(settings, {{1, 1}, {2, 1}});
     EXPECT_EQ(mox.WriteGroup(plainRows(5), settings, transfer, splitOf({{1, 3}, {2, 2}}), &progress), 0);
@@ -210,5 +230,5 @@ TEST_F(CMoxWriterTest, RefusedGroupWriteDeletesNothing)
     EXPECT_FALSE(link.isOpen());
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

@@ -1,4 +1,5 @@
 #include "instrument/mox/MoxCommands.h"
+
 #include "instrument-mox/ScriptedLink.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,22 @@ TEST(MoxStepTime, EveryUnitConvertsToSeconds)
         const char* text;
     };
     for (const Case& c : {
-             Case{150, 0, "0.1500"}, Case{50.5, 0, "0.0505"}, Case{0.1, 0, "0.0001"}, Case{123456.7, 0, "123.4567"},
-             Case{2.5, 1, "2.5000"}, Case{0.0001, 1, "0.0001"},
-             Case{1.5, 2, "90"}, Case{1.0, 2, "60"}, Case{0.01, 2, "0.6"}, Case{0.0125, 2, "0.75"},
-             Case{0.5, 3, "1800"}, Case{0.1, 3, "360"}, Case{0.0001, 3, "0.36"}, Case{1.23456, 3, "4444.416"},
-             Case{1.0, 4, ""}, Case{-1.0, 1, ""},
+             Case{150, 0, "0.1500"},
+             Case{50.5, 0, "0.0505"},
+             Case{0.1, 0, "0.0001"},
+             Case{123456.7, 0, "123.4567"},
+             Case{2.5, 1, "2.5000"},
+             Case{0.0001, 1, "0.0001"},
+             Case{1.5, 2, "90"},
+             Case{1.0, 2, "60"},
+             Case{0.01, 2, "0.6"},
+             Case{0.0125, 2, "0.75"},
+             Case{0.5, 3, "1800"},
+             Case{0.1, 3, "360"},
+             Case{0.0001, 3, "0.36"},
+             Case{1.23456, 3, "4444.416"},
+             Case{1.0, 4, ""},
+             Case{-1.0, 1, ""},
          }) {
         SCOPED_TRACE(testing::Message() << c.value << " unit " << c.unit);
         EXPECT_EQ(stepTimeText(c.value, c.unit), QString::fromLatin1(c.text));
@@ -70,19 +82,30 @@ QStringList allLines(const Sheet& sheet, const MoxModeSettings& settings, QStrin
 TEST(MoxStepCommands, RampStartFallsBackToThePreviousRow)
 {
     MoxModeSettings settings = allColumns();
-    settings.bRamp = 0;  // ramp start column not written
+    settings.bRamp = 0; // ramp start column not written
     Sheet sheet{{{{1, "5.000"}, {2, "1.0000"}, {3, "1"}, {7, "1"}},
                  {{1, "-2.5"}, {2, "0.5000"}, {3, "1"}, {7, "1"}, {8, "9.000"}},
                  {{1, "1.000"}, {2, "0.5000"}, {3, "0"}, {6, "1"}, {7, "0"}, {12, "1"}}}};
-    EXPECT_EQ(allLines(sheet, settings),
-              (QStringList{"PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:VOLT 5.000,RAMP",
-                           "PROG:EDIT:STEP:VOLT:RAMP 0", "PROG:EDIT:STEP:TIME 1.0000", "PROG:EDIT:STEP:STAT 1,0,0",
-                           "PROG:EDIT:STEP:AC:STAT 0",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 2", "PROG:EDIT:STEP:VOLT -2.500,RAMP",
-                           "PROG:EDIT:STEP:VOLT:RAMP 5.000", "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 1,0,0",
-                           "PROG:EDIT:STEP:AC:STAT 0",
-                           "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 3", "PROG:EDIT:STEP:VOLT 1.000",
-                           "PROG:EDIT:STEP:TIME 0.5000", "PROG:EDIT:STEP:STAT 0,1,1", "PROG:EDIT:STEP:AC:STAT 0"}));
+    EXPECT_EQ(allLines(sheet, settings), (QStringList{"PROG:EDIT:ADD 1",
+                                                      "PROG:EDIT:STEP:SEL 1",
+                                                      "PROG:EDIT:STEP:VOLT 5.000,RAMP",
+                                                      "PROG:EDIT:STEP:VOLT:RAMP 0",
+                                                      "PROG:EDIT:STEP:TIME 1.0000",
+                                                      "PROG:EDIT:STEP:STAT 1,0,0",
+                                                      "PROG:EDIT:STEP:AC:STAT 0",
+                                                      "PROG:EDIT:ADD 1",
+                                                      "PROG:EDIT:STEP:SEL 2",
+                                                      "PROG:EDIT:STEP:VOLT -2.500,RAMP",
+                                                      "PROG:EDIT:STEP:VOLT:RAMP 5.000",
+                                                      "PROG:EDIT:STEP:TIME 0.5000",
+                                                      "PROG:EDIT:STEP:STAT 1,0,0",
+                                                      "PROG:EDIT:STEP:AC:STAT 0",
+                                                      "PROG:EDIT:ADD 1",
+                                                      "PROG:EDIT:STEP:SEL 3",
+                                                      "PROG:EDIT:STEP:VOLT 1.000",
+                                                      "PROG:EDIT:STEP:TIME 0.5000",
+                                                      "PROG:EDIT:STEP:STAT 0,1,1",
+                                                      "PROG:EDIT:STEP:AC:STAT 0"}));
 
     settings.bRamp = 1;
     EXPECT_TRUE(allLines(sheet, settings).contains(QStringLiteral("PROG:EDIT:STEP:VOLT:RAMP 9.000")));
@@ -93,15 +116,25 @@ TEST(MoxStepCommands, AcSquareStepInCc)
     MoxModeSettings settings = allColumns();
     settings.Mode = 1;
     settings.Unit = 0;
-    const Sheet sheet{{{{1, "0.500"}, {2, "20.0"}, {3, "0"}, {7, "1"}, {13, "1"}, {10, "2"}, {14, "0.10"},
-                        {15, "0.30"}, {4, "50.00"}, {19, "60.00"}, {5, "1"}, {16, "90"}, {17, "25.0"}}}};
+    const Sheet sheet{{{{1, "0.500"},
+                        {2, "20.0"},
+                        {3, "0"},
+                        {7, "1"},
+                        {13, "1"},
+                        {10, "2"},
+                        {14, "0.10"},
+                        {15, "0.30"},
+                        {4, "50.00"},
+                        {19, "60.00"},
+                        {5, "1"},
+                        {16, "90"},
+                        {17, "25.0"}}}};
     EXPECT_EQ(allLines(sheet, settings),
-              (QStringList{"PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:CURR 0.500",
-                           "PROG:EDIT:STEP:TIME 0.0200", "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 1",
-                           "PROG:EDIT:STEP:FUNC SQU", "PROG:EDIT:STEP:CURR:AC 0.30,SWE",
-                           "PROG:EDIT:STEP:CURR:AC:SWE 0.10", "PROG:EDIT:STEP:FREQ 60.00,SWE",
-                           "PROG:EDIT:STEP:FREQ:SWE LOG,50.00", "PROG:EDIT:STEP:PHAS 90,ON",
-                           "PROG:EDIT:STEP:SQU:DCYC 25.0"}));
+              (QStringList{
+                  "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1", "PROG:EDIT:STEP:CURR 0.500", "PROG:EDIT:STEP:TIME 0.0200",
+                  "PROG:EDIT:STEP:STAT 1,0,0", "PROG:EDIT:STEP:AC:STAT 1", "PROG:EDIT:STEP:FUNC SQU",
+                  "PROG:EDIT:STEP:CURR:AC 0.30,SWE", "PROG:EDIT:STEP:CURR:AC:SWE 0.10", "PROG:EDIT:STEP:FREQ 60.00,SWE",
+                  "PROG:EDIT:STEP:FREQ:SWE LOG,50.00", "PROG:EDIT:STEP:PHAS 90,ON", "PROG:EDIT:STEP:SQU:DCYC 25.0"}));
 
     // Fixed values for the columns that are not written.
     settings.bAmp = settings.bFreq = settings.bPhase = settings.bDuty = settings.bOut = 0;
@@ -121,7 +154,8 @@ TEST(MoxStepCommands, AcSquareStepInCc)
 TEST(MoxStepCommands, SineStepHasNoDutyAndUserSlotsUseTheirKeyword)
 {
     MoxModeSettings settings = allColumns();
-    Sheet sheet{{{{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "0"}}, {{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "14"}}}};
+    Sheet sheet{
+        {{{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "0"}}, {{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "14"}}}};
     const QStringList lines = allLines(sheet, settings);
     EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("DCYC")));
     EXPECT_TRUE(lines.contains(QStringLiteral("PROG:EDIT:STEP:FUNC SIN")));
@@ -136,15 +170,13 @@ TEST(MoxStepCommands, CellsThatAreNoCleanValuesAreRefused)
         const char* text;
         const char* message;
     };
-    for (const Case& c : {Case{1, "1;*RST", "ステップ2の設定値が正しくありません。"},
-                          Case{1, "1.0\nOUTP 1", "ステップ2の設定値が正しくありません。"},
-                          Case{2, "abc", "ステップ2の時間が正しくありません。"},
-                          Case{2, "-1", "ステップ2の時間が正しくありません。"},
-                          Case{7, "2", "ステップ2の出力が正しくありません。"},
-                          Case{3, "0.5", "ステップ2のランプが正しくありません。"},
-                          Case{10, "19", "ステップ2の波形が正しくありません。"},
-                          Case{16, "9?", "ステップ2の位相が正しくありません。"},
-                          Case{1, "nan", "ステップ2の設定値が正しくありません。"}}) {
+    for (const Case& c :
+         {Case{1, "1;*RST", "ステップ2の設定値が正しくありません。"},
+          Case{1, "1.0\nOUTP 1", "ステップ2の設定値が正しくありません。"},
+          Case{2, "abc", "ステップ2の時間が正しくありません。"}, Case{2, "-1", "ステップ2の時間が正しくありません。"},
+          Case{7, "2", "ステップ2の出力が正しくありません。"}, Case{3, "0.5", "ステップ2のランプが正しくありません。"},
+          Case{10, "19", "ステップ2の波形が正しくありません。"}, Case{16, "9?", "ステップ2の位相が正しくありません。"},
+          Case{1, "nan", "ステップ2の設定値が正しくありません。"}}) {
         SCOPED_TRACE(c.text);
         Sheet sheet{{{{1, "1.000"}, {2, "1.0000"}}, {{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "2"}}}};
         sheet.rows[1][c.column] = QString::fromUtf8(c.text);
@@ -174,5 +206,5 @@ TEST(MoxResponse, IndexesOutsideTheTableMeanMax)
     EXPECT_EQ(moxcmd::responseCommands(3, -1), (QStringList{"VOLT:RESP MAX", "CURR:RESP MAX"}));
 }
 
-}  // namespace
-}  // namespace ivra::test
+} // namespace
+} // namespace ivra::test

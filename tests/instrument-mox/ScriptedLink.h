@@ -83,7 +83,7 @@ public:
     Responder responder;
     std::uint64_t generation = 0;
     bool openResult = true;
-    int failSendAt = -1;  // index of the send that fails, counting from 0
+    int failSendAt = -1; // index of the send that fails, counting from 0
     int sent = 0;
     QByteArray block;
     QList<QByteArray> written;
@@ -106,7 +106,7 @@ inline QString moxReply(const QString& query)
     return QStringLiteral("0");
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test
 
 #include "shell/core/ConfigSettings.h"
 
@@ -126,4 +126,4 @@ inline void setGroups(MoxModeSettings& m, std::initializer_list<std::pair<int, i
     }
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test

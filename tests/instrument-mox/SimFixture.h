@@ -76,4 +76,4 @@ private:
     std::unique_ptr<sim::Simulator> m_sim;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -1,17 +1,18 @@
 #include "instrument/mox/CMox.h"
 
+#include "document/WaveNames.h"
 #include "instrument/link/DriverLocks.h"
 #include "instrument/mox/InterfaceMoxLink.h"
 #include "instrument/mox/MoxCommands.h"
-#include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/Clock.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 
-#include <algorithm>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace ivra {
 namespace {
@@ -34,9 +35,11 @@ bool isErrorReply(const QString& reply)
     return code.size() > start && std::all_of(code.begin() + start, code.end(), [](QChar c) { return c.isDigit(); });
 }
 
-}  // namespace
+} // namespace
 
-CMox::CMox(MoxLink& link) : m_link(link), m_linkGeneration(link.settingsGeneration()) {}
+CMox::CMox(MoxLink& link) : m_link(link), m_linkGeneration(link.settingsGeneration())
+{
+}
 
 CMox::CMox(CInterface& link)
     : m_ownLink(std::make_unique<InterfaceMoxLink>(link)), m_link(*m_ownLink),
@@ -370,7 +373,8 @@ int CMox::ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& 
         }
         double loop = 0;
         double count = 0;
-        if (!queryNumber(QStringLiteral("PROG:EDIT:LOOP?"), loop) || !queryNumber(QStringLiteral("PROG:EDIT:COUN?"), count)) {
+        if (!queryNumber(QStringLiteral("PROG:EDIT:LOOP?"), loop) ||
+            !queryNumber(QStringLiteral("PROG:EDIT:COUN?"), count)) {
             return 0;
         }
         const int loops = num::toInt(num::format("%.0f", {loop}));
@@ -476,7 +480,7 @@ bool prepareLines(const MoxStepSource& source, const MoxModeSettings& settings, 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int CMox::WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                        MoxProgress* progress)
@@ -499,11 +503,10 @@ int CMox::WriteProgram(const MoxStepSource& steps, const MoxModeSettings& settin
             !checkFree(int(lines.size()), int(free))) {
             return 0;
         }
-        const QStringList program = {
-            moxcmd::polarityCommand(settings), moxcmd::modeCommand(settings),
-            num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {transfer.WriteProgNo}),
-            settings.bInf == 1 ? QStringLiteral("PROG:EDIT:LOOP 10001")
-                                   : num::format("PROG:EDIT:LOOP %d", {settings.Repeat})};
+        const QStringList program = {moxcmd::polarityCommand(settings), moxcmd::modeCommand(settings),
+                                     num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {transfer.WriteProgNo}),
+                                     settings.bInf == 1 ? QStringLiteral("PROG:EDIT:LOOP 10001")
+                                                        : num::format("PROG:EDIT:LOOP %d", {settings.Repeat})};
         if (!sendAll(program) || !writeSteps(lines, 0, int(lines.size()), progress)) {
             return 0;
         }
@@ -545,8 +548,9 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
         // once they are: a write that cannot fit deletes nothing.
         QList<int> emptied;
         for (int n = 1; n <= 16; ++n) {
-            if (transfer.AllDel == 1 ||
-                std::any_of(split.begin(), split.end(), [n](const ProgramSplitTable::Entry& p) { return p.programNumber == n; })) {
+            if (transfer.AllDel == 1 || std::any_of(split.begin(), split.end(), [n](const ProgramSplitTable::Entry& p) {
+                    return p.programNumber == n;
+                })) {
                 emptied << n;
             }
         }
@@ -579,8 +583,8 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
         }
         int first = 0;
         for (int k = 0; k < split.size(); ++k) {
-            const QStringList program = {moxcmd::selectProgram(split[k].programNumber), moxcmd::polarityCommand(settings),
-                                         moxcmd::modeCommand(settings),
+            const QStringList program = {moxcmd::selectProgram(split[k].programNumber),
+                                         moxcmd::polarityCommand(settings), moxcmd::modeCommand(settings),
                                          num::format("PROG:EDIT:TITL \"Ivra-Grp%d\"", {k + 1}),
                                          QStringLiteral("PROG:EDIT:LOOP 1")};
             if (!sendAll(program) || !writeSteps(lines, first, split[k].stepCount, progress)) {
@@ -588,7 +592,8 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
             }
             first += split[k].stepCount;
         }
-        const QStringList script = {settings.Mode == 0 ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\""),
+        const QStringList script = {settings.Mode == 0 ? QStringLiteral("SCR:NAME \"CV\"")
+                                                       : QStringLiteral("SCR:NAME \"CC\""),
                                     QStringLiteral("SCR:EDIT:TITL \"Ivra-Group\""), QStringLiteral("SCR:EDIT \"\""),
                                     moxcmd::scriptLine(settings)};
         if (!sendAll(script)) {
@@ -614,7 +619,7 @@ bool readNumber(const QString& text, double& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int CMox::AlarmCode(int q)
 {
@@ -663,8 +668,8 @@ int CMox::OutputOff()
     return 1;
 }
 
-int CMox::Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse,
-              int mode, const ConfigSettings& config)
+int CMox::Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse, int mode,
+              const ConfigSettings& config)
 {
     const MonitorSettings& monitor = config.monitor;
     if (!openChecked()) {
@@ -691,7 +696,7 @@ int CMox::Run(QString& current, QString& voltage, int group, int polarity, int v
     }
     static const char* const functions[] = {"SENS:FUNC DC", "SENS:FUNC AC", "SENS:FUNC DCAC"};
     setup << QString::fromLatin1(monitor.nMeasMode >= 0 && monitor.nMeasMode <= 2 ? functions[monitor.nMeasMode]
-                                                                                     : "SENS:FUNC PEAK");
+                                                                                  : "SENS:FUNC PEAK");
     setup << QStringLiteral("ABOR;:SENS:APER 0.1");
     if (monitor.bMeasTime == 1) {
         setup << QStringLiteral("INIT:SEQ3");
@@ -820,7 +825,7 @@ bool CMox::measure(QString& current, QString& voltage, bool curr, bool volt, int
             return false;
         }
         if (int(value) & 0x10) {
-            return true;  // no new value yet
+            return true; // no new value yet
         }
     }
     const QString prefix = timed ? QStringLiteral("FETC:") : QStringLiteral("READ:");
@@ -1046,4 +1051,4 @@ int CMox::ReadUserWaveTitles(QStringList& titles)
     return 1;
 }
 
-}  // namespace ivra
+} // namespace ivra

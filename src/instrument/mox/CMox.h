@@ -4,11 +4,11 @@
 // Results follow one convention: 1 success, 0 link failure (shown, link
 // closed), -1 instrument error (the reply holds the message).
 
+#include "document/ProgramSplitTable.h"
+#include "document/StepTable.h"
 #include "instrument/mox/MoxLink.h"
 #include "instrument/mox/MoxProgress.h"
 #include "instrument/mox/MoxReadBack.h"
-#include "document/ProgramSplitTable.h"
-#include "document/StepTable.h"
 #include "instrument/mox/MoxStepSource.h"
 #include "shell/core/ConfigSettings.h"
 
@@ -84,8 +84,8 @@ public:
     // Starts program config.run.RunProgNo (or the group script with group 1)
     // and leaves the link open; a first measurement goes into the texts when
     // the monitor file asks for one. 1 started, 0 failed (shown, closed).
-    int Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse,
-            int mode, const ConfigSettings& config);
+    int Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse, int mode,
+            const ConfigSettings& config);
     // One poll of the running program: the loop and step fields, the title
     // and, once it ended, the questionable status. A reply that is no
     // program state is a failure (0) like a failed exchange.
@@ -170,4 +170,4 @@ private:
     int* m_outputOn = &m_ownOutputOn;
 };
 
-}  // namespace ivra
+} // namespace ivra

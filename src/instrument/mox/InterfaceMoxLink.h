@@ -35,4 +35,4 @@ private:
     CInterface& m_link;
 };
 
-}  // namespace ivra
+} // namespace ivra

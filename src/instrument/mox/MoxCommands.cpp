@@ -11,30 +11,61 @@ namespace ivra::moxcmd {
 namespace {
 
 enum Column {
-    Value = 1, Time = 2, Transition = 3, Freq = 4, Sweep = 5, Trigger = 6, Output = 7, RampStart = 8,
-    Wave = 10, Pause = 12, AcOn = 13, AmpStart = 14, AmpEnd = 15, Phase = 16, Duty = 17, FreqEnd = 19
+    Value = 1,
+    Time = 2,
+    Transition = 3,
+    Freq = 4,
+    Sweep = 5,
+    Trigger = 6,
+    Output = 7,
+    RampStart = 8,
+    Wave = 10,
+    Pause = 12,
+    AcOn = 13,
+    AmpStart = 14,
+    AmpEnd = 15,
+    Phase = 16,
+    Duty = 17,
+    FreqEnd = 19
 };
 
 const char* columnName(int column)
 {
     switch (column) {
-    case Value: return "設定値";
-    case Time: return "時間";
-    case Transition: return "ランプ";
-    case Freq: return "周波数";
-    case Sweep: return "周波数スイープ";
-    case Trigger: return "トリガ";
-    case Output: return "出力";
-    case RampStart: return "ランプ開始値";
-    case Wave: return "波形";
-    case Pause: return "ポーズ";
-    case AcOn: return "AC";
-    case AmpStart: return "振幅(開始)";
-    case AmpEnd: return "振幅(終了)";
-    case Phase: return "位相";
-    case Duty: return "デューティ";
-    case FreqEnd: return "周波数(終了)";
-    default: return "";
+    case Value:
+        return "設定値";
+    case Time:
+        return "時間";
+    case Transition:
+        return "ランプ";
+    case Freq:
+        return "周波数";
+    case Sweep:
+        return "周波数スイープ";
+    case Trigger:
+        return "トリガ";
+    case Output:
+        return "出力";
+    case RampStart:
+        return "ランプ開始値";
+    case Wave:
+        return "波形";
+    case Pause:
+        return "ポーズ";
+    case AcOn:
+        return "AC";
+    case AmpStart:
+        return "振幅(開始)";
+    case AmpEnd:
+        return "振幅(終了)";
+    case Phase:
+        return "位相";
+    case Duty:
+        return "デューティ";
+    case FreqEnd:
+        return "周波数(終了)";
+    default:
+        return "";
     }
 }
 
@@ -102,7 +133,7 @@ QString shortDecimals(double v)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 QString quantity(const MoxModeSettings& settings)
 {
@@ -133,7 +164,8 @@ QStringList deleteAllCommands()
 
 QString polarityCommand(const MoxModeSettings& settings)
 {
-    return settings.SeqMode2 == 0 ? QStringLiteral("PROG:EDIT:FUNC:POL BIP") : QStringLiteral("PROG:EDIT:FUNC:POL UNIP");
+    return settings.SeqMode2 == 0 ? QStringLiteral("PROG:EDIT:FUNC:POL BIP")
+                                  : QStringLiteral("PROG:EDIT:FUNC:POL UNIP");
 }
 
 QString modeCommand(const MoxModeSettings& settings)
@@ -250,7 +282,8 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSetti
     const QString q = quantity(m);
     QStringList lines;
     lines << QStringLiteral("PROG:EDIT:ADD 1") << num::format("PROG:EDIT:STEP:SEL %d", {stepNumber});
-    lines << QStringLiteral("PROG:EDIT:STEP:") + q + u' ' + step.value + (step.ramp ? QStringLiteral(",RAMP") : QString());
+    lines << QStringLiteral("PROG:EDIT:STEP:") + q + u' ' + step.value +
+                 (step.ramp ? QStringLiteral(",RAMP") : QString());
     if (step.ramp) {
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":RAMP ") + step.rampStart;
     }
@@ -264,9 +297,10 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSetti
         lines << QStringLiteral("PROG:EDIT:STEP:") + q + QStringLiteral(":AC:SWE ") + step.ampStart;
         lines << QStringLiteral("PROG:EDIT:STEP:FREQ ") +
                      (m.bFreq ? step.freqEnd + QStringLiteral(",SWE") : step.freqStart + QStringLiteral(",IMM"));
-        lines << QStringLiteral("PROG:EDIT:STEP:FREQ:SWE ") + (step.logSweep ? QStringLiteral("LOG,") : QStringLiteral("LIN,")) +
-                     step.freqStart;
-        lines << QStringLiteral("PROG:EDIT:STEP:PHAS ") + (m.bPhase ? step.phase + QStringLiteral(",ON") : QStringLiteral("0,OFF"));
+        lines << QStringLiteral("PROG:EDIT:STEP:FREQ:SWE ") +
+                     (step.logSweep ? QStringLiteral("LOG,") : QStringLiteral("LIN,")) + step.freqStart;
+        lines << QStringLiteral("PROG:EDIT:STEP:PHAS ") +
+                     (m.bPhase ? step.phase + QStringLiteral(",ON") : QStringLiteral("0,OFF"));
         if (step.wave == 2) {
             lines << QStringLiteral("PROG:EDIT:STEP:SQU:DCYC ") + (m.bDuty ? step.duty : QStringLiteral("50.0"));
         }
@@ -274,4 +308,4 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSetti
     return lines;
 }
 
-}  // namespace ivra::moxcmd
+} // namespace ivra::moxcmd

@@ -36,4 +36,4 @@ public:
     virtual std::uint64_t settingsGeneration() const { return 0; }
 };
 
-}  // namespace ivra
+} // namespace ivra

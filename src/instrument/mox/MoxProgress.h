@@ -12,4 +12,4 @@ public:
     virtual void pump() = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

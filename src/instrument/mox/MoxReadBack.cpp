@@ -30,10 +30,18 @@ void MoxReadBack::ConvertReadTimes()
     for (int i = 0; i < seconds.size() && i < rows.size(); ++i) {
         const double t = seconds[i];
         switch (mode.Unit) {
-        case 0: rows[i][2] = num::fixed(t * 1000.0, 1); break;
-        case 1: rows[i][2] = num::fixed(t, 3); break;
-        case 2: rows[i][2] = num::fixed(t / 60.0, 1); break;
-        default: rows[i][2] = num::fixed(t / 3600.0, 1); break;
+        case 0:
+            rows[i][2] = num::fixed(t * 1000.0, 1);
+            break;
+        case 1:
+            rows[i][2] = num::fixed(t, 3);
+            break;
+        case 2:
+            rows[i][2] = num::fixed(t / 60.0, 1);
+            break;
+        default:
+            rows[i][2] = num::fixed(t / 3600.0, 1);
+            break;
         }
     }
 }
@@ -56,4 +64,4 @@ void MoxReadBack::commitCells(StepTable& table) const
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

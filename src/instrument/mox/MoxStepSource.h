@@ -21,4 +21,4 @@ inline MoxStepSource stepsOf(const StepTable& table)
     return {table.stepCount(), [&table](int row, int column) { return table.cell(row, column); }};
 }
 
-}  // namespace ivra
+} // namespace ivra

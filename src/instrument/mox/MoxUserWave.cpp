@@ -56,4 +56,4 @@ QString titleOf(const QString& reply)
     return title.trimmed();
 }
 
-}  // namespace ivra::moxwave
+} // namespace ivra::moxwave

@@ -13,8 +13,8 @@ namespace ivra::moxwave {
 
 inline constexpr int kSampleCount = 1024;
 inline constexpr int kBlockBytes = 2048;
-inline constexpr int kHeaderLength = 6;                       // "#42048"
-inline constexpr int kReadLength = kHeaderLength + kBlockBytes + 11;  // room for the terminator, as asked
+inline constexpr int kHeaderLength = 6;                              // "#42048"
+inline constexpr int kReadLength = kHeaderLength + kBlockBytes + 11; // room for the terminator, as asked
 
 // "USER%d:DATA #42048" followed by the samples; empty unless 1024 samples.
 QByteArray writeBlock(int slot, const QList<std::int16_t>& samples);
@@ -26,4 +26,4 @@ bool isValidTitle(const QString& title);
 // A title reply without its surrounding blanks and double quotes.
 QString titleOf(const QString& reply);
 
-}  // namespace ivra::moxwave
+} // namespace ivra::moxwave

@@ -37,4 +37,4 @@ private:
     LinkTransport& m_t;
 };
 
-}  // namespace ivra
+} // namespace ivra
