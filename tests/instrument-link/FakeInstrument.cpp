@@ -34,6 +34,50 @@ void FakeInstrumentBase::setHandler(Handler handler)
     m_handler = std::move(handler);
 }
 
+bool FakeInstrumentBase::answerLines(int fd, QByteArray& pending)
+{
+    for (;;) {
+        qsizetype end = pending.indexOf('\n');
+        if (m_splitAtCr) {
+            const qsizetype cr = pending.indexOf('\r');
+            if (cr >= 0 && (end < 0 || cr < end)) {
+                end = cr;
+            }
+        }
+        if (end < 0) {
+            break;
+        }
+        const QByteArray line = pending.left(end + 1);
+        pending.remove(0, end + 1);
+        Answer answer;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines << line;
+            if (m_handler) {
+                answer = m_handler(line.trimmed());
+            }
+        }
+        if (answer.delayMs > 0) {
+            ::usleep(static_cast<useconds_t>(answer.delayMs) * 1000);
+        }
+        if (!answer.bytes.isEmpty()) {
+            qsizetype off = 0;
+            while (off < answer.bytes.size()) {
+                const ssize_t w = ::write(fd, answer.bytes.constData() + off,
+                                          static_cast<size_t>(answer.bytes.size() - off));
+                if (w <= 0) {
+                    return false;
+                }
+                off += w;
+            }
+        }
+        if (answer.drop) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void FakeInstrumentBase::serve(int fd)
 {
     QByteArray pending;
@@ -41,6 +85,12 @@ void FakeInstrumentBase::serve(int fd)
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, 20);
         if (r <= 0) {
+            if (m_splitOnIdle && !pending.isEmpty()) {
+                pending += '\n';  // a message framed by the bus, not by a line end
+                if (!answerLines(fd, pending)) {
+                    return;
+                }
+            }
             continue;
         }
         if (p.revents & (POLLHUP | POLLERR | POLLNVAL) && !(p.revents & POLLIN)) {
@@ -60,44 +110,8 @@ void FakeInstrumentBase::serve(int fd)
             continue;
         }
         pending.append(buf, n);
-        for (;;) {
-            qsizetype end = pending.indexOf('\n');
-            if (m_splitAtCr) {
-                const qsizetype cr = pending.indexOf('\r');
-                if (cr >= 0 && (end < 0 || cr < end)) {
-                    end = cr;
-                }
-            }
-            if (end < 0) {
-                break;
-            }
-            const QByteArray line = pending.left(end + 1);
-            pending.remove(0, end + 1);
-            Answer answer;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_lines << line;
-                if (m_handler) {
-                    answer = m_handler(line.trimmed());
-                }
-            }
-            if (answer.delayMs > 0) {
-                ::usleep(static_cast<useconds_t>(answer.delayMs) * 1000);
-            }
-            if (!answer.bytes.isEmpty()) {
-                qsizetype off = 0;
-                while (off < answer.bytes.size()) {
-                    const ssize_t w = ::write(fd, answer.bytes.constData() + off,
-                                              static_cast<size_t>(answer.bytes.size() - off));
-                    if (w <= 0) {
-                        return;
-                    }
-                    off += w;
-                }
-            }
-            if (answer.drop) {
-                return;
-            }
+        if (!answerLines(fd, pending)) {
+            return;
         }
     }
 }

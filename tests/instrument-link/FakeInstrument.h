@@ -31,11 +31,15 @@ public:
     void setHandler(Handler handler);
     // Lines end at CR or LF (serial commands end in CR for some machine kinds).
     void setSplitAtCr(bool on) { m_splitAtCr = on; }
+    // A pause after some bytes ends a message too (a bus that frames messages).
+    void setSplitOnIdle(bool on) { m_splitOnIdle = on; }
 
 protected:
     void serve(int fd);  // reads and answers until the fd closes or stop is set
+    bool answerLines(int fd, QByteArray& pending);  // false when the connection ends
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_splitAtCr{true};
+    std::atomic<bool> m_splitOnIdle{false};
     bool m_keepOnHangUp = false;
     mutable std::mutex m_mutex;
     QList<QByteArray> m_lines;

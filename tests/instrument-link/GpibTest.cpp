@@ -5,6 +5,9 @@
 #include "instrument/link/BoardLibrary.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/LinkTexts.h"
+#include "instrument/link/VisaLibrary.h"
+
+#include <QLibrary>
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
@@ -232,6 +235,40 @@ TEST_F(GpibLink, SiclBlockWriteSendsOneLfMoreAndNiPacedWritePauses)
               (QStringList{QStringLiteral("ibeos(3,0x1000)"), QStringLiteral("ibwrt(3,7)"), QStringLiteral("ibeos(3,0x140A)")}));
     EXPECT_EQ(link.Close(), 1);
     EXPECT_TRUE(ni.calls().contains(QStringLiteral("ibonl(3,0)")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GpibLink, GpibThroughTheBuiltInVisaUsesLinuxGpib)
+{
+    visa::Library::setSystemCandidates({});
+    FakeBoard fake("gpib");
+    fake.reset(tcp.port());
+    configure(LinkKind::VisaGpib, machine::Mox, 7);
+    link.setGpibId(QStringLiteral("GPIB0"));
+    ASSERT_EQ(link.Open(), 1);
+    ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1);
+    QString reply;
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("TORVANE,MOX1,12345678,2.20"));
+    EXPECT_EQ(link.Close(), 1);
+    EXPECT_EQ(fake.calls().first(), QStringLiteral("ibdev(0,7,0,12,1,0)"));
+
+    // Without the library the resource cannot be served: the "VISA not set up" text.
+    BoardLibrary::setSearchPaths({QStringLiteral("/nonexistent")});
+    CInterface other;
+    CInterface::Settings s = link.settings();
+    s.gpibId = QStringLiteral("GPIB3");  // no system linux-gpib either on a test machine
+    other.setSettings(s);
+    notifier.clear();
+    if (QLibrary(QStringLiteral("gpib"), 0).load()) {
+        GTEST_SKIP() << "a linux-gpib library is installed";
+    }
+    EXPECT_EQ(other.Open(), 0);
+    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), linktext::visaMissing());
+    visa::Library::setSystemCandidates({QStringLiteral("visa"), QStringLiteral("rsvisa")});
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // code, and the VISA transport against a loopback socket instrument.
 
 #include "FakeInstrument.h"
+#include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/CVisaUsb.h"
 #include "instrument/link/LinkTexts.h"
+#include "instrument/link/UsbtmcBackend.h"
 #include "instrument/link/VisaResource.h"
 #include "platform/NumberText.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +258,93 @@ TEST_F(LinkFixture, LanLinkOverSocketGetsPostOpenCommandsForOtherKinds)
     // The USB entry must be a USB resource: a socket typed there is refused.
     EXPECT_EQ(link.Open(), 0);
     EXPECT_TRUE(tcp.lines().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A usbtmc device as sysfs shows it, its node a pseudo-terminal.
+struct UsbtmcTree : LinkFixture {
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        ASSERT_TRUE(tmp.isValid());
+        const QDir root(tmp.path());
+        root.mkpath(QStringLiteral("class/usbtmc0"));
+        root.mkpath(QStringLiteral("devices/1-1/1-1:1.0"));
+        root.mkpath(QStringLiteral("dev"));
+        writeFile(QStringLiteral("devices/1-1/idVendor"), "0f5d\n");
+        writeFile(QStringLiteral("devices/1-1/idProduct"), "1234\n");
+        writeFile(QStringLiteral("devices/1-1/serial"), "AB123456\n");
+        QFile::link(root.filePath(QStringLiteral("devices/1-1/1-1:1.0")), root.filePath(QStringLiteral("class/usbtmc0/device")));
+        QFile::link(pty.slavePath(), root.filePath(QStringLiteral("dev/usbtmc0")));
+        visa::UsbtmcBackend::setRoots(root.filePath(QStringLiteral("class")), root.filePath(QStringLiteral("dev")));
+    }
+    void TearDown() override
+    {
+        visa::UsbtmcBackend::setRoots(QStringLiteral("/sys/class/usbmisc"), QStringLiteral("/dev"));
+        visa::BuiltinVisa::setConfiguredResources({});
+        LinkFixture::TearDown();
+    }
+    void writeFile(const QString& name, const char* text)
+    {
+        QFile f(QDir(tmp.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir tmp;
+    test::FakePtyInstrument pty;
+};
+
+TEST_F(UsbtmcTree, SearchListsDevicesPresentAndConfiguredResources)
+{
+    visa::BuiltinVisa::setConfiguredResources(
+        {QStringLiteral("TCPIP::127.0.0.1::inst0::INSTR"), QStringLiteral("TCPIP::127.0.0.1::5025::SOCKET")});
+    CVisaUsb visa;
+    ASSERT_EQ(visa.OpenResourceManager(), 1);
+    visa::Session list = 0;
+    QString name;
+    int count = 0;
+    ASSERT_EQ(visa.FindFirst(list, name, count), 1);
+    QStringList names{name};
+    int found = 1;
+    while (visa.FindNext(list, name, found)) {
+        names << name;
+    }
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("USB0::0x0F5D::0x1234::AB123456::INSTR"),
+                                  QStringLiteral("TCPIP::127.0.0.1::inst0::INSTR")}));
+    EXPECT_EQ(visa.CloseResourceManager(), 1);
+}
+
+TEST_F(UsbtmcTree, UsbLinkReachesTheDeviceFoundBySerialNumber)
+{
+    pty.setSplitOnIdle(true);
+    pty.setHandler([](const QByteArray& line) -> Answer {
+        if (line == "*IDN?") return {"TORVANE,MOX1,AB123456,2.20\n"};
+        return {};
+    });
+    CInterface::Settings s;
+    s.linkKind = 6;
+    s.address = 1234;
+    s.machineKind = machine::Mox;
+    s.findUsb = QStringLiteral("AB123456");  // typed, not found: the resource is built from it
+    link.setSettings(s);
+    link.visa().setIoTimeout(500);
+    ASSERT_EQ(link.Open(), 1);
+    ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1);
+    QString reply;
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("TORVANE,MOX1,AB123456,2.20"));
+    EXPECT_EQ(link.Close(), 1);
+
+    // Another serial number is not there.
+    link.setFindUsb(QStringLiteral("USB0::0x0F5D::0x1234::ZZ000000::INSTR"));
+    notifier.clear();
+    EXPECT_EQ(link.Open(), 0);
+    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), linktext::visa(2, false));
 }
 
 }  // namespace

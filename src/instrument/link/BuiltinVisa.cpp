@@ -1,6 +1,9 @@
 #include "instrument/link/BuiltinVisa.h"
 
+#include "instrument/link/LinuxGpibBackend.h"
+#include "instrument/link/SerialBackend.h"
 #include "instrument/link/SocketBackend.h"
+#include "instrument/link/UsbtmcBackend.h"
 #include "instrument/link/VisaResource.h"
 #include "instrument/link/Vxi11Backend.h"
 
@@ -57,8 +60,11 @@ std::unique_ptr<Backend> BuiltinVisa::makeBackend(const Resource& resource)
     case Resource::Type::Socket:
         return std::make_unique<SocketBackend>(resource.host, resource.port);
     case Resource::Type::Usb:
+        return std::make_unique<UsbtmcBackend>(resource.vendor, resource.product, resource.serial);
     case Resource::Type::Gpib:
+        return std::make_unique<LinuxGpibBackend>(resource.board, resource.primary, resource.secondary);
     case Resource::Type::Serial:
+        return std::make_unique<SerialBackend>(resource.serialDevice);
     case Resource::Type::Invalid:
         break;
     }
@@ -167,6 +173,11 @@ Status BuiltinVisa::findResources(Session rm, const QByteArray& expr, Session* l
         return kErrorInvalidObject;
     }
     QStringList names;
+    for (const UsbtmcBackend::Device& d : UsbtmcBackend::devices()) {
+        if (matches(expr, d.resource())) {
+            names << d.resource();
+        }
+    }
     for (const QString& name : configuredResources()) {
         if (matches(expr, name) && !names.contains(name, Qt::CaseInsensitive)) {
             names << name;
