@@ -24,7 +24,8 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
                                    "--serial", "AB12", "--speed", "10", "--transcript", "/tmp/t.log", "--no-reply-on",
                                    "*IDN", "--garbage", "--drop-after", "7", "--drop-on", "PROG:EDIT:ADD",
                                    "--error-on", "PROG:EDIT:STEP:SEL 500", "--error-on", "OUTP", "--alarm",
-                                   "1500:0x11", "--memory-steps", "2048", "--load", "4.7"},
+                                   "1500:0x11", "--memory-steps", "2048", "--load", "4.7", "--vxi11", "--vxi11-port",
+                                   "4000", "--portmapper", "1111"},
                                   &error);
     ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
     const SimulatorOptions& o = cl.options;
@@ -47,6 +48,11 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
     EXPECT_EQ(o.faults.alarms[0].bits, 0x11);
     EXPECT_EQ(o.memorySteps, 2048);
     EXPECT_DOUBLE_EQ(o.loadOhm, 4.7);
+    EXPECT_TRUE(o.vxi11);
+    EXPECT_EQ(o.vxi11Port, 4000);
+    EXPECT_EQ(o.portmapperPort, 1111);
+    EXPECT_EQ(parsed({"--vxi11", "--portmapper", "none"}).options.portmapperPort, -1);
+    EXPECT_EQ(parsed({"--vxi11"}).options.portmapperPort, 111);
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
@@ -62,6 +68,7 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
         {"--tcp", "0", "--bind", "nowhere"},
         {"--tcp", "0", "--drop-after", "0"},
         {"--tcp", "0", "--frobnicate"},
+        {"--vxi11", "--portmapper", "0"},
     };
     for (const QStringList& args : bad) {
         QString error;
@@ -75,7 +82,7 @@ TEST(CommandLine, HelpDocumentsEveryOption)
     QString error;
     const CommandLine cl = parsed({"--help"}, &error);
     EXPECT_TRUE(cl.help);
-    for (const char* option : {"--tcp", "--pty", "--bind", "--transcript", "--model", "--serial", "--firmware",
+    for (const char* option : {"--tcp", "--vxi11", "--vxi11-port", "--portmapper", "--pty", "--bind", "--transcript", "--model", "--serial", "--firmware",
                                "--speed", "--memory-steps", "--load", "--no-reply", "--no-reply-on", "--garbage",
                                "--garbage-on", "--drop-after", "--drop-on", "--error-on", "--alarm"}) {
         EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;

@@ -21,6 +21,7 @@ const char* const kDescription =
 const char* const kEpilog =
     "\nExamples:\n"
     "  ivra-sim --tcp 5025 --transcript /tmp/sim.log\n"
+    "  ivra-sim --vxi11                 (then: lxi scpi -a 127.0.0.1 \"*IDN?\")\n"
     "  ivra-sim --pty /tmp/ttyMOX --model MOX20-20 --firmware 2.10\n"
     "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
     "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
@@ -79,6 +80,18 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                  QStringLiteral("Create a pseudo-terminal and a symbolic link to it at PATH, "
                                                 "for a serial (RS-232C) client. Replies end CR LF."),
                                  QStringLiteral("PATH"));
+    const QCommandLineOption vxi11(QStringLiteral("vxi11"),
+                                   QStringLiteral("VXI-11 core channel on loopback (TCPIP::127.0.0.1::inst0::INSTR). "
+                                                  "Clients find it through the port mapper on port 111, which the "
+                                                  "simulator serves itself when it can bind that port and otherwise "
+                                                  "registers with (rpcbind, or another simulator)."));
+    const QCommandLineOption vxi11Port(QStringLiteral("vxi11-port"),
+                                       QStringLiteral("TCP port of the VXI-11 core channel. Default: a free port."),
+                                       QStringLiteral("PORT"));
+    const QCommandLineOption portmapper(QStringLiteral("portmapper"),
+                                        QStringLiteral("Port of the port mapper for --vxi11 (default 111), or "
+                                                       "\"none\"."),
+                                        QStringLiteral("PORT"));
     const QCommandLineOption bind(QStringLiteral("bind"),
                                   QStringLiteral("Listen on ADDRESS instead of 127.0.0.1."),
                                   QStringLiteral("ADDRESS"));
@@ -132,7 +145,7 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                                   "output trips off and a running program stops. May be "
                                                   "repeated."),
                                    QStringLiteral("MS:BITS"));
-    p.addOptions({help, version, tcp, pty, bind, transcript, model, serial, firmware, speed, memory, load, noReply,
+    p.addOptions({help, version, tcp, vxi11, vxi11Port, portmapper, pty, bind, transcript, model, serial, firmware, speed, memory, load, noReply,
                   noReplyOn, garbage, garbageOn, dropAfter, dropOn, errorOn, alarm});
     out->helpText = p.helpText() + QString::fromUtf8(kEpilog);
     if (!p.parse(arguments)) {
@@ -156,6 +169,17 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
             return bad(tcp, p.value(tcp));
         }
         o.tcpPort = port;
+    }
+    o.vxi11 = p.isSet(vxi11);
+    if (p.isSet(vxi11Port) && !intValue(p.value(vxi11Port), 0, 65535, &o.vxi11Port)) {
+        return bad(vxi11Port, p.value(vxi11Port));
+    }
+    if (p.isSet(portmapper)) {
+        if (p.value(portmapper) == QLatin1String("none")) {
+            o.portmapperPort = -1;
+        } else if (!intValue(p.value(portmapper), 1, 65535, &o.portmapperPort)) {
+            return bad(portmapper, p.value(portmapper));
+        }
     }
     if (p.isSet(pty)) {
         if (p.value(pty).isEmpty()) {
@@ -232,8 +256,8 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
         }
         f.alarms.append(al);
     }
-    if (!out->help && !out->version && o.tcpPort < 0 && o.ptyPath.isEmpty()) {
-        *error = QStringLiteral("nothing to listen on: give --tcp or --pty (see --help)");
+    if (!out->help && !out->version && o.tcpPort < 0 && !o.vxi11 && o.ptyPath.isEmpty()) {
+        *error = QStringLiteral("nothing to listen on: give --tcp, --vxi11 or --pty (see --help)");
         return false;
     }
     return true;

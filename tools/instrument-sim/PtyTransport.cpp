@@ -2,6 +2,7 @@
 
 #include "Instrument.h"
 #include "Session.h"
+#include "platform/NumberText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,8 +164,8 @@ void PtyTransport::writeMaster(const QByteArray& bytes)
             ::poll(&p, 1, 20);
             continue;
         }
-        m_session->event(QStringLiteral("reply not taken by the client, %1 bytes dropped")
-                             .arg(QString::number(bytes.size() - done)));
+        m_session->event(num::sprintf("reply not taken by the client, %lld bytes dropped",
+                                      static_cast<long long>(bytes.size() - done)));
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "MoxDialect.h"
 #include "PtyTransport.h"
 #include "TcpTransport.h"
+#include "Vxi11Transport.h"
 
 namespace ivra::sim {
 
@@ -65,6 +66,17 @@ bool Simulator::start(QString* error)
                 if (ok) {
                     m_tcpPort = tcp->port();
                     m_descriptions << tcp->describe();
+                }
+            }
+            if (ok && m_options.vxi11) {
+                auto* vxi = new Vxi11Transport(*m_instrument, m_options.bindAddress,
+                                               static_cast<quint16>(m_options.vxi11Port), m_options.portmapperPort,
+                                               m_context);
+                ok = vxi->start(&failure);
+                if (ok) {
+                    m_vxi11Port = vxi->corePort();
+                    m_portmapperPort = vxi->mapperPort();
+                    m_descriptions << vxi->describe();
                 }
             }
             if (ok && !m_options.ptyPath.isEmpty()) {

@@ -36,6 +36,12 @@ struct SimulatorOptions {
     int memorySteps = 1024;      // steps shared by the 16 programs
     double loadOhm = 10.0;       // the load on the output, for measurements
     int tcpPort = -1;            // raw SCPI: -1 off, 0 a free port
+    bool vxi11 = false;          // VXI-11 core channel
+    int vxi11Port = 0;           // its TCP port, 0 a free one
+    // Where VXI-11 clients ask for the core channel: 111 as usual (served by
+    // the simulator itself when it can bind it, else registered with the port
+    // mapper there); another port for tests; -1 none.
+    int portmapperPort = 111;
     QString ptyPath;             // symlink to the pseudo-terminal; empty: none
     QString transcriptFile;      // empty: memory only
     QHostAddress bindAddress = QHostAddress(QHostAddress::LocalHost);
@@ -58,6 +64,8 @@ public:
     Transcript& transcript() { return m_instrument->transcript(); }
 
     quint16 tcpPort() const { return m_tcpPort; }
+    quint16 vxi11Port() const { return m_vxi11Port; }
+    quint16 portmapperPort() const { return m_portmapperPort; }  // 0: none
     QString ptyPath() const { return m_options.ptyPath; }
     QString ptyDevice() const { return m_ptyDevice; }
     // Lines describing each transport, for the program's start-up message.
@@ -70,6 +78,8 @@ private:
     QObject* m_context = nullptr;  // lives in m_thread; parent of the transports
     bool m_running = false;
     quint16 m_tcpPort = 0;
+    quint16 m_vxi11Port = 0;
+    quint16 m_portmapperPort = 0;
     QString m_ptyDevice;
     QStringList m_descriptions;
 };

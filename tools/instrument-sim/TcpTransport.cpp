@@ -2,6 +2,7 @@
 
 #include "Instrument.h"
 #include "Session.h"
+#include "platform/NumberText.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,8 +21,8 @@ bool TcpTransport::start(QString* error)
     m_server = new QTcpServer(this);
     if (!m_server->listen(m_address, m_port)) {
         if (error) {
-            *error = QStringLiteral("tcp: cannot listen on %1:%2: %3")
-                         .arg(m_address.toString(), QString::number(m_port), m_server->errorString());
+            *error = num::sprintf("tcp: cannot listen on %s:%d: %s", m_address.toString(), static_cast<int>(m_port),
+                                  m_server->errorString());
         }
         return false;
     }
@@ -31,7 +32,7 @@ bool TcpTransport::start(QString* error)
 
 QString TcpTransport::describe() const
 {
-    return QStringLiteral("tcp %1:%2").arg(m_address.toString(), QString::number(port()));
+    return num::sprintf("tcp %s:%d", m_address.toString(), static_cast<int>(port()));
 }
 
 quint16 TcpTransport::port() const
