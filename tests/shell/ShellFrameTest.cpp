@@ -7,6 +7,7 @@
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
 #include "support/RecordingNotifier.h"
+#include "views/CGraphView.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -378,6 +379,36 @@ TEST_F(ShellFrameTest, PumpRunsOnceNeverReentersAndKeepsAQuit)
     app.ExitInstance();
     QSettings ini(iniPath(), QSettings::IniFormat);
     EXPECT_EQ(ini.childGroups().contains(QStringLiteral("Config")), true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, ColourResetWritesTheInitialColoursAndTheGraphTakesThem)
+{
+    {
+        Profile p(iniPath());
+        p.writeColor(QStringLiteral("Graph"), QStringLiteral("colorArea"), QColor(1, 2, 3));
+        ASSERT_TRUE(p.sync());
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    auto* graph = dynamic_cast<views::CGraphView*>(app.GraphFrame->widget());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->editor().display().colorArea, QColor(1, 2, 3));
+    EXPECT_TRUE(app.frame()->commandState(cmd::Environment).enabled);
+
+    app.frame()->ResetGraphColours();
+    EXPECT_EQ(graph->editor().display().colorArea, QColor(235, 255, 220));
+    app.frame()->profile().sync();
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Graph/colorArea")).toString(), QStringLiteral("14483435"));
+    EXPECT_EQ(ini.value(QStringLiteral("Graph/colorLine3")).toString(), QStringLiteral("16711808"));
+    EXPECT_EQ(ini.value(QStringLiteral("Graph1/colorGrid2")).toString(), QStringLiteral("2631720"));
+    EXPECT_EQ(ini.value(QStringLiteral("Graph2/colorLineRun")).toString(), QStringLiteral("8388736"));
+    EXPECT_EQ(ini.value(QStringLiteral("Graph3/colorLineRun")).toString(), QStringLiteral("65280"));
+    shutDown(app);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/frame/CMainFrame.h"
 
+#include "document/CMainDoc.h"
 #include "document/UserWaveCatalog.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -7,12 +8,15 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "shell/controls/CEnvDlg.h"
 #include "shell/controls/WindowPlacement.h"
 #include "shell/core/CommandIds.h"
 #include "shell/core/InterfaceApply.h"
 #include "shell/core/MachineKind.h"
 #include "shell/core/StatusPanes.h"
 #include "shell/frame/CChildFrame.h"
+#include "shell/frame/CIvraApp.h"
+#include "views/CGraphView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -657,6 +661,7 @@ void CMainFrame::installFrameHandlers()
         setCommandHandler(c, [this] { OnHelpManual(); });
     }
     setCommandHandler(cmd::AppExit, [this] { close(); });
+    setCommandHandler(cmd::Environment, [this] { OnEnvironment(); });
     setCommandHandler(cmd::WindowCascade, [this] { m_mdi->cascadeSubWindows(); });
     setCommandHandler(cmd::WindowTileHorz, [this] { m_mdi->tileSubWindows(); });
     setCommandHandler(cmd::WindowTileVert, [this] { m_mdi->tileSubWindows(); });
@@ -670,6 +675,96 @@ void CMainFrame::installFrameHandlers()
             }
         }
     });
+}
+
+void CMainFrame::OnEnvironment()
+{
+    CIvraApp* app = CIvraApp::instance();
+    EnvDialogValues v;
+    v.sequenceSeparator = Config.environment.Ivx;
+    v.monitorSeparator = Config.monitor.Txt;
+    v.monitorExtension = Config.monitor.Ext;
+    v.classicMenu = (app && app->Style != 1) ? 1 : 0;
+    v.waveFolder = Config.environment.WaveFolder;
+    v.runSounds = Config.monitor.bSound;
+    v.confirmSequenceWrite = Config.environment.bSeqMsg;
+    v.confirmWaveformWrite = Config.environment.bArbMsg;
+    v.resetGraphColours = 0;
+    const int steps = m_activeDoc ? m_activeDoc->stepCount() : -1;
+    std::unique_ptr<CEnvDlg> dlg = CEnvDlg::create(MachineKind, v, steps, this);
+    if (dlg->exec() != QDialog::Accepted) {
+        return;
+    }
+    const EnvDialogValues& r = dlg->values();
+    Config.environment.Ivx = r.sequenceSeparator;
+    Config.monitor.Txt = r.monitorSeparator;
+    Config.monitor.Ext = r.monitorExtension;
+    if (app) {
+        app->Style = r.classicMenu ? 0 : 1; // takes effect at the next start
+    }
+    if (MachineKind == ivra::MachineKind::Mox) {
+        Config.environment.WaveFolder = r.waveFolder;
+        Config.monitor.bSound = r.runSounds;
+        Config.environment.bSeqMsg = r.confirmSequenceWrite;
+        Config.environment.bArbMsg = r.confirmWaveformWrite;
+        if (r.resetGraphColours == 1) {
+            ResetGraphColours();
+        }
+    }
+}
+
+void CMainFrame::ResetGraphColours()
+{
+    struct Colour {
+        const char* key;
+        QColor value;
+    };
+    const QColor area(235, 255, 220), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), black(0, 0, 0),
+        grid(240, 240, 240);
+    const Colour graph[] = {
+        {"colorArea", area},
+        {"colorArea2", area},
+        {"colorArea3", QColor(255, 230, 255)},
+        {"colorLine", red},
+        {"colorLineRun", red},
+        {"colorLine1", red},
+        {"colorLine2", green},
+        {"colorLine3", QColor(128, 0, 255)},
+        {"colorAxis", black},
+        {"colorAxis2", black},
+        {"colorAxis3", black},
+        {"colorGrid", grid},
+        {"colorGrid2", grid},
+        {"colorGrid3", grid},
+        {"colorLineCap", green},
+        {"colorLineCap2", green},
+        {"colorLineY", blue},
+        {"colorLineY2", blue},
+    };
+    for (const Colour& c : graph) {
+        m_profile.writeColor(QStringLiteral("Graph"), QLatin1String(c.key), c.value);
+    }
+    const Colour waveform[] = {
+        {"colorArea2", QColor(255, 255, 255)},
+        {"colorLineRun", QColor(128, 0, 128)},
+        {"colorAxis2", black},
+        {"colorLineY2", blue},
+        {"colorLineCap2", green},
+        {"colorGrid2", QColor(40, 40, 40)},
+    };
+    for (const char* section : {"Graph2", "Graph1"}) {
+        for (const Colour& c : waveform) {
+            m_profile.writeColor(QLatin1String(section), QLatin1String(c.key), c.value);
+        }
+    }
+    m_profile.writeColor(QStringLiteral("Graph3"), QStringLiteral("colorLineRun"), green);
+    // The open graph view takes the colours it now reads from the profile.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (auto* graphView = dynamic_cast<views::CGraphView*>(sub->widget())) {
+            graphView->editor().display().load(m_profile);
+            graphView->update();
+        }
+    }
 }
 
 void CMainFrame::OnHelpManual()

@@ -7,6 +7,8 @@
 
 #include "document/WaveMismatchList.h"
 #include "instrument/link/CInterface.h"
+#include "instrument/mox/CMox.h"
+#include "instrument/mox/InterfaceMoxLink.h"
 #include "shell/core/CommandTarget.h"
 #include "shell/core/ConfigSettings.h"
 #include "shell/core/ProductList.h"
@@ -53,6 +55,8 @@ public:
     int MachineKind = 0;
     ConfigSettings Config;
     CInterface Link;
+    InterfaceMoxLink MoxLinkAdapter{Link};
+    CMox Mox{MoxLinkAdapter}; // the driver of the Mox series
     ProductList Products;
     int OutputOnFlag = 0;
     QStringList WaveNameList;
@@ -97,6 +101,13 @@ public:
     // waveform tools install; nothing without one).
     void ShowWaveView();
     void setWaveViewHook(std::function<void(CMainFrame&, bool show)> hook) { m_waveViewHook = std::move(hook); }
+
+    // The environment command: the dialog on the frame's settings; on OK the
+    // values come back and, when asked, every graph colour is reset.
+    void OnEnvironment();
+    // Writes the initial graph colours into the profile (sections "Graph",
+    // "Graph2", "Graph1", "Graph3") and gives them to the open graph view.
+    void ResetGraphColours();
 
     // ---- Commands ---------------------------------------------------------------
     // The action of a command (menus, toolbar and accelerators share it).
