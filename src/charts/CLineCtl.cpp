@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -17,8 +18,6 @@ CLineCtl::CLineCtl() : CLineCtl(CaptionStyle::Sequence) {}
 
 CLineCtl::CLineCtl(CaptionStyle style) : m_captionStyle(style)
 {
-    xAxis.kind = LineKind::HorizontalAxis;
-    yAxis.kind = LineKind::VerticalAxis;
     zeroLine.kind = LineKind::HorizontalAxis;
     zeroLine.SetPen(BluePen(Qt::DotLine));
     texts.timeMax = num::fixed(range.timeMax, 4);
@@ -37,16 +36,11 @@ LinePen CLineCtl::BluePen(Qt::PenStyle style)
     return LinePen{style, 1, QColor(0, 0, 255)};
 }
 
-LinePen CLineCtl::GridPen(int dotted) const
-{
-    return LinePen{dotted == 1 ? Qt::DotLine : Qt::SolidLine, 1, QColor(240, 240, 240)};
-}
-
 // ----- Layout
 
 void CLineCtl::SetPlotRect(const WinRect& rect, double /*initialValue*/)
 {
-    SetPlotRectExact(rect.adjusted(40, 40, -50, -40));
+    SetPlotRectExact(InsetPlot(rect));
     LayoutCommon();
     LayoutSteps();
     UpdateAppendArea();
@@ -63,15 +57,6 @@ void CLineCtl::LayoutCommon()
     BuildZeroLine();
     LayoutGridY();
     LayoutGridX();
-}
-
-void CLineCtl::LayoutAxes()
-{
-    const WinRect& p = plotRect;
-    xAxis.SetPoints({p.left, p.bottom}, {p.right, p.bottom});
-    xAxis.kind = LineKind::HorizontalAxis;
-    yAxis.SetPoints({p.left, p.bottom}, {p.left, p.top});
-    yAxis.kind = LineKind::VerticalAxis;
 }
 
 void CLineCtl::BuildZeroLine()
@@ -92,50 +77,6 @@ void CLineCtl::LayoutZeroLine()
     const int y = ValueToPoint(0.0, 0.0).y();
     zeroLine.points.first().setY(y);
     zeroLine.points.last().setY(y);
-}
-
-void CLineCtl::BuildGridX(int count)
-{
-    gridLinesH.clear();
-    GridX = count;
-    for (int i = 1; i <= count; ++i) {
-        auto line = std::make_unique<CLine>();
-        line->SetPen(GridPen(dottedX));
-        gridLinesH.push_back(std::move(line));
-    }
-    LayoutGridX();
-}
-
-void CLineCtl::BuildGridY(int count)
-{
-    gridLinesV.clear();
-    GridY = count;
-    for (int i = 1; i <= count; ++i) {
-        auto line = std::make_unique<CLine>();
-        line->SetPen(GridPen(dottedY));
-        gridLinesV.push_back(std::move(line));
-    }
-    LayoutGridY();
-}
-
-void CLineCtl::LayoutGridX()
-{
-    const WinRect& p = plotRect;
-    for (std::size_t k = 0; k < gridLinesH.size() && GridX > 0; ++k) {
-        const int i = static_cast<int>(k) + 1;
-        const int y = p.bottom - (i * p.height()) / GridX;
-        gridLinesH[k]->SetPoints({p.left, y}, {p.right, y});
-    }
-}
-
-void CLineCtl::LayoutGridY()
-{
-    const WinRect& p = plotRect;
-    for (std::size_t k = 0; k < gridLinesV.size() && GridY > 0; ++k) {
-        const int i = static_cast<int>(k) + 1;
-        const int x = p.left + (i * p.width()) / GridY;
-        gridLinesV[k]->SetPoints({x, p.bottom}, {x, p.top});
-    }
 }
 
 void CLineCtl::UpdateAppendArea()
@@ -467,17 +408,6 @@ void CLineCtl::RemoveStep(int position)
 
 // ----- Hit tests
 
-CLine* CLineCtl::HitTestAxes(int x, int y)
-{
-    if (yAxis.HitTest(x, y) != LineHit::HitNone) {
-        return &yAxis;
-    }
-    if (xAxis.HitTest(x, y) != LineHit::HitNone) {
-        return &xAxis;
-    }
-    return nullptr;
-}
-
 CLine* CLineCtl::HitTestSteps(int x, int y) const
 {
     for (const auto& s : steps) {
@@ -496,11 +426,6 @@ CLine* CLineCtl::HitTestYLines(int x, int y) const
         }
     }
     return nullptr;
-}
-
-bool CLineCtl::PtInPlot(int x, int y) const
-{
-    return plotRect.inflated(1, 1).contains(x, y);
 }
 
 bool CLineCtl::PtInAppendArea(int x, int y) const
@@ -538,31 +463,6 @@ WinRect CLineCtl::GetStepArea(int stepIndex) const
 }
 
 // ----- Drawing
-
-void CLineCtl::DrawArea(QPainter& painter, const QColor& color) const
-{
-    painter.fillRect(plotRect.toQRect(), color);
-}
-
-void CLineCtl::DrawAxes(QPainter& painter, const QColor& color)
-{
-    xAxis.Draw(painter, color);
-    yAxis.Draw(painter, color);
-}
-
-void CLineCtl::DrawGridX(QPainter& painter, const QColor& color)
-{
-    for (auto& l : gridLinesH) {
-        l->Draw(painter, color);
-    }
-}
-
-void CLineCtl::DrawGridY(QPainter& painter, const QColor& color)
-{
-    for (auto& l : gridLinesV) {
-        l->Draw(painter, color);
-    }
-}
 
 void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
 {

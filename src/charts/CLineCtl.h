@@ -14,8 +14,7 @@
 // Operations that take a position ignore a position that does not exist (and
 // return false or nullptr where they return something).
 
-#include "charts/CLine.h"
-#include "charts/WinRect.h"
+#include "charts/ChartFrame.h"
 
 #include <QColor>
 #include <QFont>
@@ -46,9 +45,7 @@ struct AxisScaleText {
     QString extra;  // free text in the top right corner
 };
 
-using LineList = std::vector<std::unique_ptr<CLine>>;
-
-class CLineCtl {
+class CLineCtl : public ChartFrame {
 public:
     CLineCtl();
     ~CLineCtl();
@@ -58,32 +55,17 @@ public:
     // How the captions around the plot are written.
     enum class CaptionStyle { Sequence, Waveform, None };
 
-    WinRect plotRect;
     WinRect appendArea;
-    CLine xAxis;
-    CLine yAxis;
     CLine zeroLine;
     LineList yLines;
     LineList steps;
     AxisRange range;
     AxisScaleText texts;
-    QFont captionFont;
-    int GridX = 5;  // horizontal grid lines (divide the value range)
-    int GridY = 5;  // vertical grid lines (divide the time range)
-    LineList gridLinesV;  // vertical grid lines, built by BuildGridY
-    LineList gridLinesH;  // horizontal grid lines, built by BuildGridX
-    int dottedX = 0;
-    int dottedY = 0;
 
     // ----- Layout
     // The plot becomes rect inset by 40 pixels (50 on the right); every element
     // is laid out again. The initial value is not used by this layer.
     void SetPlotRect(const WinRect& rect, double initialValue = 0.0);
-    void BuildGridX(int count);
-    void BuildGridY(int count);
-    void LayoutGridX();
-    void LayoutGridY();
-    void LayoutAxes();
     void BuildZeroLine();
     void LayoutZeroLine();
     void UpdateAppendArea();
@@ -120,20 +102,14 @@ public:
     void RemoveStep(int position);
 
     // ----- Hit tests (owner's client coordinates)
-    CLine* HitTestAxes(int x, int y);
     CLine* HitTestSteps(int x, int y) const;
     CLine* HitTestYLines(int x, int y) const;
-    bool PtInPlot(int x, int y) const;
     bool PtInAppendArea(int x, int y) const;
     bool HitAppendEdge(int x, int y) const;
     bool PtInStepArea(int x, int y, int stepIndex) const;
     WinRect GetStepArea(int stepIndex) const;
 
     // ----- Drawing, each in the colour the owner passes
-    void DrawArea(QPainter& painter, const QColor& color) const;
-    void DrawAxes(QPainter& painter, const QColor& color);
-    void DrawGridX(QPainter& painter, const QColor& color);
-    void DrawGridY(QPainter& painter, const QColor& color);
     void DrawYLines(QPainter& painter, const QColor& color);
     void DrawZeroLine(QPainter& painter, const QColor& color);
     void DrawSteps(QPainter& painter, const QColor& color);
@@ -148,7 +124,6 @@ protected:
     void DrawCaptions(QPainter& painter);
     void DrawStepLines(QPainter& painter, const QColor& color, bool onlyInside);
     double RoundStep(CLine& line, double previousEnd, bool hasPrevious, int decimals) const;
-    LinePen GridPen(int dotted) const;
     static LinePen BluePen(Qt::PenStyle style);
     CaptionStyle m_captionStyle = CaptionStyle::Sequence;
 };

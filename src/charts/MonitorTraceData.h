@@ -1,0 +1,121 @@
+#pragma once
+// The samples of one monitor trace, oldest first, and a per-pixel-column
+// summary of the polyline through them (first, last, lowest and highest row of
+// each column) so that a trace of a million samples paints and hit-tests in
+// time that follows the plot's width, not the sample count. The summary is
+// rebuilt after a change of scale and kept up to date as samples arrive and the
+// oldest one is dropped.
+//
+// The polyline starts at the head point (where the oldest sample's line
+// starts: a chosen origin, the oldest sample itself for a trace that begins with
+// a dot, or the sample dropped last) and runs through every sample's end point.
+
+#include "charts/WinRect.h"
+
+#include <QColor>
+#include <QPoint>
+
+#include <deque>
+#include <vector>
+
+class QPainter;
+
+namespace ivra {
+
+struct MonitorSample {
+    double endTime = 0.0;   // the sample's time on the graph's time axis
+    double value = 0.0;
+    double duration = 0.0;  // elapsed seconds, for the value tip
+    int index = 0;          // the trace's sample counter when it was appended
+    int traceCount = 0;     // the trace's length right after it was appended
+};
+
+// Where a trace is plotted: the plot rectangle, the time range and the trace's
+// value range.
+struct TraceScale {
+    WinRect plot;
+    double timeMin = 0.0;
+    double timeMax = 0.0;
+    double valueMin = 0.0;
+    double valueMax = 0.0;
+
+    int x(double t) const;
+    int y(double v) const;
+    QPoint point(double t, double v) const { return {x(t), y(v)}; }
+    friend bool operator==(const TraceScale& a, const TraceScale& b)
+    {
+        return a.plot == b.plot && a.timeMin == b.timeMin && a.timeMax == b.timeMax && a.valueMin == b.valueMin
+               && a.valueMax == b.valueMax;
+    }
+};
+
+class MonitorTraceData {
+public:
+    int size() const { return static_cast<int>(m_samples.size()); }
+    bool empty() const { return m_samples.empty(); }
+    const MonitorSample& at(int position) const { return m_samples[static_cast<std::size_t>(position)]; }
+    const MonitorSample& oldest() const { return m_samples.front(); }
+    const MonitorSample& newest() const { return m_samples.back(); }
+
+    void append(const MonitorSample& sample);
+    // Drops the oldest sample; the line of the next one then starts where the
+    // dropped one ended.
+    void removeOldest();
+    void clear();
+
+    // The trace starts with a line from (time, value), or with a dot at its
+    // oldest sample.
+    void setHeadOrigin(double time, double value);
+    void setHeadDot();
+
+    QPoint headPoint(const TraceScale& scale) const;
+    QPoint endPoint(int position, const TraceScale& scale) const;
+
+    // Paints the polyline in the colour (pen width 1); the caller clips.
+    void draw(QPainter& painter, const TraceScale& scale, const QColor& color) const;
+
+    // Position of the oldest sample whose end point lies within 2 pixels of
+    // (x, y) (the Windows rectangle from end - 2 to end + 2), or -1.
+    int hitTestEnd(int x, int y, const TraceScale& scale) const;
+
+private:
+    // One pixel column of the polyline: the segments inside it cover every
+    // row from its lowest to its highest point.
+    struct Column {
+        int first = 0;  // row of the first point in the column
+        int last = 0;   // row of the last point
+        int low = 0;    // smallest row
+        int high = 0;   // largest row
+        bool used = false;
+        void take(int y);
+    };
+    struct Envelope {
+        bool valid = false;
+        bool ordered = true;  // points arrived with non-decreasing x
+        TraceScale scale;
+        std::vector<Column> columns;  // x = plot.left + index, up to plot.right
+        bool hasBefore = false;
+        QPoint beforeLast;  // last point left of the plot
+        bool hasAfter = false;
+        QPoint afterFirst;  // first point right of the plot
+        int lastX = 0;
+        bool any = false;
+    };
+
+    const Envelope& envelope(const TraceScale& scale) const;
+    void feed(Envelope& env, QPoint p) const;
+    void rescanColumn(Envelope& env, int column) const;
+    void drawAll(QPainter& painter, const TraceScale& scale) const;
+    bool timesOrdered() const { return m_timesOrdered; }
+    // First position whose end x is at least x (times ordered, time range valid).
+    int lowerBoundX(int x, const TraceScale& scale) const;
+
+    std::deque<MonitorSample> m_samples;
+    bool m_headDot = false;
+    double m_headTime = 0.0;
+    double m_headValue = 0.0;
+    bool m_timesOrdered = true;
+    mutable Envelope m_env;
+};
+
+}  // namespace ivra
