@@ -1,5 +1,7 @@
 #include "charts/ChartText.h"
 
+#include "platform/StringTable.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -8,7 +10,7 @@ namespace ivra::charttext {
 
 QFont captionFont(const QPaintDevice* device)
 {
-    QFont font(kFaceName);
+    QFont font(str(FaceNameText));
     const int dpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
     // MulDiv(9, dpi, 72): rounded to the nearest pixel.
     font.setPixelSize(qMax(1, (9 * dpi + 36) / 72));
