@@ -1,0 +1,62 @@
+#include "charts/SeqGraphSettings.h"
+
+#include "platform/Profile.h"
+
+namespace ivra {
+
+SeqGraphSettings SeqGraphSettings::waveformDefaults()
+{
+    SeqGraphSettings s;
+    s.colorArea2 = QColor(255, 255, 255);
+    s.colorLineRun = QColor(128, 0, 128);
+    s.colorGrid2 = QColor(40, 40, 40);
+    s.GridX2 = 8;
+    s.GridY2 = 8;
+    s.bDotGridX2 = 1;
+    s.bDotGridY2 = 1;
+    return s;
+}
+
+QColor readColorKey(const Profile& profile, const QString& section, const QString& key, const QColor& fallback)
+{
+    if (profile.getString(section, key, QString()).trimmed().isEmpty()) {
+        return fallback;
+    }
+    return profile.getColor(section, key, fallback);
+}
+
+void SeqGraphSettings::load(const Profile& profile, const QString& section)
+{
+    bLineY2 = profile.getInt(section, QStringLiteral("bLineY2"), bLineY2);
+    bGridY2 = profile.getInt(section, QStringLiteral("bGridY2"), bGridY2);
+    bGridX2 = profile.getInt(section, QStringLiteral("bGridX2"), bGridX2);
+    GridX2 = profile.getInt(section, QStringLiteral("GridX2"), GridX2);
+    GridY2 = profile.getInt(section, QStringLiteral("GridY2"), GridY2);
+    bDotGridX2 = profile.getInt(section, QStringLiteral("bDotGridX2"), bDotGridX2);
+    bDotGridY2 = profile.getInt(section, QStringLiteral("bDotGridY2"), bDotGridY2);
+    colorArea2 = readColorKey(profile, section, QStringLiteral("colorArea2"), colorArea2);
+    colorLineRun = readColorKey(profile, section, QStringLiteral("colorLineRun"), colorLineRun);
+    colorAxis2 = readColorKey(profile, section, QStringLiteral("colorAxis2"), colorAxis2);
+    colorLineY2 = readColorKey(profile, section, QStringLiteral("colorLineY2"), colorLineY2);
+    colorLineCap2 = readColorKey(profile, section, QStringLiteral("colorLineCap2"), colorLineCap2);
+    colorGrid2 = readColorKey(profile, section, QStringLiteral("colorGrid2"), colorGrid2);
+}
+
+void SeqGraphSettings::save(Profile& profile, const QString& section) const
+{
+    profile.writeInt(section, QStringLiteral("bLineY2"), bLineY2);
+    profile.writeInt(section, QStringLiteral("bGridY2"), bGridY2);
+    profile.writeInt(section, QStringLiteral("bGridX2"), bGridX2);
+    profile.writeInt(section, QStringLiteral("GridY2"), GridY2);
+    profile.writeInt(section, QStringLiteral("GridX2"), GridX2);
+    profile.writeInt(section, QStringLiteral("bDotGridX2"), bDotGridX2);
+    profile.writeInt(section, QStringLiteral("bDotGridY2"), bDotGridY2);
+    profile.writeColor(section, QStringLiteral("colorArea2"), colorArea2);
+    profile.writeColor(section, QStringLiteral("colorLineRun"), colorLineRun);
+    profile.writeColor(section, QStringLiteral("colorAxis2"), colorAxis2);
+    profile.writeColor(section, QStringLiteral("colorLineY2"), colorLineY2);
+    profile.writeColor(section, QStringLiteral("colorLineCap2"), colorLineCap2);
+    profile.writeColor(section, QStringLiteral("colorGrid2"), colorGrid2);
+}
+
+}  // namespace ivra
