@@ -158,11 +158,16 @@ TEST_F(CMoxWriterTest, TooFewFreeStepsWritesNoStep)
 
 TEST_F(CMoxWriterTest, GarbageFreeCountIsRefused)
 {
-    free = QStringLiteral("#$%garbage");
-    EXPECT_EQ(mox.WriteProgram(plainRows(2), allColumns(), transfer, &progress), 0);
-    EXPECT_EQ(notifier.texts().size(), 1);
-    EXPECT_TRUE(notifier.last().contains(QStringLiteral("PROG:EDIT:COUN:FREE?")));
-    EXPECT_FALSE(link.isOpen());
+    for (const char* reply : {"#$%garbage", "1e300", "nan"}) {
+        SCOPED_TRACE(reply);
+        free = QString::fromLatin1(reply);
+        notifier.clear();
+        EXPECT_EQ(mox.WriteProgram(plainRows(2), allColumns(), transfer, &progress), 0);
+        EXPECT_EQ(notifier.texts().size(), 1);
+        EXPECT_TRUE(notifier.last().contains(QStringLiteral("PROG:EDIT:COUN:FREE?")));
+        EXPECT_FALSE(link.sentLines().contains(QStringLiteral("PROG:EDIT:ADD 1")));
+        EXPECT_FALSE(link.isOpen());
+    }
 }
 
 TEST_F(CMoxWriterTest, InstrumentErrorStopsAtThatStep)

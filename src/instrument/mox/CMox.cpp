@@ -35,6 +35,18 @@ bool isErrorReply(const QString& reply)
     return code.size() > start && std::all_of(code.begin() + start, code.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// True when the reply is a number the instrument can mean (counts, registers,
+// measurements: well inside the int range); value gets it.
+bool readNumber(const QString& text, double& value)
+{
+    const double v = num::toDouble(text);
+    if (!num::isNumber(text) || !(v >= -1e9 && v <= 1e9)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 CMox::CMox(MoxLink& link) : m_link(link), m_linkGeneration(link.settingsGeneration())
@@ -218,11 +230,10 @@ bool CMox::queryNumber(const QString& command, double& value)
     if (!exchange(command, &reply, false)) {
         return false;
     }
-    if (!num::isNumber(reply)) {
+    if (!readNumber(reply, value)) {
         badReply(command, reply);
         return false;
     }
-    value = num::toDouble(reply);
     return true;
 }
 
@@ -608,16 +619,6 @@ int CMox::WriteGroup(const MoxStepSource& steps, const MoxModeSettings& settings
 namespace {
 
 const char* const kMeasureKind[] = {"DC?", "AC?", "AC?", "MAX?", "MIN?"};
-
-// True when the text is a number; value gets it.
-bool readNumber(const QString& text, double& value)
-{
-    if (!num::isNumber(text)) {
-        return false;
-    }
-    value = num::toDouble(text);
-    return true;
-}
 
 } // namespace
 

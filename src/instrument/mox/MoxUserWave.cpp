@@ -37,7 +37,7 @@ bool readBlock(const QByteArray& reply, QList<std::int16_t>& samples)
 bool isValidTitle(const QString& title)
 {
     for (const QChar c : title) {
-        if (c == u'"' || c == u';' || c == u'\\' || c.category() == QChar::Other_Control) {
+        if (c == u'"' || c == u';' || c.category() == QChar::Other_Control) {
             return false;
         }
     }

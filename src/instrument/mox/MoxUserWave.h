@@ -21,7 +21,7 @@ QByteArray writeBlock(int slot, const QList<std::int16_t>& samples);
 // The samples of a block reply; false for a missing header or a short block.
 bool readBlock(const QByteArray& reply, QList<std::int16_t>& samples);
 // A title that can stand between double quotes of one command: no quote,
-// semicolon, backslash or control character.
+// semicolon or control character.
 bool isValidTitle(const QString& title);
 // A title reply without its surrounding blanks and double quotes.
 QString titleOf(const QString& reply);
