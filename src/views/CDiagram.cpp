@@ -1,5 +1,6 @@
 #include "views/CDiagram.h"
 
+#include <array>
 #include <cmath>
 
 namespace ivra::views {
@@ -36,21 +37,34 @@ QVector<QPoint> CDiagram::DrawDcLine()
     return {QPoint(trunc(m_dLeft), trunc(m_dStart)), QPoint(trunc(m_dLeft + 120), trunc(m_dDrawnEnd))};
 }
 
+// sin(0.314156 i) for the 61 points of three periods.
+static const std::array<double, 61>& sineTable()
+{
+    static const std::array<double, 61> table = [] {
+        std::array<double, 61> t{};
+        for (int i = 0; i <= 60; ++i)
+            t[static_cast<size_t>(i)] = std::sin(0.314156 * i);
+        return t;
+    }();
+    return table;
+}
+
 QVector<QPoint> CDiagram::DrawShape()
 {
     const bool sine = m_nWaveCode == 1;
     const bool square = m_nWaveCode == 3;
-    const auto amplitude = [&](int i) -> double {
+    const std::array<double, 61>& sines = sineTable();
+    const auto amplitude = [this, sine](int i) -> double {
         if (m_nAmpTrend < 0)
-            return sine ? 30 - i * 0.25 : 30 - std::floor(i / 4.0);
+            return sine ? 30 - i * 0.25 : 30 - i / 4;
         if (m_nAmpTrend > 0)
-            return sine ? 30 - (61 - i) * 0.25 : 30 - std::floor((60 - i) / 4.0);
+            return sine ? 30 - (61 - i) * 0.25 : 30 - (60 - i) / 4;
         return 30;
     };
     const auto offset = [&](int i) -> double {
         const double a = amplitude(i);
         if (sine)
-            return -std::sin(0.314156 * i) * a;
+            return -sines[static_cast<size_t>(i)] * a;
         if (square)
             return ((i <= 10) || (i >= 21 && i <= 30) || (i >= 41 && i <= 50)) ? -a : a;
         if (i == 60)
@@ -62,19 +76,21 @@ QVector<QPoint> CDiagram::DrawShape()
             return (k - 10) * a / 5;
         return (20 - k) * a / 5;
     };
-    const auto drift = [&](int i) -> int { return m_nRampDir > 0 ? -(i / 2) : m_nRampDir < 0 ? i / 2 : 0; };
+    const int driftSign = m_nRampDir > 0 ? -1 : m_nRampDir < 0 ? 1 : 0;
 
-    QVector<QPoint> pts;
-    pts.reserve(72);
+    QVector<QPoint> pts(square ? 66 : 62);
+    QPoint* out = pts.data();
     if (!square)
-        pts << QPoint(trunc(m_dLeft), trunc(m_dStart));
+        *out++ = QPoint(trunc(m_dLeft), trunc(m_dStart));
     int lastX = 0;
     for (int i = 0; i <= 60; ++i) {
         const int x = trunc(m_dLeft + shapeX(i, m_nFreqTrend));
-        const int y = trunc(m_dStart + offset(i) + drift(i));
-        if (square && i > 0 && (i == 11 || i == 21 || i == 31 || i == 41 || i == 51))
-            pts << QPoint(pts.last().x(), y);  // vertical edge to the next half period
-        pts << QPoint(x, y);
+        const int y = trunc(m_dStart + offset(i) + driftSign * (i / 2));
+        if (square && (i == 11 || i == 21 || i == 31 || i == 41 || i == 51)) {
+            const int previousX = (out - 1)->x();
+            *out++ = QPoint(previousX, y);  // vertical edge to the next half period
+        }
+        *out++ = QPoint(x, y);
         lastX = x;
     }
     m_dDrawnEnd = trunc(m_dStart + offset(60));

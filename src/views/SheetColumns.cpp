@@ -18,6 +18,13 @@ const QString kSevenBlanks = QStringLiteral("       ");
 
 constexpr std::array<int, 19> kDocColumn = {-1, 0, 1, 2, 3, 6, 7, 12, 8, 13, 10, 14, 15, 4, 19, 5, 16, 17, 18};
 
+// Joins two texts without the string builder (GCC 12 misreads its copies at -O3).
+QString join(QString a, const QString& b)
+{
+    a.append(b);
+    return a;
+}
+
 QString ampUnit(const ViewSettings& s) { return s.mode == 0 ? QStringLiteral("[Vpp]") : QStringLiteral("[App]"); }
 
 }  // namespace
@@ -39,7 +46,7 @@ QString header(int c, const ViewSettings& s)
 {
     const QString unit = timeUnitText(s.seqMode != 0 ? 0 : s.unit);
     switch (c) {
-    case 1: return QStringLiteral("時間") + unit;
+    case 1: return join(QStringLiteral("時間"), unit);
     case 2:
         switch (s.mode) {
         case 0: return QStringLiteral("電圧[V]");
@@ -48,19 +55,19 @@ QString header(int c, const ViewSettings& s)
         case 3: return QStringLiteral("抵抗[Ω]");
         default: return QString();
         }
-    case 3: return QStringLiteral("間隔") + unit;
+    case 3: return join(QStringLiteral("間隔"), unit);
     case 4: return QStringLiteral("遷移");
     case 5: return QStringLiteral("トリガ");
     case 6: return QStringLiteral("出力");
     case 7: return QStringLiteral("ポーズ");
     case 8:
-        return QStringLiteral("開始") + (s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")) + kRamp +
-               QStringLiteral(")");
+        return join(join(join(QStringLiteral("開始"), s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")), kRamp),
+                    QStringLiteral(")"));
     case 9: return QStringLiteral("AC");
     case 10: return QStringLiteral("波形");
-    case 11: return (s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅")) + ampUnit(s);
-    case 12: return QStringLiteral("終了") + ampUnit(s);
-    case 13: return (s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数")) + QStringLiteral("[Hz]");
+    case 11: return join(s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅"), ampUnit(s));
+    case 12: return join(QStringLiteral("終了"), ampUnit(s));
+    case 13: return join(s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数"), QStringLiteral("[Hz]"));
     case 14: return QStringLiteral("終了[Hz]");
     case 15: return QStringLiteral("f-スイープ");
     case 16: return QStringLiteral("位相[deg]");
@@ -111,33 +118,13 @@ const char* cumulativeFormat(const ViewSettings& s)
     return "%.1f";
 }
 
+int waveNumber(const QString& cell) { return num::toInt(cell); }
+
 std::array<QString, 19> fillSheetTexts(const RowCells& doc)
 {
     std::array<QString, 19> t;
-    t[1] = doc[0];
-    t[2] = doc[1];
-    t[3] = doc[2];
-    t[4] = doc[3] == QLatin1String("0") ? kStep : kRamp;
-    t[5] = doc[6] == QLatin1String("1") ? kOn : kOff;
-    t[6] = doc[7] == QLatin1String("0") ? kOff : kOn;
-    t[7] = doc[12] == QLatin1String("0") ? kOff : kOn;
-    t[8] = doc[3] == QLatin1String("1") ? doc[8] : kDash;
-    if (doc[13] != QLatin1String("1")) {
-        t[9] = kOff;
-        for (int c = 10; c <= 17; ++c)
-            t[static_cast<size_t>(c)] = kDash;
-    } else {
-        t[9] = kOn;
-        t[10] = waveName(num::toInt(doc[10]));
-        t[11] = doc[14];
-        t[12] = doc[15];
-        t[13] = doc[4];
-        t[14] = doc[19];
-        t[15] = doc[5] == QLatin1String("1") ? kLog : kLinear;
-        t[16] = doc[16];
-        t[17] = doc[10] == QLatin1String("2") ? doc[17] : kDash;
-    }
-    t[18] = doc[18];
+    fillSheetTexts([&doc](int k) -> const QString& { return doc[static_cast<size_t>(k)]; },
+                   [&t](int c) -> QString& { return t[static_cast<size_t>(c)]; });
     return t;
 }
 

@@ -33,12 +33,17 @@ bool columnShown(int c, const ViewSettings& s);
 
 // Display name of an AC waveform number; "" for a number outside 0..18.
 QString waveName(int number);
+// The waveform number a cell holds (atoi).
+int waveNumber(const QString& cell);
 const QStringList& waveNames();
 
 // Running-sum format of column 0 for the current speed, unit and kind.
 const char* cumulativeFormat(const ViewSettings& s);
 
-// The display texts of a whole-sheet fill: texts[c] for c = 1..18.
+// The display texts of a whole-sheet fill: texts[c] for c = 1..18. cell(k)
+// gives the text of document column k of the row.
+template <typename CellOf, typename TextOf>
+void fillSheetTexts(const CellOf& cell, const TextOf& text);
 std::array<QString, 19> fillSheetTexts(const RowCells& doc);
 
 // The display texts of a row refill. Empty AC cells of an AC step are completed
@@ -65,6 +70,48 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& or
 
 // The cell text that a combo choice writes into the column's document cell.
 QString comboCellText(int c, const QString& choice);
+
+// Writes the texts of sheet columns 1..18 through text(c), which gives the
+// display text of sheet column c.
+template <typename CellOf, typename TextOf>
+void fillSheetTexts(const CellOf& cell, const TextOf& t)
+{
+    static const QString step = QStringLiteral("ステップ");
+    static const QString ramp = QStringLiteral("ランプ");
+    static const QString on = QStringLiteral("on");
+    static const QString off = QStringLiteral("off");
+    static const QString dash = QStringLiteral("-");
+    static const QString log = QStringLiteral("ログ");
+    static const QString linear = QStringLiteral("リニア");
+    const auto is = [&cell](int k, char flag) {
+        const QString& v = cell(k);
+        return v.size() == 1 && v.at(0) == QLatin1Char(flag);
+    };
+    t(1) = cell(0);
+    t(2) = cell(1);
+    t(3) = cell(2);
+    t(4) = is(3, '0') ? step : ramp;
+    t(5) = is(6, '1') ? on : off;
+    t(6) = is(7, '0') ? off : on;
+    t(7) = is(12, '0') ? off : on;
+    t(8) = is(3, '1') ? cell(8) : dash;
+    if (!is(13, '1')) {
+        t(9) = off;
+        for (int c = 10; c <= 17; ++c)
+            t(c) = dash;
+    } else {
+        t(9) = on;
+        t(10) = waveName(waveNumber(cell(10)));
+        t(11) = cell(14);
+        t(12) = cell(15);
+        t(13) = cell(4);
+        t(14) = cell(19);
+        t(15) = is(5, '1') ? log : linear;
+        t(16) = cell(16);
+        t(17) = is(10, '2') ? cell(17) : dash;
+    }
+    t(18) = cell(18);
+}
 
 }  // namespace sheet
 }  // namespace ivra::views

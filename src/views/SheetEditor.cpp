@@ -29,6 +29,10 @@ SheetEditor::SheetEditor(CMainDoc& doc, SheetModel& model, ViewSettingsSource se
 
 GraphViewHooks* SheetEditor::graph() const { return m_doc.GetGraphView(); }
 
+// A commit on a step that the graph view refreshes right after: the graph's
+// rebuild draws the step diagram, so the sheet does not draw it first.
+bool SheetEditor::graphRebuildsDiagram(bool isStep) const { return isStep && graph() != nullptr; }
+
 const QString& SheetEditor::cell(int row, int column) const { return m_doc.cells().cell(row, column); }
 void SheetEditor::setCell(int row, int column, const QString& text) { m_doc.cells().setCell(row, column, text); }
 
@@ -96,12 +100,24 @@ void SheetEditor::recomputeTimes(int fromSheetRow)
 
 void SheetEditor::FillSheet(int)
 {
-    m_model.clearCells();
+    // Rows past the steps are emptied; the steps' rows are overwritten below.
+    m_model.clearRows(m_doc.stepCount() + 1);
     SetupGrid();
-    recomputeTimes(kLastRow + 1);
+    const char* fmt = sheet::cumulativeFormat(settings());
+    double total = 0;
     const int n = m_doc.stepCount();
-    for (int r = 0; r < n; ++r)
-        m_model.setRowTexts(r + 1, sheet::fillSheetTexts(rowCells(r)));
+    for (int r = 0; r < n; ++r) {
+        // The running time goes into column 0 and from there into the row's texts.
+        total += m_doc.cells().number(r, 2);
+        const QString text = num::format(fmt, {total});
+        if (cell(r, 0) != text)
+            setCell(r, 0, text);
+        const StepTable& table = m_doc.cells();
+        QString* texts = m_model.rowStorage(r + 1);
+        sheet::fillSheetTexts([&table, r](int k) -> const QString& { return table.cell(r, k); },
+                              [texts](int c) -> QString& { return texts[c - 1]; });
+    }
+    m_model.rowsFilled(1, n);
     setCurrent(1, 1);
     UpdateCaption();
 }
@@ -309,7 +325,7 @@ void SheetEditor::CommitEdit(const QString& text)
             setCell(d + 1, 8, *accepted);
             FillRow(d + 1, false);
         }
-        FillRow(d, true);
+        FillRow(d, !graphRebuildsDiagram(isStep));
         RestoreCurrentCell();
         if (isStep) {
             ApplyStepChange(1, d);
@@ -334,7 +350,7 @@ void SheetEditor::CommitEdit(const QString& text)
         setCurrent(m_row, 3);
         break;
     case 8:
-        FillRow(d, true);
+        FillRow(d, !graphRebuildsDiagram(isStep));
         RestoreCurrentCell();
         if (isStep)
             ApplyStepChange(1, d);
@@ -371,7 +387,7 @@ void SheetEditor::CommitCombo(const QString& choice)
         followWave(m_doc.cells().integer(d, 10), r);
     if (c == 10)
         followWave(num::toInt(value), r);
-    FillRow(d, true);
+    FillRow(d, !(c == 4 && graphRebuildsDiagram(isStep)));
     RestoreCurrentCell();
     if (c == 4) {
         if (isStep) {
@@ -410,7 +426,7 @@ void SheetEditor::appendEntryRow(int d)
     fill(13, QStringLiteral("0"));
     fill(18, d > 0 ? cell(d - 1, 18) : QStringLiteral("1"));
     if (wrote) {
-        FillRow(d, true);
+        FillRow(d, graph() == nullptr);
         RestoreCurrentCell();
     }
     ApplyStepChange(0, d);
@@ -422,27 +438,21 @@ void SheetEditor::ApplyStepChange(int kind, int d)
     m_doc.setModified(true);
     GraphViewHooks* g = graph();
     switch (kind) {
+    // The graph's refresh rebuilds its chart and the step diagram once.
     case 1:
-        if (d < m_doc.stepCount() && g != nullptr) {
-            g->RebuildChart(0, true);
+        if (d < m_doc.stepCount() && g != nullptr)
             g->RefreshSequence(0);
-        }
         break;
     case 2:
         m_doc.UpdateCumulativeTimes(d);
-        if (g != nullptr) {
-            g->RebuildChart(0, true);
+        if (g != nullptr)
             g->RefreshSequence(0);
-        }
         break;
     case 0:
         m_doc.setStepCount(m_doc.stepCount() + 1);
         m_doc.UpdateCumulativeTimes(d);
-        if (g != nullptr) {
-            g->AppendStepLine(d);
-            g->RebuildChart(0, true);
+        if (g != nullptr)
             g->RefreshSequence(0);
-        }
         UpdateCaption();
         break;
     default: break;

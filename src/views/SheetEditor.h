@@ -142,6 +142,7 @@ private:
     void setCurrent(int row, int column);
     void followWave(int n, int row);
     GraphViewHooks* graph() const;
+    bool graphRebuildsDiagram(bool isStep) const;
     void rebuildDiagram(int variant, int topOffset);
 
     CMainDoc& m_doc;

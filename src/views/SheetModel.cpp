@@ -2,6 +2,8 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
+
 namespace ivra::views {
 
 namespace {
@@ -78,6 +80,15 @@ void SheetModel::setRowTexts(int row, const std::array<QString, 19>& texts)
     Q_EMIT dataChanged(createIndex(row - 1, 0), createIndex(row - 1, kCols - 1), {Qt::DisplayRole});
 }
 
+void SheetModel::setRowTexts(int row, std::array<QString, 19>&& texts)
+{
+    if (row < 1 || row > kRows)
+        return;
+    for (int c = 1; c <= kCols; ++c)
+        m_cells[cellIndex(row, c)] = std::move(texts[static_cast<size_t>(c)]);
+    Q_EMIT dataChanged(createIndex(row - 1, 0), createIndex(row - 1, kCols - 1), {Qt::DisplayRole});
+}
+
 void SheetModel::setHeader(int column, const QString& text)
 {
     if (column < 1 || column > kCols || m_headers[column] == text)
@@ -88,11 +99,24 @@ void SheetModel::setHeader(int column, const QString& text)
 
 const QString& SheetModel::header(int column) const { return column >= 1 && column <= kCols ? m_headers[column] : kEmpty; }
 
-void SheetModel::clearCells()
+void SheetModel::clearCells() { clearRows(1); }
+
+void SheetModel::rowsFilled(int first, int last)
 {
-    for (QString& s : m_cells)
-        s.clear();
-    Q_EMIT dataChanged(createIndex(0, 0), createIndex(kRows - 1, kCols - 1), {Qt::DisplayRole});
+    first = std::max(first, 1);
+    last = std::min(last, kRows);
+    if (first <= last)
+        Q_EMIT dataChanged(createIndex(first - 1, 0), createIndex(last - 1, kCols - 1), {Qt::DisplayRole});
+}
+
+void SheetModel::clearRows(int first)
+{
+    first = std::max(first, 1);
+    if (first > kRows)
+        return;
+    for (size_t i = cellIndex(first, 1); i < m_cells.size(); ++i)
+        m_cells[i].clear();
+    Q_EMIT dataChanged(createIndex(first - 1, 0), createIndex(kRows - 1, kCols - 1), {Qt::DisplayRole});
 }
 
 void SheetModel::insertEmptyRow(int at)

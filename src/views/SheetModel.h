@@ -29,12 +29,20 @@ public:
     std::array<QString, 19> rowTexts(int row) const;
     // Writes texts[1..18] of a sheet row; one change notification for the row.
     void setRowTexts(int row, const std::array<QString, 19>& texts);
+    void setRowTexts(int row, std::array<QString, 19>&& texts);
 
     void setHeader(int column, const QString& text);
     const QString& header(int column) const;
 
+    // Direct access for a bulk fill: the 18 texts of sheet row `row` (1..1024),
+    // element c - 1 for sheet column c. Announce the filled rows with rowsFilled.
+    QString* rowStorage(int row) { return &m_cells[cellIndex0(row)]; }
+    void rowsFilled(int first, int last);
+
     // Empties every cell (the headers stay).
     void clearCells();
+    // Empties the cells of sheet rows first to 1024.
+    void clearRows(int first);
     // Opens an empty row at sheet row `at`; the last row falls off.
     void insertEmptyRow(int at);
     // Removes sheet row `at`; an empty row comes in at the bottom.
@@ -43,6 +51,7 @@ public:
     void setFixedColor(const QColor& c) { m_fixedColor = c; }
 
 private:
+    static size_t cellIndex0(int row) { return static_cast<size_t>(row - 1) * sheet::kColumnCount; }
     std::vector<QString> m_cells;  // 1024 x 18
     QString m_headers[sheet::kColumnCount + 1];
     QColor m_fixedColor{240, 240, 240};
