@@ -9,6 +9,13 @@ if(IVRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing builds instrument every library for libFuzzer and the sanitizers; the
+# fuzz targets themselves add -fsanitize=fuzzer.
+if(IVRA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(ivra_target_defaults target)
   target_compile_options(${target} PRIVATE ${IVRA_WARNINGS})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS
