@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace ivra {
 
 namespace {
 
 namespace C = StepColumn;
-using Row = std::array<QString, StepTable::ColumnCount>;
 using UsedSlots = std::array<bool, WaveNames::UserSlotCount>;
 
 constexpr std::array<int, 17> MoxFields = {C::Value,     C::Interval, C::Transition,     C::Trigger,
@@ -234,9 +234,23 @@ bool readMoxOptions(const QStringList& t, MoxModeSettings& m)
 // Reading and writing one kind's step lines with the settings of the header.
 class StepLineForm {
 public:
-    StepLineForm(int kind, const ConfigSettings& s, QStringList waveNames)
-        : m_kind(kind), m_s(s), m_waveNames(std::move(waveNames))
+    // Decides what happens with a Narla waveform name that is not in the list:
+    // true reads the step with the sine, false ends the load as a failure.
+    using UnknownNameHandler = std::function<bool(int step, const QString& name)>;
+
+    StepLineForm(int kind, const ConfigSettings& s, QStringList waveNames, UnknownNameHandler onUnknownName = {})
+        : m_kind(kind), m_s(s), m_waveNames(std::move(waveNames)), m_onUnknownName(std::move(onUnknownName)),
+          m_valueDecimals(SeqFields::decimalsOf(SeqFields::valueFormat(kind, s))),
+          m_intervalDecimals(SeqFields::decimalsOf(SeqFields::intervalFormat(kind, s.series.SeqMode, s.mode.Unit))),
+          m_written(writtenColumns())
     {
+    }
+
+    // The marker read() returns when the unknown-name handler cancelled the load.
+    static const QString& cancelled()
+    {
+        static const QString marker = QStringLiteral("\x01cancelled");
+        return marker;
     }
 
     // The cell text of a field present in the file (also of a cell about to be written).
@@ -244,18 +258,18 @@ public:
     {
         switch (column) {
         case C::Value:
-            return num::format(SeqFields::valueFormat(m_kind, m_s), {num::toDouble(field)});
+            return SeqFields::fixedText(field, m_valueDecimals);
         case C::Interval:
+            if (m_kind != MachineKind::Lom) {
+                return SeqFields::fixedText(field, m_intervalDecimals);
+            }
             return SeqFields::interval(num::toDouble(field), m_kind, m_s);
         case C::Transition:
             return normalSpeed() ? SeqFields::onFlag(field) : QStringLiteral("0");
         case C::Output:
             return normalSpeed() ? SeqFields::outputFlag(field) : QStringLiteral("1");
         case C::Wave:
-            if (m_kind == MachineKind::Mox) {
-                return num::sprintf("%d", num::toInt(field));
-            }
-            return field;
+            return m_kind == MachineKind::Mox ? SeqFields::intText(field) : field;
         default:
             return SeqFields::cell(m_kind, column, field);
         }
@@ -354,10 +368,9 @@ public:
 
     // Reads the fields of one trimmed step line into row. Returns 0 when the row is
     // taken, else the message to show (already made with the line number).
-    QString read(const QStringList& f, int lineNo, int rowIndex, const StepTable& t, Row& row, UsedSlots& used,
+    QString read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  double* firstInterval) const
     {
-        row = {};
         auto field = [&](qsizetype i) -> const QString* { return i < f.size() ? &f.at(i) : nullptr; };
         if (!field(0)) {
             return SeqTexts::lineMessage(lineNo, 306);
@@ -365,15 +378,15 @@ public:
         // No number cell may hold inf or nan; the Narla waveform name is a text.
         const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
         for (qsizetype i = 0; i < f.size(); ++i) {
-            if (i != nameIndex && !std::isfinite(num::toDouble(f.at(i)))) {
+            if (i != nameIndex && !SeqFields::isFiniteNumber(f.at(i))) {
                 return SeqTexts::lineMessage(lineNo, 604);
             }
         }
-        row[C::Value] = normalize(C::Value, f.at(0));
+        t.setCell(rowIndex, C::Value, normalize(C::Value, f.at(0)));
         if (!field(1)) {
             return SeqTexts::lineMessage(lineNo, 307);
         }
-        row[C::Interval] = normalize(C::Interval, f.at(1));
+        t.setCell(rowIndex, C::Interval, normalize(C::Interval, f.at(1)));
         if (firstInterval && rowIndex == 0 && m_s.series.SeqMode == 1) {
             *firstInterval = num::toDouble(f.at(1));
         }
@@ -381,10 +394,10 @@ public:
             return SeqTexts::lineMessage(lineNo, 308);
         }
         if (m_kind == MachineKind::Zok) {
-            row[C::RampStart] = normalize(C::RampStart, f.at(2));
-            row[C::Transition] = QStringLiteral("0");
+            t.setCell(rowIndex, C::RampStart, normalize(C::RampStart, f.at(2)));
+            t.setCell(rowIndex, C::Transition, QStringLiteral("0"));
         } else {
-            row[C::Transition] = normalize(C::Transition, f.at(2));
+            t.setCell(rowIndex, C::Transition, normalize(C::Transition, f.at(2)));
         }
         qsizetype next = 3;
         if (m_kind == MachineKind::Narla) {
@@ -394,13 +407,13 @@ public:
             if (!field(4)) {
                 return SeqTexts::lineMessage(lineNo, 314);
             }
-            row[C::Frequency] = normalize(C::Frequency, f.at(3));
-            row[C::Sweep] = normalize(C::Sweep, f.at(4));
+            t.setCell(rowIndex, C::Frequency, normalize(C::Frequency, f.at(3)));
+            t.setCell(rowIndex, C::Sweep, normalize(C::Sweep, f.at(4)));
             next = 5;
         }
         auto take = [&](int column) {
             const QString* v = field(next++);
-            row[static_cast<size_t>(column)] = v ? normalize(column, *v) : fillIn(column);
+            t.setCell(rowIndex, column, v ? normalize(column, *v) : fillIn(column));
         };
         take(C::Trigger);
         take(C::Output);
@@ -416,28 +429,33 @@ public:
                 const QString* v = field(next++);
                 QString name = v ? *v : SeqTexts::text(400);
                 if (!m_waveNames.contains(name)) {
-                    warn(num::format("%s%d%s%s%s", {SeqTexts::text(601), rowIndex + 1, SeqTexts::text(602), name,
-                                                    SeqTexts::text(603)}));
+                    if (m_onUnknownName) {
+                        if (!m_onUnknownName(rowIndex + 1, name)) {
+                            return cancelled();
+                        }
+                    } else {
+                        warn(num::format("%s%d%s%s%s", {SeqTexts::text(601), rowIndex + 1, SeqTexts::text(602), name,
+                                                        SeqTexts::text(603)}));
+                    }
                     name = SeqTexts::text(400);
                 }
-                row[C::Wave] = name;
+                t.setCell(rowIndex, C::Wave, name);
             }
         }
         if (m_kind == MachineKind::Mox) {
-            return readMoxTail(f, next, lineNo, rowIndex, t, row, used);
+            return readMoxTail(f, next, lineNo, rowIndex, t, used);
         }
         return {};
     }
 
     QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const
     {
-        QStringList fields;
-        for (int column : writtenColumns()) {
-            QString text = t.cell(row, column);
-            if (text.isEmpty()) {
-                text = writerDefault(column, t, row);
-            }
-            text = normalize(column, text);
+        QString out;
+        out.reserve(128);
+        bool first = true;
+        for (int column : m_written) {
+            const QString& stored = t.cell(row, column);
+            QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
             if (column == C::Wave) {
                 if (m_kind == MachineKind::Mox) {
                     const int n = num::toInt(text);
@@ -453,17 +471,23 @@ public:
                     return {};
                 }
             }
-            t.setCell(row, column, text);
-            fields << text;
+            if (!text.isSharedWith(stored)) {
+                t.setCell(row, column, text);
+            }
+            if (!first) {
+                out += d;
+            }
+            out += text;
+            first = false;
         }
-        return fields.join(d);
+        return out;
     }
 
 private:
     bool normalSpeed() const { return m_s.series.SeqMode == 0; }
     int mode() const { return m_s.mode.Mode; }
 
-    QString readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, const StepTable& t, Row& row,
+    QString readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
                         UsedSlots& used) const
     {
         // Fields 6 to 17 in file order; field 6 is index 5.
@@ -475,14 +499,14 @@ private:
             if (i >= f.size()) {
                 if (j <= 1) {
                     if (j == 0) {
-                        row[C::Pause] = QStringLiteral("0");
+                        t.setCell(rowIndex, C::Pause, QStringLiteral("0"));
                     }
-                    row[C::RampStart] = rowIndex == 0 ? QStringLiteral("0.000")
-                                                      : normalize(C::RampStart, t.cell(rowIndex - 1, C::Value));
+                    t.setCell(rowIndex, C::RampStart, rowIndex == 0 ? QStringLiteral("0.000")
+                                                      : normalize(C::RampStart, t.cell(rowIndex - 1, C::Value)));
                 }
                 if (j <= 2) {
-                    row[C::AcOn] = QStringLiteral("0");
-                    row[C::Program] = QStringLiteral("1");
+                    t.setCell(rowIndex, C::AcOn, QStringLiteral("0"));
+                    t.setCell(rowIndex, C::Program, QStringLiteral("1"));
                 }
                 break;
             }
@@ -496,7 +520,7 @@ private:
                     used[static_cast<size_t>(slot - 1)] = true;
                 }
             }
-            row[static_cast<size_t>(column)] = normalize(column, f.at(i));
+            t.setCell(rowIndex, column, normalize(column, f.at(i)));
         }
         return {};
     }
@@ -504,7 +528,17 @@ private:
     int m_kind;
     const ConfigSettings& m_s;
     QStringList m_waveNames;
+    UnknownNameHandler m_onUnknownName;
+    int m_valueDecimals;
+    int m_intervalDecimals;
+    QList<int> m_written;
 };
+
+// The fields of a line: runs of separators count as one and empty fields are skipped.
+QStringList fieldsOf(const QString& line, QChar d)
+{
+    return line.split(d, Qt::SkipEmptyParts);
+}
 
 QString trimSeparators(const QString& line)
 {
@@ -674,16 +708,12 @@ bool CSeqFile::Load(const QString& path)
             warn(SeqTexts::text(limit.message));
             break;
         }
-        Row row;
         UsedSlots rowUsed = used;
-        const QString error = form.read(num::tokens(line, QStringView(&delim, 1)), lineNo, rows, table, row, rowUsed,
-                                        &firstInterval);
+        const QString error = form.read(fieldsOf(line, delim), lineNo, rows, table, rowUsed, &firstInterval);
         if (!error.isEmpty()) {
+            table.clearRows(rows);  // the refused row is not taken
             warn(error);
             break;
-        }
-        for (int column = 0; column < StepTable::ColumnCount; ++column) {
-            table.setCell(rows, column, row[static_cast<size_t>(column)]);
         }
         used = rowUsed;
         ++rows;
@@ -746,7 +776,7 @@ bool CSeqFile::Load(const QString& path)
 
     frame.mode = s.mode;
     frame.series = s.series;
-    m_document->cells() = table;
+    m_document->cells() = std::move(table);
     m_document->UpdateCumulativeTimes(0);
     if (ctx.mismatches && !ctx.mismatches->isEmpty() && ctx.postCommand) {
         ctx.postCommand(WaveMismatchCommand);
@@ -799,6 +829,113 @@ bool CSeqFile::Save(const QString& path)
         warn(SeqTexts::text(304));
         return false;
     }
+    return true;
+}
+
+bool CSeqFile::LoadForChainEdit(const QString& path, ChainSequence& entry)
+{
+    return loadChain(path, entry, ChainUse::Edit, m_document->context().waveNames);
+}
+
+bool CSeqFile::LoadForChainRun(const QString& path, ChainSequence& entry, const QStringList& runnerWaveNames)
+{
+    return loadChain(path, entry, ChainUse::Run, runnerWaveNames);
+}
+
+bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames)
+{
+    const DocumentContext& ctx = m_document->context();
+    const int kind = MachineKind::Narla;
+    QChar d = ctx.settings->environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
+    m_path = path;
+    entry.cells.clearAll();
+    entry.totalTime = 0.0;
+
+    const text::ReadResult file = text::readLines(path);
+    if (!file.ok) {
+        warn(SeqTexts::text(305));
+        return false;
+    }
+    if (file.lines.isEmpty()) {
+        Notifier::instance().information(SeqTexts::text(342));
+        return true;
+    }
+    const QString& header = file.lines.first();
+    QStringList t = num::tokens(header, QStringView(&d, 1));
+    if (!t.isEmpty() && t.first().size() > 4) {
+        d = otherSeparator(d);
+        t = num::tokens(header, QStringView(&d, 1));
+    }
+    HeaderCore core{entry.Mode, entry.bCv, entry.bCc, entry.Acs, entry.SeqMode, 0, entry.Unit, entry.Unit2};
+    if (const int missing = readHeaderCore(t, kind, core)) {
+        warn(SeqTexts::lineMessage(1, missing));
+        return false;
+    }
+    entry.Mode = core.Mode;
+    entry.bCv = core.bCv;
+    entry.bCc = core.bCc;
+    entry.Acs = core.Acs;
+    entry.SeqMode = core.SeqMode;
+    entry.Unit = core.Unit;
+    entry.Unit2 = core.Unit2;
+
+    // The entry's own settings drive the step formats; everything else is the frame's.
+    ConfigSettings s = *ctx.settings;
+    putCore(core, s);
+    auto onUnknown = [&](int step, const QString& name) {
+        if (messageFlag != 1) {
+            return true;
+        }
+        Notifier& n = Notifier::instance();
+        if (use == ChainUse::Edit) {
+            const QString text = num::format(
+                "[%s]:ステップ%dの波形は[%s]ですが、任意波形の保存フォルダに存在しないので[正弦波]で読み込みます。",
+                {path, step, name});
+            return n.askOkCancel(text);
+        }
+        const QString text = num::format("[%s]:%s%d%s%s%s", {path, SeqTexts::text(601), step, SeqTexts::text(602),
+                                                              name, SeqTexts::text(603)});
+        n.information(text);
+        return n.askOkCancel(text);
+    };
+    const StepLineForm form(kind, s, waveNames, onUnknown);
+    const SeqFields::StepLimit limit = SeqFields::readerStepLimit(kind, s.series.SeqMode);
+    const QChar delim = d;
+    UsedSlots used{};
+    int rows = 0;
+    for (qsizetype i = 1; i < file.lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i) + 1;
+        const QString line = trimSeparators(file.lines.at(i));
+        if (line.isEmpty()) {
+            break;
+        }
+        if (rows >= limit.steps) {
+            warn(SeqTexts::text(limit.message));
+            break;
+        }
+        StepTable& cells = entry.cells;
+        const QString error = form.read(fieldsOf(line, delim), lineNo, rows, cells, used, nullptr);
+        if (error == StepLineForm::cancelled()) {
+            entry.cells.clearAll();
+            return false;
+        }
+        if (!error.isEmpty()) {
+            cells.clearRows(rows);
+            warn(error);
+            break;
+        }
+        if (use == ChainUse::Run) {
+            if (s.series.SeqMode == 0 && s.mode.Unit == 0) {
+                cells.setCell(rows, C::Interval, num::format("%.0f", {cells.number(rows, C::Interval)}));
+            }
+            const QString& name = cells.cell(rows, C::Wave);
+            const qsizetype bank = name.isEmpty() ? -1 : waveNames.indexOf(name);
+            cells.setCell(rows, C::WaveIndex, num::sprintf("%d", bank < 0 ? 0 : static_cast<int>(bank)));
+        }
+        entry.totalTime += cells.number(rows, C::Interval);
+        ++rows;
+    }
+    entry.cells.setStepCount(rows);
     return true;
 }
 

@@ -15,6 +15,19 @@ namespace ivra {
 class CMainDoc;
 struct ConfigSettings;
 
+// One sequence of a continuous-sequence list, read in the Narla layout.
+struct ChainSequence {
+    StepTable cells;      // columns 1-8 as in the document, 10 the waveform name, 11 the bank number (runner)
+    int Mode = 0;         // 0 AC, 1 DC, 2 AC+DC (3 and the others as in the header table)
+    int Acs = 0;
+    int bCv = 0;
+    int bCc = 0;
+    int SeqMode = 0;      // 1 fast
+    int Unit = 1;         // 0 ms, 1 s, 2 min, 3 h
+    int Unit2 = 1;
+    double totalTime = 0.0;  // sum of the step times in the file's unit (runner)
+};
+
 class CSeqFile {
 public:
     explicit CSeqFile(CMainDoc* document);
@@ -29,10 +42,22 @@ public:
     // Refills the catalogue cache; false when the user-waveform folder is unknown.
     bool ReadWaveCatalog();
 
+    // The continuous-sequence loaders: a file in the Narla layout into an entry
+    // of their own (its mode, speed and unit included); no catalogue, no Mox
+    // fields, no waveform table. The runner also numbers each step's waveform by
+    // its place in the runner's list (column 11) and writes normal-speed
+    // intervals in ms without decimals.
+    bool LoadForChainEdit(const QString& path, ChainSequence& entry);
+    bool LoadForChainRun(const QString& path, ChainSequence& entry, const QStringList& runnerWaveNames);
+
     const QString& path() const { return m_path; }
     const UserWaveCatalog& catalog() const { return m_catalog; }
+    int messageFlag = 0;  // 1: the chain loaders ask about waveform names not in the list
 
 private:
+    enum class ChainUse { Edit, Run };
+    bool loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames);
+
     CMainDoc* m_document;
     QString m_path;
     UserWaveCatalog m_catalog;

@@ -52,6 +52,85 @@ const char* valueFormat(int machineKind, const ConfigSettings& settings)
     return mode == 3 ? "%.4f" : "%.3f";
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// True when the text is exactly what printf("%.<decimals>f") gives for its own
+// value: an optional minus, an integer part without leading zeros, the point and
+// the decimals, and no more than 15 significant digits, so that the double read
+// from it prints back to the same text.
+bool isCanonicalFixed(QStringView t, int decimals)
+{
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-') {
+        ++i;
+    }
+    const qsizetype intStart = i;
+    while (i < t.size() && isDigit(t[i])) {
+        ++i;
+    }
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && t[intStart] == u'0')) {
+        return false;
+    }
+    if (decimals == 0) {
+        return i == t.size() && intDigits + decimals <= 15;
+    }
+    if (i >= t.size() || t[i] != u'.') {
+        return false;
+    }
+    ++i;
+    const qsizetype fracStart = i;
+    while (i < t.size() && isDigit(t[i])) {
+        ++i;
+    }
+    return i == t.size() && i - fracStart == decimals && intDigits + decimals <= 15;
+}
+
+}  // namespace
+
+QString fixedText(const QString& text, int decimals)
+{
+    if (isCanonicalFixed(text, decimals)) {
+        return text;
+    }
+    return num::fixed(num::toDouble(text), decimals);
+}
+
+QString intText(const QString& text)
+{
+    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    const qsizetype start = i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    const qsizetype digits = i - start;
+    const bool canonical = i == text.size() && digits >= 1 && digits <= 9 && (digits == 1 || text[start] != u'0') &&
+                           !(start == 1 && digits == 1 && text[start] == u'0');
+    return canonical ? text : num::sprintf("%d", num::toInt(text));
+}
+
+bool isFiniteNumber(const QString& text)
+{
+    if (text.size() <= 20) {
+        bool plain = true;
+        for (QChar c : text) {
+            if (!isDigit(c) && c != u'.' && c != u'-' && c != u'+' && c != u' ') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            return true;
+        }
+    }
+    return std::isfinite(num::toDouble(text));
+}
+
 QString interval(double value, int machineKind, const ConfigSettings& settings)
 {
     const int seqMode = settings.series.SeqMode;
@@ -91,11 +170,17 @@ QString firstNonBlank(const QString& text)
 
 QString onFlag(const QString& text)
 {
+    if (text == QLatin1String("0") || text == QLatin1String("1")) {
+        return text;
+    }
     return firstNonBlank(text) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString outputFlag(const QString& text)
 {
+    if (text == QLatin1String("0") || text == QLatin1String("1")) {
+        return text;
+    }
     return firstNonBlank(text) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
 }
 
@@ -109,26 +194,24 @@ QString cell(int machineKind, int column, const QString& field)
     case C::AcOn:
         return onFlag(field);
     case C::Sweep:
-        return sovOrKev ? num::sprintf("%d", num::toInt(field)) : onFlag(field);
+        return sovOrKev ? intText(field) : onFlag(field);
     case C::Trigger:
-        return machineKind == MachineKind::Zok ? num::fixed(num::toDouble(field), 3) : onFlag(field);
+        return machineKind == MachineKind::Zok ? fixedText(field, 3) : onFlag(field);
     case C::Output:
         return outputFlag(field);
     case C::RampStart:
-        return num::fixed(num::toDouble(field), 3);
+        return fixedText(field, 3);
     case C::Frequency:
-        return num::fixed(num::toDouble(field), machineKind == MachineKind::Mox     ? 2
-                                                 : machineKind == MachineKind::Narla ? 3
-                                                                                     : 4);
+        return fixedText(field, machineKind == MachineKind::Mox ? 2 : machineKind == MachineKind::Narla ? 3 : 4);
     case C::AmplitudeStart:
     case C::AmplitudeEnd:
     case C::FrequencyEnd:
-        return num::fixed(num::toDouble(field), 2);
+        return fixedText(field, 2);
     case C::Phase:
     case C::Program:
-        return num::sprintf("%d", num::toInt(field));
+        return intText(field);
     case C::Duty:
-        return num::fixed(num::toDouble(field), 1);
+        return fixedText(field, 1);
     default:
         return field;
     }

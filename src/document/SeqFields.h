@@ -17,10 +17,23 @@ const char* intervalFormat(int machineKind, int seqMode, int unit);
 const char* cumulativeTimeFormat(int machineKind, int seqMode, int unit);
 // Format of the output value (step column 1).
 const char* valueFormat(int machineKind, const ConfigSettings& settings);
+// The decimals of a "%.<n>f" format.
+inline int decimalsOf(const char* fixedFormat)
+{
+    return fixedFormat[2] - '0';
+}
 
 // The step time text of a number: formatted, and for Lom in seconds moved to the
 // nearest half second (at most 999.5 when moved).
 QString interval(double value, int machineKind, const ConfigSettings& settings);
+
+// The text of a number as "%.<decimals>f" prints atof(text); a text that is
+// already in that form is returned as it is, without a round trip.
+QString fixedText(const QString& text, int decimals);
+// The text of atoi(text) as "%d" prints it; likewise returned as it is when it already is.
+QString intText(const QString& text);
+// True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
+bool isFiniteNumber(const QString& text);
 
 // "1" when the text begins with 1 (blanks skipped), else "0": trigger, pause, AC on, sweep, transition.
 QString onFlag(const QString& text);

@@ -17,9 +17,14 @@ public:
     static constexpr int ColumnCount = 17;
     using ColumnList = std::array<int, ColumnCount>;
 
-    StepRowBlock() : m_cells(static_cast<size_t>(StepTable::RowCount) * ColumnCount) {}
+    // The cells are allocated on the first write: most documents never copy a row.
+    StepRowBlock() = default;
 
-    const QString& text(int row, int k) const { return m_cells[index(row, k)]; }
+    const QString& text(int row, int k) const
+    {
+        static const QString empty;
+        return m_cells.empty() || !inRange(row) || k < 0 || k >= ColumnCount ? empty : m_cells[index(row, k)];
+    }
 
     // Copies the listed columns of a table row into block row blockRow, and back.
     // Rows outside 0..1023 are ignored.
@@ -27,6 +32,9 @@ public:
     {
         if (!inRange(blockRow) || !inRange(tableRow)) {
             return;
+        }
+        if (m_cells.empty()) {
+            m_cells.resize(static_cast<size_t>(StepTable::RowCount) * ColumnCount);
         }
         for (int k = 0; k < ColumnCount; ++k) {
             m_cells[index(blockRow, k)] = table.cell(tableRow, columns[static_cast<size_t>(k)]);
@@ -38,7 +46,7 @@ public:
             return;
         }
         for (int k = 0; k < ColumnCount; ++k) {
-            table.setCell(tableRow, columns[static_cast<size_t>(k)], m_cells[index(blockRow, k)]);
+            table.setCell(tableRow, columns[static_cast<size_t>(k)], text(blockRow, k));
         }
     }
 

@@ -14,21 +14,58 @@ const QString& emptyText()
 }
 }  // namespace
 
-StepTable::StepTable() : m_cells(static_cast<size_t>(RowCount) * ColumnCount) {}
+StepTable::StepTable() = default;
 
 const QString& StepTable::cell(int row, int column) const
 {
-    if (!isValid(row, column)) {
+    if (!isValid(row, column) || static_cast<size_t>(row) >= m_rows.size()) {
         return emptyText();
     }
-    return m_cells[static_cast<size_t>(row) * ColumnCount + static_cast<size_t>(column)];
+    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 void StepTable::setCell(int row, int column, const QString& text)
 {
-    if (isValid(row, column)) {
-        m_cells[static_cast<size_t>(row) * ColumnCount + static_cast<size_t>(column)] = text;
+    if (!isValid(row, column)) {
+        return;
     }
+    if (static_cast<size_t>(row) >= m_rows.size()) {
+        if (text.isEmpty()) {
+            return;
+        }
+        m_rows.resize(static_cast<size_t>(row) + 1);
+    }
+    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
+}
+
+void StepTable::setCell(int row, int column, QString&& text)
+{
+    if (!isValid(row, column)) {
+        return;
+    }
+    if (static_cast<size_t>(row) >= m_rows.size()) {
+        if (text.isEmpty()) {
+            return;
+        }
+        m_rows.resize(static_cast<size_t>(row) + 1);
+    }
+    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
+}
+
+bool StepTable::operator==(const StepTable& other) const
+{
+    if (m_stepCount != other.m_stepCount) {
+        return false;
+    }
+    const int rows = static_cast<int>(std::max(m_rows.size(), other.m_rows.size()));
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (cell(row, column) != other.cell(row, column)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 double StepTable::number(int row, int column) const
@@ -48,18 +85,16 @@ void StepTable::setStepCount(int count)
 
 void StepTable::clearRows(int first)
 {
-    for (int row = std::max(first, 0); row < RowCount; ++row) {
+    for (size_t row = static_cast<size_t>(std::max(first, 0)); row < m_rows.size(); ++row) {
         for (int column : StepColumn::Cleared) {
-            m_cells[static_cast<size_t>(row) * ColumnCount + static_cast<size_t>(column)].clear();
+            m_rows[row][static_cast<size_t>(column)].clear();
         }
     }
 }
 
 void StepTable::clearAll()
 {
-    for (QString& text : m_cells) {
-        text.clear();
-    }
+    m_rows.clear();
     m_stepCount = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace ivra {
@@ -22,6 +23,7 @@ public:
     // Out-of-range rows or columns read as an empty text and are not written.
     const QString& cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
+    void setCell(int row, int column, QString&& text);
     static bool isValid(int row, int column)
     {
         return row >= 0 && row < RowCount && column >= 0 && column < ColumnCount;
@@ -38,10 +40,13 @@ public:
     // Empties every cell, columns 9 and 11 included, and sets the step count to 0.
     void clearAll();
 
-    bool operator==(const StepTable& other) const = default;
+    // Same step count and same texts in every cell.
+    bool operator==(const StepTable& other) const;
 
 private:
-    std::vector<QString> m_cells;  // row-major
+    using Row = std::array<QString, ColumnCount>;
+    // Rows up to the last one ever written; the rows after them are empty.
+    std::vector<Row> m_rows;
     int m_stepCount = 0;
 };
 

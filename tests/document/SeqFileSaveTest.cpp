@@ -224,3 +224,35 @@ TEST(SeqFileSave, RoundTripIsByteIdentical)
         EXPECT_EQ(g.settings.series.SeqMode, saved.series.SeqMode) << c.name;
     }
 }
+
+// The fixture files (also the fuzz target's seeds) load without a message and
+// come back byte-identical from a second save.
+TEST(SeqFileSave, FixturesRoundTrip)
+{
+    struct Case {
+        const char* file;
+        int kind;
+        int steps;
+    };
+    for (const Case& c : {Case{"mox-full.ivx", MachineKind::Mox, 3}, Case{"mox-groups-comma.ivx", MachineKind::Mox, 2},
+                          Case{"mox-short-lines.ivx", MachineKind::Mox, 3}, Case{"narla-acdc.ivx", MachineKind::Narla, 2},
+                          Case{"sov-cvcc-fast.ivx", MachineKind::Sov, 2}}) {
+        const QString fixture = QStringLiteral(IVRA_TEST_DIR "/fixtures/") + c.file;
+        DocumentFixture f(c.kind);
+        f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
+        ASSERT_TRUE(f.doc->OnOpenDocument(fixture)) << c.file;
+        EXPECT_EQ(f.doc->stepCount(), c.steps) << c.file;
+        EXPECT_TRUE(f.notifier.texts().isEmpty()) << c.file << f.notifier.last().toStdString();
+        ASSERT_TRUE(f.doc->OnSaveDocument(f.path("1.ivx"))) << c.file;
+        ASSERT_TRUE(f.doc->OnOpenDocument(f.path("1.ivx"))) << c.file;
+        ASSERT_TRUE(f.doc->OnSaveDocument(f.path("2.ivx"))) << c.file;
+        EXPECT_EQ(f.bytes(f.path("1.ivx")), f.bytes(f.path("2.ivx"))) << c.file;
+    }
+    // The file the program writes from a canonical fixture is the fixture itself.
+    DocumentFixture f;
+    f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
+    const QString full = QStringLiteral(IVRA_TEST_DIR "/fixtures/mox-full.ivx");
+    ASSERT_TRUE(f.doc->OnOpenDocument(full));
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("full.ivx")));
+    EXPECT_EQ(f.bytes(f.path("full.ivx")), f.bytes(full));
+}
