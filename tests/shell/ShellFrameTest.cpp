@@ -412,3 +412,28 @@ TEST_F(ShellFrameTest, ColourResetWritesTheInitialColoursAndTheGraphTakesThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, ViewCommandsFollowTheActiveWindow)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    f.mdiArea()->setActiveSubWindow(app.SheetFrame);
+    EXPECT_TRUE(f.commandState(cmd::ToolbarView4).enabled);  // sheet copy
+    EXPECT_FALSE(f.commandState(cmd::ToolbarView6).enabled); // nothing to undo yet
+    EXPECT_FALSE(f.commandState(cmd::GraphAutoScale).enabled);
+    f.mdiArea()->setActiveSubWindow(app.GraphFrame);
+    EXPECT_FALSE(f.commandState(cmd::ToolbarView4).enabled);
+    EXPECT_TRUE(f.commandState(cmd::GraphAutoScale).enabled);
+
+    auto* graph = dynamic_cast<views::CGraphView*>(app.GraphFrame->widget());
+    ASSERT_NE(graph, nullptr);
+    const int lineY = graph->editor().display().bLineY;
+    EXPECT_TRUE(f.routeCommand(cmd::ToolbarView2));
+    EXPECT_EQ(graph->editor().display().bLineY, lineY ? 0 : 1);
+    shutDown(app);
+}
+
+} // namespace

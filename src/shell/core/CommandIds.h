@@ -56,12 +56,13 @@ constexpr int CommandControl = 32922;
 constexpr int WaveMismatch = 32958;
 constexpr int GraphAutoScale = 32846;
 
-// Toolbar buttons of the views (graph and sheet commands).
-constexpr int ToolbarView1 = 32786;
-constexpr int ToolbarView2 = 32779;
-constexpr int ToolbarView3 = 32774;
-constexpr int ToolbarView4 = 32772;
-constexpr int ToolbarView5 = 32773;
-constexpr int ToolbarView6 = 32811;
+// View commands on the toolbar: the graph's scale and vertical-axis line, the
+// sheet's delete, copy, insert and undo.
+constexpr int ToolbarView1 = 32786; // graph: scale
+constexpr int ToolbarView2 = 32779; // graph: vertical axis line
+constexpr int ToolbarView3 = 32774; // sheet: delete
+constexpr int ToolbarView4 = 32772; // sheet: copy
+constexpr int ToolbarView5 = 32773; // sheet: insert
+constexpr int ToolbarView6 = 32811; // sheet: undo
 
 } // namespace ivra::cmd

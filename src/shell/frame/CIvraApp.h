@@ -86,6 +86,7 @@ private:
     std::unique_ptr<CMainDoc> makeDocument();
     // The sheet or graph view of the open document.
     QWidget* makeView(CChildFrame& child);
+    template <typename View> View* activeView() const;
     bool makeFrames();
     QString documentTitle() const;
     void placeChild(CChildFrame* child, int state);

@@ -152,15 +152,15 @@ QIcon commandIcon(int command, const QStyle* style)
     case cmd::ToolbarView1:
         return glyphIcon(QStringLiteral("S"), QColor(90, 90, 90));
     case cmd::ToolbarView2:
-        return glyphIcon(QStringLiteral("A"), QColor(90, 90, 90));
+        return glyphIcon(QStringLiteral("Y"), QColor(90, 90, 90));
     case cmd::ToolbarView3:
-        return glyphIcon(QStringLiteral("+"), QColor(60, 120, 150));
+        return glyphIcon(QStringLiteral("✕"), QColor(60, 120, 150));
     case cmd::ToolbarView4:
-        return glyphIcon(QStringLiteral("−"), QColor(60, 120, 150));
+        return glyphIcon(QStringLiteral("C"), QColor(60, 120, 150));
     case cmd::ToolbarView5:
-        return glyphIcon(QStringLiteral("↑"), QColor(60, 120, 150));
+        return glyphIcon(QStringLiteral("V"), QColor(60, 120, 150));
     case cmd::ToolbarView6:
-        return glyphIcon(QStringLiteral("↓"), QColor(60, 120, 150));
+        return glyphIcon(QStringLiteral("↶"), QColor(60, 120, 150));
     default:
         return QIcon();
     }
