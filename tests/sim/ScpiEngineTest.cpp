@@ -1,6 +1,7 @@
 #include "SimHarness.h"
 #include "instrument-sim/MessageFramer.h"
 #include "instrument-sim/ScpiCommand.h"
+#include "instrument-sim/Transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,34 @@ TEST(Instrument, CompoundMessageStopsAtTheFirstErrorAndJoinsReplies)
     EXPECT_EQ(h.ask("FUNC:MODE CC;BOGUS;:FUNC:POL UNIP"), "<none>");
     EXPECT_EQ(h.ask("FUNC:MODE?;POL?"), "CC;BIP");
     EXPECT_EQ(h.ask("SYST:ERR?"), "-113,\"Undefined header\"");
+}
+
+}  // namespace
+}  // namespace ivra::sim
+
+namespace ivra::sim {
+namespace {
+
+TEST(Transcript, KeepsTheNewestEntriesAndShowsTerminatorsInItsTextForm)
+{
+    Transcript t;
+    t.setMemoryLimit(2);
+    for (const char* bytes : {"A\n", "B\r\n", "C\x01\xFF\\\n"}) {
+        TranscriptEntry e;
+        e.direction = TranscriptEntry::Direction::Received;
+        e.bytes = bytes;
+        e.transport = QStringLiteral("tcp");
+        t.add(e);
+    }
+    EXPECT_EQ(t.received(), (QList<QByteArray>{"B", "C\x01\xFF\\"}));
+    EXPECT_EQ(Transcript::escape("B\r\n"), "B\\r\\n");
+    EXPECT_EQ(Transcript::escape("C\x01\xFF\\"), "C\\x01\\xFF\\\\");
+    TranscriptEntry sent;
+    sent.direction = TranscriptEntry::Direction::Sent;
+    sent.time = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6));
+    sent.bytes = "0\r\n";
+    sent.transport = QStringLiteral("pty");
+    EXPECT_EQ(Transcript::formatEntry(sent), "2026-01-02 03:04:05.006 >> pty 0\\r\\n");
 }
 
 }  // namespace

@@ -25,7 +25,24 @@ const char* const kEpilog =
     "  ivra-sim --pty /tmp/ttyMOX --model MOX20-20 --firmware 2.10\n"
     "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
     "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
-    "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n";
+    "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n"
+    "\nMox commands (short or long forms, compound messages with ';'):\n"
+    "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
+    "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
+    "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
+    "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
+    "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
+    "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
+    "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"
+    "  PROG:NAME \"n\", PROG:EDIT:DEL|ADD n|COUN?|COUN:FREE?|TITL|LOOP|FUNC:POL|FUNC:MODE,\n"
+    "  PROG:EDIT:STEP:SEL|VOLT|CURR[,RAMP]|VOLT:RAMP|TIME|STAT o,t,p|AC:STAT|FUNC|\n"
+    "  VOLT:AC v,SWE|IMM|VOLT:AC:SWE|FREQ f,SWE|IMM|FREQ:SWE LIN|LOG,f|PHAS|SQU:DCYC,\n"
+    "  PROG:EXEC:STAT RUN|PAUS|CONT|STOP, PROG:EXEC? -> state,program,loop,step,\"title\"\n"
+    "  (state RUN, PAUS, WAIT at the end of a step with the pause flag, or STOP),\n"
+    "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
+    "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
+    "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
+    "Unknown or malformed commands leave an error in the queue, as an instrument does.\n";
 
 bool intValue(const QString& text, int lo, int hi, int* out)
 {

@@ -38,6 +38,15 @@ void Transcript::add(TranscriptEntry entry)
         m_file.flush();
     }
     m_entries.append(std::move(entry));
+    if (m_limit > 0 && m_entries.size() > m_limit) {
+        m_entries.remove(0, m_entries.size() - m_limit);
+    }
+}
+
+void Transcript::setMemoryLimit(int entries)
+{
+    std::lock_guard lock(m_mutex);
+    m_limit = entries;
 }
 
 void Transcript::clear()

@@ -37,6 +37,10 @@ public:
     // the file cannot be opened.
     bool openFile(const QString& path, QString* error = nullptr);
 
+    // Keeps at most this many entries in memory, dropping the oldest (0: all).
+    // The file, when open, still receives every entry.
+    void setMemoryLimit(int entries);
+
     void add(TranscriptEntry entry);
     void clear();
 
@@ -57,6 +61,7 @@ private:
     mutable std::mutex m_mutex;
     QList<TranscriptEntry> m_entries;
     QFile m_file;
+    int m_limit = 0;
 };
 
 }  // namespace ivra::sim

@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     }
 
     ivra::sim::Simulator sim(cl.options);
+    sim.transcript().setMemoryLimit(10000);  // a long-running program keeps only its file complete
     if (!sim.start(&error)) {
         std::fprintf(stderr, "ivra-sim: %s\n", qPrintable(error));
         return 1;
