@@ -1,7 +1,10 @@
 #include "instrument-mox/SimFixture.h"
+#include "instrument/link/CInterface.h"
 #include "instrument/mox/MoxUserWave.h"
+#include "platform/Profile.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <map>
@@ -529,6 +532,53 @@ TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
     }
     // Each fault has its own message.
     EXPECT_EQ(QSet<QString>(messages.begin(), messages.end()).size(), 3);
+}
+
+} // namespace
+} // namespace ivra::test
+
+namespace ivra::test {
+namespace {
+
+// The program's own link: CInterface over RS-232C to the simulator's
+// pseudo-terminal.
+TEST(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
+{
+    RecordingNotifier notifier;
+    QTemporaryDir dir;
+    SystemClock simClock;
+    sim::SimulatorOptions options;
+    options.ptyPath = dir.filePath(QStringLiteral("ttyMox"));
+    options.clock = &simClock;
+    sim::Simulator simulator(options);
+    QString error;
+    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    Profile profile(dir.filePath(QStringLiteral("Mox2.ini")));
+    profile.writeString(QStringLiteral("Config"), QStringLiteral("ComPath2"), options.ptyPath);
+    CInterface link;
+    link.setProfile(&profile);
+    CInterface::Settings s;
+    s.linkKind = 0;
+    s.address = 2;
+    s.machineKind = 8;
+    link.setSettings(s);
+    CMox mox(link);
+
+    QString reply;
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP?"), reply, 0, 0), 1) << notifier.texts().join(u'|').toStdString();
+    EXPECT_EQ(reply, QStringLiteral("0"));
+    const StepTable table = tableOf(
+        {{{1, "1.500"}, {2, "0.2500"}, {7, "1"}}, {{1, "2.500"}, {2, "1.0000"}, {3, "1"}, {7, "1"}, {8, "0.500"}}});
+    ASSERT_EQ(mox.WriteProgram(stepsOf(table), everyColumn(), program(6), nullptr), 1);
+    MoxReadBack read;
+    ASSERT_EQ(mox.ReadProgram(6, everyColumn(), read), 1);
+    ASSERT_EQ(read.stepCount, 2);
+    EXPECT_EQ(read.rows[1][1], QStringLiteral("2.500"));
+    EXPECT_EQ(read.rows[1][8], QStringLiteral("0.500"));
+    EXPECT_EQ(read.rows[0][2], QStringLiteral("250.0")); // milliseconds
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+    simulator.stop();
 }
 
 } // namespace
