@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QToolButton>
 
 namespace ivra::views {
@@ -54,12 +54,6 @@ CGraphView::CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent)
     connect(m_minRight, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMin(-1); });
     connect(m_maxLeft, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMax(1); });
     connect(m_maxRight, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMax(-1); });
-    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { OnAutoScaleRefresh(); });
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    for (const QKeySequence& k : {QKeySequence(QKeySequence::Copy), QKeySequence(Qt::CTRL | Qt::Key_Insert)}) {
-        auto* copy = new QShortcut(k, this, [this] { OnCopyChart(); });
-        copy->setContext(Qt::WidgetWithChildrenShortcut);
-    }
     doc.attachGraphView(m_editor.get());
 }
 
@@ -151,6 +145,38 @@ void CGraphView::paintEvent(QPaintEvent* event)
         p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_editor->tipText());
         p.drawRect(box.adjusted(-1, -1, 0, 0));
     }
+}
+
+// ----- Keys: F5 refreshes the automatic scale, Ctrl+C and Ctrl+Insert copy the
+// chart; they reach the view before the main window's accelerators.
+
+namespace {
+bool isGraphKey(const QKeyEvent* key)
+{
+    const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+    return key->key() == Qt::Key_F5 || (ctrl && (key->key() == Qt::Key_C || key->key() == Qt::Key_Insert));
+}
+}  // namespace
+
+bool CGraphView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isGraphKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CGraphView::keyPressEvent(QKeyEvent* event)
+{
+    if (!isGraphKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_F5)
+        OnAutoScaleRefresh();
+    else
+        OnCopyChart();
 }
 
 // ----- Mouse

@@ -62,6 +62,8 @@ public:
     QToolButton* timeMaxButton(bool right) const { return right ? m_maxRight : m_maxLeft; }
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

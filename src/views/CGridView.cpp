@@ -265,9 +265,29 @@ bool CGridView::handleKey(QObject* watched, QKeyEvent* key)
     }
 }
 
+bool CGridView::isSheetKey(QObject* watched, const QKeyEvent* key) const
+{
+    const int k = key->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || isDigitKey(k) || k == Qt::Key_Minus)
+        return true;
+    if (k == Qt::Key_Escape)
+        return m_editor->isEditing();
+    if (watched != m_grid)
+        return false;
+    return k == Qt::Key_A || k == Qt::Key_Z || k == Qt::Key_Delete || k == Qt::Key_C || k == Qt::Key_V;
+}
+
 bool CGridView::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The sheet's keys reach the sheet before the main window's accelerators.
+        if ((watched == m_grid || watched == m_edit || watched == m_combo) &&
+            isSheetKey(watched, static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
         if (watched == m_grid || watched == m_edit || watched == m_combo)
             return handleKey(watched, static_cast<QKeyEvent*>(event));

@@ -72,6 +72,7 @@ private:
     void openEditor(const QString& typedKey);
     void commitOpenEditor();
     bool handleKey(QObject* watched, QKeyEvent* key);
+    bool isSheetKey(QObject* watched, const QKeyEvent* key) const;
     void showContextMenu(const QPoint& globalPos);
     void syncFromGrid();
 

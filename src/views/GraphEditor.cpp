@@ -77,11 +77,25 @@ void GraphEditor::syncRangeTexts()
 
 // ----- Automatic scale and texts
 
+void GraphEditor::keepTimeWindowOrdered()
+{
+    // The time window never inverts: an automatic maximum below a scrolled
+    // minimum pulls the minimum back by the scroll width.
+    AxisRange& r = m_layer.range;
+    if (r.timeMin >= r.timeMax)
+        r.timeMin = std::max(0.0, r.timeMax - m_display.dGraphDelta);
+    if (r.timeMin >= r.timeMax)
+        r.timeMin = 0.0;
+    if (r.timeMax <= r.timeMin)
+        r.timeMax = r.timeMin + std::max(m_display.dGraphStep, 0.001);
+}
+
 void GraphEditor::AutoTimeMax()
 {
     const ViewSettings s = settings();
     const StepTable& t = m_doc.cells();
     m_layer.range.timeMax = NiceCeiling(t.number(t.stepCount() - 1, 0));
+    keepTimeWindowOrdered();
     m_layer.texts.timeMax = num::format(graph::timeAxisFormat(s), {m_layer.range.timeMax});
     m_layer.texts.timeUnit = graph::timeUnit(s);
 }
@@ -254,8 +268,9 @@ void GraphEditor::scrollTimeMin(int delta)
     } else {
         r.timeMin = std::max(0.0, r.timeMin - m_display.dGraphStep);
     }
-    UpdateAxisTexts(0);
     RebuildChart(0, false);
+    keepTimeWindowOrdered();
+    UpdateAxisTexts(0);
     m_layer.SetPlotRect(m_rcClient, settings().initialValue());
     m_host.invalidate();
 }
@@ -277,6 +292,7 @@ void GraphEditor::scrollTimeMax(int delta)
             }
         }
     }
+    keepTimeWindowOrdered();
     UpdateAxisTexts(0);
     RebuildChart(0, false);
     m_layer.SetPlotRect(m_rcClient, settings().initialValue());

@@ -101,6 +101,7 @@ public:
 
 private:
     void AutoTimeMax();
+    void keepTimeWindowOrdered();
     void AutoValueMax();
     void AutoValueMin();
     void ShowValueTip(const QString& text, int x, int y);

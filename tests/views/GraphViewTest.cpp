@@ -191,6 +191,15 @@ TEST_F(GraphView, TimeWindowControlsCannotInvert)
         graph->timeMinButton(true)->click();  // time minimum forward
     EXPECT_GT(layer().range.timeMax, layer().range.timeMin);
     EXPECT_EQ(layer().texts.timeMin, num::sprintf("%.4f", layer().range.timeMin));
+
+    // With the automatic maximum on, scrolling the minimum past the total time
+    // still leaves an ordered window.
+    editor().OnAutoScaleRefresh();
+    for (int i = 0; i < 30; ++i)
+        graph->timeMinButton(true)->click();
+    EXPECT_EQ(editor().display().bTimeMax, 1);
+    EXPECT_DOUBLE_EQ(layer().range.timeMax, 6);  // NiceCeiling of the 5 s total
+    EXPECT_LT(layer().range.timeMin, layer().range.timeMax);
 }
 
 TEST_F(GraphView, TransitionCommandsAndTips)
@@ -214,4 +223,20 @@ TEST_F(GraphView, TransitionCommandsAndTips)
     EXPECT_EQ(grid->model().text(2, 4), "ランプ");
     EXPECT_FALSE(editor().hasSelection());
     EXPECT_EQ(layer().StepAt(1)->kind, LineKind::Ramp);
+}
+
+TEST_F(GraphView, KeysReachTheViewBeforeTheWindowsAccelerators)
+{
+    makeSteps(3);
+    QAction stolen(graph.get());
+    stolen.setShortcut(QKeySequence(Qt::Key_F5));
+    graph->addAction(&stolen);
+    int stolenCount = 0;
+    QObject::connect(&stolen, &QAction::triggered, [&stolenCount] { ++stolenCount; });
+    layer().range.valueMax = 50;
+    editor().display().bValueMax = 0;
+    QTest::keyClick(graph.get(), Qt::Key_F5);
+    EXPECT_EQ(stolenCount, 0);
+    EXPECT_EQ(editor().display().bValueMax, 1);
+    EXPECT_DOUBLE_EQ(layer().range.valueMax, 4);
 }
