@@ -7,8 +7,7 @@
 
 namespace ivra {
 
-Profile::Profile(const QString& iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+Profile::Profile(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
 }
 
@@ -40,6 +39,9 @@ bool Profile::contains(const QString& section, const QString& key) const
 
 void Profile::remove(const QString& section, const QString& key)
 {
+    if (m_readOnly) {
+        return;
+    }
     m_settings->remove(keyPath(section, key));
 }
 
@@ -54,6 +56,9 @@ int Profile::getInt(const QString& section, const QString& key, int defaultValue
 
 void Profile::writeInt(const QString& section, const QString& key, int value)
 {
+    if (m_readOnly) {
+        return;
+    }
     m_settings->setValue(keyPath(section, key), value);
 }
 
@@ -72,6 +77,9 @@ QString Profile::getString(const QString& section, const QString& key, const QSt
 
 void Profile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (m_readOnly) {
+        return;
+    }
     m_settings->setValue(keyPath(section, key), value);
 }
 
@@ -86,13 +94,15 @@ double Profile::getReal(const QString& section, const QString& key, double defau
 
 void Profile::writeReal(const QString& section, const QString& key, double value, const char* fmt)
 {
+    if (m_readOnly) {
+        return;
+    }
     m_settings->setValue(keyPath(section, key), num::format(fmt, {value}));
 }
 
 long Profile::colorRef(const QColor& c)
 {
-    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) |
-           (static_cast<long>(c.blue()) << 16);
+    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
 }
 
 QColor Profile::fromColorRef(long ref)
@@ -112,11 +122,17 @@ QColor Profile::getColor(const QString& section, const QString& key, const QColo
 
 void Profile::writeColor(const QString& section, const QString& key, const QColor& value)
 {
+    if (m_readOnly) {
+        return;
+    }
     m_settings->setValue(keyPath(section, key), num::format("%ld", {colorRef(value)}));
 }
 
 bool Profile::sync()
 {
+    if (m_readOnly) {
+        return true;
+    }
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
@@ -126,4 +142,4 @@ bool Profile::hasError() const
     return m_settings->status() != QSettings::NoError;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -48,6 +48,11 @@ public:
     static long colorRef(const QColor& c);
     static QColor fromColorRef(long ref);
 
+    // A profile that could not be read is opened read-only for the rest of the
+    // run: every write is skipped, so the file keeps what it holds.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
     // Writes pending changes; false when the file could not be written.
     bool sync();
     bool hasError() const;
@@ -55,6 +60,7 @@ public:
 private:
     QString keyPath(const QString& section, const QString& key) const;
     std::unique_ptr<QSettings> m_settings;
+    bool m_readOnly = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -10,6 +10,9 @@
 #include "views/CGraphView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSettings>
@@ -223,6 +226,10 @@ TEST_F(ShellFrameTest, CommandsAreEnabledByTheirRules)
     f.routeCommand(cmd::LastFile);
     EXPECT_EQ(f.bFile, 1);
 
+    // Help without a manual next to the program.
+    EXPECT_TRUE(f.routeCommand(cmd::HelpF1));
+    EXPECT_EQ(m_notes.last(), QStringLiteral("ヘルプファイルが見つかりません。"));
+
     app.OnFileNew();
     ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
     EXPECT_EQ(f.menuBar()->actions().size(), 9);
@@ -434,6 +441,39 @@ TEST_F(ShellFrameTest, ViewCommandsFollowTheActiveWindow)
     EXPECT_TRUE(f.routeCommand(cmd::ToolbarView2));
     EXPECT_EQ(graph->editor().display().bLineY, lineY ? 0 : 1);
     shutDown(app);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, UnreadableProfileIsReportedAndLeftAsItWas)
+{
+    const QByteArray broken("[Config\nUnit=2\nOvpSoft=7.5\n[General]]\nbPos=1\n");
+    QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+    }
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        // The frame is whole: document, windows, menus, bars.
+        EXPECT_NE(f.GetActiveSeqDoc(), nullptr);
+        EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
+        EXPECT_EQ(f.menuBar()->actions().size(), 9);
+        EXPECT_EQ(f.statusPaneTexts().first(), QStringLiteral("トルベーン電子工業MOXシリーズ"));
+        ASSERT_EQ(m_notes.texts().size(), 1);
+        EXPECT_TRUE(m_notes.last().contains(iniPath()));
+        f.routeCommand(cmd::SavePosition);
+        app.OnFileNew();
+        shutDown(app);
+    }
+    QFile f(iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), broken);
 }
 
 } // namespace

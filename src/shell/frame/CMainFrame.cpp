@@ -212,7 +212,8 @@ bool CMainFrame::OnCreate()
     // and shut-down leaves the file as it is.
     m_profileReadable = !m_profile.hasError();
     if (!m_profileReadable) {
-        Notifier::instance().error(QStringLiteral("Error! [Profile] ") + m_profile.path());
+        m_profile.setReadOnly(true);
+        Notifier::instance().error(num::sprintf(str(5000).toUtf8().constData(), m_profile.path()));
     }
     DataFolder = Folders::dataFolder();
     Config.load(m_profile, MachineKind, DataFolder);
