@@ -2,6 +2,7 @@
 
 #include "document/SeqFields.h"
 #include "document/SeqTexts.h"
+#include "document/ViewHooks.h"
 #include "document/WaveMismatchList.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -119,6 +120,16 @@ void CMainDoc::detachGridView(GridViewHooks* view)
 {
     if (m_gridView == view) {
         m_gridView = nullptr;
+    }
+}
+
+void CMainDoc::RefreshViews()
+{
+    if (m_gridView) {
+        m_gridView->FillSheet(m_sequenceIndex);
+    }
+    if (m_graphView) {
+        m_graphView->RebuildChart(m_sequenceIndex, true);
     }
 }
 

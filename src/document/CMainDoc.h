@@ -66,6 +66,9 @@ public:
     void detachGridView(GridViewHooks* view);
     GraphViewHooks* GetGraphView() const { return m_graphView; }
     GridViewHooks* GetGridView() const { return m_gridView; }
+    // Rebuilds both attached views from the cells (after the cells were replaced
+    // as a whole: a file opened into this document, a program read back).
+    void RefreshViews();
 
     // File commands. Each shows its own messages through the notifier.
     bool OnNewDocument();

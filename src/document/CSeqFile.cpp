@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace ivra {
 
@@ -369,7 +370,7 @@ public:
     // Reads the fields of one trimmed step line into row. Returns 0 when the row is
     // taken, else the message to show (already made with the line number).
     QString read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
-                 double* firstInterval) const
+                 std::optional<double>* firstInterval) const
     {
         auto field = [&](qsizetype i) -> const QString* { return i < f.size() ? &f.at(i) : nullptr; };
         if (!field(0)) {
@@ -596,13 +597,15 @@ QString headerLine(int kind, const ConfigSettings& s, QChar d)
     if (kind == MachineKind::Mox) {
         const MoxModeSettings& m = s.mode;
         f << (m.SeqMode2 == 1 ? QStringLiteral("U") : QStringLiteral("B")) << unitWord(m.Unit);
-        f << (m.bInf == 1 ? QStringLiteral("0") : num::sprintf("%d", m.Repeat));
-        for (int v : {m.bTrig, m.bOut, m.bPause, m.bRamp, m.bAc, m.bAmp, m.bFreq, m.bPhase, m.bDuty,
-                      m.m_nVoltResponce, m.m_nCurrResponce, m.bGroup}) {
-            f << num::sprintf("%d", v);
+        // Written in the forms the reader takes back unchanged.
+        f << (m.bInf == 1 ? QStringLiteral("0") : num::sprintf("%d", std::clamp(m.Repeat, 1, 10000)));
+        for (int v : {m.bTrig, m.bOut, m.bPause, m.bRamp, m.bAc, m.bAmp, m.bFreq, m.bPhase, m.bDuty}) {
+            f << num::sprintf("%d", v != 0 ? 1 : 0);
         }
+        f << num::sprintf("%d", std::max(m.m_nVoltResponce, 0)) << num::sprintf("%d", std::max(m.m_nCurrResponce, 0));
+        f << num::sprintf("%d", m.bGroup == 1 ? 1 : 0);
         if (m.bGroup == 1) {
-            const int count = std::min(m.nGrpCount, static_cast<int>(m.nGrpRun.size()));
+            const int count = std::clamp(m.nGrpCount, 1, static_cast<int>(m.nGrpRun.size()));
             f << num::sprintf("%d", count);
             for (int g = 0; g < count; ++g) {
                 f << num::sprintf("%d", m.nGrpRun[static_cast<size_t>(g)])
@@ -645,6 +648,9 @@ bool CSeqFile::ReadWaveCatalog()
 
 bool CSeqFile::Load(const QString& path)
 {
+    if (!m_document->context().settings) {
+        return false;  // a document without the frame's settings cannot read or write a header
+    }
     const DocumentContext& ctx = m_document->context();
     ConfigSettings& frame = *ctx.settings;
     const int kind = ctx.machineKind;
@@ -694,7 +700,7 @@ bool CSeqFile::Load(const QString& path)
     int lineNo = 1;
     int rows = 0;
     bool tableFollows = false;
-    double firstInterval = -1.0;
+    std::optional<double> firstInterval;
     qsizetype i = 1;
     for (; i < file.lines.size(); ++i) {
         ++lineNo;
@@ -719,8 +725,8 @@ bool CSeqFile::Load(const QString& path)
         ++rows;
     }
     table.setStepCount(rows);
-    if (firstInterval >= 0.0) {
-        s.series.SeqTime = firstInterval;
+    if (firstInterval) {
+        s.series.SeqTime = *firstInterval;
     }
 
     // Waveform table and the check against the catalogue.
@@ -786,6 +792,9 @@ bool CSeqFile::Load(const QString& path)
 
 bool CSeqFile::Save(const QString& path)
 {
+    if (!m_document->context().settings) {
+        return false;  // a document without the frame's settings cannot read or write a header
+    }
     const DocumentContext& ctx = m_document->context();
     const ConfigSettings& s = *ctx.settings;
     const int kind = ctx.machineKind;
@@ -844,6 +853,9 @@ bool CSeqFile::LoadForChainRun(const QString& path, ChainSequence& entry, const 
 
 bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames)
 {
+    if (!m_document->context().settings) {
+        return false;
+    }
     const DocumentContext& ctx = m_document->context();
     const int kind = MachineKind::Narla;
     QChar d = ctx.settings->environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');

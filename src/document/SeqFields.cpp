@@ -139,14 +139,15 @@ QString interval(double value, int machineKind, const ConfigSettings& settings)
     QString text = num::format(fmt, {value});
     if (machineKind == MachineKind::Lom && unit == 1) {
         // Tenths of the printed text, moved to the nearest half: .1 .2 down, .3 .4 up.
-        const long long tenths = std::llround(num::toDouble(text) * 10.0);
-        long long r = tenths % 5;
+        // Kept in doubles: a huge value must not overflow an integer.
+        const double tenths = std::round(num::toDouble(text) * 10.0);
+        double r = std::fmod(tenths, 5.0);
         if (r < 0) {
-            r += 5;
+            r += 5.0;
         }
-        if (r != 0) {
-            const long long moved = r <= 2 ? tenths - r : tenths + (5 - r);
-            double v = static_cast<double>(moved) / 10.0;
+        if (std::isfinite(r) && r != 0.0) {
+            const double moved = r <= 2.0 ? tenths - r : tenths + (5.0 - r);
+            double v = moved / 10.0;
             if (v > 999.5) {
                 v = 999.5;
             }

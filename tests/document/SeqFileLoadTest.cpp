@@ -316,6 +316,9 @@ TEST(SeqFileSteps, OtherKindsStepFields)
         {MachineKind::Lom, "CV\tN\ts", "1\t2.2\t1\t1", {{Interval, "2.0"}, {Trigger, "1"}, {Output, "1"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t2.3\t1", {{Interval, "2.5"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t999.8\t1", {{Interval, "999.5"}}, {}},
+        {MachineKind::Lom, "CV\tN\ts", "1\t-0.4\t1", {{Interval, "-0.5"}}, {}},
+        // Found by the fuzz target: a huge step time must not overflow the half-second rounding.
+        {MachineKind::Lom, "CV\tN\ts", "1\t6666666666666666666666666666666666666666666.1\t1", {{Value, "1.000"}}, {}},
         {MachineKind::Duv4w, "CC\tF\tms", "1.23456\t2.5\t1\t0\t0", {{Value, "1.2346"}, {Interval, "2.500"},
                                                                   {Transition, "0"}, {Output, "1"}}, {}},
     };

@@ -151,6 +151,14 @@ TEST(SeqFileSave, RoundTripIsByteIdentical)
              s.mode.SeqMode2 = 1;
          }},
         {"Mox CR values with four decimals", MachineKind::Mox, [](ConfigSettings& s) { s.mode.Mode = 3; }},
+        {"Mox settings outside their ranges", MachineKind::Mox,
+         [](ConfigSettings& s) {
+             s.mode.bTrig = 2;
+             s.mode.Repeat = 0;
+             s.mode.bGroup = 1;
+             s.mode.nGrpCount = 40;
+             s.mode.m_nVoltResponce = -3;
+         }},
         {"Sov CVCC", MachineKind::Sov,
          [](ConfigSettings& s) {
              s.series.bCv = 1;

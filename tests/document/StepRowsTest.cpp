@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 
 #include "document/StepColumn.h"
+#include "document/ViewHooks.h"
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +215,66 @@ TEST(StepRows, CloseClearsTheActiveDocumentAndViews)
     EXPECT_TRUE(f.activeCleared);
     EXPECT_EQ(f.doc->GetGraphView(), nullptr);
     EXPECT_EQ(f.doc->GetGridView(), nullptr);
+}
+
+namespace {
+
+// Records what the document asks of its views.
+struct FakeViews final : GraphViewHooks, GridViewHooks {
+    QStringList calls;
+    void RebuildChart(int seq, bool withDiagram) override { calls << num::sprintf("chart %d %d", seq, withDiagram ? 1 : 0); }
+    void RefreshSequence(int) override {}
+    void UpdateAxisTexts(int) override {}
+    void AppendStepLine(int) override {}
+    void OnAutoScaleRefresh() override {}
+    void FillSheet(int seq) override { calls << num::sprintf("sheet %d", seq); }
+    void FillRow(int, bool) override {}
+    void RefreshTimes(int) override {}
+    void RemoveSheetRows(int, int) override {}
+    void RestoreCurrentCell() override {}
+    void FocusCurrentCell() override {}
+    void SetAllIntervals(const QString&, int) override {}
+};
+
+}  // namespace
+
+TEST(StepRows, ViewsAttachRefreshAndDetach)
+{
+    DocumentFixture f;
+    FakeViews views;
+    f.doc->attachGraphView(&views);
+    f.doc->attachGridView(&views);
+    EXPECT_EQ(f.doc->GetGraphView(), static_cast<GraphViewHooks*>(&views));
+    EXPECT_EQ(f.doc->GetGridView(), static_cast<GridViewHooks*>(&views));
+    // Opening a file fills the cells; the views then rebuild from them.
+    ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("v.ivx", {"CV\tB\ts", "1\t2\t1"})));
+    f.doc->RefreshViews();
+    EXPECT_EQ(views.calls, QStringList({"sheet 0", "chart 0 1"}));
+    FakeViews other;
+    f.doc->detachGraphView(&other);  // not the attached one: nothing changes
+    EXPECT_NE(f.doc->GetGraphView(), nullptr);
+    f.doc->detachGraphView(&views);
+    f.doc->detachGridView(&views);
+    EXPECT_EQ(f.doc->GetGraphView(), nullptr);
+    EXPECT_EQ(f.doc->GetGridView(), nullptr);
+}
+
+TEST(WaveNameTables, EnglishNamesReplaceTheDisplayNamesOnly)
+{
+    EXPECT_EQ(WaveNames::MoxWaveNames().size(), 19);
+    EXPECT_EQ(WaveNames::MoxWaveNames().at(18), "任意16");
+    EXPECT_EQ(WaveNames::MoxWaveKeywords().at(3), "USER1");
+    EXPECT_EQ(WaveNames::FactoryMoxWaveNames().at(3), WaveNames::DefaultWaveNames().at(0));
+    WaveNames::setEnglish(true);
+    EXPECT_EQ(WaveNames::MoxWaveNames().at(0), "Sine");
+    EXPECT_EQ(WaveNames::MoxWaveNames().at(4), "ARB2");
+    EXPECT_EQ(WaveNames::DefaultWaveNames().at(15), "2nd order impulse response(damping factor=0.7)");
+    EXPECT_EQ(WaveNames::DefaultWaveTitles().at(2), "Exp(RISE)");
+    EXPECT_EQ(WaveNames::MoxWaveKeywords().at(2), "SQU");
+    WaveNames::setEnglish(false);
+    EXPECT_EQ(WaveNames::MoxWaveNames().at(0), "正弦波");
+    EXPECT_EQ(WaveNames::userSlotOf(3), 1);
+    EXPECT_EQ(WaveNames::userSlotOf(18), 16);
+    EXPECT_EQ(WaveNames::userSlotOf(19), 0);
+    EXPECT_EQ(WaveNames::userSlotOf(2), 0);
 }
