@@ -1,0 +1,105 @@
+#include "charts/MonitorGraphSettings.h"
+
+#include "charts/SeqGraphSettings.h"
+#include "platform/Profile.h"
+#include "shell/core/MachineKind.h"
+
+namespace ivra {
+
+namespace {
+const QString kSection = QStringLiteral("Graph");
+const char* const kMaxKeys[3] = {"MonCurrMax", "MonVoltMax", "MonPowerMax"};
+const char* const kMinKeys[3] = {"MonCurrMin", "MonVoltMin", "MonPowerMin"};
+const char* const kLineKeys[3] = {"colorLine1", "colorLine2", "colorLine3"};
+}  // namespace
+
+MonitorGraphSettings MonitorGraphSettings::defaults(int machineKind)
+{
+    MonitorGraphSettings s;
+    const int low = machineKind == MachineKind::Tiv ? 1 : 0;
+    s.AutoCurr2 = low;
+    s.AutoVolt2 = low;
+    s.AutoPower2 = low;
+    return s;
+}
+
+void MonitorGraphSettings::loadGridAndColors(const Profile& p)
+{
+    bGridY3 = p.getInt(kSection, QStringLiteral("bGridY3"), bGridY3);
+    bGridX3 = p.getInt(kSection, QStringLiteral("bGridX3"), bGridX3);
+    GridX3 = p.getInt(kSection, QStringLiteral("GridX3"), GridX3);
+    GridY3 = p.getInt(kSection, QStringLiteral("GridY3"), GridY3);
+    bDotGridX3 = p.getInt(kSection, QStringLiteral("bDotGridX3"), bDotGridX3);
+    bDotGridY3 = p.getInt(kSection, QStringLiteral("bDotGridY3"), bDotGridY3);
+    for (int i = 0; i < 3; ++i) {
+        colorLine[i] = readColorKey(p, kSection, QString::fromLatin1(kLineKeys[i]), colorLine[i]);
+    }
+    colorArea3 = readColorKey(p, kSection, QStringLiteral("colorArea3"), colorArea3);
+    colorAxis3 = readColorKey(p, kSection, QStringLiteral("colorAxis3"), colorAxis3);
+    colorGrid3 = readColorKey(p, kSection, QStringLiteral("colorGrid3"), colorGrid3);
+}
+
+void MonitorGraphSettings::saveGridAndColors(Profile& p) const
+{
+    p.writeInt(kSection, QStringLiteral("bGridY3"), bGridY3);
+    p.writeInt(kSection, QStringLiteral("bGridX3"), bGridX3);
+    p.writeInt(kSection, QStringLiteral("GridY3"), GridY3);
+    p.writeInt(kSection, QStringLiteral("GridX3"), GridX3);
+    p.writeInt(kSection, QStringLiteral("bDotGridX3"), bDotGridX3);
+    p.writeInt(kSection, QStringLiteral("bDotGridY3"), bDotGridY3);
+    p.writeColor(kSection, QStringLiteral("colorArea3"), colorArea3);
+    p.writeColor(kSection, QStringLiteral("colorAxis3"), colorAxis3);
+    p.writeColor(kSection, QStringLiteral("colorGrid3"), colorGrid3);
+}
+
+void MonitorGraphSettings::loadRun(const Profile& p, int machineKind)
+{
+    const MonitorGraphSettings d = defaults(machineKind);
+    AutoCurr = p.getInt(kSection, QStringLiteral("AutoCurr"), d.AutoCurr);
+    AutoVolt = p.getInt(kSection, QStringLiteral("AutoVolt"), d.AutoVolt);
+    AutoPower = p.getInt(kSection, QStringLiteral("AutoPower"), d.AutoPower);
+    AutoTime = p.getInt(kSection, QStringLiteral("AutoTime"), d.AutoTime);
+    AutoCurr2 = p.getInt(kSection, QStringLiteral("AutoCurr2"), d.AutoCurr2);
+    AutoVolt2 = p.getInt(kSection, QStringLiteral("AutoVolt2"), d.AutoVolt2);
+    AutoPower2 = p.getInt(kSection, QStringLiteral("AutoPower2"), d.AutoPower2);
+    RollMode = p.getInt(kSection, QStringLiteral("RollMode"), d.RollMode);
+    for (int i = 0; i < 3; ++i) {
+        MonMax[i] = p.getReal(kSection, QString::fromLatin1(kMaxKeys[i]), d.MonMax[i]);
+        MonMin[i] = p.getReal(kSection, QString::fromLatin1(kMinKeys[i]), d.MonMin[i]);
+    }
+    MonTimeMax = p.getReal(kSection, QStringLiteral("MonTimeMax"), d.MonTimeMax);
+    MonTimeMin = p.getReal(kSection, QStringLiteral("MonTimeMin"), d.MonTimeMin);
+    MonTimeScale = p.getReal(kSection, QStringLiteral("MonTimeScale"), d.MonTimeScale);
+    AxisXunit = p.getInt(kSection, QStringLiteral("AxisXunit"), d.AxisXunit);
+    Scroll = p.getInt(kSection, QStringLiteral("Scroll"), d.Scroll);
+    MaxCount = p.getInt(kSection, QStringLiteral("MaxCount"), d.MaxCount);
+    MonAutoSet = p.getReal(kSection, QStringLiteral("MonAutoSet"), d.MonAutoSet);
+}
+
+void MonitorGraphSettings::saveRun(Profile& p) const
+{
+    for (int i = 0; i < 3; ++i) {
+        p.writeColor(kSection, QString::fromLatin1(kLineKeys[i]), colorLine[i]);
+    }
+    p.writeInt(kSection, QStringLiteral("AutoCurr"), AutoCurr);
+    p.writeInt(kSection, QStringLiteral("AutoVolt"), AutoVolt);
+    p.writeInt(kSection, QStringLiteral("AutoPower"), AutoPower);
+    p.writeInt(kSection, QStringLiteral("AutoTime"), AutoTime);
+    p.writeInt(kSection, QStringLiteral("AutoCurr2"), AutoCurr2);
+    p.writeInt(kSection, QStringLiteral("AutoVolt2"), AutoVolt2);
+    p.writeInt(kSection, QStringLiteral("AutoPower2"), AutoPower2);
+    p.writeInt(kSection, QStringLiteral("RollMode"), RollMode);
+    p.writeInt(kSection, QStringLiteral("AxisXunit"), AxisXunit);
+    p.writeInt(kSection, QStringLiteral("Scroll"), Scroll);
+    p.writeInt(kSection, QStringLiteral("MaxCount"), MaxCount);
+    for (int i = 0; i < 3; ++i) {
+        p.writeReal(kSection, QString::fromLatin1(kMaxKeys[i]), MonMax[i], "%.3f");
+        p.writeReal(kSection, QString::fromLatin1(kMinKeys[i]), MonMin[i], "%.3f");
+    }
+    p.writeReal(kSection, QStringLiteral("MonTimeMax"), MonTimeMax, "%.3f");
+    p.writeReal(kSection, QStringLiteral("MonTimeMin"), MonTimeMin, "%.3f");
+    p.writeReal(kSection, QStringLiteral("MonTimeScale"), MonTimeScale, "%.1f");
+    p.writeReal(kSection, QStringLiteral("MonAutoSet"), MonAutoSet, "%.1f");
+}
+
+}  // namespace ivra
