@@ -1,0 +1,127 @@
+#include "charts/gui/CGridScale.h"
+
+#include "charts/ChartText.h"
+#include "platform/NumberText.h"
+#include "platform/StringTable.h"
+#include "shell/controls/CEditTips.h"
+#include "shell/controls/DialogExchange.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ivra {
+
+namespace {
+
+// The up-down control beside a count box: steps the count within 1 to 100.
+QWidget* makeUpDown(CEditTips* edit, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto step = [edit](int delta) {
+        const int v = std::clamp(num::toInt(edit->text()) + delta, 1, 100);
+        edit->setText(num::sprintf("%d", v));
+    };
+    auto* up = new QToolButton(box);
+    up->setArrowType(Qt::UpArrow);
+    up->setAutoRepeat(true);
+    up->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(up, &QToolButton::clicked, box, [step]() { step(1); });
+    auto* down = new QToolButton(box);
+    down->setArrowType(Qt::DownArrow);
+    down->setAutoRepeat(true);
+    down->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(down, &QToolButton::clicked, box, [step]() { step(-1); });
+    layout->addWidget(up);
+    layout->addWidget(down);
+    return box;
+}
+
+}  // namespace
+
+QWidget* CGridScale::makeGroup(const QString& title, const QString& label, CEditTips*& edit, QCheckBox*& check,
+                               const QString& checkText, const QString& editName)
+{
+    auto* group = new QGroupBox(title, this);
+    auto* row = new QHBoxLayout(group);
+    auto* caption = new QLabel(label, group);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit = new CEditTips(group);
+    edit->setObjectName(editName);
+    edit->setAccessibleName(QString(label).remove(u'&'));
+    edit->CreateTip();
+    edit->SetTipText(str(charttext::CountRangeTip));
+    edit->SetRange(1, 100);
+    caption->setBuddy(edit);
+    check = new QCheckBox(checkText, group);
+    row->addWidget(caption);
+    row->addWidget(edit);
+    row->addWidget(makeUpDown(edit, group));
+    row->addWidget(check);
+    return group;
+}
+
+CGridScale::CGridScale(QWidget* parent) : OkButtonDialog(parent)
+{
+    setWindowTitle(QStringLiteral("目盛本数"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeGroup(QStringLiteral("X軸"), QStringLiteral("目盛本数(&X):"), m_editX, m_checkX,
+                                QStringLiteral("点線(&D)"), QStringLiteral("edit1010")));
+    layout->addWidget(makeGroup(QStringLiteral("Y軸"), QStringLiteral("目盛本数(&Y):"), m_editY, m_checkY,
+                                QStringLiteral("点線(&O)"), QStringLiteral("edit1011")));
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    ok->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    setOkButton(ok);
+    setCancelButton(cancel);
+}
+
+int CGridScale::exec()
+{
+    DoDataExchange(false);
+    return OkButtonDialog::exec();
+}
+
+bool CGridScale::DoDataExchange(bool save)
+{
+    if (!save) {
+        DialogExchange::writeInt(m_editX, m_nCountX);
+        DialogExchange::writeInt(m_editY, m_nCountY);
+        m_checkX->setChecked(m_bDotX != 0);
+        m_checkY->setChecked(m_bDotY != 0);
+        return true;
+    }
+    int x = 0;
+    int y = 0;
+    if (!DialogExchange::readInt(m_editX, x, 1, 100) || !DialogExchange::readInt(m_editY, y, 1, 100)) {
+        return false;
+    }
+    m_nCountX = x;
+    m_nCountY = y;
+    m_bDotX = m_checkX->isChecked() ? 1 : 0;
+    m_bDotY = m_checkY->isChecked() ? 1 : 0;
+    return true;
+}
+
+void CGridScale::okRequested(bool okHasFocus)
+{
+    if (okHasFocus && DoDataExchange(true)) {
+        accept();
+    }
+}
+
+}  // namespace ivra

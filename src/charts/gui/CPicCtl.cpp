@@ -1,0 +1,150 @@
+#include "charts/gui/CPicCtl.h"
+
+#include "charts/gui/ChartDialogs.h"
+#include "charts/gui/ChartMenu.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ivra {
+
+CPicCtl::CPicCtl(QWidget* parent) : CPicCtl(Variant::Sequence, parent) {}
+
+CPicCtl::CPicCtl(Variant variant, QWidget* parent) : QWidget(parent), SeqGraph(variant)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_runTimer.setInterval(1000);
+    connect(&m_runTimer, &QTimer::timeout, this, [this]() { OnTimer(); });
+}
+
+CPicCtl::~CPicCtl() = default;
+
+WinRect CPicCtl::ClientRect() const
+{
+    return WinRect{0, 0, width(), height()};
+}
+
+void CPicCtl::SetupChart()
+{
+    SeqGraph::SetupChart(ClientRect());
+}
+
+void CPicCtl::invalidateHost()
+{
+    if (parentWidget() != nullptr) {
+        parentWidget()->update();
+    }
+    update();
+}
+
+void CPicCtl::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    Paint(painter, ClientRect(), palette().window().color());
+}
+
+void CPicCtl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    OnMouseMove(p.x(), p.y());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CPicCtl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const int row = OnLButtonDblClk(p.x(), p.y());
+    if (row > 0 && m_rowHost != nullptr) {
+        m_rowHost->SelectGridRow(row);
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+std::unique_ptr<ChartMenu> CPicCtl::BuildContextMenu() const
+{
+    const bool points = pointReadout == 1;
+    auto menu = std::make_unique<ChartMenu>(points ? 158 : 152);
+    if (!points) {
+        menu->add(CmdYLines, "縦軸(&V)", settings.bLineY2 == 1 ? 1 : 0);
+    }
+    menu->add(CmdGridY, "X軸目盛線(&X)", settings.bGridY2 == 1 ? 1 : 0);
+    menu->add(CmdGridX, "Y軸目盛線(&Y)", settings.bGridX2 == 1 ? 1 : 0);
+    menu->add(CmdGridCount, "目盛本数(&N)...");
+    menu->addSeparator();
+    QMenu* colors = menu->addSubmenu(0, "色(&O)");
+    menu->add(colors, CmdColorArea, "背景(&B)...");
+    menu->add(colors, CmdColorSteps, "ライン(&L)...");
+    if (!points) {
+        menu->add(colors, CmdColorRunLine, "実行位置ライン(&R)...");
+        menu->add(colors, CmdColorYLines, "縦軸(&V)...");
+    }
+    menu->add(colors, CmdColorAxes, "XY軸(&A)...");
+    menu->add(colors, CmdColorGrid, "XY軸目盛線(&X)...");
+    return menu;
+}
+
+void CPicCtl::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int command = BuildContextMenu()->exec(event->globalPos());
+    if (command != 0) {
+        OnCommand(command);
+    }
+}
+
+void CPicCtl::PickColor(QColor& color)
+{
+    if (const std::optional<QColor> chosen = ChartDialogs::instance().chooseColor(this, color)) {
+        color = *chosen;
+        update();
+    }
+}
+
+void CPicCtl::OnCommand(int command)
+{
+    switch (command) {
+    case CmdYLines:
+        ToggleYLines();
+        invalidateHost();
+        break;
+    case CmdGridY:
+        ToggleGridY();
+        invalidateHost();
+        break;
+    case CmdGridX:
+        ToggleGridX();
+        invalidateHost();
+        break;
+    case CmdGridCount: {
+        GridCountValues v{settings.GridX2, settings.GridY2, settings.bDotGridX2, settings.bDotGridY2};
+        if (ChartDialogs::instance().editGridCount(this, v)) {
+            ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);
+        }
+        break;
+    }
+    case CmdColorArea:
+        PickColor(settings.colorArea2);
+        break;
+    case CmdColorSteps:
+        PickColor(settings.colorLineRun);
+        break;
+    case CmdColorRunLine:
+        PickColor(settings.colorLineCap2);
+        break;
+    case CmdColorYLines:
+        PickColor(settings.colorLineY2);
+        break;
+    case CmdColorAxes:
+        PickColor(settings.colorAxis2);
+        break;
+    case CmdColorGrid:
+        PickColor(settings.colorGrid2);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace ivra

@@ -1,0 +1,225 @@
+#include "charts/gui/CPicMonCtl.h"
+
+#include "charts/gui/ChartDialogs.h"
+#include "charts/gui/ChartMenu.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ivra {
+
+CPicMonCtl::CPicMonCtl(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CPicMonCtl::~CPicMonCtl() = default;
+
+void CPicMonCtl::repaintHost()
+{
+    if (m_host != nullptr) {
+        m_host->repaintHost();
+    } else if (parentWidget() != nullptr) {
+        parentWidget()->update();
+    }
+    update();
+}
+
+void CPicMonCtl::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    Paint(painter, ClientRect(), palette().window().color());
+}
+
+void CPicMonCtl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove(p.x(), p.y())) {
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+std::unique_ptr<ChartMenu> CPicMonCtl::BuildContextMenu() const
+{
+    auto menu = std::make_unique<ChartMenu>(154);
+    QMenu* show = menu->addSubmenu(0, "ライン表示(&D)");
+    menu->add(show, CmdShowCurrent, "電流(&C)", shown[TraceCurrent] == 1 ? 1 : 0, sampled[TraceCurrent] == 1);
+    menu->add(show, CmdShowVoltage, "電圧(&V)", shown[TraceVoltage] == 1 ? 1 : 0, sampled[TraceVoltage] == 1);
+    QMenu* axis = menu->addSubmenu(1, "Y軸値(&A)");
+    menu->add(axis, CmdAxisCurrent, "電流(&C)", yAxisTrace == TraceCurrent ? 1 : 0, sampled[TraceCurrent] == 1);
+    menu->add(axis, CmdAxisVoltage, "電圧(&V)", yAxisTrace == TraceVoltage ? 1 : 0, sampled[TraceVoltage] == 1);
+    QMenu* unit = menu->addSubmenu(2, "X軸単位表示(&U)");
+    menu->add(unit, CmdUnitSeconds, "[s] (&S)", settings.AxisXunit == 1 ? 1 : 0);
+    menu->add(unit, CmdUnitHms, "[h:m:s] (&H)", settings.AxisXunit != 1 ? 1 : 0);
+    menu->add(CmdGridY, "X軸目盛線(&X)", settings.bGridY3 == 1 ? 1 : 0);
+    menu->add(CmdGridX, "Y軸目盛線(&Y)", settings.bGridX3 == 1 ? 1 : 0);
+    menu->addSeparator();
+    menu->add(CmdScale, "スケール(&S)...");
+    menu->add(CmdGridCount, "目盛本数(&N)...");
+    QMenu* colors = menu->addSubmenu(3, "色(&O)...");
+    menu->add(colors, CmdColorArea, "背景(&B)...");
+    menu->add(colors, CmdColorCurrent, "電流ライン(&C)...");
+    menu->add(colors, CmdColorVoltage, "電圧ライン(&V)...");
+    menu->add(colors, CmdColorAxes, "XY軸(&A)...");
+    menu->add(colors, CmdColorGrid, "XY軸目盛線(&X)...");
+    menu->add(CmdMaxCount, "最大データ数(&M)...");
+    return menu;
+}
+
+void CPicMonCtl::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int command = BuildContextMenu()->exec(event->globalPos());
+    if (command != 0) {
+        OnCommand(command);
+    }
+}
+
+void CPicMonCtl::OnScale()
+{
+    if (m_host == nullptr) {
+        return;
+    }
+    MonitorScaleRequest r;
+    const bool running = m_host->runOn();
+    for (int i = 0; i < kTraceCount; ++i) {
+        r.max[i] = running ? layer.valueMax[i] : settings.MonMax[i];
+        r.min[i] = running ? layer.valueMin[i] : settings.MonMin[i];
+        r.sampled[i] = sampled[i];
+    }
+    r.timeMax = running ? layer.timeMax : settings.MonTimeMax;
+    r.timeMin = running ? layer.timeMin : settings.MonTimeMin;
+    r.autoMax[0] = settings.AutoCurr;
+    r.autoMax[1] = settings.AutoVolt;
+    r.autoMax[2] = settings.AutoPower;
+    r.autoMax[3] = settings.AutoTime;
+    r.autoMin[0] = settings.AutoCurr2;
+    r.autoMin[1] = settings.AutoVolt2;
+    r.autoMin[2] = settings.AutoPower2;
+    r.rollMode = settings.RollMode;
+    r.scroll = settings.Scroll;
+    r.timeScale = settings.MonTimeScale;
+    r.autoSet = settings.MonAutoSet;
+    if (!m_host->runScaleDialog(r)) {
+        return;
+    }
+    settings.AutoCurr = r.autoMax[0];
+    settings.AutoVolt = r.autoMax[1];
+    settings.AutoPower = r.autoMax[2];
+    settings.AutoTime = r.autoMax[3];
+    settings.AutoCurr2 = r.autoMin[0];
+    settings.AutoVolt2 = r.autoMin[1];
+    settings.AutoPower2 = r.autoMin[2];
+    settings.RollMode = r.rollMode;
+    settings.Scroll = r.scroll;
+    settings.MonTimeScale = r.timeScale;
+    settings.MonAutoSet = r.autoSet;
+    for (int i = 0; i < kTraceCount; ++i) {
+        settings.MonMax[i] = r.max[i];
+        settings.MonMin[i] = r.min[i];
+    }
+    settings.MonTimeMax = r.timeMax;
+    settings.MonTimeMin = r.timeMin;
+    ApplyRanges(m_host->firstSampleFlag());
+    repaintHost();
+}
+
+void CPicMonCtl::OnMaxCount()
+{
+    if (m_host == nullptr) {
+        return;
+    }
+    int count = static_cast<int>(std::min<unsigned int>(layer.maxSampleCount, 1000000u));
+    if (m_host->runMaxCountDialog(count, m_host->runOn())) {
+        SetMaxCount(count);
+    }
+}
+
+void CPicMonCtl::OnCommand(int command)
+{
+    auto pickColor = [this](QColor& color) {
+        if (const std::optional<QColor> chosen = ChartDialogs::instance().chooseColor(this, color)) {
+            color = *chosen;
+            return true;
+        }
+        return false;
+    };
+    auto pickTraceColor = [this, &pickColor](int trace) {
+        if (pickColor(settings.colorLine[trace])) {
+            if (m_host != nullptr) {
+                m_host->setLegendColor(trace, settings.colorLine[trace]);
+            }
+            repaintHost();
+        }
+    };
+    switch (command) {
+    case CmdShowCurrent:
+    case CmdShowVoltage:
+    case CmdShowPower:
+        ToggleShown(command - CmdShowCurrent);
+        repaintHost();
+        break;
+    case CmdAxisCurrent:
+    case CmdAxisVoltage:
+    case CmdAxisPower:
+        SetYAxisTrace(command - CmdAxisCurrent);
+        break;
+    case CmdUnitSeconds:
+        SetAxisXunit(1);
+        repaintHost();
+        break;
+    case CmdUnitHms:
+        SetAxisXunit(0);
+        repaintHost();
+        break;
+    case CmdGridY:
+        settings.bGridY3 = settings.bGridY3 ? 0 : 1;
+        repaintHost();
+        break;
+    case CmdGridX:
+        settings.bGridX3 = settings.bGridX3 ? 0 : 1;
+        repaintHost();
+        break;
+    case CmdScale:
+        OnScale();
+        break;
+    case CmdGridCount: {
+        GridCountValues v{settings.GridX3, settings.GridY3, settings.bDotGridX3, settings.bDotGridY3};
+        if (ChartDialogs::instance().editGridCount(this, v)) {
+            ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);
+            update();
+        }
+        break;
+    }
+    case CmdColorArea:
+        if (pickColor(settings.colorArea3)) {
+            update();
+        }
+        break;
+    case CmdColorCurrent:
+    case CmdColorVoltage:
+    case CmdColorPower:
+        pickTraceColor(command - CmdColorCurrent);
+        break;
+    case CmdColorAxes:
+        if (pickColor(settings.colorAxis3)) {
+            update();
+        }
+        break;
+    case CmdColorGrid:
+        if (pickColor(settings.colorGrid3)) {
+            update();
+        }
+        break;
+    case CmdMaxCount:
+        OnMaxCount();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace ivra

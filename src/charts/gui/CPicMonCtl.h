@@ -1,0 +1,70 @@
+#pragma once
+// The live monitor graph of the run dialog: paints the three traces with the
+// monitor layer, shows a value tip under the mouse and offers the context menu
+// for shown traces, the Y-axis trace, the time unit, grids, scale, tick
+// counts, colours and the maximum number of samples. The logic is MonGraph;
+// the run dialog drives it through those operations and implements
+// MonitorGraphHost for what the control asks of it.
+
+#include "charts/ChartHosts.h"
+#include "charts/MonGraph.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace ivra {
+
+class ChartMenu;
+
+class CPicMonCtl : public QWidget, public MonGraph {
+    Q_OBJECT
+public:
+    explicit CPicMonCtl(QWidget* parent = nullptr);
+    ~CPicMonCtl() override;
+
+    void setHost(MonitorGraphHost* host) { m_host = host; }
+    WinRect ClientRect() const { return WinRect{0, 0, width(), height()}; }
+
+    using MonGraph::LoadSettings;
+    // With the control's own client rectangle (the run dialog passes an empty one).
+    void LoadSettings(int firstSampleFlag) { MonGraph::LoadSettings(ClientRect(), firstSampleFlag); }
+
+    std::unique_ptr<ChartMenu> BuildContextMenu() const;
+    void OnCommand(int command);
+
+    enum Command : int {
+        CmdShowCurrent = 32864,
+        CmdShowVoltage = 32865,
+        CmdShowPower = 32866,
+        CmdAxisCurrent = 32851,
+        CmdAxisVoltage = 32852,
+        CmdAxisPower = 32853,
+        CmdUnitSeconds = 32913,
+        CmdUnitHms = 32914,
+        CmdGridY = 32880,  // "X軸目盛線": the vertical lines
+        CmdGridX = 32881,  // "Y軸目盛線": the horizontal lines
+        CmdScale = 32871,
+        CmdGridCount = 32917,
+        CmdColorArea = 32771,
+        CmdColorCurrent = 32868,
+        CmdColorVoltage = 32869,
+        CmdColorPower = 32870,
+        CmdColorAxes = 32780,
+        CmdColorGrid = 32877,
+        CmdMaxCount = 32924,
+    };
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void repaintHost();
+    void OnScale();
+    void OnMaxCount();
+    MonitorGraphHost* m_host = nullptr;
+};
+
+}  // namespace ivra

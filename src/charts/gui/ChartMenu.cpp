@@ -1,0 +1,56 @@
+#include "charts/gui/ChartMenu.h"
+
+#include "platform/StringTable.h"
+
+namespace ivra {
+
+ChartMenu::ChartMenu(int menuId) : m_id(menuId) {}
+
+QAction* ChartMenu::add(int command, const char* text, int check, bool enabled)
+{
+    return add(&m_menu, command, text, check, enabled);
+}
+
+QAction* ChartMenu::add(QMenu* into, int command, const char* text, int check, bool enabled)
+{
+    QString t = StringTable::text(StringTable::menuItemKey(m_id, command));
+    if (t.isEmpty()) {
+        t = QString::fromUtf8(text);
+    }
+    QAction* a = into->addAction(t);
+    a->setData(command);
+    if (check >= 0) {
+        a->setCheckable(true);
+        a->setChecked(check == 1);
+    }
+    a->setEnabled(enabled);
+    return a;
+}
+
+QMenu* ChartMenu::addSubmenu(int index, const char* title)
+{
+    QString t = StringTable::text(StringTable::popupKey(m_id, index));
+    if (t.isEmpty()) {
+        t = QString::fromUtf8(title);
+    }
+    return m_menu.addMenu(t);
+}
+
+QAction* ChartMenu::action(int command) const
+{
+    const QList<QAction*> all = m_menu.findChildren<QAction*>();
+    for (QAction* a : all) {
+        if (a->data().toInt() == command && !a->menu()) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+int ChartMenu::exec(const QPoint& globalPos)
+{
+    QAction* chosen = m_menu.exec(globalPos);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+}  // namespace ivra
