@@ -263,63 +263,150 @@ void CGraphView::chooseColor(QColor& color, const char* key)
     update();
 }
 
-void CGraphView::fillMenu(QMenu& menu)
+namespace {
+
+enum GraphCommand {
+    CmdColorArea = 32771,
+    CmdColorLine = 32776,
+    CmdColorLineCap = 32777,
+    CmdColorLineY = 32778,
+    CmdLineY = 32779,
+    CmdColorAxis = 32780,
+    CmdRamp = 32783,
+    CmdStep = 32784,
+    CmdDelete = 32785,
+    CmdScale = 32786,
+    CmdAutoScale = 32846,
+    CmdGridY = 32875,
+    CmdGridX = 32876,
+    CmdColorGrid = 32877,
+    CmdTimeResolution = 32937,   // to 32940: -1, 0, 1, 2
+    CmdValueResolution = 32941,  // to 32945: -1, 0, 1, 2, 3
+    CmdAlwaysStep = 32947,
+    CmdCopy = 57634,
+};
+
+}  // namespace
+
+bool CGraphView::onCommand(int command)
 {
     GraphViewSettings& d = m_editor->display();
-    const CLine* sel = m_editor->selection();
-    const bool transition = m_editor->transitionEnabled();
-    QAction* ramp = menu.addAction(QStringLiteral("ランプ(&R)"), this, [this] { OnTransition(1); });
-    ramp->setEnabled(transition);
-    ramp->setCheckable(true);
-    ramp->setChecked(transition && sel->kind == LineKind::Ramp);
-    QAction* step = menu.addAction(QStringLiteral("ステップ(&S)"), this, [this] { OnTransition(0); });
-    step->setEnabled(transition);
-    step->setCheckable(true);
-    step->setChecked(transition && sel->kind == LineKind::Step);
-    QAction* del = menu.addAction(QStringLiteral("削除(&D)"), this, [this] { OnDeleteStep(); });
-    del->setEnabled(sel != nullptr && m_editor->selectionIsStep());
-    menu.addSeparator();
-    const auto check = [&](const QString& text, int& flag, const char* key) {
-        QAction* a = menu.addAction(text, this, [this, &flag, key] { toggle(flag, key); });
-        a->setCheckable(true);
-        a->setChecked(flag != 0);
-    };
-    check(QStringLiteral("縦軸(&V)"), d.bLineY, "bLineY");
-    check(QStringLiteral("X軸目盛線(&X)"), d.bGridY, "bGridY");
-    check(QStringLiteral("Y軸目盛線(&Y)"), d.bGridX, "bGridX");
-    menu.addAction(QStringLiteral("スケール(&S)..."), this, [this] { OnScale(); });
-    QMenu* colors = menu.addMenu(QStringLiteral("色"));
-    colors->addAction(QStringLiteral("背景(&B)..."), this, [this, &d] { chooseColor(d.colorArea, "colorArea"); });
-    colors->addAction(QStringLiteral("ライン(&L)..."), this, [this, &d] { chooseColor(d.colorLine, "colorLine"); });
-    colors->addAction(QStringLiteral("描くライン(&D)..."), this,
-                      [this, &d] { chooseColor(d.colorLineCap, "colorLineCap"); });
-    colors->addAction(QStringLiteral("縦軸(&V)..."), this, [this, &d] { chooseColor(d.colorLineY, "colorLineY"); });
-    colors->addAction(QStringLiteral("XY軸(&A)..."), this, [this, &d] { chooseColor(d.colorAxis, "colorAxis"); });
-    colors->addAction(QStringLiteral("XY軸目盛線(&X)..."), this, [this, &d] { chooseColor(d.colorGrid, "colorGrid"); });
-    if (ConfigSettings* cfg = config()) {
-        QMenu* time = menu.addMenu(QStringLiteral("時間間隔の分解能"));
-        const QString names[] = {QStringLiteral("デフォルト"), QStringLiteral("小数0桁"), QStringLiteral("小数1桁"),
-                                 QStringLiteral("小数2桁"), QStringLiteral("小数3桁")};
-        for (int v = -1; v <= 2; ++v) {
-            QAction* a = time->addAction(names[v + 1], this, [cfg, v] { cfg->display.m_nResolutionTime = v; });
-            a->setCheckable(true);
-            a->setChecked(cfg->display.m_nResolutionTime == v);
-        }
-        QMenu* value = menu.addMenu(QStringLiteral("設定値の分解能"));
-        for (int v = -1; v <= 3; ++v) {
-            QAction* a = value->addAction(names[v + 1], this, [cfg, v] { cfg->display.m_nResolutionValue = v; });
-            a->setCheckable(true);
-            a->setChecked(cfg->display.m_nResolutionValue == v);
-        }
-        QAction* only = menu.addAction(QStringLiteral("常にステップで描く"), this, [cfg] {
+    ConfigSettings* cfg = config();
+    switch (command) {
+    case CmdRamp: OnTransition(1); return true;
+    case CmdStep: OnTransition(0); return true;
+    case CmdDelete: OnDeleteStep(); return true;
+    case CmdScale: OnScale(); return true;
+    case CmdAutoScale: OnAutoScaleRefresh(); return true;
+    case CmdCopy: OnCopyChart(); return true;
+    case CmdLineY: toggle(d.bLineY, "bLineY"); return true;
+    case CmdGridY: toggle(d.bGridY, "bGridY"); return true;
+    case CmdGridX: toggle(d.bGridX, "bGridX"); return true;
+    case CmdColorArea: chooseColor(d.colorArea, "colorArea"); return true;
+    case CmdColorLine: chooseColor(d.colorLine, "colorLine"); return true;
+    case CmdColorLineCap: chooseColor(d.colorLineCap, "colorLineCap"); return true;
+    case CmdColorLineY: chooseColor(d.colorLineY, "colorLineY"); return true;
+    case CmdColorAxis: chooseColor(d.colorAxis, "colorAxis"); return true;
+    case CmdColorGrid: chooseColor(d.colorGrid, "colorGrid"); return true;
+    case CmdAlwaysStep:
+        if (cfg != nullptr)
             cfg->display.m_nOnlyStep = cfg->display.m_nOnlyStep ? 0 : 1;
-        });
-        only->setCheckable(true);
-        only->setChecked(cfg->display.m_nOnlyStep == 0);
+        return true;
+    default: break;
     }
+    if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
+        if (cfg != nullptr)
+            cfg->display.m_nResolutionTime = command - CmdTimeResolution - 1;
+        return true;
+    }
+    if (command >= CmdValueResolution && command <= CmdValueResolution + 4) {
+        if (cfg != nullptr)
+            cfg->display.m_nResolutionValue = command - CmdValueResolution - 1;
+        return true;
+    }
+    return false;
+}
+
+bool CGraphView::updateCommand(int command, CommandState& state)
+{
+    const GraphViewSettings& d = m_editor->display();
+    const ConfigSettings* cfg = config();
+    const CLine* sel = m_editor->selection();
+    const auto check = [&state](bool on) {
+        state.checkable = true;
+        state.checked = on;
+    };
+    switch (command) {
+    case CmdRamp:
+    case CmdStep:
+        state.enabled = m_editor->transitionEnabled();
+        check(state.enabled && sel->kind == (command == CmdRamp ? LineKind::Ramp : LineKind::Step));
+        return true;
+    case CmdDelete: state.enabled = sel != nullptr && m_editor->selectionIsStep(); return true;
+    case CmdLineY: check(d.bLineY != 0); return true;
+    case CmdGridY: check(d.bGridY != 0); return true;
+    case CmdGridX: check(d.bGridX != 0); return true;
+    case CmdAlwaysStep: check(cfg != nullptr && cfg->display.m_nOnlyStep == 0); return true;
+    case CmdScale:
+    case CmdAutoScale:
+    case CmdCopy:
+    case CmdColorArea:
+    case CmdColorLine:
+    case CmdColorLineCap:
+    case CmdColorLineY:
+    case CmdColorAxis:
+    case CmdColorGrid: return true;
+    default: break;
+    }
+    if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
+        check(cfg != nullptr && cfg->display.m_nResolutionTime == command - CmdTimeResolution - 1);
+        return true;
+    }
+    if (command >= CmdValueResolution && command <= CmdValueResolution + 4) {
+        check(cfg != nullptr && cfg->display.m_nResolutionValue == command - CmdValueResolution - 1);
+        return true;
+    }
+    return false;
+}
+
+void CGraphView::fillMenu(QMenu& menu)
+{
+    const auto add = [this](QMenu& m, const QString& text, int command) {
+        CommandState state;
+        updateCommand(command, state);
+        QAction* a = m.addAction(text, this, [this, command] { onCommand(command); });
+        a->setData(command);
+        a->setEnabled(state.enabled);
+        a->setCheckable(state.checkable);
+        a->setChecked(state.checked);
+    };
+    add(menu, QStringLiteral("ランプ(&R)"), CmdRamp);
+    add(menu, QStringLiteral("ステップ(&S)"), CmdStep);
+    add(menu, QStringLiteral("削除(&D)"), CmdDelete);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("コピー(&C)\tCtrl+C"), this, [this] { OnCopyChart(); });
-    menu.addAction(QStringLiteral("オートスケール更新(&A)\tF5"), this, [this] { OnAutoScaleRefresh(); });
+    add(menu, QStringLiteral("縦軸(&V)"), CmdLineY);
+    add(menu, QStringLiteral("X軸目盛線(&X)"), CmdGridY);
+    add(menu, QStringLiteral("Y軸目盛線(&Y)"), CmdGridX);
+    add(menu, QStringLiteral("スケール(&S)..."), CmdScale);
+    QMenu* colors = menu.addMenu(QStringLiteral("色"));
+    add(*colors, QStringLiteral("背景(&B)..."), CmdColorArea);
+    add(*colors, QStringLiteral("ライン(&L)..."), CmdColorLine);
+    add(*colors, QStringLiteral("描くライン(&D)..."), CmdColorLineCap);
+    add(*colors, QStringLiteral("縦軸(&V)..."), CmdColorLineY);
+    add(*colors, QStringLiteral("XY軸(&A)..."), CmdColorAxis);
+    add(*colors, QStringLiteral("XY軸目盛線(&X)..."), CmdColorGrid);
+    const QString names[] = {QStringLiteral("デフォルト"), QStringLiteral("小数0桁"), QStringLiteral("小数1桁"),
+                             QStringLiteral("小数2桁"), QStringLiteral("小数3桁")};
+    QMenu* time = menu.addMenu(QStringLiteral("時間間隔の分解能"));
+    for (int v = 0; v < 4; ++v)
+        add(*time, names[v], CmdTimeResolution + v);
+    QMenu* value = menu.addMenu(QStringLiteral("設定値の分解能"));
+    for (int v = 0; v < 5; ++v)
+        add(*value, names[v], CmdValueResolution + v);
+    add(menu, QStringLiteral("常にステップで描く"), CmdAlwaysStep);
+    menu.addSeparator();
+    add(menu, QStringLiteral("コピー(&C)\tCtrl+C"), CmdCopy);
+    add(menu, QStringLiteral("オートスケール更新(&A)\tF5"), CmdAutoScale);
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event)

@@ -11,6 +11,7 @@
 // and the waveform view through the setters when they exist. The frame's
 // first graph view calls AdaptSequenceMenu on the main window's sequence popup.
 
+#include "shell/core/CommandTarget.h"
 #include "views/GraphEditor.h"
 
 #include <QWidget>
@@ -32,7 +33,7 @@ namespace ivra::views {
 class CWaveEditVw;
 class WaveViewLink;
 
-class CGraphView final : public QWidget, public GraphHost {
+class CGraphView final : public QWidget, public GraphHost, public CommandTarget {
 public:
     CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent = nullptr);
     ~CGraphView() override;
@@ -50,6 +51,12 @@ public:
     void OnTransition(int choice) { m_editor->OnTransition(choice); }
     // Builds the view's menu (the same items as its context menu).
     void fillMenu(QMenu& menu);
+
+    // The view's commands by their numbers (ramp 32783, step 32784, delete 32785,
+    // scale 32786, resolutions 32937-32945, always step 32947, copy 57634,
+    // automatic scale 32846, Y lines 32779, grids 32875/32876, colours).
+    bool onCommand(int command) override;
+    bool updateCommand(int command, CommandState& state) override;
 
     // Edits the main window's sequence popup once per run: drops the
     // continuous-sequence items and the options item, and turns the

@@ -311,16 +311,57 @@ bool CGridView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+enum SheetCommand {
+    CmdCopy = 32772,
+    CmdInsert = 32773,
+    CmdDelete = 32774,
+    CmdUndo = 32811,
+    CmdSelectAll = 32812,
+    CmdGroupRepeat = 32949,
+};
+}  // namespace
+
+bool CGridView::onCommand(int command)
+{
+    switch (command) {
+    case CmdSelectAll: m_editor->OnSelectAll(); return true;
+    case CmdUndo: m_editor->OnEditUndo(); return true;
+    case CmdDelete: m_editor->OnDelete(); return true;
+    case CmdCopy: m_editor->OnCopy(); return true;
+    case CmdInsert: m_editor->OnInsert(); return true;
+    default: return false;
+    }
+}
+
+bool CGridView::updateCommand(int command, CommandState& state)
+{
+    switch (command) {
+    case CmdUndo: state.enabled = m_editor->canUndo(); return true;
+    case CmdSelectAll:
+    case CmdDelete:
+    case CmdCopy:
+    case CmdInsert: return true;
+    case CmdGroupRepeat: state.enabled = m_editor->settings().bGroup; return true;
+    default: return false;
+    }
+}
+
 void CGridView::showContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("すべてを選択(&A)\tA"), this, [this] { m_editor->OnSelectAll(); });
-    QAction* undo = menu.addAction(QStringLiteral("元に戻す(&U)\tZ"), this, [this] { m_editor->OnEditUndo(); });
-    undo->setEnabled(m_editor->canUndo());
+    const auto add = [&](const QString& text, int command) {
+        CommandState state;
+        updateCommand(command, state);
+        QAction* a = menu.addAction(text, this, [this, command] { onCommand(command); });
+        a->setEnabled(state.enabled);
+    };
+    add(QStringLiteral("すべてを選択(&A)\tA"), CmdSelectAll);
+    add(QStringLiteral("元に戻す(&U)\tZ"), CmdUndo);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("削除(&D)\tDelete"), this, [this] { m_editor->OnDelete(); });
-    menu.addAction(QStringLiteral("コピー(&C)\tC"), this, [this] { m_editor->OnCopy(); });
-    menu.addAction(QStringLiteral("挿入(&P)\tV"), this, [this] { m_editor->OnInsert(); });
+    add(QStringLiteral("削除(&D)\tDelete"), CmdDelete);
+    add(QStringLiteral("コピー(&C)\tC"), CmdCopy);
+    add(QStringLiteral("挿入(&P)\tV"), CmdInsert);
     menu.exec(globalPos);
 }
 

@@ -11,6 +11,7 @@
 // frame, and follow windowTitleChanged for the frame's title. Give it the
 // image view and the waveform view through the two setters when they exist.
 
+#include "shell/core/CommandTarget.h"
 #include "views/SheetEditor.h"
 #include "views/SheetModel.h"
 
@@ -33,7 +34,7 @@ namespace ivra::views {
 class CWaveEditVw;
 class WaveViewLink;
 
-class CGridView final : public QWidget, public SheetHost {
+class CGridView final : public QWidget, public SheetHost, public CommandTarget {
 public:
     // profile may be null (widths are then neither read nor written).
     CGridView(CMainDoc& doc, Profile* profile, bool savePositions, QWidget* parent = nullptr);
@@ -53,6 +54,11 @@ public:
     void RebuildDiagram(int topOffset) { m_editor->RebuildDiagram(topOffset); }
     // Writes the column widths to the profile (also done when the view is destroyed).
     void saveColumnWidths();
+
+    // The sheet's commands: select all 32812, undo 32811, delete 32774, copy
+    // 32772, insert 32773; it also enables 32949 while the sequence is grouped.
+    bool onCommand(int command) override;
+    bool updateCommand(int command, CommandState& state) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

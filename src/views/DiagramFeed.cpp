@@ -3,6 +3,9 @@
 #include "document/StepTable.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ivra::views {
 
 namespace {
@@ -12,6 +15,16 @@ int compare(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSettings& s, DiagramVariant variant,
                  int topOffset)
 {
+    // The host's settings name the user-waveform folder and the slot titles.
+    const bool titled = std::any_of(std::begin(s.userWaveTitles), std::end(s.userWaveTitles),
+                                    [](const QString& t) { return !t.isEmpty(); });
+    if (!s.userWaveFolder.isEmpty() && titled) {
+        QStringList titles;
+        for (const QString& t : s.userWaveTitles)
+            titles << t;
+        diagram.setUserWaveSource(s.userWaveFolder,
+                                  [titles](int slot) { return slot >= 1 && slot <= 16 ? titles.at(slot - 1) : QString(); });
+    }
     diagram.Clear();
     if (topOffset >= 0)
         diagram.m_nTopOffset = topOffset;
