@@ -4,6 +4,7 @@
 
 #include "platform/Profile.h"
 #include "views/CWaveEdit.h"
+#include "shell/core/CommandTarget.h"
 #include "views/WaveViewLink.h"
 
 #include <QMenu>
@@ -144,4 +145,35 @@ TEST_F(Hosting, ImageWindowPlacement)
     EXPECT_EQ(second.geometry(), QRect(10, 20, 400, 300));
     second.close();  // the title bar's close does nothing
     EXPECT_TRUE(second.isVisible());
+}
+
+TEST_F(Hosting, CommandsRouteByTheirNumbers)
+{
+    makeSteps(3);
+    CommandState state;
+    ASSERT_TRUE(graph->updateCommand(32779, state));
+    EXPECT_TRUE(state.checkable);
+    EXPECT_TRUE(state.checked);
+    EXPECT_TRUE(graph->onCommand(32779));
+    graph->updateCommand(32779, state);
+    EXPECT_FALSE(state.checked);
+    EXPECT_TRUE(graph->onCommand(32942));  // value resolution: 0 decimals
+    EXPECT_EQ(settings.display.m_nResolutionValue, 0);
+    CommandState ramp;
+    graph->updateCommand(32783, ramp);
+    EXPECT_FALSE(ramp.enabled);  // nothing selected
+    EXPECT_FALSE(graph->onCommand(12345));
+
+    CommandState undo;
+    ASSERT_TRUE(grid->updateCommand(32811, undo));
+    EXPECT_FALSE(undo.enabled);
+    clickCell(2, 2);
+    notifier.script({MessageAnswer::Yes});
+    EXPECT_TRUE(grid->onCommand(32774));
+    EXPECT_EQ(doc->stepCount(), 2);
+    grid->updateCommand(32811, undo);
+    EXPECT_TRUE(undo.enabled);
+    CommandState group;
+    grid->updateCommand(32949, group);
+    EXPECT_FALSE(group.enabled);
 }
