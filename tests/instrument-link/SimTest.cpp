@@ -1,0 +1,164 @@
+// The link, the Mox exchange and the command console against the simulated
+// instrument: RS-232C over its pseudo-terminal, VXI-11 and the raw socket.
+
+#include "instrument-sim/Simulator.h"
+#include "instrument-sim/Transcript.h"
+#include "instrument/dialogs/CommandConsole.h"
+#include "instrument/link/CInterface.h"
+#include "instrument/link/CRs232.h"
+#include "instrument/link/CVisaUsb.h"
+#include "instrument/link/LinkTexts.h"
+#include "instrument/link/VisaLibrary.h"
+#include "instrument/mox/CMox.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "support/RecordingNotifier.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ivra;
+
+namespace {
+
+QStringList wireLines(const sim::Transcript& t, sim::TranscriptEntry::Direction d)
+{
+    QStringList lines;
+    for (const auto& e : t.entries()) {
+        if (e.direction == d) {
+            lines << sim::Transcript::escape(e.bytes);
+        }
+    }
+    return lines;
+}
+
+struct SerialConsole : ::testing::Test {
+    void SetUp() override
+    {
+        sim::SimulatorOptions o;
+        o.ptyPath = dir.filePath(QStringLiteral("ttySim"));
+        simulator = std::make_unique<sim::Simulator>(o);
+        QString error;
+        ASSERT_TRUE(simulator->start(&error)) << error.toStdString();
+        profile = std::make_unique<Profile>(dir.filePath(QStringLiteral("Mox2.ini")));
+        profile->writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
+        link.setProfile(profile.get());
+        link.rs232().setReadTimeouts(700, 700);
+        CInterface::Settings s;
+        s.linkKind = 0;
+        s.address = 1;
+        s.machineKind = machine::Mox;
+        link.setSettings(s);
+    }
+    CommandConsole::Outcome send(const QString& command)
+    {
+        return console.send(command, [this](const QString& c, QString& reply) { return mox.SendCommand(c, reply, 0, 0); });
+    }
+
+    QTemporaryDir dir;
+    test::RecordingNotifier notifier;
+    std::unique_ptr<sim::Simulator> simulator;
+    std::unique_ptr<Profile> profile;
+    CInterface link;
+    CMox mox{link};
+    CommandConsole console{machine::Mox};
+};
+
+TEST_F(SerialConsole, TranscriptHoldsExactlyThePrescribedLines)
+{
+    const auto identity = send(QStringLiteral("*IDN?"));
+    EXPECT_EQ(identity.result, 1);
+    EXPECT_EQ(identity.shown, QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
+    EXPECT_EQ(send(QStringLiteral("OUTP 0")).shown, QStringLiteral("OK"));
+    EXPECT_FALSE(link.isOpen());
+
+    using D = sim::TranscriptEntry::Direction;
+    EXPECT_EQ(wireLines(simulator->transcript(), D::Received),
+              (QStringList{"*IDN?\\n", "*CLS\\n", "*IDN?\\n", "SYST:ERR?\\n", "*CLS\\n", "OUTP 0\\n", "SYST:ERR?\\n"}));
+    // Replies end in CR LF on this line and are read without it.
+    for (const QString& reply : wireLines(simulator->transcript(), D::Sent)) {
+        EXPECT_TRUE(reply.endsWith(QLatin1String("\\r\\n"))) << reply.toStdString();
+    }
+    EXPECT_EQ(console.entries(), (QStringList{QStringLiteral("OUTP 0"), QStringLiteral("*IDN?")}));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(SerialConsole, EachFailureHasItsOwnMessageAndLeavesNoLinkOpen)
+{
+    ASSERT_EQ(send(QStringLiteral("*IDN?")).result, 1);
+    struct Row {
+        const char* command;
+        std::function<void(sim::FaultPlan&)> fault;
+        int result;
+        QString message;  // shown by the link; empty: none
+    };
+    const QList<Row> rows = {
+        {"MEAS:VOLT?", [](sim::FaultPlan& f) { f.noReply = {true, "MEAS"}; }, 0, linktext::rs232(4)},
+        {"MEAS:CURR?", [](sim::FaultPlan& f) { f.garbage = {true, "MEAS"}; }, 0, linktext::rs232(6)},
+        {"VOLT 5", [](sim::FaultPlan& f) { f.errors = {{"VOLT", -222}}; }, -1, QString()},
+        {"OUTP?", [](sim::FaultPlan& f) { f.dropOn = {true, "OUTP"}; }, 0, linktext::rs232(3)},
+    };
+    for (const Row& r : rows) {
+        sim::FaultPlan plan;
+        r.fault(plan);
+        simulator->instrument().setFaults(plan);
+        notifier.clear();
+        const auto outcome = send(QString::fromLatin1(r.command));
+        EXPECT_EQ(outcome.result, r.result) << r.command;
+        EXPECT_FALSE(link.isOpen()) << r.command;
+        if (r.result == 0) {
+            EXPECT_EQ(outcome.shown, QStringLiteral("NG"));
+            ASSERT_FALSE(notifier.texts().isEmpty()) << r.command;
+            EXPECT_EQ(notifier.texts().first().section(QLatin1Char('\n'), 0, 0), r.message) << r.command;
+        } else {
+            EXPECT_TRUE(outcome.shown.startsWith(str(245))) << outcome.shown.toStdString();
+            EXPECT_TRUE(outcome.shown.contains(QStringLiteral("-222"))) << outcome.shown.toStdString();
+            EXPECT_TRUE(notifier.texts().isEmpty());
+        }
+        EXPECT_FALSE(console.entries().contains(QString::fromLatin1(r.command)));
+    }
+}
+
+// VXI-11 through liblxi and the raw socket through the built-in VISA.
+struct NetworkLink : ::testing::Test {
+    void SetUp() override { visa::Library::setSystemCandidates({}); }
+    void TearDown() override { visa::Library::setSystemCandidates({QStringLiteral("visa"), QStringLiteral("rsvisa")}); }
+    test::RecordingNotifier notifier;
+};
+
+TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
+{
+    sim::SimulatorOptions o;
+    o.vxi11 = true;
+    o.tcpPort = 0;
+    sim::Simulator simulator(o);
+    QString error;
+    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    if (simulator.portmapperPort() != 111) {
+        GTEST_SKIP() << "no port mapper on 111 for VXI-11 clients";
+    }
+
+    CInterface link;
+    CInterface::Settings s;
+    s.linkKind = 6;
+    s.address = LanAddress;
+    s.machineKind = machine::Mox;
+    s.findLan = QStringLiteral("127.0.0.1");
+    link.setSettings(s);
+    CMox mox(link);
+    QString reply;
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0), 1) << notifier.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(reply, QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
+    EXPECT_FALSE(link.isOpen());
+
+    CVisaUsb raw;
+    raw.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", simulator.tcpPort()));
+    ASSERT_EQ(raw.Open(), 1);
+    ASSERT_EQ(raw.SendLine(QStringLiteral("*IDN?"), 0), 1);
+    EXPECT_EQ(raw.ReadLine(0), QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
+    raw.Close();
+}
+
+}  // namespace
