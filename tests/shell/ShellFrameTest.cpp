@@ -477,3 +477,33 @@ TEST_F(ShellFrameTest, UnreadableProfileIsReportedAndLeftAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, NewAndOpenAskBeforeDroppingChanges)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainDoc* first = app.document();
+    first->setModified();
+
+    m_notes.script({MessageAnswer::Cancel});
+    app.OnFileNew();
+    EXPECT_EQ(app.document(), first); // cancelled: the sequence stays
+    EXPECT_EQ(m_notes.texts().size(), 1);
+    m_notes.script({MessageAnswer::Cancel});
+    EXPECT_FALSE(app.OpenDocumentFile(m_dir.filePath(QStringLiteral("x.ivx"))));
+    EXPECT_EQ(app.document(), first);
+    EXPECT_EQ(m_notes.texts().size(), 2);
+
+    m_notes.script({MessageAnswer::No});
+    app.OnFileNew();
+    EXPECT_NE(app.document(), nullptr);
+    EXPECT_FALSE(app.document()->isModified());
+    // The new windows stand side by side.
+    EXPECT_EQ(app.SheetFrame->geometry().top(), app.GraphFrame->geometry().top());
+    EXPECT_LT(app.SheetFrame->geometry().left(), app.GraphFrame->geometry().left());
+    shutDown(app);
+}
+
+} // namespace

@@ -389,18 +389,8 @@ void CIvraApp::placeChild(CChildFrame* child, int state)
 
 void CIvraApp::tileChildren()
 {
-    // Side by side: the sheet on the left, the graph on the right.
-    QMdiArea* area = m_frame->mdiArea();
-    const QSize size = area->viewport()->size();
-    const int half = size.width() / 2;
-    if (SheetFrame) {
-        SheetFrame->showNormal();
-        SheetFrame->setGeometry(0, 0, half, size.height());
-    }
-    if (GraphFrame) {
-        GraphFrame->showNormal();
-        GraphFrame->setGeometry(half, 0, size.width() - half, size.height());
-    }
+    // The tile of the original's start: the sheet and the graph side by side.
+    m_frame->TileWindows(true);
 }
 
 bool CIvraApp::OpenDocumentFile(const QString& path)

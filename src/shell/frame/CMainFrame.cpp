@@ -664,8 +664,8 @@ void CMainFrame::installFrameHandlers()
     setCommandHandler(cmd::AppExit, [this] { close(); });
     setCommandHandler(cmd::Environment, [this] { OnEnvironment(); });
     setCommandHandler(cmd::WindowCascade, [this] { m_mdi->cascadeSubWindows(); });
-    setCommandHandler(cmd::WindowTileHorz, [this] { m_mdi->tileSubWindows(); });
-    setCommandHandler(cmd::WindowTileVert, [this] { m_mdi->tileSubWindows(); });
+    setCommandHandler(cmd::WindowTileHorz, [this] { TileWindows(false); });
+    setCommandHandler(cmd::WindowTileVert, [this] { TileWindows(true); });
     setCommandHandler(cmd::WindowArrange, [this] {
         // Minimised windows in a row along the bottom of the area.
         int x = 0;
@@ -676,6 +676,34 @@ void CMainFrame::installFrameHandlers()
             }
         }
     });
+}
+
+void CMainFrame::TileWindows(bool sideBySide)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
+        if (w->isVisible() && !w->isMinimized()) {
+            windows << w;
+        }
+    }
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QSize area = m_mdi->viewport()->size();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        w->showNormal();
+        if (sideBySide) {
+            const int x0 = area.width() * i / n;
+            const int x1 = area.width() * (i + 1) / n;
+            w->setGeometry(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n;
+            const int y1 = area.height() * (i + 1) / n;
+            w->setGeometry(0, y0, area.width(), y1 - y0);
+        }
+    }
 }
 
 void CMainFrame::OnEnvironment()

@@ -124,6 +124,9 @@ public:
     // Refreshes every action and the status-bar panes.
     void updateCommandUi();
 
+    // Tiles the windows that are not minimised: side by side, or one above the other.
+    void TileWindows(bool sideBySide);
+
     QMenu* popup(Popup which) const;
     // Fills a popup each time it opens (the graph view's commands); an empty
     // function leaves the popup as the frame built it.
