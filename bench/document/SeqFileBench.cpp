@@ -2,7 +2,6 @@
 // reading and writing the same bytes with plain file I/O, and against the same
 // bytes written through the program's atomic save (which flushes to the disk).
 
-#include "support/Figures.h"
 #include "document/CMainDoc.h"
 #include "document/StepColumn.h"
 #include "document/WaveMismatchList.h"
@@ -11,6 +10,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "shell/core/ConfigSettings.h"
+#include "support/Figures.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,7 +157,7 @@ void BM_PlainFileIoAtomic(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFileIoAtomic)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -95,8 +95,7 @@ double CMainDoc::UpdateCumulativeTimes(int first)
     const int from = std::max(first, 0);
     double total = from == 0 ? 0.0 : m_cells.number(from - 1, StepColumn::CumulativeTime);
     const ConfigSettings* s = m_context.settings;
-    const char* fmt =
-        SeqFields::cumulativeTimeFormat(machineKind(), s ? s->series.SeqMode : 0, s ? s->mode.Unit : 1);
+    const char* fmt = SeqFields::cumulativeTimeFormat(machineKind(), s ? s->series.SeqMode : 0, s ? s->mode.Unit : 1);
     for (int row = from; row < m_cells.stepCount(); ++row) {
         total += m_cells.number(row, StepColumn::Interval);
         m_cells.setCell(row, StepColumn::CumulativeTime, num::format(fmt, {total}));
@@ -174,4 +173,4 @@ void CMainDoc::OnCloseDocument()
     m_gridView = nullptr;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -49,10 +49,10 @@ public:
 
     // Row operations. first/last are 1-based where noted, else 0-based rows.
     void ClearRows(int first);
-    void CopyRows(int first, int last);        // 1-based
-    void PasteRows(int first);                 // 1-based
+    void CopyRows(int first, int last); // 1-based
+    void PasteRows(int first);          // 1-based
     void MoveRow(int source, int target);
-    void SaveUndoRows(int first, int last, int stepLimit);  // 1-based rows of the insert
+    void SaveUndoRows(int first, int last, int stepLimit); // 1-based rows of the insert
     int RestoreUndoRows();
     double UpdateCumulativeTimes(int first);
 
@@ -93,4 +93,4 @@ private:
     GridViewHooks* m_gridView = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

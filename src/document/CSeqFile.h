@@ -17,15 +17,15 @@ struct ConfigSettings;
 
 // One sequence of a continuous-sequence list, read in the Narla layout.
 struct ChainSequence {
-    StepTable cells;      // columns 1-8 as in the document, 10 the waveform name, 11 the bank number (runner)
-    int Mode = 0;         // 0 AC, 1 DC, 2 AC+DC (3 and the others as in the header table)
+    StepTable cells; // columns 1-8 as in the document, 10 the waveform name, 11 the bank number (runner)
+    int Mode = 0;    // 0 AC, 1 DC, 2 AC+DC (3 and the others as in the header table)
     int Acs = 0;
     int bCv = 0;
     int bCc = 0;
-    int SeqMode = 0;      // 1 fast
-    int Unit = 1;         // 0 ms, 1 s, 2 min, 3 h
+    int SeqMode = 0; // 1 fast
+    int Unit = 1;    // 0 ms, 1 s, 2 min, 3 h
     int Unit2 = 1;
-    double totalTime = 0.0;  // sum of the step times in the file's unit (runner)
+    double totalTime = 0.0; // sum of the step times in the file's unit (runner)
 };
 
 class CSeqFile {
@@ -52,7 +52,7 @@ public:
 
     const QString& path() const { return m_path; }
     const UserWaveCatalog& catalog() const { return m_catalog; }
-    int messageFlag = 0;  // 1: the chain loaders ask about waveform names not in the list
+    int messageFlag = 0; // 1: the chain loaders ask about waveform names not in the list
 
 private:
     enum class ChainUse { Edit, Run };
@@ -63,4 +63,4 @@ private:
     UserWaveCatalog m_catalog;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -14,10 +14,10 @@ struct ProgramSplitTable {
         int stepCount = 0;
     };
 
-    int count = 0;  // 0..16
+    int count = 0; // 0..16
     std::array<Entry, MaxPrograms> entries{};
 
     void clear() { *this = ProgramSplitTable{}; }
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -10,7 +10,7 @@ namespace ivra {
 
 struct RampSplitSource {
     int stepCount = 0;
-    StepRowBlock rows;  // step-table columns 1-8, 10, 12-19 in that order
+    StepRowBlock rows; // step-table columns 1-8, 10, 12-19 in that order
 
     void saveFrom(const StepTable& table)
     {
@@ -29,4 +29,4 @@ struct RampSplitSource {
     }
 };
 
-}  // namespace ivra
+} // namespace ivra

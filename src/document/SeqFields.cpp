@@ -91,7 +91,7 @@ bool isCanonicalFixed(QStringView t, int decimals)
     return i == t.size() && i - fracStart == decimals && intDigits + decimals <= 15;
 }
 
-}  // namespace
+} // namespace
 
 QString fixedText(const QString& text, int decimals)
 {
@@ -167,7 +167,7 @@ QString firstNonBlank(const QString& text)
     }
     return {};
 }
-}  // namespace
+} // namespace
 
 QString onFlag(const QString& text)
 {
@@ -253,4 +253,4 @@ int insertStepLimit(int machineKind, int seqMode)
     return 1024;
 }
 
-}  // namespace ivra::SeqFields
+} // namespace ivra::SeqFields

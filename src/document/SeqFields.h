@@ -61,5 +61,5 @@ inline bool isMoxWaveNumber(int n)
     return n >= 0 && n <= 18;
 }
 
-}  // namespace SeqFields
-}  // namespace ivra
+} // namespace SeqFields
+} // namespace ivra

@@ -24,4 +24,4 @@ QString lineMessage(int lineNumber, int number)
     return num::format("%d%s", {lineNumber, text(number)});
 }
 
-}  // namespace ivra::SeqTexts
+} // namespace ivra::SeqTexts

@@ -10,4 +10,4 @@ QString text(int number);
 // "%d%s": a line number followed by a text, as the file messages are made.
 QString lineMessage(int lineNumber, int number);
 
-}  // namespace ivra::SeqTexts
+} // namespace ivra::SeqTexts

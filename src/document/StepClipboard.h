@@ -10,4 +10,4 @@ struct StepClipboard {
     StepRowBlock rows;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -58,4 +58,4 @@ private:
     std::vector<QString> m_cells;
 };
 
-}  // namespace ivra
+} // namespace ivra

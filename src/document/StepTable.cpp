@@ -12,7 +12,7 @@ const QString& emptyText()
     static const QString empty;
     return empty;
 }
-}  // namespace
+} // namespace
 
 StepTable::StepTable() = default;
 
@@ -98,4 +98,4 @@ void StepTable::clearAll()
     m_stepCount = 0;
 }
 
-}  // namespace ivra
+} // namespace ivra

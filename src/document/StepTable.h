@@ -29,11 +29,11 @@ public:
         return row >= 0 && row < RowCount && column >= 0 && column < ColumnCount;
     }
 
-    double number(int row, int column) const;  // atof of the cell
-    int integer(int row, int column) const;     // atoi of the cell
+    double number(int row, int column) const; // atof of the cell
+    int integer(int row, int column) const;   // atoi of the cell
 
     int stepCount() const { return m_stepCount; }
-    void setStepCount(int count);  // clamped to 0..1024
+    void setStepCount(int count); // clamped to 0..1024
 
     // Empties columns 0-8, 10 and 12-19 of the rows first to 1023.
     void clearRows(int first);
@@ -50,4 +50,4 @@ private:
     int m_stepCount = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -12,4 +12,4 @@ struct StepUndoRecord {
     StepRowBlock rows;
 };
 
-}  // namespace ivra
+} // namespace ivra

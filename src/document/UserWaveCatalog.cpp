@@ -52,4 +52,4 @@ const UserWaveCatalog::Slot& UserWaveCatalog::slot(int number) const
     return m_slots[static_cast<size_t>(number - 1)];
 }
 
-}  // namespace ivra
+} // namespace ivra

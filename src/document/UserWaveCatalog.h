@@ -15,8 +15,8 @@ public:
     static constexpr int SlotCount = 16;
 
     struct Slot {
-        QString flag;    // first field: "1" when the program wrote a user waveform
-        QString title;   // fields 2 to 4, empty unless the flag is "1"
+        QString flag;  // first field: "1" when the program wrote a user waveform
+        QString title; // fields 2 to 4, empty unless the flag is "1"
         QString name;
         QString source;
 
@@ -34,11 +34,11 @@ public:
     // Splits one catalogue line at TAB, skipping empty fields.
     static Slot parseLine(const QString& line);
 
-    const Slot& slot(int number) const;  // 1..16; other numbers give an empty slot
+    const Slot& slot(int number) const; // 1..16; other numbers give an empty slot
     void clear() { m_slots = {}; }
 
 private:
     std::array<Slot, SlotCount> m_slots{};
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -27,10 +27,10 @@ public:
     virtual void FillSheet(int sequence) = 0;
     virtual void FillRow(int row, bool rebuild) = 0;
     virtual void RefreshTimes(int row) = 0;
-    virtual void RemoveSheetRows(int first, int last) = 0;  // 1-based
+    virtual void RemoveSheetRows(int first, int last) = 0; // 1-based
     virtual void RestoreCurrentCell() = 0;
     virtual void FocusCurrentCell() = 0;
     virtual void SetAllIntervals(const QString& interval, int sequence) = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

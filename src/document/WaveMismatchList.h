@@ -11,9 +11,9 @@ namespace ivra {
 struct WaveMismatch {
     enum Kind { UserFile = 0, FactoryWave = 6 };
 
-    QString slot;  // slot number as text, "1" to "16"
-    QString name;  // waveform name
-    QString path;  // source file name, or "デフォルト波形" for a factory waveform
+    QString slot; // slot number as text, "1" to "16"
+    QString name; // waveform name
+    QString path; // source file name, or "デフォルト波形" for a factory waveform
     int kind = UserFile;
 
     bool operator==(const WaveMismatch&) const = default;
@@ -39,4 +39,4 @@ private:
     QList<WaveMismatch> m_entries;
 };
 
-}  // namespace ivra
+} // namespace ivra

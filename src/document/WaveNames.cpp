@@ -83,7 +83,7 @@ QStringList& defaultNames()
     return names;
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& MoxWaveNames()
 {
@@ -127,4 +127,4 @@ void setEnglish(bool english)
     defaultNames() = english ? englishDefaultNames() : japaneseDefaultNames();
 }
 
-}  // namespace ivra::WaveNames
+} // namespace ivra::WaveNames

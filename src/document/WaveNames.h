@@ -11,8 +11,8 @@ namespace ivra::WaveNames {
 
 inline constexpr int MoxWaveCount = 19;
 inline constexpr int UserSlotCount = 16;
-inline constexpr int FirstUserWave = 3;   // waveform number of user slot 1
-inline constexpr int LastUserWave = 18;   // waveform number of user slot 16
+inline constexpr int FirstUserWave = 3; // waveform number of user slot 1
+inline constexpr int LastUserWave = 18; // waveform number of user slot 16
 
 // Display names of the 19 Mox AC waveforms ("正弦波" ... "任意16", or English).
 const QStringList& MoxWaveNames();
@@ -36,4 +36,4 @@ inline int userSlotOf(int waveNumber)
     return waveNumber >= FirstUserWave && waveNumber <= LastUserWave ? waveNumber - FirstUserWave + 1 : 0;
 }
 
-}  // namespace ivra::WaveNames
+} // namespace ivra::WaveNames

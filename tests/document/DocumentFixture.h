@@ -70,4 +70,4 @@ public:
     std::unique_ptr<CMainDoc> doc;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -1,7 +1,6 @@
 // The continuous-sequence loaders: Narla files into an entry of their own.
 
 #include "DocumentFixture.h"
-
 #include "document/SeqTexts.h"
 #include "document/StepColumn.h"
 #include "platform/NumberText.h"
@@ -20,7 +19,8 @@ TEST(SeqFileChain, EditorFillsTheEntryAndLeavesFrameAndDocumentAlone)
     DocumentFixture f;
     f.settings.mode.Unit = 3;
     const ConfigSettings before = f.settings;
-    const QString p = f.writeFile("c.ivx", {"acdc\tN\tms", "100\t250\t1\t50\t0\t0\t1\t5\t三角波", "50\t100\t0\t60\t1", ""});
+    const QString p =
+        f.writeFile("c.ivx", {"acdc\tN\tms", "100\t250\t1\t50\t0\t0\t1\t5\t三角波", "50\t100\t0\t60\t1", ""});
     ChainSequence entry;
     ASSERT_TRUE(f.doc->file().LoadForChainEdit(p, entry));
     EXPECT_EQ(entry.Mode, 2);
@@ -49,8 +49,9 @@ TEST(SeqFileChain, UnknownWaveformNames)
     EXPECT_TRUE(f.notifier.texts().isEmpty());
 
     f.doc->file().messageFlag = 1;
-    const QString editText = num::format(
-        "[%s]:ステップ%dの波形は[%s]ですが、任意波形の保存フォルダに存在しないので[正弦波]で読み込みます。", {p, 1, "Ghost"});
+    const QString editText =
+        num::format("[%s]:ステップ%dの波形は[%s]ですが、任意波形の保存フォルダに存在しないので[正弦波]で読み込みます。",
+                    {p, 1, "Ghost"});
     f.notifier.script({MessageAnswer::Cancel});
     EXPECT_FALSE(f.doc->file().LoadForChainEdit(p, entry));
     EXPECT_EQ(f.notifier.texts(), QStringList{editText});
@@ -60,8 +61,8 @@ TEST(SeqFileChain, UnknownWaveformNames)
     f.notifier.clear();
     f.notifier.script({MessageAnswer::Ok, MessageAnswer::Ok});
     ASSERT_TRUE(f.doc->file().LoadForChainRun(p, entry, runnerNames));
-    const QString runText = num::format("[%s]:%s%d%s%s%s", {p, SeqTexts::text(601), 1, SeqTexts::text(602), "Ghost",
-                                                             SeqTexts::text(603)});
+    const QString runText =
+        num::format("[%s]:%s%d%s%s%s", {p, SeqTexts::text(601), 1, SeqTexts::text(602), "Ghost", SeqTexts::text(603)});
     EXPECT_EQ(f.notifier.texts(), QStringList({runText, runText}));
     EXPECT_EQ(entry.cells.cell(0, StepColumn::WaveIndex), "0");
 }
@@ -69,15 +70,15 @@ TEST(SeqFileChain, UnknownWaveformNames)
 TEST(SeqFileChain, RunnerNumbersBanksAndSumsTimes)
 {
     DocumentFixture f;
-    const QString p =
-        f.writeFile("r.ivx", {"AC\tN\tms", "1\t250.4\t1\t50\t0\t0\t1\tBank2", "1\t100\t1\t50\t0\t0\t1\tBank1", "1\t1\t1\t50\t0"});
+    const QString p = f.writeFile(
+        "r.ivx", {"AC\tN\tms", "1\t250.4\t1\t50\t0\t0\t1\tBank2", "1\t100\t1\t50\t0\t0\t1\tBank1", "1\t1\t1\t50\t0"});
     ChainSequence entry;
     ASSERT_TRUE(f.doc->file().LoadForChainRun(p, entry, runnerNames));
     EXPECT_EQ(entry.cells.stepCount(), 3);
     EXPECT_EQ(entry.cells.cell(0, StepColumn::Interval), "250");
     EXPECT_EQ(entry.cells.cell(0, StepColumn::WaveIndex), "2");
     EXPECT_EQ(entry.cells.cell(1, StepColumn::WaveIndex), "1");
-    EXPECT_EQ(entry.cells.cell(2, StepColumn::WaveIndex), "0");  // no name field: the sine
+    EXPECT_EQ(entry.cells.cell(2, StepColumn::WaveIndex), "0"); // no name field: the sine
     EXPECT_DOUBLE_EQ(entry.totalTime, 351.0);
 
     EXPECT_FALSE(f.doc->file().LoadForChainRun(f.path("missing.ivx"), entry, runnerNames));

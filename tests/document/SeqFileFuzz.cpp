@@ -33,7 +33,8 @@ public:
 QString workFolder()
 {
     const QString shm = QStringLiteral("/dev/shm");
-    return QDir(shm).exists() ? shm + QStringLiteral("/ivra-fuzz-XXXXXX") : QDir::tempPath() + QStringLiteral("/ivra-fuzz-XXXXXX");
+    return QDir(shm).exists() ? shm + QStringLiteral("/ivra-fuzz-XXXXXX")
+                              : QDir::tempPath() + QStringLiteral("/ivra-fuzz-XXXXXX");
 }
 
 struct Workspace {
@@ -55,7 +56,7 @@ Workspace& workspace()
     return w;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc.OnOpenDocument(in) && doc.OnSaveDocument(out)) {
         ivra::CMainDoc again(ctx);
         if (!again.OnOpenDocument(out)) {
-            std::abort();  // the program must read back what it wrote
+            std::abort(); // the program must read back what it wrote
         }
     }
     ivra::ChainSequence entry;

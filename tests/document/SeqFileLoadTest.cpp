@@ -2,7 +2,6 @@
 // their fill-ins, step limits by kind, and the waveform check.
 
 #include "DocumentFixture.h"
-
 #include "document/SeqTexts.h"
 #include "document/StepColumn.h"
 #include "platform/NumberText.h"
@@ -26,7 +25,7 @@ QString line(int n, int text)
 
 const QString Header3 = QStringLiteral("CV\tB\ts");
 
-}  // namespace
+} // namespace
 
 // ---- Header -------------------------------------------------------------------
 
@@ -44,8 +43,8 @@ TEST(SeqFileHeader, AcceptedFormsSetTheSettings)
         {"16 comma fields, repeat 0 is endless", 1, "cc,b,MS,0,1,1,0,0,0,0,0,0,0,0,0,0", 1, 0, 0, 1, 1, 1, 1, 0, 1},
         {"mixed case keyword falls to CV", 0, "Cc\tu\tMIN", 0, 1, 2, 1, 0, 1, 1, 0, 1},
         {"comment in field 4 gives the default options", 0, "CR\tB\th\t// note", 3, 0, 3, 1, 0, 1, 1, 0, 1},
-        {"groups with their pairs", 0, "CP\tB\tx\t7\t0\t1\t0\t0\t0\t0\t0\t0\t0\t2\t3\t1\t2\t4\t5\t6\t7", 2, 0, 1, 7, 0, 0,
-         1, 1, 2},
+        {"groups with their pairs", 0, "CP\tB\tx\t7\t0\t1\t0\t0\t0\t0\t0\t0\t0\t2\t3\t1\t2\t4\t5\t6\t7", 2, 0, 1, 7, 0,
+         0, 1, 1, 2},
         {"group count below 1 ends the header", 0, "CV\tB\ts\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t0", 0, 0, 1, 3, 0,
          0, 0, 1, 1},
     };
@@ -86,7 +85,8 @@ TEST(SeqFileHeader, RefusedHeadersLeaveTheSettingsUnchanged)
         {"field 3 missing", "CC\tU", {line(1, 308), T(301)}},
         {"only separators", "\t\t", {line(1, 306), T(301)}},
         {"short option list", "CC\tU\tms\t5\t1", {T(604), T(301)}},
-        {"group count without all pairs", "CC\tU\tms\t5\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t2\t1\t1",
+        {"group count without all pairs",
+         "CC\tU\tms\t5\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t2\t1\t1",
          {T(604), T(301)}},
         {"pair without repeat", "CC\tU\tms\t5\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t1\t1", {T(604), T(301)}},
         {"more than 16 groups", "CC\tU\tms\t5\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t17", {T(604), T(301)}},
@@ -104,7 +104,7 @@ TEST(SeqFileHeader, RefusedHeadersLeaveTheSettingsUnchanged)
         EXPECT_EQ(f.settings.mode.Unit, before.mode.Unit) << c.name;
         EXPECT_EQ(f.settings.mode.Repeat, before.mode.Repeat) << c.name;
         EXPECT_EQ(f.settings.mode.bGroup, before.mode.bGroup) << c.name;
-        EXPECT_EQ(f.doc->stepCount(), 1) << c.name;  // the document keeps what it had
+        EXPECT_EQ(f.doc->stepCount(), 1) << c.name; // the document keeps what it had
     }
 }
 
@@ -137,7 +137,7 @@ TEST(SeqFileHeader, OtherKindsSpeedAndUnit)
         {MachineKind::Narla, "ACS\tJ\tmin", 0, 2, 2, 1, 1, 0, 0},
         {MachineKind::Narla, "acdc\tj\ts", 2, 2, 1, 0, 0, 0, 0},
         {MachineKind::Narla, "DC\tN\th", 1, 0, 3, 1, 0, 0, 0},
-        {MachineKind::Lom, "CC\tF\tms", 1, 0, 1, 1, 0, 0, 0},   // Lom: speed forced normal, ms reads as s
+        {MachineKind::Lom, "CC\tF\tms", 1, 0, 1, 1, 0, 0, 0}, // Lom: speed forced normal, ms reads as s
         {MachineKind::Zok, "CR\tN\tms", 3, 0, 1, 1, 0, 0, 0},
         {MachineKind::Tiv, "CP\tF\tms", 2, 1, 0, 1, 0, 0, 0},
     };
@@ -162,11 +162,11 @@ struct StepCase {
     const char* name;
     int ivx;
     QStringList steps;
-    int row;                      // row checked
-    QList<QPair<int, QString>> cells;  // column, expected text ("" = empty)
+    int row;                          // row checked
+    QList<QPair<int, QString>> cells; // column, expected text ("" = empty)
 };
 
-}  // namespace
+} // namespace
 
 TEST(SeqFileSteps, FieldsFillInsAndNormalisation)
 {
@@ -176,29 +176,68 @@ TEST(SeqFileSteps, FieldsFillInsAndNormalisation)
          0,
          {"1.2\t10\t1"},
          0,
-         {{Value, "1.200"},   {Interval, "10.0000"}, {Transition, "1"}, {Trigger, "0"},       {Output, "1"},
-          {Pause, "0"},       {RampStart, "0.000"},  {AcOn, "0"},       {Program, "1"},       {Wave, ""},
-          {AmplitudeStart, ""}, {AmplitudeEnd, ""},  {Frequency, ""},   {FrequencyEnd, ""},   {Sweep, ""},
-          {Phase, ""},        {Duty, ""}}},
+         {{Value, "1.200"},
+          {Interval, "10.0000"},
+          {Transition, "1"},
+          {Trigger, "0"},
+          {Output, "1"},
+          {Pause, "0"},
+          {RampStart, "0.000"},
+          {AcOn, "0"},
+          {Program, "1"},
+          {Wave, ""},
+          {AmplitudeStart, ""},
+          {AmplitudeEnd, ""},
+          {Frequency, ""},
+          {FrequencyEnd, ""},
+          {Sweep, ""},
+          {Phase, ""},
+          {Duty, ""}}},
         {"ramp start of a short line is the previous value", 0, {"1.2\t10\t1", "3\t1\t0"}, 1, {{RampStart, "1.200"}}},
         {"two separators are one", 1, {"1.0,,5,1"}, 0, {{Interval, "5.0000"}, {Transition, "1"}}},
-        {"separators and blanks at the ends are removed", 0, {" \t,1.5\t2\t1\t1\t0\t ,"}, 0,
+        {"separators and blanks at the ends are removed",
+         0,
+         {" \t,1.5\t2\t1\t1\t0\t ,"},
+         0,
          {{Value, "1.500"}, {Trigger, "1"}, {Output, "0"}}},
         {"all 17 fields",
          0,
          {"2.5\t1\t0\t1\t0\t1\t2\t1\t5\t3\t4\t60\t70\t1\t90\t25\t2"},
          0,
-         {{Pause, "1"},       {RampStart, "2.000"},   {AcOn, "1"},        {Wave, "5"},     {AmplitudeStart, "3.00"},
-          {AmplitudeEnd, "4.00"}, {Frequency, "60.00"}, {FrequencyEnd, "70.00"}, {Sweep, "1"}, {Phase, "90"},
-          {Duty, "25.0"},     {Program, "2"}}},
+         {{Pause, "1"},
+          {RampStart, "2.000"},
+          {AcOn, "1"},
+          {Wave, "5"},
+          {AmplitudeStart, "3.00"},
+          {AmplitudeEnd, "4.00"},
+          {Frequency, "60.00"},
+          {FrequencyEnd, "70.00"},
+          {Sweep, "1"},
+          {Phase, "90"},
+          {Duty, "25.0"},
+          {Program, "2"}}},
         {"numbers and flags are parsed and formatted again",
          0,
          {"1.5;OUTP OFF\t2abc\tyes\t1x\t0.0\t7\t-1e1\t2\t0\t1.234\tx\t50\t50\t2\t45.9\t33.33\t3;*RST"},
          0,
-         {{Value, "1.500"}, {Interval, "2.0000"}, {Transition, "0"}, {Trigger, "1"}, {Output, "0"}, {Pause, "0"},
-          {RampStart, "-10.000"}, {AcOn, "0"}, {AmplitudeStart, "1.23"}, {AmplitudeEnd, "0.00"}, {Sweep, "0"},
-          {Phase, "45"}, {Duty, "33.3"}, {Program, "3"}}},
-        {"field 9 missing leaves the later columns empty", 0, {"1\t1\t1\t1\t1\t1\t1\t1"}, 0,
+         {{Value, "1.500"},
+          {Interval, "2.0000"},
+          {Transition, "0"},
+          {Trigger, "1"},
+          {Output, "0"},
+          {Pause, "0"},
+          {RampStart, "-10.000"},
+          {AcOn, "0"},
+          {AmplitudeStart, "1.23"},
+          {AmplitudeEnd, "0.00"},
+          {Sweep, "0"},
+          {Phase, "45"},
+          {Duty, "33.3"},
+          {Program, "3"}}},
+        {"field 9 missing leaves the later columns empty",
+         0,
+         {"1\t1\t1\t1\t1\t1\t1\t1"},
+         0,
          {{AcOn, "1"}, {Program, ""}, {Wave, ""}}},
     };
     for (const StepCase& c : cases) {
@@ -249,12 +288,9 @@ TEST(SeqFileSteps, StepLimitsByKindAndSpeed)
         int message;
     };
     const QList<Case> cases = {
-        {MachineKind::Mox, Header3, 1024, 311},
-        {MachineKind::Lom, "CV\tN\ts", 1024, 311},
-        {MachineKind::Narla, "DC\tN\ts", 100, 310},
-        {MachineKind::Zok, "CV\tN\ts", 99, 315},
-        {MachineKind::Sov, "CV\tN\ts", 256, 312},
-        {MachineKind::Tiv, "CV\tJ\ts", 256, 312},
+        {MachineKind::Mox, Header3, 1024, 311},     {MachineKind::Lom, "CV\tN\ts", 1024, 311},
+        {MachineKind::Narla, "DC\tN\ts", 100, 310}, {MachineKind::Zok, "CV\tN\ts", 99, 315},
+        {MachineKind::Sov, "CV\tN\ts", 256, 312},   {MachineKind::Tiv, "CV\tJ\ts", 256, 312},
         {MachineKind::Tiv, "CV\tF\tms", 1024, 309},
     };
     for (const Case& c : cases) {
@@ -264,11 +300,12 @@ TEST(SeqFileSteps, StepLimitsByKindAndSpeed)
         for (int i = 0; i <= c.limit; ++i) {
             lines << (c.kind == MachineKind::Narla ? "1\t1\t1\t50\t0" : "1\t1\t1\t0\t1\t0\t0\t1\t5");
         }
-        lines << "" << "5\tother.arb\tOther";
+        lines << ""
+              << "5\tother.arb\tOther";
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("l.ivx", lines))) << c.kind;
         EXPECT_EQ(f.doc->stepCount(), c.limit) << c.kind;
         EXPECT_EQ(f.notifier.texts(), QStringList{T(c.message)}) << c.kind;
-        EXPECT_TRUE(f.mismatches.isEmpty()) << c.kind;  // the table after the refused line is not read
+        EXPECT_TRUE(f.mismatches.isEmpty()) << c.kind; // the table after the refused line is not read
     }
 }
 
@@ -304,13 +341,22 @@ TEST(SeqFileSteps, OtherKindsStepFields)
         QStringList messages;
     };
     const QList<Case> cases = {
-        {MachineKind::Sov, "CVCC\tN\ts", "1\t2\t1\t1\t0\t3.5\t2",
-         {{Trigger, "1"}, {Output, "0"}, {Frequency, "3.5000"}, {Sweep, "2"}}, {}},
+        {MachineKind::Sov,
+         "CVCC\tN\ts",
+         "1\t2\t1\t1\t0\t3.5\t2",
+         {{Trigger, "1"}, {Output, "0"}, {Frequency, "3.5000"}, {Sweep, "2"}},
+         {}},
         {MachineKind::Kev, "CV\tN\tms", "1\t2\t1", {{Interval, "2.0"}, {Frequency, "0.0000"}, {Sweep, "0"}}, {}},
-        {MachineKind::Narla, "ACDC\tN\ts", "1\t2\t1\t60\t1\t0\t1\t5\t三角波",
-         {{Frequency, "60.000"}, {Sweep, "1"}, {RampStart, "5.000"}, {Wave, "三角波"}}, {}},
-        {MachineKind::Narla, "AC\tN\ts", "1\t2\t1\t60\t1\t0\t1\tnanoWave",
-         {{Wave, "正弦波"}}, {num::format("%s%d%s%s%s", {T(601), 1, T(602), "nanoWave", T(603)})}},
+        {MachineKind::Narla,
+         "ACDC\tN\ts",
+         "1\t2\t1\t60\t1\t0\t1\t5\t三角波",
+         {{Frequency, "60.000"}, {Sweep, "1"}, {RampStart, "5.000"}, {Wave, "三角波"}},
+         {}},
+        {MachineKind::Narla,
+         "AC\tN\ts",
+         "1\t2\t1\t60\t1\t0\t1\tnanoWave",
+         {{Wave, "正弦波"}},
+         {num::format("%s%d%s%s%s", {T(601), 1, T(602), "nanoWave", T(603)})}},
         {MachineKind::Narla, "AC\tN\ts", "1\t2\t1\t60", {}, {line(2, 314)}},
         {MachineKind::Zok, "CV\tN\ts", "1\t2\t7\t8", {{RampStart, "7.000"}, {Transition, "0"}, {Trigger, "8.000"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t2.2\t1\t1", {{Interval, "2.0"}, {Trigger, "1"}, {Output, "1"}}, {}},
@@ -319,8 +365,11 @@ TEST(SeqFileSteps, OtherKindsStepFields)
         {MachineKind::Lom, "CV\tN\ts", "1\t-0.4\t1", {{Interval, "-0.5"}}, {}},
         // Found by the fuzz target: a huge step time must not overflow the half-second rounding.
         {MachineKind::Lom, "CV\tN\ts", "1\t6666666666666666666666666666666666666666666.1\t1", {{Value, "1.000"}}, {}},
-        {MachineKind::Duv4w, "CC\tF\tms", "1.23456\t2.5\t1\t0\t0", {{Value, "1.2346"}, {Interval, "2.500"},
-                                                                  {Transition, "0"}, {Output, "1"}}, {}},
+        {MachineKind::Duv4w,
+         "CC\tF\tms",
+         "1.23456\t2.5\t1\t0\t0",
+         {{Value, "1.2346"}, {Interval, "2.500"}, {Transition, "0"}, {Output, "1"}},
+         {}},
     };
     for (const Case& c : cases) {
         DocumentFixture f(c.kind);
@@ -343,17 +392,21 @@ TEST(SeqFileWaves, MismatchEntries)
     const QStringList catalog = {"0", "1\tIvx2\tBar\tbar.arb", "1\tIvx3\tHeld\theld.arb"};
     struct Case {
         const char* name;
-        QStringList waves;   // waveform numbers of the steps
-        QStringList table;   // lines after the empty line
+        QStringList waves; // waveform numbers of the steps
+        QStringList table; // lines after the empty line
         QList<WaveMismatch> expected;
     };
     const QList<Case> cases = {
-        {"factory waveform expected, slot holds a user waveform", {"5"}, {},
+        {"factory waveform expected, slot holds a user waveform",
+         {"5"},
+         {},
          {{"3", WaveNames::DefaultWaveNames().at(2), T(169), WaveMismatch::FactoryWave}}},
         {"table names another file", {"4"}, {"4\tfoo.arb\tFoo"}, {{"2", "Foo", "foo.arb", WaveMismatch::UserFile}}},
         {"table matches the catalogue", {"4"}, {"4\tbar.arb\tBar"}, {}},
-        {"a used slot without a line gets the factory rule although the table has lines", {"4", "5"},
-         {"4\tbar.arb\tBar"}, {{"3", WaveNames::DefaultWaveNames().at(2), T(169), WaveMismatch::FactoryWave}}},
+        {"a used slot without a line gets the factory rule although the table has lines",
+         {"4", "5"},
+         {"4\tbar.arb\tBar"},
+         {{"3", WaveNames::DefaultWaveNames().at(2), T(169), WaveMismatch::FactoryWave}}},
         {"unused slots are not checked", {"0", "2"}, {"5\tx.arb\tX"}, {}},
         {"a factory slot expected factory: nothing", {"3"}, {}, {}},
     };
@@ -379,7 +432,7 @@ TEST(SeqFileWaves, ListIsClearedAtEveryLoadAndTableLinesAreChecked)
     f.writeCatalog({"0", "0", "1\tIvx3\tHeld\theld.arb"});
     f.mismatches.append({"9", "stale", "stale.arb", 0});
     ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("n.ivx", {Header3, "1\t1\t1\t0\t1\t0\t0\t1\t5"})));
-    EXPECT_TRUE(f.mismatches.isEmpty());  // no table section: nothing checked, nothing stale
+    EXPECT_TRUE(f.mismatches.isEmpty()); // no table section: nothing checked, nothing stale
 
     QStringList lines{Header3, "1\t1\t1\t0\t1\t0\t0\t1\t5", ""};
     for (int i = 0; i < 17; ++i) {
@@ -388,10 +441,10 @@ TEST(SeqFileWaves, ListIsClearedAtEveryLoadAndTableLinesAreChecked)
     f.notifier.clear();
     ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("m.ivx", lines)));
     EXPECT_EQ(f.notifier.texts(), QStringList{T(458)});
-    EXPECT_EQ(f.mismatches.count(), 1);  // slot 3 named by line 2 only (number 5)
+    EXPECT_EQ(f.mismatches.count(), 1); // slot 3 named by line 2 only (number 5)
 
-    for (const QString& bad : {QString("5\t../../secret\tS"), QString("5\tdir/f.arb\tS"), QString("5\tf.arb"),
-                               QString("5")}) {
+    for (const QString& bad :
+         {QString("5\t../../secret\tS"), QString("5\tdir/f.arb\tS"), QString("5\tf.arb"), QString("5")}) {
         f.notifier.clear();
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("p.ivx", {Header3, "1\t1\t1\t0\t1\t0\t0\t1\t5", "", bad})));
         EXPECT_EQ(f.notifier.texts().size(), 1) << bad.toStdString();

@@ -2,7 +2,6 @@
 // cells, refusals and failures, and byte-identical round trips for every kind.
 
 #include "DocumentFixture.h"
-
 #include "document/SeqTexts.h"
 #include "document/StepColumn.h"
 #include "platform/NumberText.h"
@@ -26,7 +25,7 @@ void setRow(StepTable& t, int row, const QList<QPair<int, QString>>& cells)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(SeqFileSave, ExactBytesAndDefaultsWrittenBack)
 {
@@ -35,23 +34,27 @@ TEST(SeqFileSave, ExactBytesAndDefaultsWrittenBack)
     f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
     StepTable& t = f.doc->cells();
     setRow(t, 0, {{Value, "1.000"}, {Interval, "2.0000"}, {Transition, "1"}});
-    setRow(t, 1, {{Value, "-2.500"}, {Wave, "5"}, {AcOn, "1"}});  // step time, flags, ramp start left empty
+    setRow(t, 1, {{Value, "-2.500"}, {Wave, "5"}, {AcOn, "1"}}); // step time, flags, ramp start left empty
     t.setStepCount(2);
     ASSERT_TRUE(f.doc->OnSaveDocument(f.path("x.ivx")));
     EXPECT_TRUE(f.notifier.texts().isEmpty());
-    const QByteArray expected =
-        "CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
-        "1.000\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
-        "-2.500\t0.0000\t0\t0\t1\t0\t1.000\t1\t5\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
-        "\r\n"
-        "5\twave-a.arb\t" +
-        text::encodeCp932(QStringLiteral("波形A")).value() + "\r\n";
+    const QByteArray expected = "CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+                                "1.000\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
+                                "-2.500\t0.0000\t0\t0\t1\t0\t1.000\t1\t5\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1\r\n"
+                                "\r\n"
+                                "5\twave-a.arb\t" +
+                                text::encodeCp932(QStringLiteral("波形A")).value() + "\r\n";
     EXPECT_EQ(f.bytes(f.path("x.ivx")), expected);
     // The writer's defaults are now in the document too.
-    for (const auto& [column, text] :
-         QList<QPair<int, QString>>{{AmplitudeStart, "0.00"}, {AmplitudeEnd, "0.00"}, {Frequency, "50.00"},
-                                    {FrequencyEnd, "50.00"}, {Sweep, "0"}, {Phase, "0"}, {Duty, "50.0"},
-                                    {Wave, "0"}, {RampStart, "0.000"}}) {
+    for (const auto& [column, text] : QList<QPair<int, QString>>{{AmplitudeStart, "0.00"},
+                                                                 {AmplitudeEnd, "0.00"},
+                                                                 {Frequency, "50.00"},
+                                                                 {FrequencyEnd, "50.00"},
+                                                                 {Sweep, "0"},
+                                                                 {Phase, "0"},
+                                                                 {Duty, "50.0"},
+                                                                 {Wave, "0"},
+                                                                 {RampStart, "0.000"}}) {
         EXPECT_EQ(t.cell(0, column), text) << column;
     }
     EXPECT_EQ(t.cell(1, RampStart), "1.000");
@@ -82,7 +85,7 @@ TEST(SeqFileSave, RowsWithoutValueAreSkippedAndEmptySequencesStillWritten)
     for (int r : {0, 1, 3}) {
         setRow(t, r, {{StepColumn::Value, "1.000"}, {StepColumn::Interval, "1.0000"}, {StepColumn::Transition, "0"}});
     }
-    t.setStepCount(4);  // row 2 has no value
+    t.setStepCount(4); // row 2 has no value
     ASSERT_TRUE(f.doc->OnSaveDocument(f.path("s.ivx")));
     DocumentFixture g;
     ASSERT_TRUE(g.doc->OnOpenDocument(f.path("s.ivx")));
@@ -110,8 +113,8 @@ TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
 
     // A catalogue entry that would break the waveform line refuses the save and keeps the old file.
     const QString p = f.writeFile("keep.ivx", {"old"});
-    for (const QString& bad : {QString("1\tIvx\tName\tdir/w.arb"), QString("1\tIvx\tName\tw,1.arb"), QString("1\tIvx\tName\t.."),
-                               QString("1\tIvx\tN,ame\tw.arb")}) {
+    for (const QString& bad : {QString("1\tIvx\tName\tdir/w.arb"), QString("1\tIvx\tName\tw,1.arb"),
+                               QString("1\tIvx\tName\t.."), QString("1\tIvx\tN,ame\tw.arb")}) {
         f.settings.environment.Ivx = 1;
         f.writeCatalog({bad});
         f.doc->cells().setCell(0, StepColumn::Wave, "3");
@@ -194,10 +197,22 @@ TEST(SeqFileSave, RoundTripIsByteIdentical)
         CMainDoc& doc = *f.doc;
         StepTable& t = doc.cells();
         // Typed rows, as the sheet leaves them (some cells empty).
-        setRow(t, 0, {{Value, "1.500"}, {Interval, "2.0000"}, {Transition, "1"}, {Trigger, "1"}, {Wave, "3"},
-                      {AcOn, "1"}, {Frequency, "60.00"}});
-        setRow(t, 1, {{Value, "2.250"}, {Interval, "0.5000"}, {Transition, "0"}, {Output, "0"}, {Wave, "5"},
-                      {Pause, "1"}, {Program, "2"}});
+        setRow(t, 0,
+               {{Value, "1.500"},
+                {Interval, "2.0000"},
+                {Transition, "1"},
+                {Trigger, "1"},
+                {Wave, "3"},
+                {AcOn, "1"},
+                {Frequency, "60.00"}});
+        setRow(t, 1,
+               {{Value, "2.250"},
+                {Interval, "0.5000"},
+                {Transition, "0"},
+                {Output, "0"},
+                {Wave, "5"},
+                {Pause, "1"},
+                {Program, "2"}});
         setRow(t, 2, {{Value, "-1.000"}, {Interval, "3.3000"}});
         if (c.kind == MachineKind::Narla) {
             t.setCell(0, Wave, "三角波");
@@ -224,7 +239,7 @@ TEST(SeqFileSave, RoundTripIsByteIdentical)
         const QString second = g.path("second.ivx");
         ASSERT_TRUE(g.doc->OnSaveDocument(second)) << c.name;
         EXPECT_EQ(f.bytes(first), g.bytes(second)) << c.name;
-        EXPECT_EQ(g.doc->stepCount(), 5) << c.name;  // row 4 was moved away, so it has no value
+        EXPECT_EQ(g.doc->stepCount(), 5) << c.name; // row 4 was moved away, so it has no value
         EXPECT_TRUE(f.notifier.texts().isEmpty()) << c.name << f.notifier.last().toStdString();
         EXPECT_TRUE(g.notifier.texts().isEmpty()) << c.name << g.notifier.last().toStdString();
         EXPECT_EQ(g.settings.mode.Mode, saved.mode.Mode) << c.name;
@@ -242,9 +257,10 @@ TEST(SeqFileSave, FixturesRoundTrip)
         int kind;
         int steps;
     };
-    for (const Case& c : {Case{"mox-full.ivx", MachineKind::Mox, 3}, Case{"mox-groups-comma.ivx", MachineKind::Mox, 2},
-                          Case{"mox-short-lines.ivx", MachineKind::Mox, 3}, Case{"narla-acdc.ivx", MachineKind::Narla, 2},
-                          Case{"sov-cvcc-fast.ivx", MachineKind::Sov, 2}}) {
+    for (const Case& c :
+         {Case{"mox-full.ivx", MachineKind::Mox, 3}, Case{"mox-groups-comma.ivx", MachineKind::Mox, 2},
+          Case{"mox-short-lines.ivx", MachineKind::Mox, 3}, Case{"narla-acdc.ivx", MachineKind::Narla, 2},
+          Case{"sov-cvcc-fast.ivx", MachineKind::Sov, 2}}) {
         const QString fixture = QStringLiteral(IVRA_TEST_DIR "/fixtures/") + c.file;
         DocumentFixture f(c.kind);
         f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});

@@ -2,7 +2,6 @@
 // insert past the step limit, cumulative times and the ramp-split source.
 
 #include "DocumentFixture.h"
-
 #include "document/StepColumn.h"
 #include "document/ViewHooks.h"
 #include "platform/NumberText.h"
@@ -22,7 +21,7 @@ void fillRow(StepTable& t, int row)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(StepRows, NewDocumentIsEmpty)
 {
@@ -56,9 +55,9 @@ TEST(StepRows, CopyAndPasteMoveTheKeptColumnsOnly)
     StepTable& t = f.doc->cells();
     fillRow(t, 2);
     fillRow(t, 3);
-    f.doc->CopyRows(3, 4);  // rows 2 and 3
+    f.doc->CopyRows(3, 4); // rows 2 and 3
     EXPECT_EQ(f.doc->clipboard().rowCount, 2);
-    f.doc->PasteRows(11);   // rows 10 and 11
+    f.doc->PasteRows(11); // rows 10 and 11
     for (int c : StepColumn::Kept) {
         EXPECT_EQ(t.cell(10, c), num::sprintf("r2c%d", c));
         EXPECT_EQ(t.cell(11, c), num::sprintf("r3c%d", c));
@@ -68,7 +67,7 @@ TEST(StepRows, CopyAndPasteMoveTheKeptColumnsOnly)
     }
     EXPECT_EQ(f.doc->stepCount(), 0);
 
-    f.doc->CopyRows(5, 4);  // an empty range copies nothing
+    f.doc->CopyRows(5, 4); // an empty range copies nothing
     EXPECT_EQ(f.doc->clipboard().rowCount, 2);
 }
 
@@ -138,7 +137,7 @@ TEST(StepRows, UndoRecordKeepsTheRowsAnInsertPushesPastTheLimit)
     EXPECT_EQ(f.doc->undoRecord().savedRowCount, 0);
     EXPECT_EQ(f.doc->undoRecord().savedStepCount, 10);
     t.setStepCount(3);
-    f.doc->SaveUndoRows(5, 7, 1024);  // insert beyond the last step pushes nothing
+    f.doc->SaveUndoRows(5, 7, 1024); // insert beyond the last step pushes nothing
     EXPECT_EQ(f.doc->undoRecord().savedRowCount, 0);
 }
 
@@ -149,8 +148,9 @@ TEST(StepRows, InsertStepLimitByKindAndSpeed)
         int seqMode;
         int limit;
     };
-    for (const Case& c : {Case{MachineKind::Mox, 0, 1024}, Case{MachineKind::Sov, 0, 256}, Case{MachineKind::Narla, 1, 100},
-                          Case{MachineKind::Zok, 1, 99}, Case{MachineKind::Tiv, 1, 1024}}) {
+    for (const Case& c :
+         {Case{MachineKind::Mox, 0, 1024}, Case{MachineKind::Sov, 0, 256}, Case{MachineKind::Narla, 1, 100},
+          Case{MachineKind::Zok, 1, 99}, Case{MachineKind::Tiv, 1, 1024}}) {
         DocumentFixture f(c.kind);
         f.settings.series.SeqMode = c.seqMode;
         EXPECT_EQ(f.doc->insertStepLimit(), c.limit) << c.kind;
@@ -222,7 +222,10 @@ namespace {
 // Records what the document asks of its views.
 struct FakeViews final : GraphViewHooks, GridViewHooks {
     QStringList calls;
-    void RebuildChart(int seq, bool withDiagram) override { calls << num::sprintf("chart %d %d", seq, withDiagram ? 1 : 0); }
+    void RebuildChart(int seq, bool withDiagram) override
+    {
+        calls << num::sprintf("chart %d %d", seq, withDiagram ? 1 : 0);
+    }
     void RefreshSequence(int) override {}
     void UpdateAxisTexts(int) override {}
     void AppendStepLine(int) override {}
@@ -236,7 +239,7 @@ struct FakeViews final : GraphViewHooks, GridViewHooks {
     void SetAllIntervals(const QString&, int) override {}
 };
 
-}  // namespace
+} // namespace
 
 TEST(StepRows, ViewsAttachRefreshAndDetach)
 {
@@ -251,7 +254,7 @@ TEST(StepRows, ViewsAttachRefreshAndDetach)
     f.doc->RefreshViews();
     EXPECT_EQ(views.calls, QStringList({"sheet 0", "chart 0 1"}));
     FakeViews other;
-    f.doc->detachGraphView(&other);  // not the attached one: nothing changes
+    f.doc->detachGraphView(&other); // not the attached one: nothing changes
     EXPECT_NE(f.doc->GetGraphView(), nullptr);
     f.doc->detachGraphView(&views);
     f.doc->detachGridView(&views);

@@ -1,0 +1,339 @@
+#include "document/SeqStepLine.h"
+
+#include "document/SeqFields.h"
+#include "document/SeqTexts.h"
+#include "document/StepColumn.h"
+#include "document/WaveNames.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+#include "shell/core/ConfigSettings.h"
+#include "shell/core/MachineKind.h"
+
+#include <cmath>
+
+namespace ivra {
+
+namespace {
+
+namespace C = StepColumn;
+
+constexpr std::array<int, 17> MoxFields = {
+    C::Value,        C::Interval, C::Transition, C::Trigger,        C::Output,       C::Pause,
+    C::RampStart,    C::AcOn,     C::Wave,       C::AmplitudeStart, C::AmplitudeEnd, C::Frequency,
+    C::FrequencyEnd, C::Sweep,    C::Phase,      C::Duty,           C::Program};
+
+bool isSovOrKev(int kind)
+{
+    return kind == MachineKind::Sov || kind == MachineKind::Kev;
+}
+
+} // namespace
+
+SeqStepLine::SeqStepLine(int kind, const ConfigSettings& s, QStringList waveNames, UnknownNameHandler onUnknownName)
+    : m_kind(kind), m_s(s), m_waveNames(std::move(waveNames)), m_onUnknownName(std::move(onUnknownName)),
+      m_valueDecimals(SeqFields::decimalsOf(SeqFields::valueFormat(kind, s))),
+      m_intervalDecimals(SeqFields::decimalsOf(SeqFields::intervalFormat(kind, s.series.SeqMode, s.mode.Unit))),
+      m_written(writtenColumns())
+{
+}
+
+const QString& SeqStepLine::cancelled()
+{
+    static const QString marker = QStringLiteral("\x01cancelled");
+    return marker;
+}
+
+QString SeqStepLine::normalize(int column, const QString& field) const
+{
+    switch (column) {
+    case C::Value:
+        return SeqFields::fixedText(field, m_valueDecimals);
+    case C::Interval:
+        if (m_kind != MachineKind::Lom) {
+            return SeqFields::fixedText(field, m_intervalDecimals);
+        }
+        return SeqFields::interval(num::toDouble(field), m_kind, m_s);
+    case C::Transition:
+        return normalSpeed() ? SeqFields::onFlag(field) : QStringLiteral("0");
+    case C::Output:
+        return normalSpeed() ? SeqFields::outputFlag(field) : QStringLiteral("1");
+    case C::Wave:
+        return m_kind == MachineKind::Mox ? SeqFields::intText(field) : field;
+    default:
+        return SeqFields::cell(m_kind, column, field);
+    }
+}
+
+QList<int> SeqStepLine::writtenColumns() const
+{
+    if (m_kind == MachineKind::Mox) {
+        return QList<int>(MoxFields.begin(), MoxFields.end());
+    }
+    QList<int> cols{C::Value, C::Interval, m_kind == MachineKind::Zok ? C::RampStart : C::Transition};
+    if (m_kind == MachineKind::Narla) {
+        cols << C::Frequency << C::Sweep;
+    }
+    cols << C::Trigger;
+    if (m_kind != MachineKind::Lom && m_kind != MachineKind::Zok) {
+        cols << C::Output;
+    }
+    if (m_kind == MachineKind::Narla && mode() == 2) {
+        cols << C::RampStart;
+    }
+    if (isSovOrKev(m_kind) && ((mode() == 0 && m_s.series.bCv == 1) || (mode() == 1 && m_s.series.bCc == 1))) {
+        cols << C::Frequency << C::Sweep;
+    }
+    if (m_kind == MachineKind::Narla && mode() != 1) {
+        cols << C::Wave;
+    }
+    return cols;
+}
+
+QString SeqStepLine::fillIn(int column) const
+{
+    switch (column) {
+    case C::Trigger:
+        return m_kind == MachineKind::Zok ? QStringLiteral("0.000") : QStringLiteral("0");
+    case C::Output:
+        return QStringLiteral("1");
+    case C::Frequency:
+        return num::fixed(mode() == 0 ? m_s.series.CvVal : m_s.series.CcVal, 4);
+    case C::Sweep:
+        return QStringLiteral("0");
+    case C::RampStart:
+        return QStringLiteral("0.000");
+    case C::Wave:
+        return SeqTexts::text(400);
+    default:
+        return {};
+    }
+}
+
+QString SeqStepLine::writerDefault(int column, const StepTable& t, int row) const
+{
+    const bool mox = m_kind == MachineKind::Mox;
+    switch (column) {
+    case C::Interval:
+        return SeqFields::interval(0.0, m_kind, m_s);
+    case C::Transition:
+    case C::Trigger:
+    case C::Pause:
+    case C::AcOn:
+    case C::Sweep:
+    case C::Phase:
+        return m_kind == MachineKind::Zok && column == C::Trigger ? QStringLiteral("0.000") : QStringLiteral("0");
+    case C::Output:
+    case C::Program:
+        return QStringLiteral("1");
+    case C::RampStart:
+        if (mox) {
+            return row == 0 ? QStringLiteral("0.000") : normalize(C::RampStart, t.cell(row - 1, C::Value));
+        }
+        return QStringLiteral("0.000");
+    case C::Wave:
+        return mox ? QStringLiteral("0") : SeqTexts::text(400);
+    case C::AmplitudeStart:
+    case C::AmplitudeEnd:
+        return QStringLiteral("0.00");
+    case C::Frequency:
+        if (mox) {
+            return QStringLiteral("50.00");
+        }
+        if (m_kind == MachineKind::Narla) {
+            return num::fixed(m_s.series.Freq, 3);
+        }
+        return fillIn(C::Frequency);
+    case C::FrequencyEnd:
+        return QStringLiteral("50.00");
+    case C::Duty:
+        return QStringLiteral("50.0");
+    default:
+        return {};
+    }
+}
+
+QString SeqStepLine::read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+                          std::optional<double>* firstInterval) const
+{
+    auto field = [&](qsizetype i) -> const QString* { return i < f.size() ? &f.at(i) : nullptr; };
+    if (!field(0)) {
+        return SeqTexts::lineMessage(lineNo, 306);
+    }
+    // No number cell may hold inf or nan; the Narla waveform name is a text.
+    const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        if (i != nameIndex && !SeqFields::isFiniteNumber(f.at(i))) {
+            return SeqTexts::lineMessage(lineNo, 604);
+        }
+    }
+    t.setCell(rowIndex, C::Value, normalize(C::Value, f.at(0)));
+    if (!field(1)) {
+        return SeqTexts::lineMessage(lineNo, 307);
+    }
+    t.setCell(rowIndex, C::Interval, normalize(C::Interval, f.at(1)));
+    if (firstInterval && rowIndex == 0 && m_s.series.SeqMode == 1) {
+        *firstInterval = num::toDouble(f.at(1));
+    }
+    if (!field(2)) {
+        return SeqTexts::lineMessage(lineNo, 308);
+    }
+    if (m_kind == MachineKind::Zok) {
+        t.setCell(rowIndex, C::RampStart, normalize(C::RampStart, f.at(2)));
+        t.setCell(rowIndex, C::Transition, QStringLiteral("0"));
+    } else {
+        t.setCell(rowIndex, C::Transition, normalize(C::Transition, f.at(2)));
+    }
+    qsizetype next = 3;
+    if (m_kind == MachineKind::Narla) {
+        if (!field(3)) {
+            return SeqTexts::lineMessage(lineNo, 313);
+        }
+        if (!field(4)) {
+            return SeqTexts::lineMessage(lineNo, 314);
+        }
+        t.setCell(rowIndex, C::Frequency, normalize(C::Frequency, f.at(3)));
+        t.setCell(rowIndex, C::Sweep, normalize(C::Sweep, f.at(4)));
+        next = 5;
+    }
+    auto take = [&](int column) {
+        const QString* v = field(next++);
+        t.setCell(rowIndex, column, v ? normalize(column, *v) : fillIn(column));
+    };
+    take(C::Trigger);
+    take(C::Output);
+    if (isSovOrKev(m_kind)) {
+        take(C::Frequency);
+        take(C::Sweep);
+    }
+    if (m_kind == MachineKind::Narla) {
+        if (mode() == 2) {
+            take(C::RampStart);
+        }
+        if (mode() != 1) {
+            const QString* v = field(next++);
+            QString name = v ? *v : SeqTexts::text(400);
+            if (!m_waveNames.contains(name)) {
+                if (m_onUnknownName) {
+                    if (!m_onUnknownName(rowIndex + 1, name)) {
+                        return cancelled();
+                    }
+                } else {
+                    Notifier::instance().warning(
+                        num::format("%s%d%s%s%s", {SeqTexts::text(601), rowIndex + 1, SeqTexts::text(602), name,
+                                                   SeqTexts::text(603)}));
+                }
+                name = SeqTexts::text(400);
+            }
+            t.setCell(rowIndex, C::Wave, name);
+        }
+    }
+    if (m_kind == MachineKind::Mox) {
+        return readMoxTail(f, next, lineNo, rowIndex, t, used);
+    }
+    return {};
+}
+
+QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const
+{
+    QString out;
+    out.reserve(128);
+    bool first = true;
+    for (int column : m_written) {
+        const QString& stored = t.cell(row, column);
+        QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
+        if (column == C::Wave) {
+            if (m_kind == MachineKind::Mox) {
+                const int n = num::toInt(text);
+                if (!SeqFields::isMoxWaveNumber(n)) {
+                    *error = SeqTexts::lineMessage(lineNo, 604);
+                    return {};
+                }
+                if (const int slot = WaveNames::userSlotOf(n)) {
+                    used[static_cast<size_t>(slot - 1)] = true;
+                }
+            } else if (text.contains(d) || text.trimmed().isEmpty()) {
+                *error = SeqTexts::lineMessage(lineNo, 604);
+                return {};
+            }
+        }
+        if (!text.isSharedWith(stored)) {
+            t.setCell(row, column, text);
+        }
+        if (!first) {
+            out += d;
+        }
+        out += text;
+        first = false;
+    }
+    return out;
+}
+
+QString SeqStepLine::readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
+                                 UsedSlots& used) const
+{
+    // Fields 6 to 17 in file order; field 6 is index 5.
+    static constexpr std::array<int, 12> tail = {C::Pause,          C::RampStart,    C::AcOn,      C::Wave,
+                                                 C::AmplitudeStart, C::AmplitudeEnd, C::Frequency, C::FrequencyEnd,
+                                                 C::Sweep,          C::Phase,        C::Duty,      C::Program};
+    for (size_t j = 0; j < tail.size(); ++j) {
+        const qsizetype i = next + static_cast<qsizetype>(j);
+        if (i >= f.size()) {
+            if (j <= 1) {
+                if (j == 0) {
+                    t.setCell(rowIndex, C::Pause, QStringLiteral("0"));
+                }
+                t.setCell(rowIndex, C::RampStart,
+                          rowIndex == 0 ? QStringLiteral("0.000")
+                                        : normalize(C::RampStart, t.cell(rowIndex - 1, C::Value)));
+            }
+            if (j <= 2) {
+                t.setCell(rowIndex, C::AcOn, QStringLiteral("0"));
+                t.setCell(rowIndex, C::Program, QStringLiteral("1"));
+            }
+            break;
+        }
+        const int column = tail[j];
+        if (column == C::Wave) {
+            const int n = num::toInt(f.at(i));
+            if (!SeqFields::isMoxWaveNumber(n) || !num::isNumber(f.at(i))) {
+                return SeqTexts::lineMessage(lineNo, 604);
+            }
+            if (const int slot = WaveNames::userSlotOf(n)) {
+                used[static_cast<size_t>(slot - 1)] = true;
+            }
+        }
+        t.setCell(rowIndex, column, normalize(column, f.at(i)));
+    }
+    return {};
+}
+
+bool SeqStepLine::normalSpeed() const
+{
+    return m_s.series.SeqMode == 0;
+}
+
+int SeqStepLine::mode() const
+{
+    return m_s.mode.Mode;
+}
+
+QStringList SeqStepLine::fieldsOf(const QString& line, QChar d)
+{
+    return line.split(d, Qt::SkipEmptyParts);
+}
+
+QString SeqStepLine::trimSeparators(const QString& line)
+{
+    auto isSep = [](QChar c) { return c == u'\t' || c == u',' || c == u' '; };
+    qsizetype b = 0;
+    qsizetype e = line.size();
+    while (b < e && isSep(line.at(b))) {
+        ++b;
+    }
+    while (e > b && isSep(line.at(e - 1))) {
+        --e;
+    }
+    return line.mid(b, e - b);
+}
+
+} // namespace ivra

@@ -1,0 +1,81 @@
+#pragma once
+// Step lines of the sequence file for every machine kind.
+
+#include "document/StepTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace ivra {
+
+struct ConfigSettings;
+
+// One machine kind's step lines with the settings of the header: the fields in
+// file order, the form of each cell, the fill-ins of a short line and the
+// writer's defaults. Reader and writer share the forms, so that a file the
+// program wrote reads back to the same cells and writes out to the same bytes.
+class SeqStepLine {
+public:
+    using UsedSlots = std::array<bool, 16>; // user slots 1..16 named by the steps
+
+    // Decides what happens with a Narla waveform name that is not in the list:
+    // true reads the step with the sine, false ends the load as a failure.
+    using UnknownNameHandler = std::function<bool(int step, const QString& name)>;
+
+    SeqStepLine(int kind, const ConfigSettings& s, QStringList waveNames, UnknownNameHandler onUnknownName = {});
+
+    // The marker read() returns when the unknown-name handler cancelled the load.
+    static const QString& cancelled();
+
+    // The cell text of a field present in the file (also of a cell about to be written).
+    QString normalize(int column, const QString& field) const;
+
+    // Columns in file order, as the writer writes them.
+    QList<int> writtenColumns() const;
+
+    // What the reader puts into a column whose field is missing from a short line.
+    QString fillIn(int column) const;
+
+    // The text the writer gives an empty cell.
+    QString writerDefault(int column, const StepTable& t, int row) const;
+
+    // Reads the fields of one trimmed step line into row rowIndex of t and marks
+    // the user waveforms it uses. Returns an empty text when the row is taken,
+    // else the message to show (already made with the line number), or cancelled().
+    // At the fast speed the first row's step time goes to *firstInterval.
+    QString read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+                 std::optional<double>* firstInterval) const;
+
+    // The step line of a row: empty cells get the writer's defaults and every cell
+    // its column's form, both written back into the table. On a cell that cannot
+    // be written (a waveform number outside 0..18, a name holding the separator)
+    // *error gets the message made with lineNo.
+    QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const;
+
+    // The fields of a line: runs of separators count as one and empty fields are skipped.
+    static QStringList fieldsOf(const QString& line, QChar d);
+    // The line without TAB, "," and blanks at either end.
+    static QString trimSeparators(const QString& line);
+
+private:
+    bool normalSpeed() const;
+    int mode() const;
+
+    QString readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
+                        UsedSlots& used) const;
+
+    int m_kind;
+    const ConfigSettings& m_s;
+    QStringList m_waveNames;
+    UnknownNameHandler m_onUnknownName;
+    int m_valueDecimals;
+    int m_intervalDecimals;
+    QList<int> m_written;
+};
+
+} // namespace ivra
