@@ -178,7 +178,8 @@ void CIvraApp::installCommands()
         cmd::FileClose, [this] { OnFileClose(); }, withDocument);
     // The view commands of the toolbar and the accelerators reach the view only
     // while it is the active window.
-    const auto graphCommand = [this](int command, std::function<void(views::CGraphView&)> run) {
+    const auto graphCommand = [this](int command, std::function<void(views::CGraphView&)> run,
+                                     std::function<bool(views::CGraphView&)> checked = {}) {
         m_frame->setCommandHandler(
             command,
             [this, run] {
@@ -186,16 +187,26 @@ void CIvraApp::installCommands()
                     run(*g);
                 }
             },
-            [this](CommandState& s) { s.enabled = activeView<views::CGraphView>() != nullptr; });
+            [this, checked](CommandState& s) {
+                auto* g = activeView<views::CGraphView>();
+                s.enabled = g != nullptr;
+                if (checked) {
+                    s.checkable = true;
+                    s.checked = g && checked(*g);
+                }
+            });
     };
     graphCommand(cmd::GraphAutoScale, [](views::CGraphView& g) { g.OnAutoScaleRefresh(); });
     graphCommand(cmd::ToolbarView1, [](views::CGraphView& g) { g.OnScale(); });
-    graphCommand(cmd::ToolbarView2, [this](views::CGraphView& g) {
-        int& flag = g.editor().display().bLineY;
-        flag = flag ? 0 : 1;
-        g.editor().display().writeInt(*m_profile, "bLineY");
-        g.update();
-    });
+    graphCommand(
+        cmd::ToolbarView2,
+        [this](views::CGraphView& g) {
+            int& flag = g.editor().display().bLineY;
+            flag = flag ? 0 : 1;
+            g.editor().display().writeInt(*m_profile, "bLineY");
+            g.update();
+        },
+        [](views::CGraphView& g) { return g.editor().display().bLineY != 0; });
     const auto sheetCommand = [this](int command, std::function<void(views::SheetEditor&)> run,
                                      std::function<bool(views::SheetEditor&)> enabled) {
         m_frame->setCommandHandler(

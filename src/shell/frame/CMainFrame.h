@@ -58,7 +58,8 @@ public:
     InterfaceMoxLink MoxLinkAdapter{Link};
     CMox Mox{MoxLinkAdapter}; // the driver of the Mox series
     ProductList Products;
-    int OutputOnFlag = 0;
+    int OutputOnFlag = 0;      // the output state last seen, 1 on (set by the drivers)
+    int SelfTestAlarmFlag = 0; // set by the Narla self test, cleared when a run starts
     QStringList WaveNameList;
     QString DataFolder;     // the per-series data folder, ends with "/"
     QString UserWaveFolder; // the per-user folder of the user waveforms
