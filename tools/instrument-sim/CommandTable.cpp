@@ -3,6 +3,7 @@
 #include "ErrorQueue.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ivra::sim {
@@ -168,14 +169,28 @@ void Call::reply(const QByteArray& text)
 
 void CommandTable::add(const char* pattern, Handler handler)
 {
+    const int index = static_cast<int>(m_entries.size());
     m_entries.append({HeaderPattern(pattern), std::move(handler)});
+    if (QByteArray(pattern).startsWith('[')) {
+        m_anyFirstNode.append(index);
+        return;
+    }
+    for (const QByteArray& form : m_entries.last().pattern.firstNodeForms()) {
+        m_byFirstNode[form].append(index);
+    }
 }
 
 const CommandTable::Handler* CommandTable::find(const ScpiCommand& command, QList<int>* suffixes,
                                                 bool* headerKnown) const
 {
     *headerKnown = false;
-    for (const Entry& e : m_entries) {
+    QList<int> candidates = m_byFirstNode.value(HeaderPattern::firstNodeKey(command));
+    if (!m_anyFirstNode.isEmpty()) {
+        candidates += m_anyFirstNode;
+        std::sort(candidates.begin(), candidates.end());  // first match in table order
+    }
+    for (const int i : candidates) {
+        const Entry& e = m_entries[i];
         if (e.pattern.matches(command, suffixes)) {
             *headerKnown = true;
             if (e.pattern.query() == command.query) {

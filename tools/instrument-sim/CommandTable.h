@@ -6,6 +6,7 @@
 #include "ScpiCommand.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -66,6 +67,10 @@ private:
         Handler handler;
     };
     QList<Entry> m_entries;
+    // Entries by the forms of their first node; patterns whose first node is
+    // optional are tried for every command.
+    QHash<QByteArray, QList<int>> m_byFirstNode;
+    QList<int> m_anyFirstNode;
 };
 
 }  // namespace ivra::sim

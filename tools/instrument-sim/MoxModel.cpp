@@ -86,8 +86,15 @@ MoxModel::MoxModel(TimeSource now, double speed, double ratedVolt, double ratedC
       m_memorySteps(memorySteps)
 {
     m_lastMs = m_now();
+    static const std::array<QList<qint16>, kMoxSlots> factory = [] {
+        std::array<QList<qint16>, kMoxSlots> waves;
+        for (int s = 1; s <= kMoxSlots; ++s) {
+            waves[static_cast<std::size_t>(s - 1)] = factoryWave(s);
+        }
+        return waves;
+    }();
     for (int s = 1; s <= kMoxSlots; ++s) {
-        slotData(s) = factoryWave(s);
+        slotData(s) = factory[static_cast<std::size_t>(s - 1)];
         slotTitle(s) = QString::fromLatin1(kMoxFactoryTitles[static_cast<std::size_t>(s - 1)]);
     }
     m_scripts.insert("CV", MoxScript{});

@@ -206,6 +206,27 @@ HeaderPattern::HeaderPattern(const char* pattern)
     }
 }
 
+QList<QByteArray> HeaderPattern::firstNodeForms() const
+{
+    if (m_nodes.isEmpty()) {
+        return {};
+    }
+    const Node& n = m_nodes.first();
+    return n.shortForm == n.longForm ? QList<QByteArray>{n.shortForm} : QList<QByteArray>{n.shortForm, n.longForm};
+}
+
+QByteArray HeaderPattern::firstNodeKey(const ScpiCommand& command)
+{
+    if (command.nodes.isEmpty()) {
+        return {};
+    }
+    QByteArray key = command.nodes.first();
+    while (!key.isEmpty() && key.back() >= '0' && key.back() <= '9') {
+        key.chop(1);
+    }
+    return key;
+}
+
 bool HeaderPattern::nodeMatches(const Node& node, const QByteArray& text, int* suffix)
 {
     QByteArray word = text;

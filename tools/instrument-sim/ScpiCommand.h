@@ -33,6 +33,10 @@ public:
     explicit HeaderPattern(const char* pattern);
 
     bool query() const { return m_query; }
+    // The forms the first header node can take (suffix digits left out).
+    QList<QByteArray> firstNodeForms() const;
+    // A command's first node as firstNodeForms() gives it.
+    static QByteArray firstNodeKey(const ScpiCommand& command);
     // Matches the command's header; the numeric suffixes go to *suffixes.
     bool matches(const ScpiCommand& command, QList<int>* suffixes) const;
 
