@@ -176,57 +176,6 @@ void CIvraApp::installCommands()
         cmd::FileSaveAs, [this] { OnFileSaveAs(); }, withDocument);
     f.setCommandHandler(
         cmd::FileClose, [this] { OnFileClose(); }, withDocument);
-    // The view commands of the toolbar and the accelerators reach the view only
-    // while it is the active window.
-    const auto graphCommand = [this](int command, std::function<void(views::CGraphView&)> run,
-                                     std::function<bool(views::CGraphView&)> checked = {}) {
-        m_frame->setCommandHandler(
-            command,
-            [this, run] {
-                if (auto* g = activeView<views::CGraphView>()) {
-                    run(*g);
-                }
-            },
-            [this, checked](CommandState& s) {
-                auto* g = activeView<views::CGraphView>();
-                s.enabled = g != nullptr;
-                if (checked) {
-                    s.checkable = true;
-                    s.checked = g && checked(*g);
-                }
-            });
-    };
-    graphCommand(cmd::GraphAutoScale, [](views::CGraphView& g) { g.OnAutoScaleRefresh(); });
-    graphCommand(cmd::ToolbarView1, [](views::CGraphView& g) { g.OnScale(); });
-    graphCommand(
-        cmd::ToolbarView2,
-        [this](views::CGraphView& g) {
-            int& flag = g.editor().display().bLineY;
-            flag = flag ? 0 : 1;
-            g.editor().display().writeInt(*m_profile, "bLineY");
-            g.update();
-        },
-        [](views::CGraphView& g) { return g.editor().display().bLineY != 0; });
-    const auto sheetCommand = [this](int command, std::function<void(views::SheetEditor&)> run,
-                                     std::function<bool(views::SheetEditor&)> enabled) {
-        m_frame->setCommandHandler(
-            command,
-            [this, run] {
-                if (auto* v = activeView<views::CGridView>()) {
-                    run(v->editor());
-                }
-            },
-            [this, enabled](CommandState& s) {
-                auto* v = activeView<views::CGridView>();
-                s.enabled = v && (!enabled || enabled(v->editor()));
-            });
-    };
-    sheetCommand(cmd::ToolbarView3, [](views::SheetEditor& e) { e.OnDelete(); }, {});
-    sheetCommand(cmd::ToolbarView4, [](views::SheetEditor& e) { e.OnCopy(); }, {});
-    sheetCommand(cmd::ToolbarView5, [](views::SheetEditor& e) { e.OnInsert(); }, {});
-    sheetCommand(
-        cmd::ToolbarView6, [](views::SheetEditor& e) { e.OnEditUndo(); },
-        [](views::SheetEditor& e) { return e.canUndo(); });
     f.setCloseCheck([this] { return closeDocument(); });
     f.setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
     f.setRecentFiles(m_recent, [this](const QString& path) { OpenDocumentFile(path); });
@@ -319,12 +268,6 @@ bool CIvraApp::makeFrames()
     }
     f.setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
     return true;
-}
-
-template <typename View> View* CIvraApp::activeView() const
-{
-    QMdiSubWindow* sub = m_frame->mdiArea()->activeSubWindow();
-    return sub ? dynamic_cast<View*>(sub->widget()) : nullptr;
 }
 
 QWidget* CIvraApp::makeView(CChildFrame& child)

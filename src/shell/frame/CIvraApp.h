@@ -86,7 +86,6 @@ private:
     std::unique_ptr<CMainDoc> makeDocument();
     // The sheet or graph view of the open document.
     QWidget* makeView(CChildFrame& child);
-    template <typename View> View* activeView() const;
     bool makeFrames();
     QString documentTitle() const;
     void placeChild(CChildFrame* child, int state);

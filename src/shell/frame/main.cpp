@@ -1,10 +1,13 @@
 // Ivra: sequences for programmable power supplies, loads and AC sources.
 
+#include "instrument/dialogs/CInterfaceDlg.h"
+#include "instrument/dialogs/InstrumentCommands.h"
 #include "platform/Folders.h"
 #include "platform/SoundPlayer.h"
 #include "platform/gui/QtNotifier.h"
 #include "platform/gui/QtSoundPlayer.h"
 #include "shell/frame/CIvraApp.h"
+#include "shell/frame/CMainFrame.h"
 #include "shell/frame/SignalCloser.h"
 
 #include <QApplication>
@@ -26,7 +29,10 @@ int main(int argc, char** argv)
     {
         ivra::CIvraApp ivraApp({QApplication::arguments(), QLocale::system(), ivra::Folders::programFolder(),
                                 ivra::Folders::runtimeFolder()});
+        ivra::InterfaceDlgMemory interfaceMemory; // what the interface dialog keeps between runs
         if (ivraApp.InitInstance()) {
+            ivra::CMainFrame& frame = *ivraApp.frame();
+            ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
             ivra::SignalCloser closer;
             QApplication::exec();
         }
