@@ -1,0 +1,121 @@
+// One CMox::SendCommand exchange (the command and its error query) over the
+// raw socket and over VXI-11 to the simulated instrument on loopback, against
+// a bare request/reply on a plain socket to the same simulator.
+
+#include "instrument-sim/Simulator.h"
+#include "instrument/link/CVisaUsb.h"
+#include "instrument/link/VisaLibrary.h"
+#include "instrument/mox/CMox.h"
+#include "instrument/mox/TransportMoxLink.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+#include "support/Figures.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace ivra;
+
+class CountingNotifier final : public Notifier {
+public:
+    MessageAnswer show(const QString& text, MessageIcon, MessageButtons, MessageAnswer answer) override
+    {
+        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
+        ++count;
+        return answer;
+    }
+    int count = 0;
+};
+
+std::unique_ptr<sim::Simulator> g_sim;
+
+// The driver on one VISA resource, the link kept open across iterations.
+void sendCommandOver(benchmark::State& state, const QString& resource)
+{
+    CVisaUsb visa;
+    visa.setResource(0, resource);
+    TransportMoxLink link(visa);
+    CMox mox(link);
+    if (!link.Open()) {
+        state.SkipWithError("cannot open the resource");
+        return;
+    }
+    QString reply;
+    for (auto _ : state) {
+        if (mox.SendCommand(QStringLiteral("*IDN?"), reply, 1, 0) != 1) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+    }
+    link.Close();
+}
+
+void BM_SendCommandRawTcp(benchmark::State& state)
+{
+    sendCommandOver(state, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", int(g_sim->tcpPort())));
+}
+
+void BM_SendCommandVxi11(benchmark::State& state)
+{
+    sendCommandOver(state, QStringLiteral("TCPIP::127.0.0.1::inst0::INSTR"));
+}
+
+void BM_BareRequestReply(benchmark::State& state)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), g_sim->tcpPort());
+    if (!socket.waitForConnected(3000)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        socket.write("*IDN?\n");
+        QByteArray reply;
+        while (!reply.endsWith('\n')) {
+            if (!socket.bytesAvailable() && !socket.waitForReadyRead(3000)) {
+                state.SkipWithError("no reply");
+                return;
+            }
+            reply += socket.readAll();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    CountingNotifier notifier;
+    Notifier::setInstance(&notifier);
+    visa::Library::setSystemCandidates({});  // the program's own VISA layer
+    sim::SimulatorOptions options;
+    options.tcpPort = 0;
+    options.vxi11 = true;
+    g_sim = std::make_unique<sim::Simulator>(options);
+    QString error;
+    if (!g_sim->start(&error)) {
+        std::fprintf(stderr, "simulator: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    benchmark::RegisterBenchmark("BM_BareRequestReply", BM_BareRequestReply)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_SendCommandRawTcp", BM_SendCommandRawTcp)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_SendCommandVxi11", BM_SendCommandVxi11)->Unit(benchmark::kMicrosecond);
+    const int result = ivra::bench::runAndReport(
+        argc, argv,
+        {{"link_send_command_raw_tcp_vs_bare_request", "BM_SendCommandRawTcp", "BM_BareRequestReply"},
+         {"link_send_command_vxi11_vs_bare_request", "BM_SendCommandVxi11", "BM_BareRequestReply"}});
+    if (notifier.count) {
+        std::fprintf(stderr, "%d messages shown during the run\n", notifier.count);
+    }
+    g_sim->stop();
+    g_sim.reset();
+    return result;
+}
