@@ -83,6 +83,15 @@ void CGridView::setSettingsSource(ViewSettingsSource source)
     m_editor->FillSheet(0);
 }
 
+void CGridView::rememberColumnWidths()
+{
+    for (int c = 1; c <= sheet::kColumnCount; ++c) {
+        const int px = m_grid->columnWidth(c - 1);
+        if (!m_grid->isColumnHidden(c - 1) && px > 0)
+            m_editor->setRememberedWidth(c, px * kTwipsPerPixel);
+    }
+}
+
 void CGridView::saveColumnWidths()
 {
     if (m_profile == nullptr)
@@ -90,12 +99,9 @@ void CGridView::saveColumnWidths()
     const ViewSettings s = m_editor->settings();
     if (s.mode != 1)
         m_profile->writeInt(kConfig, QStringLiteral("WidthWave"), m_widthWave);
-    for (int c = 1; c <= sheet::kColumnCount; ++c) {
-        const int px = m_grid->columnWidth(c - 1);
-        if (!m_grid->isColumnHidden(c - 1) && px > 0)
-            m_editor->setRememberedWidth(c, px * kTwipsPerPixel);
+    rememberColumnWidths();
+    for (int c = 1; c <= sheet::kColumnCount; ++c)
         m_profile->writeInt(kConfig, num::sprintf("GridWidth%d", c), m_editor->rememberedWidth(c));
-    }
 }
 
 // ----- SheetHost

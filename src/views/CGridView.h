@@ -69,6 +69,7 @@ private:
     void focusGrid() override;
     void setTitle(const QString& title) override;
     void applyColumnWidths() override;
+    void rememberColumnWidths() override;
     CDiagramCtl* imageDiagram() override;
     void diagramRebuilt() override;
     WaveViewLink* waveView() override;

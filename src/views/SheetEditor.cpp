@@ -73,6 +73,14 @@ void SheetEditor::SetValueHeaders()
     setCurrent(1, 1);
 }
 
+void SheetEditor::ShowOptionColumns(int, int) { m_host.applyColumnWidths(); }
+
+void SheetEditor::RestoreColumnWidths(int)
+{
+    m_host.rememberColumnWidths();
+    m_host.applyColumnWidths();
+}
+
 void SheetEditor::SetupGrid()
 {
     const ViewSettings s = settings();

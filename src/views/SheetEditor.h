@@ -33,6 +33,8 @@ public:
     virtual void setTitle(const QString& title) = 0;
     // The widths of the columns changed (hidden columns have width 0).
     virtual void applyColumnWidths() {}
+    // The widths the user gave the shown columns become the remembered ones.
+    virtual void rememberColumnWidths() {}
     // The image view's diagram, or null when the image view is closed.
     virtual CDiagramCtl* imageDiagram() { return nullptr; }
     // The diagram was rebuilt: lay the image view out, repaint, report problems.
@@ -76,6 +78,10 @@ public:
     void SetAllIntervals(const QString& interval, int sequence) override;
     void SetTimeHeaders();
     void SetValueHeaders();
+    // Shows or hides the optional columns by the current option flags.
+    void ShowOptionColumns(int slot = 0, int widthFlag = 0);
+    // Keeps the current widths of the shown columns and applies them again.
+    void RestoreColumnWidths(int slot = 0);
     void UpdateCaption();
     QString title() const;
     // Rebuilds the image view's diagram from the cells with a top offset.

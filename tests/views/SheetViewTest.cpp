@@ -201,3 +201,24 @@ TEST_F(SheetView, DeletingTheEntryRowAloneClearsItWithoutAQuestion)
     EXPECT_EQ(doc->cells().cell(2, 1), "");
     EXPECT_EQ(grid->editor().m_bNewValue, 0);
 }
+
+TEST_F(SheetView, ModeChangesReachHeadersColumnsAndIntervals)
+{
+    makeSteps(3);
+    grid->grid()->setColumnWidth(2, 90);
+    settings.mode.Mode = 1;
+    settings.mode.Unit = 0;
+    settings.mode.bTrig = 1;
+    grid->editor().RestoreColumnWidths();
+    grid->editor().SetValueHeaders();
+    grid->editor().SetTimeHeaders();
+    EXPECT_EQ(grid->model().header(2), "電流[A]");
+    EXPECT_EQ(grid->model().header(3), "間隔[ms]");
+    EXPECT_FALSE(grid->grid()->isColumnHidden(5 - 1));
+    EXPECT_EQ(grid->grid()->columnWidth(2), 90);  // the user's width survives
+    grid->editor().SetAllIntervals(QStringLiteral("2.5"), 0);
+    EXPECT_EQ(doc->cells().cell(2, 2), "2.5");
+    EXPECT_EQ(doc->cells().cell(2, 0), "7.5");
+    grid->editor().FillSheet(0);
+    EXPECT_EQ(grid->model().text(3, 1), "7.5");
+}
