@@ -43,6 +43,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (!cl.options.bindAddress.isLoopback()) {
+        std::fprintf(stderr, "ivra-sim: warning: listening on %s, reachable from other machines\n",
+                     qPrintable(cl.options.bindAddress.toString()));
+    }
     ivra::sim::Simulator sim(cl.options);
     sim.transcript().setMemoryLimit(10000);  // a long-running program keeps only its file complete
     if (!sim.start(&error)) {
