@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 using namespace ivra;
 using ivra::test::Answer;
 
@@ -345,6 +347,48 @@ TEST_F(UsbtmcTree, UsbLinkReachesTheDeviceFoundBySerialNumber)
     notifier.clear();
     EXPECT_EQ(link.Open(), 0);
     EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), linktext::visa(2, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LinkFixture, SystemVisaLibraryIsBoundByNameWhenPresent)
+{
+    const QString dir = QStringLiteral(IVRA_FAKE_VISA_DIR);
+    test::FakeTcpInstrument tcp;
+    tcp.setHandler([](const QByteArray& line) -> Answer {
+        if (line == "*IDN?") return {"TORVANE,MOX1,1,2.20\n"};
+        return {};
+    });
+    // A library that lacks one of the calls is not used: the built-in VISA serves.
+    visa::Library::setSystemCandidates({dir + QStringLiteral("/libvisa_incomplete.so")});
+    {
+        CVisaUsb v;
+        ASSERT_EQ(v.OpenResourceManager(), 1);
+        EXPECT_EQ(v.libraryName(), QStringLiteral("built-in"));
+    }
+
+    visa::Library::setSystemCandidates({QStringLiteral("no-such-visa"), dir + QStringLiteral("/libvisa.so")});
+    CVisaUsb v;
+    v.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", tcp.port()));
+    ASSERT_EQ(v.Open(), 1);
+    EXPECT_TRUE(v.libraryName().startsWith(QStringLiteral("system: "))) << v.libraryName().toStdString();
+    ASSERT_EQ(v.SendLine(QStringLiteral("*IDN?"), 0), 1);
+    EXPECT_EQ(v.ReadLine(0), QStringLiteral("TORVANE,MOX1,1,2.20"));
+    EXPECT_EQ(v.Close(), 1);
+
+    void* handle = ::dlopen((dir + QStringLiteral("/libvisa.so")).toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto calls = reinterpret_cast<const char* (*)()>(::dlsym(handle, "fake_visa_calls"));
+    const QStringList seen = QString::fromLatin1(calls()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ::dlclose(handle);
+    const QString resource = num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", tcp.port());
+    EXPECT_EQ(seen.mid(0, 5), (QStringList{QStringLiteral("viOpenDefaultRM"), QStringLiteral("viOpen ") + resource + QStringLiteral(" 0 0"),
+                                           QStringLiteral("viSetAttribute 0x3FFF001A 10000"),
+                                           QStringLiteral("viSetAttribute 0x3FFF0018 10"),
+                                           QStringLiteral("viSetAttribute 0x3FFF0038 1")}));
+    EXPECT_EQ(seen.value(5), QStringLiteral("viWrite 6"));  // "*IDN?" and the LF that ends a socket message
 }
 
 }  // namespace
