@@ -25,7 +25,7 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
                                    "*IDN", "--garbage", "--drop-after", "7", "--drop-on", "PROG:EDIT:ADD",
                                    "--error-on", "PROG:EDIT:STEP:SEL 500", "--error-on", "OUTP", "--alarm",
                                    "1500:0x11", "--memory-steps", "2048", "--load", "4.7", "--vxi11", "--vxi11-port",
-                                   "4000", "--portmapper", "1111"},
+                                   "4000", "--portmapper", "1111", "--reply-on", "USER1:DATA?=#42048\\x01\\n"},
                                   &error);
     ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
     const SimulatorOptions& o = cl.options;
@@ -48,6 +48,9 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
     EXPECT_EQ(o.faults.alarms[0].bits, 0x11);
     EXPECT_EQ(o.memorySteps, 2048);
     EXPECT_DOUBLE_EQ(o.loadOhm, 4.7);
+    ASSERT_EQ(o.faults.replies.size(), 1);
+    EXPECT_EQ(o.faults.replies[0].pattern, "USER1:DATA?");
+    EXPECT_EQ(o.faults.replies[0].bytes, QByteArray("#42048\x01\n"));
     EXPECT_TRUE(o.vxi11);
     EXPECT_EQ(o.vxi11Port, 4000);
     EXPECT_EQ(o.portmapperPort, 1111);
@@ -69,6 +72,8 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
         {"--tcp", "0", "--drop-after", "0"},
         {"--tcp", "0", "--frobnicate"},
         {"--vxi11", "--portmapper", "0"},
+        {"--tcp", "0", "--reply-on", "NOEQUALS"},
+        {"--tcp", "0", "--reply-on", "X=\\xZZ"},
     };
     for (const QStringList& args : bad) {
         QString error;
@@ -84,7 +89,7 @@ TEST(CommandLine, HelpDocumentsEveryOption)
     EXPECT_TRUE(cl.help);
     for (const char* option : {"--tcp", "--vxi11", "--vxi11-port", "--portmapper", "--pty", "--bind", "--transcript", "--model", "--serial", "--firmware",
                                "--speed", "--memory-steps", "--load", "--no-reply", "--no-reply-on", "--garbage",
-                               "--garbage-on", "--drop-after", "--drop-on", "--error-on", "--alarm"}) {
+                               "--garbage-on", "--drop-after", "--drop-on", "--error-on", "--reply-on", "--alarm"}) {
         EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;
     }
 }

@@ -73,6 +73,19 @@ TEST(Faults, SilenceGarbageAndDrops)
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:SEL?"), "0");  // not executed
 }
 
+TEST(Faults, ForcedRepliesReplaceOnlyTheirQuery)
+{
+    test::MoxHarness h;
+    FaultPlan f;
+    f.replies.append(FaultPlan::Reply{"USER1:DATA?", "#42048\x01\x02"});  // a short block
+    f.replies.append(FaultPlan::Reply{"PROG:EDIT:COUN?", "2000"});
+    h.instrument.setFaults(f);
+    EXPECT_EQ(h.ask("USER1:DATA?"), QByteArray("#42048\x01\x02"));
+    EXPECT_EQ(h.ask("PROG:EDIT:COUN?"), "2000");
+    EXPECT_EQ(h.ask("PROG:EDIT:COUN:FREE?"), "1024");
+    EXPECT_EQ(h.ask("USER2:DATA?").size(), 6 + 2048);
+}
+
 TEST(Faults, AlarmAtAGivenTimeTripsTheOutput)
 {
     test::MoxHarness h;

@@ -92,6 +92,16 @@ TEST(MoxProgram, ProgramsShareTheFreeSteps)
     EXPECT_EQ(h.ask("PROG:EDIT:COUN:FREE?"), "1000");
 }
 
+TEST(MoxProgram, NoProgramHoldsMoreThan1024StepsWhateverTheMemory)
+{
+    test::MoxHarness h;
+    h.model() = MoxModel(h.instrument.timeSource(), 1.0, 40, 10, 4096);
+    h.sendAll({"PROG:NAME \"1\"", "PROG:EDIT:ADD 1000"});
+    EXPECT_EQ(h.error("PROG:EDIT:ADD 25"), "-225");
+    EXPECT_EQ(h.error("PROG:EDIT:ADD 24"), "0");
+    EXPECT_EQ(h.ask("PROG:EDIT:COUN:FREE?"), "3072");
+}
+
 TEST(MoxProgram, ScriptsAreParsedAndRefusedWhenMalformed)
 {
     test::MoxHarness h;

@@ -80,6 +80,48 @@ bool alarmValue(const QString& text, FaultPlan::Alarm* alarm)
     return true;
 }
 
+// C escapes: \n, \r, \t, \\, \xHH.
+bool unescape(const QByteArray& text, QByteArray* out)
+{
+    out->clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out->append(text[i]);
+            continue;
+        }
+        if (++i >= text.size()) {
+            return false;
+        }
+        switch (text[i]) {
+        case 'n':
+            out->append('\n');
+            break;
+        case 'r':
+            out->append('\r');
+            break;
+        case 't':
+            out->append('\t');
+            break;
+        case '\\':
+            out->append('\\');
+            break;
+        case 'x': {
+            bool ok = false;
+            const int v = text.mid(i + 1, 2).toInt(&ok, 16);
+            if (!ok || text.mid(i + 1, 2).size() != 2) {
+                return false;
+            }
+            out->append(static_cast<char>(v));
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString* error)
@@ -156,6 +198,10 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                      QStringLiteral("Fault: refuse commands matching CMD with -200 \"Execution "
                                                     "error\" in the error queue. May be repeated."),
                                      QStringLiteral("CMD"));
+    const QCommandLineOption replyOn(QStringLiteral("reply-on"),
+                                     QStringLiteral("Fault: answer queries matching CMD with TEXT instead (C escapes "
+                                                    "\\n, \\r, \\xHH allowed). May be repeated."),
+                                     QStringLiteral("CMD=TEXT"));
     const QCommandLineOption alarm(QStringLiteral("alarm"),
                                    QStringLiteral("Fault: raise the questionable-status BITS (0x01 OVP, 0x02 OCP, "
                                                   "0x10 OHP, 0x20 OPP ...) MS milliseconds after start; the "
@@ -163,7 +209,7 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                                   "repeated."),
                                    QStringLiteral("MS:BITS"));
     p.addOptions({help, version, tcp, vxi11, vxi11Port, portmapper, pty, bind, transcript, model, serial, firmware, speed, memory, load, noReply,
-                  noReplyOn, garbage, garbageOn, dropAfter, dropOn, errorOn, alarm});
+                  noReplyOn, garbage, garbageOn, dropAfter, dropOn, errorOn, replyOn, alarm});
     out->helpText = p.helpText() + QString::fromUtf8(kEpilog);
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -265,6 +311,14 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
             return bad(errorOn, e);
         }
         f.errors.append({e.toUtf8(), -200});
+    }
+    for (const QString& r : p.values(replyOn)) {
+        const qsizetype eq = r.indexOf(QLatin1Char('='));
+        QByteArray bytes;
+        if (eq <= 0 || r.left(eq).trimmed().isEmpty() || !unescape(r.mid(eq + 1).toUtf8(), &bytes)) {
+            return bad(replyOn, r);
+        }
+        f.replies.append({r.left(eq).toUtf8(), bytes});
     }
     for (const QString& a : p.values(alarm)) {
         FaultPlan::Alarm al;

@@ -33,6 +33,11 @@ struct FaultPlan {
     Match dropOn;           // the connection drops when a matching command arrives
     int dropAfterLines = 0; // > 0: the connection drops after this many messages (once)
     QList<CommandError> errors;  // matching commands are refused with the code
+    struct Reply {
+        QByteArray pattern;
+        QByteArray bytes;  // sent instead of the real reply (terminator added)
+    };
+    QList<Reply> replies;  // matching queries get these bytes: short blocks, odd values ...
     QList<Alarm> alarms;
 
     static QByteArray normalise(const QByteArray& text);

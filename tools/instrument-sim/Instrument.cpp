@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
+
 namespace ivra::sim {
 
 QByteArray Identity::reply() const
@@ -197,7 +199,11 @@ Instrument::Response Instrument::handle(const QByteArray& message)
             break;
         }
         if (cmd.query && call.replied()) {
-            replies.append(call.replyText());
+            const auto forced = std::find_if(m_faults.replies.cbegin(), m_faults.replies.cend(),
+                                             [&cmd](const FaultPlan::Reply& r) {
+                                                 return FaultPlan::matches(r.pattern, cmd.text);
+                                             });
+            replies.append(forced != m_faults.replies.cend() ? forced->bytes : call.replyText());
             silent = silent || m_faults.matches(m_faults.noReply, cmd.text);
             garbage = garbage || m_faults.matches(m_faults.garbage, cmd.text);
         }

@@ -218,7 +218,7 @@ int MoxModel::freeSteps() const
 
 bool MoxModel::addSteps(int count)
 {
-    if (count < 1 || count > freeSteps()) {
+    if (count < 1 || count > freeSteps() || editProgram().steps.size() + count > kMoxMaxProgramSteps) {
         return false;
     }
     for (int i = 0; i < count; ++i) {

@@ -63,6 +63,7 @@ struct MoxScript {
 };
 
 inline constexpr int kMoxPrograms = 16;
+inline constexpr int kMoxMaxProgramSteps = 1024;
 inline constexpr int kMoxSlots = 16;
 inline constexpr int kMoxSlotPoints = 1024;
 inline constexpr int kMoxEndlessLoop = 10001;
