@@ -1,4 +1,5 @@
 #include "document/CMainDoc.h"
+#include "document/StepTable.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/core/CommandIds.h"
@@ -503,6 +504,51 @@ TEST_F(ShellFrameTest, NewAndOpenAskBeforeDroppingChanges)
     // The new windows stand side by side.
     EXPECT_EQ(app.SheetFrame->geometry().top(), app.GraphFrame->geometry().top());
     EXPECT_LT(app.SheetFrame->geometry().left(), app.GraphFrame->geometry().left());
+    shutDown(app);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, StepWaveTablesOfTheOlderTransfer)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    StepTable& cells = app.document()->cells();
+    // Fourteen waveforms besides the sine, used twice each, with the sine between.
+    cells.setStepCount(30);
+    for (int row = 0; row < 30; ++row) {
+        cells.setCell(row, 10, row % 2 ? QStringLiteral("正弦波") : QStringLiteral("W%1").arg(row / 2 % 14));
+    }
+    ASSERT_TRUE(f.BuildStepWaveTable());
+    EXPECT_EQ(f.StepWaveNames.size(), 15);
+    EXPECT_EQ(cells.cell(1, 11), QStringLiteral("0"));
+    EXPECT_EQ(cells.cell(0, 11), QStringLiteral("1"));
+    EXPECT_EQ(cells.cell(28, 11), QStringLiteral("1")); // W0 again
+    EXPECT_EQ(cells.cell(26, 11), QStringLiteral("14"));
+
+    // A fifteenth different name fails and cuts the table back to the sine.
+    cells.setCell(29, 10, QStringLiteral("W99"));
+    EXPECT_FALSE(f.BuildStepWaveTable());
+    EXPECT_EQ(f.StepWaveNames, QStringList{QStringLiteral("正弦波")});
+
+    // New waveforms: those the table lacks, each once.
+    f.StepWaveNames = QStringList{QStringLiteral("正弦波"), QStringLiteral("W0")};
+    cells.setStepCount(4);
+    cells.setCell(0, 10, QStringLiteral("W0"));
+    cells.setCell(1, 10, QStringLiteral("W1"));
+    cells.setCell(2, 10, QStringLiteral("W1"));
+    cells.setCell(3, 10, QStringLiteral("W2"));
+    ASSERT_TRUE(f.CollectNewStepWaves());
+    EXPECT_EQ(f.NewStepWaves, (QStringList{QStringLiteral("W1"), QStringLiteral("W2")}));
+    f.StepWaveNames = QStringList{QStringLiteral("正弦波")};
+    for (int i = 0; i < 13; ++i) {
+        f.StepWaveNames << QStringLiteral("K%1").arg(i);
+    }
+    EXPECT_FALSE(f.CollectNewStepWaves()); // 14 + 2 > 15
+    EXPECT_TRUE(f.NewStepWaves.isEmpty());
     shutDown(app);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/frame/CMainFrame.h"
 
 #include "document/CMainDoc.h"
+#include "document/StepTable.h"
 #include "document/UserWaveCatalog.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -226,6 +227,10 @@ bool CMainFrame::OnCreate()
     Link.setProfile(&m_profile);
     ApplyInterfaceSettings();
 
+    StepWaveNames = QStringList{str(400)};
+    StepWaveTypes = QList<int>{3};
+    WrittenStepWaves = QStringList{str(400)};
+
     WaveViewShown = Config.display.bWaveView;
     m_toolBar->setVisible(Config.display.ToolBar != 0);
     statusBar()->setVisible(Config.display.StatusBar != 0);
@@ -268,6 +273,74 @@ void CMainFrame::loadUserWaveTables()
         } else {
             UserWaveTitles[at] = num::sprintf("Arb%d", slot);
             UserWaveNames[at] = defaults.value(slot - 1);
+        }
+    }
+}
+
+bool CMainFrame::BuildStepWaveTable()
+{
+    const auto resetToSine = [this] {
+        StepWaveNames = QStringList{str(400)};
+        StepWaveTypes = QList<int>{3};
+    };
+    resetToSine();
+    WrittenStepWaves = QStringList{str(400)};
+    StepWaveKind = 3;
+    if (!m_activeDoc) {
+        return true;
+    }
+    StepTable& cells = m_activeDoc->cells();
+    for (int row = 0; row < cells.stepCount(); ++row) {
+        const QString& name = cells.cell(row, 10);
+        qsizetype index = StepWaveNames.indexOf(name);
+        if (index < 0) {
+            StepWaveNames << name;
+            StepWaveTypes << StepWaveKind;
+            index = StepWaveNames.size() - 1;
+        }
+        cells.setCell(row, 11, num::sprintf("%d", static_cast<int>(index)));
+        if (StepWaveNames.size() > 15) {
+            resetToSine();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMainFrame::CollectNewStepWaves()
+{
+    NewStepWaves.clear();
+    if (!m_activeDoc) {
+        return true;
+    }
+    const StepTable& cells = m_activeDoc->cells();
+    for (int row = 0; row < cells.stepCount(); ++row) {
+        const QString& name = cells.cell(row, 10);
+        if (StepWaveNames.contains(name)) {
+            continue;
+        }
+        if (!NewStepWaves.contains(name)) {
+            NewStepWaves << name;
+        }
+        if (NewStepWaves.size() > 15 || StepWaveNames.size() + NewStepWaves.size() > 15) {
+            NewStepWaves.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMainFrame::AdjustModeForKind()
+{
+    SeriesSettings& series = Config.series;
+    if (MachineKind == ivra::MachineKind::Duv3w || MachineKind == ivra::MachineKind::Duv4w) {
+        if (series.SeqMode == 1 && Config.mode.Mode == 0) {
+            Config.mode.Mode = 1;
+            series.SeqMode = 0;
+        }
+    } else if (MachineKind == ivra::MachineKind::Narla || MachineKind == ivra::MachineKind::Kev) {
+        if (series.SeqMode == 1) {
+            series.SeqMode = 0;
         }
     }
 }

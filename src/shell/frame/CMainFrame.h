@@ -66,6 +66,16 @@ public:
     std::array<QString, 16> UserWaveTitles;
     std::array<QString, 16> UserWaveNames;
     WaveMismatchList WaveMismatches;
+    // The step waveforms of the older transfer (series other than Mox): the
+    // waveforms the steps use (entry 0 the sine, wave-type index 3), the new
+    // ones the instrument lacks, the written list, the waveform-kind value and
+    // the add-waveforms choice.
+    QStringList StepWaveNames;
+    QList<int> StepWaveTypes;
+    QStringList NewStepWaves;
+    QStringList WrittenStepWaves;
+    int StepWaveKind = 3;
+    int AddStepWaves = 1;
     QString SpareSerial; // not persisted; exchanged with the interface dialog
     // Placement members read at start-up ("bPos", "bFile", "PosIvra", "PosGrid", "PosGraph").
     int bPos = 0;
@@ -97,6 +107,16 @@ public:
 
     // Hands the interface settings to the link (kind, address, texts, MachineKind).
     void ApplyInterfaceSettings();
+
+    // Numbers the step waveforms of the open sequence into StepWaveNames and
+    // column 11 of each step; false (the table cut back to the sine) when more
+    // than 15 different waveforms are named.
+    bool BuildStepWaveTable();
+    // Collects into NewStepWaves the step waveforms StepWaveNames lacks; false
+    // (the list emptied) when they would make more than 15.
+    bool CollectNewStepWaves();
+    // The mode rules after a change of series (fast speed where the series has none).
+    void AdjustModeForKind();
 
     // Opens or closes the waveform view by WaveViewShown (through the hook the
     // waveform tools install; nothing without one).
