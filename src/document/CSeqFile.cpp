@@ -109,7 +109,7 @@ bool CSeqFile::Load(const QString& path)
     qsizetype i = 1;
     for (; i < file.lines.size(); ++i) {
         ++lineNo;
-        const QString line = SeqStepLine::trimSeparators(file.lines.at(i));
+        const QStringView line = SeqStepLine::trimSeparators(file.lines.at(i));
         if (line.isEmpty()) {
             tableFollows = true;
             ++i;
@@ -324,7 +324,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
     int rows = 0;
     for (qsizetype i = 1; i < file.lines.size(); ++i) {
         const int lineNo = static_cast<int>(i) + 1;
-        const QString line = SeqStepLine::trimSeparators(file.lines.at(i));
+        const QStringView line = SeqStepLine::trimSeparators(file.lines.at(i));
         if (line.isEmpty()) {
             break;
         }

@@ -59,6 +59,8 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+} // namespace
+
 // True when the text is exactly what printf("%.<decimals>f") gives for its own
 // value: an optional minus, an integer part without leading zeros, the point and
 // the decimals, and no more than 15 significant digits, so that the double read
@@ -91,17 +93,7 @@ bool isCanonicalFixed(QStringView t, int decimals)
     return i == t.size() && i - fracStart == decimals && intDigits + decimals <= 15;
 }
 
-} // namespace
-
-QString fixedText(const QString& text, int decimals)
-{
-    if (isCanonicalFixed(text, decimals)) {
-        return text;
-    }
-    return num::fixed(num::toDouble(text), decimals);
-}
-
-QString intText(const QString& text)
+bool isCanonicalInt(QStringView text)
 {
     qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
     const qsizetype start = i;
@@ -109,12 +101,59 @@ QString intText(const QString& text)
         ++i;
     }
     const qsizetype digits = i - start;
-    const bool canonical = i == text.size() && digits >= 1 && digits <= 9 && (digits == 1 || text[start] != u'0') &&
-                           !(start == 1 && digits == 1 && text[start] == u'0');
-    return canonical ? text : num::sprintf("%d", num::toInt(text));
+    return i == text.size() && digits >= 1 && digits <= 9 && (digits == 1 || text[start] != u'0') &&
+           !(start == 1 && digits == 1 && text[start] == u'0');
 }
 
-bool isFiniteNumber(const QString& text)
+namespace {
+
+// A kept text as the caller holds it: shared for a QString, copied for a view.
+QString keep(const QString& text)
+{
+    return text;
+}
+
+QString keep(QStringView text)
+{
+    return text.toString();
+}
+
+template <typename Text> QString fixedTextOf(const Text& text, int decimals)
+{
+    if (isCanonicalFixed(text, decimals)) {
+        return keep(text);
+    }
+    return num::fixed(num::toDouble(text), decimals);
+}
+
+template <typename Text> QString intTextOf(const Text& text)
+{
+    return isCanonicalInt(text) ? keep(text) : num::sprintf("%d", num::toInt(text));
+}
+
+} // namespace
+
+QString fixedText(const QString& text, int decimals)
+{
+    return fixedTextOf(text, decimals);
+}
+
+QString fixedText(QStringView text, int decimals)
+{
+    return fixedTextOf(text, decimals);
+}
+
+QString intText(const QString& text)
+{
+    return intTextOf(text);
+}
+
+QString intText(QStringView text)
+{
+    return intTextOf(text);
+}
+
+bool isFiniteNumber(QStringView text)
 {
     if (text.size() <= 20) {
         bool plain = true;
@@ -158,7 +197,7 @@ QString interval(double value, int machineKind, const ConfigSettings& settings)
 }
 
 namespace {
-QString firstNonBlank(const QString& text)
+QString firstNonBlank(QStringView text)
 {
     for (QChar c : text) {
         if (c != u' ') {
@@ -169,23 +208,31 @@ QString firstNonBlank(const QString& text)
 }
 } // namespace
 
-QString onFlag(const QString& text)
+QString onFlag(QStringView text)
 {
-    if (text == QLatin1String("0") || text == QLatin1String("1")) {
-        return text;
+    if (text == u"0") {
+        return QStringLiteral("0");
+    }
+    if (text == u"1") {
+        return QStringLiteral("1");
     }
     return firstNonBlank(text) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString outputFlag(const QString& text)
+QString outputFlag(QStringView text)
 {
-    if (text == QLatin1String("0") || text == QLatin1String("1")) {
-        return text;
+    if (text == u"0") {
+        return QStringLiteral("0");
+    }
+    if (text == u"1") {
+        return QStringLiteral("1");
     }
     return firstNonBlank(text) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
 }
 
-QString cell(int machineKind, int column, const QString& field)
+namespace {
+
+template <typename Text> QString cellOf(int machineKind, int column, const Text& field)
 {
     namespace C = StepColumn;
     const bool sovOrKev = machineKind == MachineKind::Sov || machineKind == MachineKind::Kev;
@@ -214,8 +261,53 @@ QString cell(int machineKind, int column, const QString& field)
     case C::Duty:
         return fixedText(field, 1);
     default:
-        return field;
+        return keep(field);
     }
+}
+
+} // namespace
+
+bool isCellKept(int machineKind, int column, QStringView text)
+{
+    namespace C = StepColumn;
+    const bool sovOrKev = machineKind == MachineKind::Sov || machineKind == MachineKind::Kev;
+    const bool flag = text == u"0" || text == u"1";
+    switch (column) {
+    case C::Transition:
+    case C::Pause:
+    case C::AcOn:
+    case C::Output:
+        return flag;
+    case C::Sweep:
+        return sovOrKev ? isCanonicalInt(text) : flag;
+    case C::Trigger:
+        return machineKind == MachineKind::Zok ? isCanonicalFixed(text, 3) : flag;
+    case C::RampStart:
+        return isCanonicalFixed(text, 3);
+    case C::Frequency:
+        return isCanonicalFixed(text, machineKind == MachineKind::Mox ? 2 : machineKind == MachineKind::Narla ? 3 : 4);
+    case C::AmplitudeStart:
+    case C::AmplitudeEnd:
+    case C::FrequencyEnd:
+        return isCanonicalFixed(text, 2);
+    case C::Phase:
+    case C::Program:
+        return isCanonicalInt(text);
+    case C::Duty:
+        return isCanonicalFixed(text, 1);
+    default:
+        return true;
+    }
+}
+
+QString cell(int machineKind, int column, const QString& field)
+{
+    return cellOf(machineKind, column, field);
+}
+
+QString cell(int machineKind, int column, QStringView field)
+{
+    return cellOf(machineKind, column, field);
 }
 
 StepLimit readerStepLimit(int machineKind, int seqMode)

@@ -4,6 +4,7 @@
 // time sums share, so that a cell read from a file is written back unchanged.
 
 #include <QString>
+#include <QStringView>
 
 namespace ivra {
 
@@ -29,20 +30,28 @@ QString interval(double value, int machineKind, const ConfigSettings& settings);
 
 // The text of a number as "%.<decimals>f" prints atof(text); a text that is
 // already in that form is returned as it is, without a round trip.
+// The QString forms share the text when it is kept; the view forms copy it.
 QString fixedText(const QString& text, int decimals);
+QString fixedText(QStringView text, int decimals);
 // The text of atoi(text) as "%d" prints it; likewise returned as it is when it already is.
 QString intText(const QString& text);
+QString intText(QStringView text);
 // True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
-bool isFiniteNumber(const QString& text);
+bool isFiniteNumber(QStringView text);
 
 // "1" when the text begins with 1 (blanks skipped), else "0": trigger, pause, AC on, sweep, transition.
-QString onFlag(const QString& text);
+QString onFlag(QStringView text);
 // "0" when the text begins with 0 (blanks skipped), else "1": the output flag.
-QString outputFlag(const QString& text);
+QString outputFlag(QStringView text);
 
 // The cell text of a file field for a step column (not 0, 1, 2 or 10, which have
 // their own rules), parsed and formatted with the column's format for the kind.
 QString cell(int machineKind, int column, const QString& field);
+// True when cell() gives the text back unchanged (the writer then copies nothing).
+bool isCellKept(int machineKind, int column, QStringView text);
+bool isCanonicalFixed(QStringView text, int decimals);
+bool isCanonicalInt(QStringView text);
+QString cell(int machineKind, int column, QStringView field);
 
 // Step limit of the file reader: the largest row index + 1 and the message
 // number shown when a further line arrives.

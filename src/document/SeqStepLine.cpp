@@ -22,6 +22,16 @@ constexpr std::array<int, 17> MoxFields = {
     C::RampStart,    C::AcOn,     C::Wave,       C::AmplitudeStart, C::AmplitudeEnd, C::Frequency,
     C::FrequencyEnd, C::Sweep,    C::Phase,      C::Duty,           C::Program};
 
+QString asText(const QString& text)
+{
+    return text;
+}
+
+QString asText(QStringView text)
+{
+    return text.toString();
+}
+
 bool isSovOrKev(int kind)
 {
     return kind == MachineKind::Sov || kind == MachineKind::Kev;
@@ -45,6 +55,34 @@ const QString& SeqStepLine::cancelled()
 
 QString SeqStepLine::normalize(int column, const QString& field) const
 {
+    return normalizeAs(column, field);
+}
+
+QString SeqStepLine::normalize(int column, QStringView field) const
+{
+    return normalizeAs(column, field);
+}
+
+bool SeqStepLine::isKept(int column, QStringView text) const
+{
+    switch (column) {
+    case C::Value:
+        return SeqFields::isCanonicalFixed(text, m_valueDecimals);
+    case C::Interval:
+        return m_kind != MachineKind::Lom && SeqFields::isCanonicalFixed(text, m_intervalDecimals);
+    case C::Transition:
+        return normalSpeed() ? text == u"0" || text == u"1" : text == u"0";
+    case C::Output:
+        return normalSpeed() ? text == u"0" || text == u"1" : text == u"1";
+    case C::Wave:
+        return false; // the writer checks the number and marks the slot
+    default:
+        return SeqFields::isCellKept(m_kind, column, text);
+    }
+}
+
+template <typename Text> QString SeqStepLine::normalizeAs(int column, const Text& field) const
+{
     switch (column) {
     case C::Value:
         return SeqFields::fixedText(field, m_valueDecimals);
@@ -58,7 +96,10 @@ QString SeqStepLine::normalize(int column, const QString& field) const
     case C::Output:
         return normalSpeed() ? SeqFields::outputFlag(field) : QStringLiteral("1");
     case C::Wave:
-        return m_kind == MachineKind::Mox ? SeqFields::intText(field) : field;
+        if (m_kind == MachineKind::Mox) {
+            return SeqFields::intText(field);
+        }
+        return asText(field);
     default:
         return SeqFields::cell(m_kind, column, field);
     }
@@ -152,36 +193,36 @@ QString SeqStepLine::writerDefault(int column, const StepTable& t, int row) cons
     }
 }
 
-QString SeqStepLine::read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                           std::optional<double>* firstInterval) const
 {
-    auto field = [&](qsizetype i) -> const QString* { return i < f.size() ? &f.at(i) : nullptr; };
+    auto field = [&](qsizetype i) -> const QStringView* { return i < f.size() ? &f[i] : nullptr; };
     if (!field(0)) {
         return SeqTexts::lineMessage(lineNo, 306);
     }
     // No number cell may hold inf or nan; the Narla waveform name is a text.
     const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
     for (qsizetype i = 0; i < f.size(); ++i) {
-        if (i != nameIndex && !SeqFields::isFiniteNumber(f.at(i))) {
+        if (i != nameIndex && !SeqFields::isFiniteNumber(f[i])) {
             return SeqTexts::lineMessage(lineNo, 604);
         }
     }
-    t.setCell(rowIndex, C::Value, normalize(C::Value, f.at(0)));
+    t.setCell(rowIndex, C::Value, normalize(C::Value, f[0]));
     if (!field(1)) {
         return SeqTexts::lineMessage(lineNo, 307);
     }
-    t.setCell(rowIndex, C::Interval, normalize(C::Interval, f.at(1)));
+    t.setCell(rowIndex, C::Interval, normalize(C::Interval, f[1]));
     if (firstInterval && rowIndex == 0 && m_s.series.SeqMode == 1) {
-        *firstInterval = num::toDouble(f.at(1));
+        *firstInterval = num::toDouble(f[1]);
     }
     if (!field(2)) {
         return SeqTexts::lineMessage(lineNo, 308);
     }
     if (m_kind == MachineKind::Zok) {
-        t.setCell(rowIndex, C::RampStart, normalize(C::RampStart, f.at(2)));
+        t.setCell(rowIndex, C::RampStart, normalize(C::RampStart, f[2]));
         t.setCell(rowIndex, C::Transition, QStringLiteral("0"));
     } else {
-        t.setCell(rowIndex, C::Transition, normalize(C::Transition, f.at(2)));
+        t.setCell(rowIndex, C::Transition, normalize(C::Transition, f[2]));
     }
     qsizetype next = 3;
     if (m_kind == MachineKind::Narla) {
@@ -191,12 +232,12 @@ QString SeqStepLine::read(const QStringList& f, int lineNo, int rowIndex, StepTa
         if (!field(4)) {
             return SeqTexts::lineMessage(lineNo, 314);
         }
-        t.setCell(rowIndex, C::Frequency, normalize(C::Frequency, f.at(3)));
-        t.setCell(rowIndex, C::Sweep, normalize(C::Sweep, f.at(4)));
+        t.setCell(rowIndex, C::Frequency, normalize(C::Frequency, f[3]));
+        t.setCell(rowIndex, C::Sweep, normalize(C::Sweep, f[4]));
         next = 5;
     }
     auto take = [&](int column) {
-        const QString* v = field(next++);
+        const QStringView* v = field(next++);
         t.setCell(rowIndex, column, v ? normalize(column, *v) : fillIn(column));
     };
     take(C::Trigger);
@@ -210,8 +251,8 @@ QString SeqStepLine::read(const QStringList& f, int lineNo, int rowIndex, StepTa
             take(C::RampStart);
         }
         if (mode() != 1) {
-            const QString* v = field(next++);
-            QString name = v ? *v : SeqTexts::text(400);
+            const QStringView* v = field(next++);
+            QString name = v ? v->toString() : SeqTexts::text(400);
             if (!m_waveNames.contains(name)) {
                 if (m_onUnknownName) {
                     if (!m_onUnknownName(rowIndex + 1, name)) {
@@ -240,6 +281,14 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
     bool first = true;
     for (int column : m_written) {
         const QString& stored = t.cell(row, column);
+        if (!stored.isEmpty() && isKept(column, stored)) {
+            if (!first) {
+                out += d;
+            }
+            out += stored;
+            first = false;
+            continue;
+        }
         QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
         if (column == C::Wave) {
             if (m_kind == MachineKind::Mox) {
@@ -268,7 +317,7 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
     return out;
 }
 
-QString SeqStepLine::readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
+QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
                                  UsedSlots& used) const
 {
     // Fields 6 to 17 in file order; field 6 is index 5.
@@ -294,15 +343,15 @@ QString SeqStepLine::readMoxTail(const QStringList& f, qsizetype next, int lineN
         }
         const int column = tail[j];
         if (column == C::Wave) {
-            const int n = num::toInt(f.at(i));
-            if (!SeqFields::isMoxWaveNumber(n) || !num::isNumber(f.at(i))) {
+            const int n = num::toInt(f[i]);
+            if (!SeqFields::isMoxWaveNumber(n) || !num::isNumber(f[i])) {
                 return SeqTexts::lineMessage(lineNo, 604);
             }
             if (const int slot = WaveNames::userSlotOf(n)) {
                 used[static_cast<size_t>(slot - 1)] = true;
             }
         }
-        t.setCell(rowIndex, column, normalize(column, f.at(i)));
+        t.setCell(rowIndex, column, normalize(column, f[i]));
     }
     return {};
 }
@@ -317,23 +366,38 @@ int SeqStepLine::mode() const
     return m_s.mode.Mode;
 }
 
-QStringList SeqStepLine::fieldsOf(const QString& line, QChar d)
+SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d)
 {
-    return line.split(d, Qt::SkipEmptyParts);
+    Fields fields;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n) {
+        while (i < n && line[i] == d) {
+            ++i;
+        }
+        const qsizetype start = i;
+        while (i < n && line[i] != d) {
+            ++i;
+        }
+        if (i > start) {
+            fields.append(line.sliced(start, i - start));
+        }
+    }
+    return fields;
 }
 
-QString SeqStepLine::trimSeparators(const QString& line)
+QStringView SeqStepLine::trimSeparators(QStringView line)
 {
     auto isSep = [](QChar c) { return c == u'\t' || c == u',' || c == u' '; };
     qsizetype b = 0;
     qsizetype e = line.size();
-    while (b < e && isSep(line.at(b))) {
+    while (b < e && isSep(line[b])) {
         ++b;
     }
-    while (e > b && isSep(line.at(e - 1))) {
+    while (e > b && isSep(line[e - 1])) {
         --e;
     }
-    return line.mid(b, e - b);
+    return line.sliced(b, e - b);
 }
 
 } // namespace ivra

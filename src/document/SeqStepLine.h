@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <array>
 #include <functional>
@@ -21,7 +23,8 @@ struct ConfigSettings;
 // program wrote reads back to the same cells and writes out to the same bytes.
 class SeqStepLine {
 public:
-    using UsedSlots = std::array<bool, 16>; // user slots 1..16 named by the steps
+    using UsedSlots = std::array<bool, 16>;          // user slots 1..16 named by the steps
+    using Fields = QVarLengthArray<QStringView, 24>; // the fields of one line, viewed in it
 
     // Decides what happens with a Narla waveform name that is not in the list:
     // true reads the step with the sine, false ends the load as a failure.
@@ -34,6 +37,7 @@ public:
 
     // The cell text of a field present in the file (also of a cell about to be written).
     QString normalize(int column, const QString& field) const;
+    QString normalize(int column, QStringView field) const;
 
     // Columns in file order, as the writer writes them.
     QList<int> writtenColumns() const;
@@ -48,7 +52,7 @@ public:
     // the user waveforms it uses. Returns an empty text when the row is taken,
     // else the message to show (already made with the line number), or cancelled().
     // At the fast speed the first row's step time goes to *firstInterval.
-    QString read(const QStringList& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+    QString read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  std::optional<double>* firstInterval) const;
 
     // The step line of a row: empty cells get the writer's defaults and every cell
@@ -57,17 +61,22 @@ public:
     // *error gets the message made with lineNo.
     QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const;
 
+    // For the tests: whether write() copies a cell of this text unchanged.
+    bool isKeptForTest(int column, QStringView text) const { return isKept(column, text); }
+
     // The fields of a line: runs of separators count as one and empty fields are skipped.
-    static QStringList fieldsOf(const QString& line, QChar d);
+    static Fields fieldsOf(QStringView line, QChar d);
     // The line without TAB, "," and blanks at either end.
-    static QString trimSeparators(const QString& line);
+    static QStringView trimSeparators(QStringView line);
 
 private:
     bool normalSpeed() const;
     int mode() const;
 
-    QString readMoxTail(const QStringList& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
-                        UsedSlots& used) const;
+    template <typename Text> QString normalizeAs(int column, const Text& field) const;
+    // True when normalize() gives the text back unchanged.
+    bool isKept(int column, QStringView text) const;
+    QString readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t, UsedSlots& used) const;
 
     int m_kind;
     const ConfigSettings& m_s;
