@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -363,6 +364,19 @@ TEST_F(ShellFrameTest, PumpRunsOnceNeverReentersAndKeepsAQuit)
     f.DispatchPendingMessage();
     EXPECT_EQ(inner, 1);
 
+    // A command sent during the pump runs after it, not inside the exchange.
+    int runs = 0;
+    f.setCommandHandler(cmd::Transfer, [&] { ++runs; });
+    QTimer::singleShot(0, &f, [&] { f.routeCommand(cmd::Transfer); });
+    f.DispatchPendingMessage();
+    EXPECT_EQ(runs, 0);
+    QElapsedTimer wait;
+    wait.start();
+    while (runs == 0 && wait.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(runs, 1);
+
     // A close asked for during the pump waits, then goes through: nothing is lost.
     bool closedDuringPump = false;
     QTimer::singleShot(0, &f, [&] {
@@ -549,6 +563,36 @@ TEST_F(ShellFrameTest, StepWaveTablesOfTheOlderTransfer)
     }
     EXPECT_FALSE(f.CollectNewStepWaves()); // 14 + 2 > 15
     EXPECT_TRUE(f.NewStepWaves.isEmpty());
+    shutDown(app);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFrameTest, RecentFileThatNoLongerExistsLeavesTheList)
+{
+    const QString gone = m_dir.filePath(QStringLiteral("gone.ivx"));
+    {
+        Profile p(iniPath());
+        p.writeString(QStringLiteral("Recent File List"), QStringLiteral("File1"), gone);
+        ASSERT_TRUE(p.sync());
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(app.recentFiles(), QStringList{gone});
+    QAction* recent = nullptr;
+    for (QAction* a : app.frame()->popup(CMainFrame::Popup::File)->actions()) {
+        if (a->data().toInt() == cmd::RecentFile1) {
+            recent = a;
+        }
+    }
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_TRUE(app.recentFiles().isEmpty());
+    // The open sequence was closed first; no document is left, and the short menu is shown.
+    EXPECT_EQ(app.document(), nullptr);
+    EXPECT_EQ(app.frame()->menuBar()->actions().size(), 3);
     shutDown(app);
 }
 

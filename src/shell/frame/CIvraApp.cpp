@@ -178,7 +178,16 @@ void CIvraApp::installCommands()
         cmd::FileClose, [this] { OnFileClose(); }, withDocument);
     f.setCloseCheck([this] { return closeDocument(); });
     f.setDropHandler([this](const QString& path) { OpenDocumentFile(path); });
-    f.setRecentFiles(m_recent, [this](const QString& path) { OpenDocumentFile(path); });
+    f.setRecentFiles(m_recent, [this](const QString& path) { openRecentFile(path); });
+}
+
+void CIvraApp::openRecentFile(const QString& path)
+{
+    // An entry that no longer opens leaves the list.
+    if (!OpenDocumentFile(path) && !QFileInfo::exists(path)) {
+        m_recent.removeAll(path);
+        writeRecentFiles();
+    }
 }
 
 QString CIvraApp::documentTitle() const
@@ -444,10 +453,15 @@ void CIvraApp::addRecentFile(const QString& path)
     while (m_recent.size() > kRecentCount) {
         m_recent.removeLast();
     }
+    writeRecentFiles();
+}
+
+void CIvraApp::writeRecentFiles()
+{
     for (int i = 0; i < kRecentCount; ++i) {
         m_profile->writeString(kRecentSection, num::sprintf("File%d", i + 1), m_recent.value(i));
     }
-    m_frame->setRecentFiles(m_recent, [this](const QString& p) { OpenDocumentFile(p); });
+    m_frame->setRecentFiles(m_recent, [this](const QString& p) { openRecentFile(p); });
 }
 
 QStringList CIvraApp::recentFiles() const

@@ -91,6 +91,8 @@ private:
     void placeChild(CChildFrame* child, int state);
     void tileChildren();
     void addRecentFile(const QString& path);
+    void writeRecentFiles();
+    void openRecentFile(const QString& path);
 
     Setup m_setup;
     int m_exitCode = 0;

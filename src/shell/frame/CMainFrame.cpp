@@ -611,6 +611,11 @@ CommandTarget* CMainFrame::activeViewTarget() const
 
 bool CMainFrame::routeCommand(int command)
 {
+    if (m_pumping) {
+        // No command runs in the middle of an exchange: it runs once the pump is over.
+        QTimer::singleShot(50, this, [this, command] { routeCommand(command); });
+        return true;
+    }
     if (CommandTarget* view = activeViewTarget()) {
         if (view->onCommand(command)) {
             return true;
