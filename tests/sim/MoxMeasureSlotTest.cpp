@@ -80,6 +80,19 @@ TEST(MoxSlots, FactoryTitlesAndBlockBothWaysLowByteFirst)
     EXPECT_EQ(h.ask("USER12:DATA:VAL? 3"), "-32768");
     EXPECT_EQ(h.ask("USER12:DATA:VAL? 0"), "4660");
 
+    // Data whose last bytes look like blanks or terminators stay data, with
+    // or without a terminator after the block.
+    for (const QByteArray& tail : {QByteArray("\r\n"), QByteArray(" \t"), QByteArray("\n\n")}) {
+        QByteArray edge(2048, '\x05');
+        edge.replace(2046, 2, tail);
+        for (const QByteArray& end : {QByteArray(), QByteArray("\n")}) {
+            h.sendAll({"USER4:DATA:FORM:BORD SWAP"});
+            h.instrument.handle("USER4:DATA #42048" + edge + end);
+            EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
+            EXPECT_EQ(h.ask("USER4:DATA?"), "#42048" + edge);
+        }
+    }
+
     h.sendAll({"USER12:TITL \"Ivx261214053000\""});
     EXPECT_EQ(h.ask("USER12:TITL?"), "\"Ivx261214053000\"");
 }

@@ -25,6 +25,9 @@ TEST(MessageFramer, CutsLinesAndTakesBlocksWhole)
     EXPECT_EQ(f.feed(message.mid(114)), (QList<QByteArray>{message}));
     // A terminator that follows the block belongs to it; the next line is separate.
     EXPECT_EQ(f.feed(message + "\n*CLS\n"), (QList<QByteArray>{message + "\n", "*CLS\n"}));
+    // A block ending in LF bytes with nothing after it is still one message.
+    const QByteArray lfEnd = "USER1:DATA #14ab\n\n";
+    EXPECT_EQ(f.feed(lfEnd), (QList<QByteArray>{lfEnd}));
     // A '#' inside a string is text.
     EXPECT_EQ(f.feed("USER1:TITL \"#42\nx\"\n").first(), QByteArray("USER1:TITL \"#42\n"));
 }

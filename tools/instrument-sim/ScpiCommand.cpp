@@ -2,25 +2,14 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
+
 namespace ivra::sim {
 namespace {
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-QByteArray trimmed(const QByteArray& b)
-{
-    qsizetype s = 0;
-    qsizetype e = b.size();
-    while (s < e && isBlank(b[s])) {
-        ++s;
-    }
-    while (e > s && isBlank(b[e - 1])) {
-        --e;
-    }
-    return b.mid(s, e - s);
 }
 
 // Skips a definite-length block starting at '#'; returns the index after it,
@@ -43,6 +32,46 @@ qsizetype skipBlock(const QByteArray& b, qsizetype pos)
         len = len * 10 + (c - '0');
     }
     return std::min<qsizetype>(b.size(), pos + 2 + digits + len);
+}
+
+// The index just after the last definite-length block outside strings (0
+// when there is none): bytes before it are block data, never blanks to trim.
+qsizetype lastBlockEnd(const QByteArray& b)
+{
+    qsizetype end = 0;
+    char quote = 0;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const char c = b[i];
+        if (quote) {
+            if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '#') {
+            const qsizetype after = skipBlock(b, i);
+            if (after > 0) {
+                end = after;
+                i = after - 1;
+            }
+        }
+    }
+    return end;
+}
+
+// Outer blanks removed, but never bytes of a block.
+QByteArray trimmed(const QByteArray& b)
+{
+    qsizetype s = 0;
+    qsizetype e = b.size();
+    while (s < e && isBlank(b[s])) {
+        ++s;
+    }
+    const qsizetype keep = std::max(s, lastBlockEnd(b));
+    while (e > keep && isBlank(b[e - 1])) {
+        --e;
+    }
+    return b.mid(s, e - s);
 }
 
 // Splits at the separator outside quoted strings and blocks.
@@ -86,7 +115,8 @@ QList<ScpiCommand> ScpiCommand::parseMessage(const QByteArray& message)
 {
     QList<ScpiCommand> out;
     QByteArray body = message;
-    while (body.endsWith('\n') || body.endsWith('\r')) {
+    const qsizetype blockEnd = lastBlockEnd(body);
+    while (body.size() > blockEnd && (body.endsWith('\n') || body.endsWith('\r'))) {
         body.chop(1);
     }
     QList<QByteArray> context;  // path of the previous command minus its last node
