@@ -8,7 +8,8 @@
 namespace ivra::visa {
 
 namespace {
-constexpr int kReceiveChunk = 64 * 1024;
+// One receive takes a whole message up to this size.
+constexpr int kReceiveChunk = 1024 * 1024;
 }
 
 Vxi11Backend::Vxi11Backend(QString host, QString device) : m_host(std::move(host)), m_device(std::move(device)) {}
@@ -57,13 +58,12 @@ Status Vxi11Backend::read(char* data, std::uint32_t count, std::uint32_t* receiv
         return kErrorConnectionLost;
     }
     if (m_pending.isEmpty()) {
-        QByteArray chunk(kReceiveChunk, '\0');
-        const int n = lxi_receive(m_id, chunk.data(), chunk.size(), m_timeoutMs);
+        m_chunk.resize(kReceiveChunk);
+        const int n = lxi_receive(m_id, m_chunk.data(), kReceiveChunk, m_timeoutMs);
         if (n < 0) {
             return kErrorTimeout;
         }
-        chunk.truncate(n);
-        m_pending = chunk;
+        m_pending = QByteArray(m_chunk.data(), n);
     }
     const std::uint32_t n = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(m_pending.size()));
     if (n > 0) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace ivra::visa {
 
 class Vxi11Backend final : public Backend {
@@ -21,6 +23,7 @@ private:
     QString m_device;
     int m_id = -1;
     QByteArray m_pending;  // rest of a message longer than the caller's buffer
+    std::vector<char> m_chunk;
 };
 
 }  // namespace ivra::visa
