@@ -102,3 +102,22 @@ TEST_F(ShellProcessTest, OneCopyWithoutSwitchOthersBesideItAndSigtermSavesTheSet
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShellProcessTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
+{
+    QProcess crashed;
+    start(crashed, {});
+    ASSERT_TRUE(waitForLock());
+    crashed.kill(); // SIGKILL: the lock file stays behind
+    ASSERT_TRUE(crashed.waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock"))));
+
+    QProcess next;
+    start(next, {});
+    EXPECT_FALSE(next.waitForFinished(1500)); // it runs
+    stop(next);
+}
+
+} // namespace
