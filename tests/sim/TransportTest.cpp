@@ -120,6 +120,20 @@ TEST_F(SimTransport, RawTcpAnswersWithLfAndRecordsTheTranscript)
     EXPECT_TRUE(text.contains(">> tcp TORVANE,MOX40-10,SIM00001,2.31\\n\n"));
 }
 
+TEST_F(SimTransport, TestsReachTheModelWhileClientsTalk)
+{
+    ASSERT_TRUE(m_sim->withMoxModel([](MoxModel& m) { m.slotTitle(5) = QStringLiteral("PRESET"); }));
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, m_sim->tcpPort());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    EXPECT_EQ(exchange(s, "USER5:TITL?\n"), "\"PRESET\"\n");
+    exchange(s, "PROG:NAME \"2\";:PROG:EDIT:ADD 3\n");
+    EXPECT_EQ(exchange(s, "*OPC?\n"), "1\n");
+    int steps = 0;
+    m_sim->withMoxModel([&steps](MoxModel& m) { steps = static_cast<int>(m.program(2).steps.size()); });
+    EXPECT_EQ(steps, 3);
+}
+
 TEST_F(SimTransport, TcpConnectionDropsAfterNMessagesAndAcceptsANewOne)
 {
     FaultPlan f;

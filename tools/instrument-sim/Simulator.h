@@ -13,6 +13,7 @@
 
 #include "FaultPlan.h"
 #include "Instrument.h"
+#include "MoxDialect.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -61,6 +62,19 @@ public:
     bool running() const { return m_running; }
 
     Instrument& instrument() { return *m_instrument; }
+    // Runs f with the Mox model while the engine is locked (to set up or
+    // inspect memory, slots or the run); false when the dialect is not Mox.
+    template <typename F>
+    bool withMoxModel(F&& f)
+    {
+        return m_instrument->locked([&f](Instrument& i) {
+            auto* mox = dynamic_cast<MoxDialect*>(i.dialect());
+            if (mox) {
+                f(mox->model());
+            }
+            return mox != nullptr;
+        });
+    }
     Transcript& transcript() { return m_instrument->transcript(); }
 
     quint16 tcpPort() const { return m_tcpPort; }
