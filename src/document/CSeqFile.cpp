@@ -36,13 +36,22 @@ bool unsafeFileName(const QString& text, QChar d)
 
 } // namespace
 
+CSeqFile::CSeqFile(DocumentContext context) : m_document(nullptr), m_ownContext(std::move(context))
+{
+}
+
+const DocumentContext& CSeqFile::context() const
+{
+    return m_document ? m_document->context() : m_ownContext;
+}
+
 CSeqFile::CSeqFile(CMainDoc* document) : m_document(document)
 {
 }
 
 bool CSeqFile::ReadWaveCatalog()
 {
-    const QString folder = m_document->context().userWaveFolder;
+    const QString folder = context().userWaveFolder;
     m_catalog.clear();
     if (folder.isEmpty()) {
         return false;
@@ -53,10 +62,10 @@ bool CSeqFile::ReadWaveCatalog()
 
 bool CSeqFile::Load(const QString& path)
 {
-    if (!m_document->context().settings) {
-        return false; // a document without the frame's settings cannot read or write a header
+    if (!m_document || !context().settings) {
+        return false; // only a document's file reads and writes, and only with the frame's settings
     }
-    const DocumentContext& ctx = m_document->context();
+    const DocumentContext& ctx = context();
     ConfigSettings& frame = *ctx.settings;
     const int kind = ctx.machineKind;
     ReadWaveCatalog();
@@ -199,10 +208,10 @@ bool CSeqFile::Load(const QString& path)
 
 bool CSeqFile::Save(const QString& path)
 {
-    if (!m_document->context().settings) {
-        return false; // a document without the frame's settings cannot read or write a header
+    if (!m_document || !context().settings) {
+        return false; // only a document's file reads and writes, and only with the frame's settings
     }
-    const DocumentContext& ctx = m_document->context();
+    const DocumentContext& ctx = context();
     const ConfigSettings& s = *ctx.settings;
     const int kind = ctx.machineKind;
     ReadWaveCatalog();
@@ -250,7 +259,7 @@ bool CSeqFile::Save(const QString& path)
 
 bool CSeqFile::LoadForChainEdit(const QString& path, ChainSequence& entry)
 {
-    return loadChain(path, entry, ChainUse::Edit, m_document->context().waveNames);
+    return loadChain(path, entry, ChainUse::Edit, context().waveNames);
 }
 
 bool CSeqFile::LoadForChainRun(const QString& path, ChainSequence& entry, const QStringList& runnerWaveNames)
@@ -260,10 +269,10 @@ bool CSeqFile::LoadForChainRun(const QString& path, ChainSequence& entry, const 
 
 bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames)
 {
-    if (!m_document->context().settings) {
+    if (!context().settings) {
         return false;
     }
-    const DocumentContext& ctx = m_document->context();
+    const DocumentContext& ctx = context();
     const int kind = MachineKind::Narla;
     QChar d = ctx.settings->environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
     m_path = path;

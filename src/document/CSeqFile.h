@@ -4,6 +4,7 @@
 // and the table of the user waveforms the steps use. Written in CP932 with
 // CR LF through a temporary file; read from CP932 or UTF-8 with CR LF or LF.
 
+#include "document/DocumentContext.h"
 #include "document/StepTable.h"
 #include "document/UserWaveCatalog.h"
 
@@ -31,6 +32,11 @@ struct ChainSequence {
 class CSeqFile {
 public:
     explicit CSeqFile(CMainDoc* document);
+    // A file without a document, for the continuous-sequence dialogs: only the
+    // chain loaders work (Load and Save return false).
+    explicit CSeqFile(DocumentContext context);
+
+    const DocumentContext& context() const;
 
     // Reads the file into the document and, when its header is accepted, the
     // frame's sequence settings. False when the file cannot be opened or its
@@ -59,6 +65,7 @@ private:
     bool loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames);
 
     CMainDoc* m_document;
+    DocumentContext m_ownContext;
     QString m_path;
     UserWaveCatalog m_catalog;
 };

@@ -86,3 +86,19 @@ TEST(SeqFileChain, RunnerNumbersBanksAndSumsTimes)
     EXPECT_FALSE(f.doc->file().LoadForChainEdit(f.writeFile("h.ivx", {"AC\tN"}), entry));
     EXPECT_EQ(f.notifier.last(), SeqTexts::lineMessage(1, 308));
 }
+
+TEST(SeqFileChain, StandaloneFileForTheContinuousSequenceDialogs)
+{
+    DocumentFixture f;
+    DocumentContext ctx = f.doc->context();
+    CSeqFile file(ctx);
+    const QString p = f.writeFile("s.ivx", {"DC\tN\ts", "5\t1.5\t0\t50\t0"});
+    ChainSequence entry;
+    ASSERT_TRUE(file.LoadForChainEdit(p, entry));
+    EXPECT_EQ(entry.Mode, 1);
+    EXPECT_EQ(entry.cells.stepCount(), 1);
+    EXPECT_EQ(entry.cells.cell(0, StepColumn::Interval), "1.5000");
+    // Without a document there is nothing to load into or save from.
+    EXPECT_FALSE(file.Load(p));
+    EXPECT_FALSE(file.Save(f.path("x.ivx")));
+}
