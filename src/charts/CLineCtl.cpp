@@ -1,13 +1,16 @@
 #include "charts/CLineCtl.h"
 
 #include "charts/ChartText.h"
+#include "charts/ColumnPolyline.h"
 #include "charts/PixelMath.h"
 #include "platform/NumberText.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -466,12 +469,19 @@ WinRect CLineCtl::GetStepArea(int stepIndex) const
 
 void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
 {
-    // Many steps crowd into few pixel columns: a column already drawn with the
-    // same pen is not drawn again, so the cost follows the plot's width.
-    int lastX = INT_MIN;
-    int lastTop = 0;
-    int lastBottom = 0;
-    LinePen lastPen;
+    // Y lines that stand side by side in neighbouring pixel columns (many
+    // steps on a narrow plot) are drawn row by row: each row of the pen's
+    // pattern becomes one horizontal run across the neighbouring columns. The
+    // pixels are those of drawing every line on its own, but the cost follows
+    // the plot's size rather than the number of steps.
+    struct Column {
+        int x;
+        int yStart;
+        int yEnd;
+        LinePen pen;
+    };
+    std::vector<Column> columns;
+    columns.reserve(yLines.size());
     for (auto& l : yLines) {
         if (!l->HasTwoPoints()) {
             continue;
@@ -481,16 +491,90 @@ void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
         if (x0 < plotRect.left || x0 > plotRect.right || x1 < plotRect.left || x1 > plotRect.right) {
             continue;
         }
-        l->pen.color = color;
-        if (x0 == x1 && x0 == lastX && l->Start().y() == lastBottom && l->End().y() == lastTop
-            && l->pen.style == lastPen.style && l->pen.width == lastPen.width) {
+        if (x0 != x1 || l->points.size() != 2) {
+            l->Draw(painter, color);
             continue;
         }
-        l->Draw(painter, color);
-        lastX = x0 == x1 ? x0 : INT_MIN;
-        lastBottom = l->Start().y();
-        lastTop = l->End().y();
-        lastPen = l->pen;
+        l->pen.color = color;
+        columns.push_back({x0, l->Start().y(), l->End().y(), l->pen});
+    }
+    auto same = [](const Column& a, const Column& b) {
+        return a.yStart == b.yStart && a.yEnd == b.yEnd && a.pen.style == b.pen.style && a.pen.width == b.pen.width;
+    };
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) {
+        if (a.yStart != b.yStart) {
+            return a.yStart < b.yStart;
+        }
+        if (a.yEnd != b.yEnd) {
+            return a.yEnd < b.yEnd;
+        }
+        if (a.pen.style != b.pen.style) {
+            return a.pen.style < b.pen.style;
+        }
+        if (a.pen.width != b.pen.width) {
+            return a.pen.width < b.pen.width;
+        }
+        return a.x < b.x;
+    });
+    std::size_t k = 0;
+    while (k < columns.size()) {
+        // One group: the same line geometry and pen.
+        std::size_t end = k + 1;
+        while (end < columns.size() && same(columns[k], columns[end])) {
+            ++end;
+        }
+        const Column& first = columns[k];
+        QPen pen(color, std::max(first.pen.width, 1), first.pen.style, Qt::FlatCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+        // The rows one such line covers: drawn once into a scratch column.
+        std::vector<int> rows;
+        const bool thin = first.pen.width <= 1;
+        if (thin) {
+            const int lo = std::min(first.yStart, first.yEnd);
+            const int hi = std::max(first.yStart, first.yEnd);
+            QImage scratch(3, hi - lo + 3, QImage::Format_RGB32);
+            scratch.fill(Qt::white);
+            {
+                QPainter p(&scratch);
+                QPen black = pen;
+                black.setColor(Qt::black);
+                p.setPen(black);
+                p.drawLine(QPoint(1, first.yStart - lo + 1), QPoint(1, first.yEnd - lo + 1));
+            }
+            for (int r = 0; r < scratch.height(); ++r) {
+                if (scratch.pixel(1, r) != qRgb(255, 255, 255)) {
+                    rows.push_back(lo - 1 + r);
+                }
+            }
+        }
+        std::size_t i = k;
+        while (i < end) {
+            // A run of neighbouring columns (one column drawn once however many lines stand there).
+            std::size_t j = i + 1;
+            int lastX = columns[i].x;
+            while (j < end && columns[j].x <= lastX + 1) {
+                lastX = columns[j].x;
+                ++j;
+            }
+            const int x0 = columns[i].x;
+            if (!thin || lastX == x0) {
+                painter.save();
+                painter.setPen(pen);
+                painter.drawLine(QPoint(x0, first.yStart), QPoint(x0, first.yEnd));
+                for (std::size_t m = i + 1; m < j && !thin; ++m) {
+                    if (columns[m].x != columns[m - 1].x) {
+                        painter.drawLine(QPoint(columns[m].x, first.yStart), QPoint(columns[m].x, first.yEnd));
+                    }
+                }
+                painter.restore();
+            } else {
+                for (int r : rows) {
+                    painter.fillRect(QRect(x0, r, lastX - x0 + 1, 1), color);
+                }
+            }
+            i = j;
+        }
+        k = end;
     }
 }
 
@@ -503,21 +587,18 @@ void CLineCtl::DrawZeroLine(QPainter& painter, const QColor& color)
 
 void CLineCtl::DrawStepLines(QPainter& painter, const QColor& color, bool onlyInside)
 {
-    // Plain two-point lines with the same pen go to the painter in batches; the
-    // picture is the same as drawing them one by one.
     const WinRect& p = plotRect;
     auto inside = [&p](QPoint q) { return p.left <= q.x() && q.x() <= p.right && p.top <= q.y() && q.y() <= p.bottom; };
-    QVector<QLine> batch;
-    LinePen batchPen;
-    auto flush = [&]() {
-        if (batch.isEmpty()) {
-            return;
-        }
-        QPen pen(color, std::max(batchPen.width, 1), batchPen.style, Qt::FlatCap, Qt::MiterJoin);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        painter.drawLines(batch);
-        batch.clear();
+    // Plain steps (two points, solid, one pixel, not selected) and their
+    // connectors form chains of points that go by pixel columns; anything else
+    // is drawn line by line.
+    QVector<QPoint> chain;
+    auto flushChain = [&]() {
+        drawColumnPolyline(painter, chain.constData(), static_cast<int>(chain.size()), color);
+        chain.clear();
+    };
+    auto plain = [](const CLine& s) {
+        return s.points.size() == 2 && !s.selected && s.pen.style == Qt::SolidLine && s.pen.width <= 1;
     };
     QVector<QLine> connectors;
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -525,16 +606,20 @@ void CLineCtl::DrawStepLines(QPainter& painter, const QColor& color, bool onlyIn
         const bool drawn = !onlyInside || (s.HasTwoPoints() && inside(s.Start()) && inside(s.End()));
         if (drawn) {
             s.pen.color = color;
-            if (s.points.size() == 2 && !s.selected) {
-                if (!batch.isEmpty() && (batchPen.style != s.pen.style || batchPen.width != s.pen.width)) {
-                    flush();
+            if (plain(s)) {
+                if (!chain.isEmpty() && chain.last() != s.Start()) {
+                    flushChain();
                 }
-                batchPen = s.pen;
-                batch.append(QLine(s.points[0], s.points[1]));
+                if (chain.isEmpty()) {
+                    chain.append(s.Start());
+                }
+                chain.append(s.End());
             } else {
-                flush();
+                flushChain();
                 s.Draw(painter, color);
             }
+        } else {
+            flushChain();
         }
         if (k + 1 < steps.size()) {
             const CLine& next = *steps[k + 1];
@@ -542,12 +627,17 @@ void CLineCtl::DrawStepLines(QPainter& painter, const QColor& color, bool onlyIn
                 const bool show = !onlyInside
                                   || (inside(next.Start()) && p.top <= s.End().y() && s.End().y() <= p.bottom);
                 if (show) {
-                    connectors.append(QLine(s.End(), next.Start()));
+                    const bool joins = drawn && plain(s) && !chain.isEmpty() && chain.last() == s.End();
+                    if (joins) {
+                        chain.append(next.Start());  // the connector continues the chain
+                    } else {
+                        connectors.append(QLine(s.End(), next.Start()));
+                    }
                 }
             }
         }
     }
-    flush();
+    flushChain();
     if (!connectors.isEmpty()) {
         QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setCosmetic(true);

@@ -26,6 +26,14 @@ void MonitorTraceData::append(const MonitorSample& sample)
         m_timesOrdered = false;
     }
     m_samples.push_back(sample);
+    const long long number = m_firstNumber + static_cast<long long>(m_samples.size()) - 1;
+    const std::size_t block = static_cast<std::size_t>((number - m_firstBlockNumber) / kBlock);
+    if (block >= m_blocks.size()) {
+        m_blocks.push_back({sample.value, sample.value});
+    } else {
+        m_blocks[block].low = std::min(m_blocks[block].low, sample.value);
+        m_blocks[block].high = std::max(m_blocks[block].high, sample.value);
+    }
     if (m_env.valid) {
         if (m_samples.size() == 1) {
             m_env.valid = false;  // the head point joins with the first sample
@@ -45,6 +53,11 @@ void MonitorTraceData::removeOldest()
     const bool track = env.valid && env.ordered;
     const QPoint oldHead = track ? headPoint(env.scale) : QPoint();
     m_samples.pop_front();
+    ++m_firstNumber;
+    if (m_firstNumber - m_firstBlockNumber >= kBlock && !m_blocks.empty()) {
+        m_blocks.pop_front();
+        m_firstBlockNumber += kBlock;
+    }
     m_headDot = false;
     m_headTime = removed.endTime;
     m_headValue = removed.value;
@@ -84,6 +97,9 @@ void MonitorTraceData::removeOldest()
 void MonitorTraceData::clear()
 {
     m_samples.clear();
+    m_blocks.clear();
+    m_firstNumber = 0;
+    m_firstBlockNumber = 0;
     m_headDot = false;
     m_headTime = 0.0;
     m_headValue = 0.0;
@@ -256,6 +272,17 @@ int MonitorTraceData::lowerBoundX(int x, const TraceScale& scale) const
     return static_cast<int>(it - m_samples.begin());
 }
 
+bool MonitorTraceData::blockMayHit(int position, int yFrom, int yTo, const TraceScale& scale) const
+{
+    const std::size_t block = static_cast<std::size_t>((m_firstNumber + position - m_firstBlockNumber) / kBlock);
+    if (block >= m_blocks.size()) {
+        return true;
+    }
+    const int y1 = scale.y(m_blocks[block].low);
+    const int y2 = scale.y(m_blocks[block].high);
+    return std::max(y1, y2) >= yFrom && std::min(y1, y2) <= yTo;
+}
+
 int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
 {
     auto hits = [x, y](QPoint e) { return WinRect{e.x() - 2, e.y() - 2, e.x() + 2, e.y() + 2}.contains(x, y); };
@@ -285,6 +312,13 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
                 i = lowerBoundX(sx + 1, scale);  // nothing in this column reaches the point
                 continue;
             }
+        }
+        if (!blockMayHit(i, y - 1, y + 2, scale)) {
+            // No sample of this run reaches the mouse: go on after the run.
+            const long long number = m_firstNumber + i;
+            const long long next = m_firstBlockNumber + ((number - m_firstBlockNumber) / kBlock + 1) * kBlock;
+            i = static_cast<int>(next - m_firstNumber);
+            continue;
         }
         if (hits(endPoint(i, scale))) {
             return i;

@@ -110,6 +110,20 @@ private:
     // First position whose end x is at least x (times ordered, time range valid).
     int lowerBoundX(int x, const TraceScale& scale) const;
 
+    // Lowest and highest value of each run of kBlock samples (by absolute
+    // sample number), so that a hit test skips runs that cannot reach the
+    // mouse. A run whose oldest samples were dropped keeps its old bounds,
+    // which still enclose the rest.
+    struct Block {
+        double low;
+        double high;
+    };
+    static constexpr int kBlock = 64;
+    bool blockMayHit(int position, int yFrom, int yTo, const TraceScale& scale) const;
+    std::deque<Block> m_blocks;
+    long long m_firstNumber = 0;       // absolute number of the oldest sample
+    long long m_firstBlockNumber = 0;  // absolute number where m_blocks.front() starts
+
     std::deque<MonitorSample> m_samples;
     bool m_headDot = false;
     double m_headTime = 0.0;

@@ -1,11 +1,13 @@
 // What a user sees of a chart layer: painted into an image offscreen.
 #include "charts/CLineCtl.h"
+#include "charts/PictureCompare.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace ivra {
@@ -128,6 +130,92 @@ TEST_F(Render, YLinesLeftOfThePlotEdgeOnly)
     paint();
     EXPECT_GT(countInColumn(465, kYLines, 41, 359), 50);  // 5 s of 6 s
     EXPECT_EQ(countInColumn(890, kYLines, 0, 399), 0);
+}
+
+// A thousand steps on a narrow plot are drawn by pixel columns; the picture
+// must be that of drawing every step and connector on its own.
+TEST(RenderSteps, CrowdedStepsLookLikeSingleLines)
+{
+    CLineCtl layer;
+    layer.range = {1024.0, 0.0, 10.0, 0.0};
+    double value = 5.0;
+    for (int i = 0; i < 1024; ++i) {
+        auto line = std::make_unique<CLine>();
+        line->endTime = i + 1.0;
+        line->startValue = value;
+        value = 5.0 + 4.0 * std::sin(i * 0.37) * ((i / 100) % 2 == 0 ? 1.0 : 0.2);
+        line->value = value;
+        line->kind = i % 3 == 0 ? LineKind::Ramp : LineKind::Step;
+        CLine* added = layer.AppendStep(std::move(line));
+        added->SetPoints({}, {});
+        layer.AddYLine(*added);
+    }
+    layer.SetPlotRect({0, 0, 600, 400});
+    QImage fast(600, 400, QImage::Format_RGB32);
+    fast.fill(Qt::white);
+    QImage plain = fast;
+    {
+        QPainter painter(&fast);
+        painter.setClipRect(layer.plotRect.adjusted(0, 0, 1, 1).toQRect());
+        layer.DrawSteps(painter, QColor(255, 0, 0));
+    }
+    {
+        QPainter painter(&plain);
+        painter.setClipRect(layer.plotRect.adjusted(0, 0, 1, 1).toQRect());
+        QVector<QLine> lines;
+        for (std::size_t k = 0; k < layer.steps.size(); ++k) {
+            lines.append(QLine(layer.steps[k]->Start(), layer.steps[k]->End()));
+            if (k + 1 < layer.steps.size() && layer.steps[k + 1]->kind != LineKind::Ramp) {
+                lines.append(QLine(layer.steps[k]->End(), layer.steps[k + 1]->Start()));
+            }
+        }
+        QPen pen(QColor(255, 0, 0), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawLines(lines);
+    }
+    // Captions are written outside the plot; compare the plot only.
+    const QRect plot = layer.plotRect.adjusted(0, 0, 1, 1).toQRect();
+    expectSamePicture(qRgb(255, 0, 0), fast.copy(plot), plain.copy(plot));
+}
+
+// Many Y lines side by side are drawn row by row; the picture must be that of
+// drawing each line on its own.
+TEST(RenderYLines, CrowdedLinesLookLikeSingleLines)
+{
+    for (Qt::PenStyle style : {Qt::DotLine, Qt::SolidLine}) {
+        CLineCtl layer;
+        layer.range = {300.0, 0.0, 8.0, 0.0};
+        layer.SetPlotRect({0, 0, 600, 400});
+        double t = 0.0;
+        for (int i = 0; i < 400; ++i) {
+            t += (i % 50 < 40) ? 0.3 : 3.1;  // crowded stretches and single lines
+            auto line = std::make_unique<CLine>();
+            line->endTime = t;
+            line->value = 4.0;
+            line->kind = LineKind::Step;
+            line->SetPoints(layer.ValueToPoint(t, 4.0), layer.ValueToPoint(t, 4.0));
+            CLine* added = layer.AppendStep(std::move(line));
+            layer.AddYLine(*added)->SetPen(LinePen{style, 1, QColor(0, 0, 255)});
+        }
+        QImage fast(600, 400, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        QImage plain = fast;
+        {
+            QPainter painter(&fast);
+            layer.DrawYLines(painter, kYLines);
+        }
+        {
+            QPainter painter(&plain);
+            for (auto& l : layer.yLines) {
+                const int x = l->Start().x();
+                if (x >= layer.plotRect.left && x <= layer.plotRect.right) {
+                    l->Draw(painter, kYLines);
+                }
+            }
+        }
+        EXPECT_EQ(fast, plain) << (style == Qt::DotLine ? "dotted" : "solid");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "charts/CLinesCtl.h"
 
+#include "charts/PictureCompare.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -147,33 +149,6 @@ QImage drawTrace(const MonitorTraceData& data, const TraceScale& scale, bool pla
     return image;
 }
 
-// Compares the summary's picture with the polyline's: every pixel of the
-// polyline must be there, and the summary may add only the end pixel of a
-// segment inside a pixel column (directly above or below a polyline pixel).
-void expectSamePicture(const QImage& summary, const QImage& plain)
-{
-    const QRgb red = qRgb(255, 0, 0);
-    int missing = 0;
-    int extraFar = 0;
-    int extra = 0;
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x) {
-            const bool s = summary.pixel(x, y) == red;
-            const bool p = plain.pixel(x, y) == red;
-            missing += p && !s ? 1 : 0;
-            if (s && !p) {
-                ++extra;
-                const bool nextToLine = (y > 0 && plain.pixel(x, y - 1) == red)
-                                        || (y + 1 < plain.height() && plain.pixel(x, y + 1) == red);
-                extraFar += nextToLine ? 0 : 1;
-            }
-        }
-    }
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extraFar, 0);
-    EXPECT_LE(extra, 2 * plain.width());
-}
-
 TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
 {
     std::mt19937 random(7);
@@ -186,7 +161,7 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
         t += 0.03;
         data.append(sampleAt(t, std::sin(t / 3.0) * 1.5 + noise(random) * 0.3));
     }
-    expectSamePicture(drawTrace(data, scale, false), drawTrace(data, scale, true));
+    expectSamePicture(qRgb(255, 0, 0), drawTrace(data, scale, false), drawTrace(data, scale, true));
 
     // Kept up to date while samples arrive and the oldest are dropped.
     MonitorTraceData rolling;
@@ -201,7 +176,7 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
             (void)drawTrace(rolling, scale, false);  // uses the summary from here on
         }
     }
-    expectSamePicture(drawTrace(rolling, scale, false), drawTrace(rolling, scale, true));
+    expectSamePicture(qRgb(255, 0, 0), drawTrace(rolling, scale, false), drawTrace(rolling, scale, true));
     // A hit test answers the same as a search of every sample.
     for (int k = 0; k < 200; ++k) {
         const int x = 20 + (k * 37) % 380;

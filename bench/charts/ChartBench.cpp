@@ -1,0 +1,166 @@
+// Repaint and hover of the monitor graph with 3 x 1,000,000 samples against
+// 3 x 1,000, and repaint of the sequence graph with 1024 steps against 10: the
+// cost must follow the plot's size, not the amount of data.
+#include "support/Figures.h"
+
+#include "charts/ChartEnvironment.h"
+#include "charts/MonGraph.h"
+#include "charts/SeqGraph.h"
+#include "platform/NumberText.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+using namespace ivra;
+
+namespace {
+
+const WinRect kClient{0, 0, 800, 400};
+
+struct Monitor {
+    MonGraph graph;
+    QImage image{800, 420, QImage::Format_RGB32};
+
+    explicit Monitor(int samples)
+    {
+        graph.SetSampledTraces(1, 1, 1);
+        graph.LoadSettings(kClient, 0);
+        graph.SetMaxCount(2000000);
+        const double step = 0.01;
+        graph.layer.SetTimeRange(0.0, samples * step);
+        for (int i = 0; i < 3; ++i) {
+            graph.layer.SetTraceRange(i, -2.0, 2.0);
+        }
+        // What a run measures: a sequence of levels and ramps over the whole
+        // run with a little measurement noise.
+        std::uint32_t noise = 12345;
+        for (int k = 0; k < samples; ++k) {
+            const double t = k * step;
+            const double phase = static_cast<double>(k) / samples * 12.0;
+            const int stepNo = static_cast<int>(phase);
+            const double within = phase - stepNo;
+            const double level = (stepNo % 4) * 0.4 - 0.6;
+            const double next = ((stepNo + 1) % 4) * 0.4 - 0.6;
+            const double base = stepNo % 3 == 2 ? level + (next - level) * within : level;
+            noise = noise * 1664525u + 1013904223u;
+            const double v = base + ((noise >> 8) / 16777216.0 - 0.5) * 0.02;
+            graph.AddSample(k, {v, v * 0.5 + 0.5, v * 1.5}, t, t, 0);
+        }
+        graph.UpdateMaxCaption();
+        paint();  // the first paint builds the column summary
+    }
+    void paint()
+    {
+        QPainter painter(&image);
+        graph.Paint(painter, kClient, QColor(212, 208, 200));
+    }
+};
+
+Monitor& monitor(int samples)
+{
+    static std::map<int, std::unique_ptr<Monitor>> cache;
+    auto& m = cache[samples];
+    if (!m) {
+        m = std::make_unique<Monitor>(samples);
+    }
+    return *m;
+}
+
+void BM_MonitorRepaint(benchmark::State& state)
+{
+    Monitor& m = monitor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        m.paint();
+    }
+}
+BENCHMARK(BM_MonitorRepaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_MonitorHover(benchmark::State& state)
+{
+    Monitor& m = monitor(static_cast<int>(state.range(0)));
+    int k = 0;
+    for (auto _ : state) {
+        const int x = 40 + (k * 37) % 710;
+        const int y = 40 + (k * 53) % 320;
+        benchmark::DoNotOptimize(m.graph.OnMouseMove(x, y));
+        ++k;
+    }
+}
+BENCHMARK(BM_MonitorHover)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The part of the hover that looks at the samples: the end hit test of the
+// three traces along a path across the plot.
+void BM_MonitorHitTest(benchmark::State& state)
+{
+    Monitor& m = monitor(static_cast<int>(state.range(0)));
+    int k = 0;
+    for (auto _ : state) {
+        const int x = 40 + (k * 37) % 710;
+        const int y = 40 + (k * 53) % 320;
+        for (int trace = 0; trace < 3; ++trace) {
+            benchmark::DoNotOptimize(m.graph.layer.HitTestTraceEnds(x, y, trace));
+        }
+        ++k;
+    }
+}
+BENCHMARK(BM_MonitorHitTest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+struct Sequence {
+    SeqGraph graph;
+    QImage image{800, 420, QImage::Format_RGB32};
+
+    explicit Sequence(int steps)
+    {
+        graph.SetupChart(kClient);
+        for (int i = 0; i < steps; ++i) {
+            GraphStepRow& r = graph.table.row(0, i);
+            r.value = num::fixed(5.0 + 4.0 * std::sin(i * 0.1), 3);
+            r.stepTime = QStringLiteral("1.0");
+            r.transition = i % 3 == 0 ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        graph.table.stepCount[0] = steps;
+        graph.LoadSlot(1, 0, 0);
+        graph.StartRunLine();
+        graph.MoveRunLine(steps / 2.0);
+    }
+    void paint()
+    {
+        QPainter painter(&image);
+        graph.Paint(painter, kClient, QColor(212, 208, 200));
+    }
+};
+
+void BM_SequenceRepaint(benchmark::State& state)
+{
+    Sequence s(static_cast<int>(state.range(0)));
+    s.paint();
+    for (auto _ : state) {
+        s.paint();
+    }
+}
+BENCHMARK(BM_SequenceRepaint)->Arg(10)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    ChartEnvironment::setCurrent(ChartEnvironment{});
+    return ivra::bench::runAndReport(
+        argc, argv,
+        {{"monitor_repaint_3x1000000_vs_3x1000", "BM_MonitorRepaint/1000000", "BM_MonitorRepaint/1000"},
+         {"monitor_hover_3x1000000_vs_3x1000", "BM_MonitorHover/1000000", "BM_MonitorHover/1000"},
+         {"monitor_hit_test_3x1000000_vs_3x1000", "BM_MonitorHitTest/1000000", "BM_MonitorHitTest/1000"},
+         {"sequence_repaint_1024_vs_10", "BM_SequenceRepaint/1024", "BM_SequenceRepaint/10"}});
+}
