@@ -20,12 +20,44 @@ CommandLine parsed(QStringList args, QString* error = nullptr)
 TEST(CommandLine, OptionsBecomeSimulatorSettings)
 {
     QString error;
-    const CommandLine cl = parsed({"--tcp", "5025", "--pty", "/tmp/x", "--model", "MOX20-20", "--firmware", "2.10",
-                                   "--serial", "AB12", "--speed", "10", "--transcript", "/tmp/t.log", "--no-reply-on",
-                                   "*IDN", "--garbage", "--drop-after", "7", "--drop-on", "PROG:EDIT:ADD",
-                                   "--error-on", "PROG:EDIT:STEP:SEL 500", "--error-on", "OUTP", "--alarm",
-                                   "1500:0x11", "--memory-steps", "2048", "--load", "4.7", "--vxi11", "--vxi11-port",
-                                   "4000", "--portmapper", "1111", "--reply-on", "USER1:DATA?=#42048\\x01\\n"},
+    const CommandLine cl = parsed({"--tcp",
+                                   "5025",
+                                   "--pty",
+                                   "/tmp/x",
+                                   "--model",
+                                   "MOX20-20",
+                                   "--firmware",
+                                   "2.10",
+                                   "--serial",
+                                   "AB12",
+                                   "--speed",
+                                   "10",
+                                   "--transcript",
+                                   "/tmp/t.log",
+                                   "--no-reply-on",
+                                   "*IDN",
+                                   "--garbage",
+                                   "--drop-after",
+                                   "7",
+                                   "--drop-on",
+                                   "PROG:EDIT:ADD",
+                                   "--error-on",
+                                   "PROG:EDIT:STEP:SEL 500",
+                                   "--error-on",
+                                   "OUTP",
+                                   "--alarm",
+                                   "1500:0x11",
+                                   "--memory-steps",
+                                   "2048",
+                                   "--load",
+                                   "4.7",
+                                   "--vxi11",
+                                   "--vxi11-port",
+                                   "4000",
+                                   "--portmapper",
+                                   "1111",
+                                   "--reply-on",
+                                   "USER1:DATA?=#42048\\x01\\n"},
                                   &error);
     ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
     const SimulatorOptions& o = cl.options;
@@ -61,13 +93,13 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
 TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
 {
     const QStringList bad[] = {
-        {},                                   // nothing to listen on
+        {}, // nothing to listen on
         {"--tcp", "70000"},
         {"--tcp", "x"},
         {"--tcp", "0", "--speed", "0"},
         {"--tcp", "0", "--alarm", "100"},
         {"--tcp", "0", "--alarm", "100:zz"},
-        {"--tcp", "0", "--model", "A,B"},     // would break the identity reply
+        {"--tcp", "0", "--model", "A,B"}, // would break the identity reply
         {"--tcp", "0", "--bind", "nowhere"},
         {"--tcp", "0", "--drop-after", "0"},
         {"--tcp", "0", "--frobnicate"},
@@ -87,12 +119,14 @@ TEST(CommandLine, HelpDocumentsEveryOption)
     QString error;
     const CommandLine cl = parsed({"--help"}, &error);
     EXPECT_TRUE(cl.help);
-    for (const char* option : {"--tcp", "--vxi11", "--vxi11-port", "--portmapper", "--pty", "--bind", "--transcript", "--model", "--serial", "--firmware",
-                               "--speed", "--memory-steps", "--load", "--no-reply", "--no-reply-on", "--garbage",
-                               "--garbage-on", "--drop-after", "--drop-on", "--error-on", "--reply-on", "--alarm"}) {
+    for (const char* option :
+         {"--tcp",        "--vxi11",    "--vxi11-port",  "--portmapper", "--pty",        "--bind",
+          "--transcript", "--model",    "--serial",      "--firmware",   "--speed",      "--memory-steps",
+          "--load",       "--no-reply", "--no-reply-on", "--garbage",    "--garbage-on", "--drop-after",
+          "--drop-on",    "--error-on", "--reply-on",    "--alarm"}) {
         EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;
     }
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

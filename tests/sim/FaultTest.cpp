@@ -40,7 +40,7 @@ TEST(Faults, InstrumentErrorForOneCommandOnly)
     EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
     h.instrument.handle("PROG:EDIT:STEP:SEL 2\n");
     EXPECT_EQ(h.ask("SYST:ERR?"), "-200,\"Execution error\"");
-    EXPECT_EQ(h.ask("PROG:EDIT:STEP:SEL?"), "1");  // the refused command did nothing
+    EXPECT_EQ(h.ask("PROG:EDIT:STEP:SEL?"), "1"); // the refused command did nothing
 }
 
 TEST(Faults, SilenceGarbageAndDrops)
@@ -56,13 +56,13 @@ TEST(Faults, SilenceGarbageAndDrops)
 
     FaultPlan drop;
     drop.dropAfterLines = 3;
-    h.instrument.setFaults(drop);  // counted from now
+    h.instrument.setFaults(drop); // counted from now
     EXPECT_FALSE(h.instrument.handle("*CLS\n").drop);
     EXPECT_FALSE(h.instrument.handle("*CLS\n").drop);
     const auto third = h.instrument.handle("*IDN?\n");
     EXPECT_TRUE(third.drop);
-    EXPECT_TRUE(third.hasReply);  // the third message is still answered
-    EXPECT_FALSE(h.instrument.handle("*CLS\n").drop);  // only once
+    EXPECT_TRUE(third.hasReply);                      // the third message is still answered
+    EXPECT_FALSE(h.instrument.handle("*CLS\n").drop); // only once
 
     FaultPlan on;
     on.dropOn = {true, "PROG:EDIT:STEP:SEL 2"};
@@ -70,14 +70,14 @@ TEST(Faults, SilenceGarbageAndDrops)
     h.sendAll({"PROG:NAME \"1\"", "PROG:EDIT:ADD 2"});
     const auto r = h.instrument.handle("PROG:EDIT:STEP:SEL 2\n");
     EXPECT_TRUE(r.drop);
-    EXPECT_EQ(h.ask("PROG:EDIT:STEP:SEL?"), "0");  // not executed
+    EXPECT_EQ(h.ask("PROG:EDIT:STEP:SEL?"), "0"); // not executed
 }
 
 TEST(Faults, ForcedRepliesReplaceOnlyTheirQuery)
 {
     test::MoxHarness h;
     FaultPlan f;
-    f.replies.append(FaultPlan::Reply{"USER1:DATA?", "#42048\x01\x02"});  // a short block
+    f.replies.append(FaultPlan::Reply{"USER1:DATA?", "#42048\x01\x02"}); // a short block
     f.replies.append(FaultPlan::Reply{"PROG:EDIT:COUN?", "2000"});
     h.instrument.setFaults(f);
     EXPECT_EQ(h.ask("USER1:DATA?"), QByteArray("#42048\x01\x02"));
@@ -98,11 +98,11 @@ TEST(Faults, AlarmAtAGivenTimeTripsTheOutput)
     h.clock.advanceMs(1);
     EXPECT_EQ(h.ask("STAT:QUES:COND?"), "1");
     EXPECT_EQ(h.ask("OUTP?"), "0");
-    EXPECT_EQ(h.error("OUTP 1"), "-221");  // refused while tripped
+    EXPECT_EQ(h.error("OUTP 1"), "-221"); // refused while tripped
     h.sendAll({"OUTP:PROT:CLE", "OUTP 1"});
     EXPECT_EQ(h.ask("STAT:QUES:COND?"), "0");
     EXPECT_EQ(h.ask("OUTP?"), "1");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

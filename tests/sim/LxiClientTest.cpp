@@ -74,5 +74,5 @@ TEST_F(LxiClient, LxiToolsScpiAndBenchmarkRunClean)
     EXPECT_GE(m_sim->transcript().received().count("*IDN?"), 102);
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -12,12 +12,12 @@ TEST(MoxMeasure, ReadingsFollowARampAndTheLoad)
                "PROG:EDIT:STEP:VOLT 10,RAMP", "PROG:EDIT:STEP:VOLT:RAMP 2", "PROG:EDIT:STEP:TIME 4",
                "PROG:EDIT:STEP:AC:STAT 1", "PROG:EDIT:STEP:FUNC SQU", "PROG:EDIT:STEP:VOLT:AC 3,IMM",
                "PROG:EXEC:STAT RUN"});
-    h.clock.advanceMs(1000);  // a quarter of the ramp: 2 + 8/4 = 4 V
+    h.clock.advanceMs(1000); // a quarter of the ramp: 2 + 8/4 = 4 V
     EXPECT_EQ(h.ask("READ:VOLT:DC?"), "4.000000E+00");
-    EXPECT_EQ(h.ask("READ:CURR:DC?"), "4.000000E-01");  // 10 ohm load
+    EXPECT_EQ(h.ask("READ:CURR:DC?"), "4.000000E-01"); // 10 ohm load
     EXPECT_EQ(h.ask("READ:VOLT:MAX?"), "7.000000E+00");
     EXPECT_EQ(h.ask("READ:VOLT:MIN?"), "1.000000E+00");
-    EXPECT_EQ(h.ask("READ:VOLT:AC?"), "3.000000E+00");  // square: rms = amplitude
+    EXPECT_EQ(h.ask("READ:VOLT:AC?"), "3.000000E+00"); // square: rms = amplitude
     h.sendAll({"SENS:FUNC DCAC"});
     EXPECT_EQ(h.ask("READ:VOLT:AC?"), "5.000000E+00");
     h.sendAll({"OUTP 0"});
@@ -28,7 +28,7 @@ TEST(MoxMeasure, TimedMeasurementShowsNotReadyUntilTheApertureEnds)
 {
     test::MoxHarness h;
     h.sendAll({"FUNC:MODE CC", "CURR 1.5", "OUTP 1"});
-    EXPECT_EQ(h.error("FETC:CURR:DC?"), "-230");  // nothing measured yet
+    EXPECT_EQ(h.error("FETC:CURR:DC?"), "-230"); // nothing measured yet
     h.sendAll({"ABOR;:SENS:APER 0.5", "INIT:SEQ3"});
     EXPECT_EQ(h.ask("STAT:OPER:COND?"), "16");
     h.clock.advanceMs(499);
@@ -38,7 +38,7 @@ TEST(MoxMeasure, TimedMeasurementShowsNotReadyUntilTheApertureEnds)
     EXPECT_EQ(h.ask("FETC:CURR:DC?"), "1.500000E+00");
     EXPECT_EQ(h.ask("FETC:VOLT?"), "1.500000E+01");
     h.sendAll({"CURR 2"});
-    EXPECT_EQ(h.ask("FETC:CURR:DC?"), "1.500000E+00");  // the latched value
+    EXPECT_EQ(h.ask("FETC:CURR:DC?"), "1.500000E+00"); // the latched value
     h.sendAll({"INIT:SEQ3", "ABOR"});
     EXPECT_EQ(h.ask("STAT:OPER:COND?"), "0");
     EXPECT_EQ(h.error("INIT:SEQ2"), "-114");
@@ -53,14 +53,14 @@ TEST(MoxSlots, FactoryTitlesAndBlockBothWaysLowByteFirst)
     EXPECT_EQ(h.error("USER17:TITL?"), "-114");
 
     QByteArray data(2048, '\0');
-    data[0] = '\x34';  // sample 0 = 0x1234
+    data[0] = '\x34'; // sample 0 = 0x1234
     data[1] = '\x12';
-    data[2] = '\xFF';  // sample 1 = -1
+    data[2] = '\xFF'; // sample 1 = -1
     data[3] = '\xFF';
-    data[4] = '\x00';  // sample 2 = 256
+    data[4] = '\x00'; // sample 2 = 256
     data[5] = '\x01';
     h.sendAll({"USER12:DATA:FORM:BORD SWAP"});
-    const auto r = h.instrument.handle("USER12:DATA #42048" + data);  // no terminator
+    const auto r = h.instrument.handle("USER12:DATA #42048" + data); // no terminator
     EXPECT_FALSE(r.hasReply);
     EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
     EXPECT_EQ(h.ask("USER12:DATA:VAL? 0"), "4660");
@@ -97,5 +97,5 @@ TEST(MoxSlots, FactoryTitlesAndBlockBothWaysLowByteFirst)
     EXPECT_EQ(h.ask("USER12:TITL?"), "\"Ivx261214053000\"");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

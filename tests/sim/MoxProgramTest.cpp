@@ -8,12 +8,25 @@ namespace {
 TEST(MoxProgram, EveryStepFieldReadsBackInTheReaderForms)
 {
     test::MoxHarness h;
-    h.sendAll({"PROG:NAME \"3\"", "PROG:EDIT:DEL", "PROG:EDIT:FUNC:POL UNIP", "PROG:EDIT:FUNC:MODE CV",
-               "PROG:EDIT:TITL \"Ivra-Seq3\"", "PROG:EDIT:LOOP 10001", "PROG:EDIT:ADD 1", "PROG:EDIT:STEP:SEL 1",
-               "PROG:EDIT:STEP:VOLT 12.345,RAMP", "PROG:EDIT:STEP:VOLT:RAMP 1.5", "PROG:EDIT:STEP:TIME 0.1500",
-               "PROG:EDIT:STEP:STAT 0,1,1", "PROG:EDIT:STEP:AC:STAT 1", "PROG:EDIT:STEP:FUNC USER12",
-               "PROG:EDIT:STEP:VOLT:AC 3.25,SWE", "PROG:EDIT:STEP:VOLT:AC:SWE 1.75",
-               "PROG:EDIT:STEP:FREQ 1000.5,SWE", "PROG:EDIT:STEP:FREQ:SWE LOG,40.25", "PROG:EDIT:STEP:PHAS 90,ON",
+    h.sendAll({"PROG:NAME \"3\"",
+               "PROG:EDIT:DEL",
+               "PROG:EDIT:FUNC:POL UNIP",
+               "PROG:EDIT:FUNC:MODE CV",
+               "PROG:EDIT:TITL \"Ivra-Seq3\"",
+               "PROG:EDIT:LOOP 10001",
+               "PROG:EDIT:ADD 1",
+               "PROG:EDIT:STEP:SEL 1",
+               "PROG:EDIT:STEP:VOLT 12.345,RAMP",
+               "PROG:EDIT:STEP:VOLT:RAMP 1.5",
+               "PROG:EDIT:STEP:TIME 0.1500",
+               "PROG:EDIT:STEP:STAT 0,1,1",
+               "PROG:EDIT:STEP:AC:STAT 1",
+               "PROG:EDIT:STEP:FUNC USER12",
+               "PROG:EDIT:STEP:VOLT:AC 3.25,SWE",
+               "PROG:EDIT:STEP:VOLT:AC:SWE 1.75",
+               "PROG:EDIT:STEP:FREQ 1000.5,SWE",
+               "PROG:EDIT:STEP:FREQ:SWE LOG,40.25",
+               "PROG:EDIT:STEP:PHAS 90,ON",
                "PROG:EDIT:STEP:SQU:DCYC 25.5"});
     EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
     EXPECT_EQ(h.ask("PROG:NAME?"), "\"3\"");
@@ -53,20 +66,20 @@ TEST(MoxProgram, MalformedOrMisplacedStepCommandsGoToTheErrorQueue)
         const char* error;
     };
     const Case cases[] = {
-        {"PROG:EDIT:STEP:TIME 1", "-221"},          // no step selected yet
-        {"PROG:EDIT:STEP:SEL 3", "-222"},           // only two steps
+        {"PROG:EDIT:STEP:TIME 1", "-221"}, // no step selected yet
+        {"PROG:EDIT:STEP:SEL 3", "-222"},  // only two steps
         {"PROG:EDIT:STEP:SEL 1", "0"},
-        {"PROG:EDIT:STEP:VOLT 1.0", "-221"},        // a CC program takes CURR
+        {"PROG:EDIT:STEP:VOLT 1.0", "-221"}, // a CC program takes CURR
         {"PROG:EDIT:STEP:CURR 1.0,RAMP", "0"},
-        {"PROG:EDIT:STEP:CURR 11", "-222"},         // MOX40-10: 10 A at most
+        {"PROG:EDIT:STEP:CURR 11", "-222"}, // MOX40-10: 10 A at most
         {"PROG:EDIT:STEP:CURR 1.0,SLOW", "-224"},
         {"PROG:EDIT:STEP:TIME -1", "-222"},
         {"PROG:EDIT:STEP:STAT 1,0", "-109"},
         {"PROG:EDIT:STEP:STAT 1,0,2", "-224"},
         {"PROG:EDIT:STEP:FUNC USER17", "-224"},
         {"PROG:EDIT:STEP:PHAS 45.5,ON", "-222"},
-        {"PROG:EDIT:TITL Ivra", "-151"},             // not a string
-        {"PROG:EDIT:TITL \"a\x01\"", "-151"},       // control character
+        {"PROG:EDIT:TITL Ivra", "-151"},      // not a string
+        {"PROG:EDIT:TITL \"a\x01\"", "-151"}, // control character
         {"PROG:EDIT:TITL \"0123456789012345678901234567890123\"", "-223"},
         {"PROG:EDIT:LOOP 10002", "-222"},
         {"PROG:NAME \"17\"", "-224"},
@@ -122,10 +135,10 @@ TEST(MoxProgram, ScriptsAreParsedAndRefusedWhenMalformed)
                             "SCR:EDIT \"DO LOOP L1;END LOOP;\"", "SCR:EDIT \"DO LOOP L1;DO P1;END LOOP;\""}) {
         EXPECT_EQ(h.error(bad), "-224") << bad;
     }
-    EXPECT_EQ(h.model().editScript().loop, 5);  // a refused script leaves the old one
+    EXPECT_EQ(h.model().editScript().loop, 5); // a refused script leaves the old one
     EXPECT_EQ(h.error("SCR:EDIT \"do loop l10001; do p2 , r3 ; end loop\""), "0");
     EXPECT_EQ(h.model().editScript().loop, 10001);
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

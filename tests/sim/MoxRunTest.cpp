@@ -31,18 +31,15 @@ TEST(MoxRun, FollowsTheStepTimesLoopsAndEnds)
     EXPECT_EQ(h.ask("PROG:EXEC?"), "STOP,2,0,0,\"P2, run\"");
     h.sendAll({"PROG:EXEC:STAT RUN"});
     struct Point {
-        int atMs;  // since the start
+        int atMs; // since the start
         const char* reply;
         const char* volt;
     };
     const Point points[] = {
-        {0, "RUN,2,1,1,\"P2, run\"", "1.000000E+00"},
-        {999, "RUN,2,1,1,\"P2, run\"", "1.000000E+00"},
-        {1000, "RUN,2,1,2,\"P2, run\"", "2.000000E+00"},
-        {2999, "RUN,2,1,2,\"P2, run\"", "2.000000E+00"},
-        {3000, "RUN,2,2,1,\"P2, run\"", "1.000000E+00"},
-        {5999, "RUN,2,2,2,\"P2, run\"", "2.000000E+00"},
-        {6000, "STOP,2,2,2,\"P2, run\"", "2.000000E+00"},  // ended on the last step, output still on
+        {0, "RUN,2,1,1,\"P2, run\"", "1.000000E+00"},     {999, "RUN,2,1,1,\"P2, run\"", "1.000000E+00"},
+        {1000, "RUN,2,1,2,\"P2, run\"", "2.000000E+00"},  {2999, "RUN,2,1,2,\"P2, run\"", "2.000000E+00"},
+        {3000, "RUN,2,2,1,\"P2, run\"", "1.000000E+00"},  {5999, "RUN,2,2,2,\"P2, run\"", "2.000000E+00"},
+        {6000, "STOP,2,2,2,\"P2, run\"", "2.000000E+00"}, // ended on the last step, output still on
     };
     int at = 0;
     for (const Point& p : points) {
@@ -61,16 +58,16 @@ TEST(MoxRun, PauseContinueStopAndStepWait)
     h.sendAll({"PROG:EXEC:STAT RUN"});
     h.clock.advanceMs(500);
     h.sendAll({"PROG:EXEC:STAT PAUS"});
-    h.clock.advanceMs(10000);  // paused: time does not count
+    h.clock.advanceMs(10000); // paused: time does not count
     EXPECT_EQ(h.ask("PROG:EXEC?"), "PAUS,1,1,1,\"P1, run\"");
     h.sendAll({"PROG:EXEC:STAT CONT"});
-    h.clock.advanceMs(1600);  // into step 2, then its end: a pause step waits
+    h.clock.advanceMs(1600); // into step 2, then its end: a pause step waits
     EXPECT_EQ(h.ask("PROG:EXEC?"), "WAIT,1,1,2,\"P1, run\"");
     h.clock.advanceMs(5000);
     EXPECT_EQ(h.ask("PROG:EXEC?"), "WAIT,1,1,2,\"P1, run\"");
     h.sendAll({"PROG:EXEC:STAT CONT"});
     EXPECT_EQ(h.ask("PROG:EXEC?"), "RUN,1,1,3,\"P1, run\"");
-    EXPECT_EQ(h.error("PROG:EDIT:STEP:TIME 1"), "-221");  // the running program cannot be edited
+    EXPECT_EQ(h.error("PROG:EDIT:STEP:TIME 1"), "-221"); // the running program cannot be edited
     EXPECT_EQ(h.error("PROG:EXEC:STAT RUN"), "-221");    // already running
     h.sendAll({"PROG:EXEC:STAT STOP"});
     EXPECT_EQ(h.ask("PROG:EXEC?").left(5), "STOP,");
@@ -79,11 +76,11 @@ TEST(MoxRun, PauseContinueStopAndStepWait)
 
 TEST(MoxRun, ScriptRunsItsProgramsInTurnAndSpeedAccelerates)
 {
-    test::MoxHarness h(10.0);  // ten times faster
+    test::MoxHarness h(10.0); // ten times faster
     writeProgram(h, 1, {1.0}, 1);
     writeProgram(h, 3, {2.0, 2.0}, 1);
-    h.sendAll({"SCR:NAME \"CV\"", "SCR:EDIT:TITL \"Ivra-Group\"",
-               "SCR:EDIT \"DO LOOP L2;DO P1,R2;DO P3,R1;END LOOP;\"", "PROG:EXEC:STAT RUN"});
+    h.sendAll({"SCR:NAME \"CV\"", "SCR:EDIT:TITL \"Ivra-Group\"", "SCR:EDIT \"DO LOOP L2;DO P1,R2;DO P3,R1;END LOOP;\"",
+               "PROG:EXEC:STAT RUN"});
     ASSERT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
     // One pass: P1 twice (2 s) then P3 (4 s) = 6 s of program time = 600 ms here.
     struct Point {
@@ -91,8 +88,8 @@ TEST(MoxRun, ScriptRunsItsProgramsInTurnAndSpeedAccelerates)
         const char* reply;
     };
     const Point points[] = {
-        {0, "RUN,1,1,1,\"Ivra-Group\""},   {150, "RUN,1,1,1,\"Ivra-Group\""}, {250, "RUN,3,1,1,\"Ivra-Group\""},
-        {450, "RUN,3,1,2,\"Ivra-Group\""}, {650, "RUN,1,2,1,\"Ivra-Group\""}, {1199, "RUN,3,2,2,\"Ivra-Group\""},
+        {0, "RUN,1,1,1,\"Ivra-Group\""},     {150, "RUN,1,1,1,\"Ivra-Group\""}, {250, "RUN,3,1,1,\"Ivra-Group\""},
+        {450, "RUN,3,1,2,\"Ivra-Group\""},   {650, "RUN,1,2,1,\"Ivra-Group\""}, {1199, "RUN,3,2,2,\"Ivra-Group\""},
         {1200, "STOP,3,2,2,\"Ivra-Group\""},
     };
     int at = 0;
@@ -106,13 +103,13 @@ TEST(MoxRun, ScriptRunsItsProgramsInTurnAndSpeedAccelerates)
 TEST(MoxRun, EndlessLoopsAndEmptyTargets)
 {
     test::MoxHarness h;
-    EXPECT_EQ(h.error("PROG:EXEC:STAT RUN"), "-221");  // program 1 is empty
+    EXPECT_EQ(h.error("PROG:EXEC:STAT RUN"), "-221"); // program 1 is empty
     writeProgram(h, 1, {0.0001, 0.0001}, 10001);
     h.sendAll({"PROG:EXEC:STAT RUN"});
-    h.clock.advanceMs(3'600'000);  // an hour of 100 us steps passes at once
+    h.clock.advanceMs(3'600'000); // an hour of 100 us steps passes at once
     EXPECT_EQ(h.ask("PROG:EXEC?").left(4), "RUN,");
     h.sendAll({"PROG:EXEC:STAT STOP", "SCR:NAME \"CC\"", "SCR:EDIT \"DO LOOP L1;DO P5,R1;END LOOP;\""});
-    EXPECT_EQ(h.error("PROG:EXEC:STAT RUN"), "-221");  // names an empty program
+    EXPECT_EQ(h.error("PROG:EXEC:STAT RUN"), "-221"); // names an empty program
 }
 
 TEST(MoxRun, AlarmStopsTheRunAndShowsInTheQuestionableStatus)
@@ -134,5 +131,5 @@ TEST(MoxRun, AlarmStopsTheRunAndShowsInTheQuestionableStatus)
     EXPECT_EQ(h.ask("OUTP?"), "1");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -20,7 +20,7 @@ TEST(MessageFramer, CutsLinesAndTakesBlocksWhole)
     data[0] = '#';
     data[1] = '"';
     const QByteArray message = "USER12:DATA #42048" + data;
-    EXPECT_TRUE(f.feed(message.left(14)).isEmpty());   // header incomplete
+    EXPECT_TRUE(f.feed(message.left(14)).isEmpty()); // header incomplete
     EXPECT_TRUE(f.feed(message.mid(14, 100)).isEmpty());
     EXPECT_EQ(f.feed(message.mid(114)), (QList<QByteArray>{message}));
     // A terminator that follows the block belongs to it; the next line is separate.
@@ -40,7 +40,7 @@ TEST(MessageFramer, EndOfMessageFlushesAndOverlongInputIsDropped)
     EXPECT_TRUE(f.feed(QByteArray(MessageFramer::kMaxMessage + 1, 'A')).isEmpty());
     EXPECT_TRUE(f.takeOverflow());
     EXPECT_FALSE(f.pending());
-    EXPECT_TRUE(f.feed("#9999999999").isEmpty());  // a block larger than allowed
+    EXPECT_TRUE(f.feed("#9999999999").isEmpty()); // a block larger than allowed
     EXPECT_TRUE(f.takeOverflow());
 }
 
@@ -55,7 +55,7 @@ TEST(ScpiCommand, ResolvesCompoundAndRelativeHeaders)
     EXPECT_TRUE(cmds[3].common);
     EXPECT_EQ(cmds[4].parameters, "\"a;b\"");
     EXPECT_EQ(ScpiCommand::splitParameters("5.0, RAMP ,\"x,y\""), (QList<QByteArray>{"5.0", "RAMP", "\"x,y\""}));
-    EXPECT_TRUE(ScpiCommand::parseMessage("PROG::NAME 1")[0].nodes.isEmpty());  // unreadable header
+    EXPECT_TRUE(ScpiCommand::parseMessage("PROG::NAME 1")[0].nodes.isEmpty()); // unreadable header
 }
 
 TEST(HeaderPattern, ShortLongOptionalAndSuffixForms)
@@ -69,8 +69,8 @@ TEST(HeaderPattern, ShortLongOptionalAndSuffixForms)
     const Case cases[] = {
         {"SYSTem:ERRor[:NEXT]?", "SYST:ERR?", true, 0},
         {"SYSTem:ERRor[:NEXT]?", "system:error:next?", true, 0},
-        {"SYSTem:ERRor[:NEXT]?", "SYSTE:ERR?", false, 0},  // neither short nor long
-        {"SYSTem:ERRor[:NEXT]?", "SYST:ERR", false, 0},    // header matches, form does not
+        {"SYSTem:ERRor[:NEXT]?", "SYSTE:ERR?", false, 0}, // neither short nor long
+        {"SYSTem:ERRor[:NEXT]?", "SYST:ERR", false, 0},   // header matches, form does not
         {"READ:VOLTage[:DC]?", "READ:VOLT?", true, 0},
         {"READ:VOLTage[:DC]?", "READ:VOLT:AC?", false, 0},
         {"USER#:DATA:VALue?", "USER12:DATA:VAL? 3", true, 12},
@@ -102,7 +102,7 @@ TEST(Instrument, IdentityAndErrorQueueLikeAnInstrument)
     EXPECT_EQ(h.ask("SYST:ERR?"), "-108,\"Parameter not allowed\"");
     EXPECT_EQ(h.ask("SYST:ERR?"), "-108,\"Parameter not allowed\"");
     EXPECT_EQ(h.ask("SYST:ERR?"), "-104,\"Data type error\"");
-    EXPECT_EQ(h.ask("SYST:ERR?"), "-222,\"Data out of range\"");  // MOX40-10: 40 V at most
+    EXPECT_EQ(h.ask("SYST:ERR?"), "-222,\"Data out of range\""); // MOX40-10: 40 V at most
     EXPECT_EQ(h.ask("SYST:ERR?"), "-102,\"Syntax error\"");
     EXPECT_EQ(h.ask("SYST:ERR?"), "-109,\"Missing parameter\"");
     EXPECT_EQ(h.ask("SYST:ERR?"), "0,\"No error\"");
@@ -130,8 +130,8 @@ TEST(Instrument, CompoundMessageStopsAtTheFirstErrorAndJoinsReplies)
     EXPECT_EQ(h.ask("SYST:ERR?"), "-113,\"Undefined header\"");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim
 
 namespace ivra::sim {
 namespace {
@@ -158,5 +158,5 @@ TEST(Transcript, KeepsTheNewestEntriesAndShowsTerminatorsInItsTextForm)
     EXPECT_EQ(Transcript::formatEntry(sent), "2026-01-02 03:04:05.006 >> pty 0\\r\\n");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -34,7 +34,7 @@ TEST(SimSerialPort, MoxLineSettingsOnThePseudoTerminal)
     EXPECT_TRUE(port.setDataBits(QSerialPort::Data8));
     EXPECT_TRUE(port.setStopBits(QSerialPort::OneStop));
     EXPECT_TRUE(port.setFlowControl(QSerialPort::SoftwareControl));
-    port.setDataTerminalReady(true);  // a pseudo-terminal refuses it; the link ignores that
+    port.setDataTerminalReady(true); // a pseudo-terminal refuses it; the link ignores that
 
     port.write("*IDN?\n");
     ASSERT_TRUE(port.waitForBytesWritten(3000));
@@ -44,5 +44,5 @@ TEST(SimSerialPort, MoxLineSettingsOnThePseudoTerminal)
     EXPECT_EQ(sim.transcript().received(), (QList<QByteArray>{"*IDN?", "SYST:ERR?"}));
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -14,8 +14,7 @@ namespace ivra::sim::test {
 class MoxHarness {
 public:
     explicit MoxHarness(double speed = 1.0, QString model = QStringLiteral("MOX40-10"))
-        : instrument(Identity{QStringLiteral("TORVANE"), model, QStringLiteral("SN1"), QStringLiteral("2.20")},
-                     &clock)
+        : instrument(Identity{QStringLiteral("TORVANE"), model, QStringLiteral("SN1"), QStringLiteral("2.20")}, &clock)
     {
         auto d = std::make_unique<MoxDialect>(instrument.timeSource(), speed, model);
         mox = d.get();
@@ -47,4 +46,4 @@ public:
     MoxDialect* mox = nullptr;
 };
 
-}  // namespace ivra::sim::test
+} // namespace ivra::sim::test

@@ -111,7 +111,7 @@ TEST_F(SimTransport, RawTcpAnswersWithLfAndRecordsTheTranscript)
         return e.direction == TranscriptEntry::Direction::Received;
     });
     ASSERT_NE(first, entries.end());
-    EXPECT_EQ(first->bytes, "*IDN?\n");  // terminator kept as received
+    EXPECT_EQ(first->bytes, "*IDN?\n"); // terminator kept as received
 
     QFile log(m_dir.filePath(QStringLiteral("transcript.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -173,9 +173,9 @@ TEST_F(SimTransport, SilentPtyThenDroppedPtyComesBackAtTheSamePath)
         PtyClient port(m_sim->ptyPath());
         ASSERT_TRUE(port.isOpen());
         port.send("*IDN?\n");
-        EXPECT_TRUE(port.readLine(300).isEmpty());  // silent
+        EXPECT_TRUE(port.readLine(300).isEmpty()); // silent
         port.send("PROG:EDIT:ADD 1\n");
-        EXPECT_TRUE(port.readLine(1000).isEmpty());  // hung up
+        EXPECT_TRUE(port.readLine(1000).isEmpty()); // hung up
     }
     QByteArray reply;
     for (int attempt = 0; attempt < 50 && reply.isEmpty(); ++attempt) {
@@ -188,5 +188,5 @@ TEST_F(SimTransport, SilentPtyThenDroppedPtyComesBackAtTheSamePath)
     EXPECT_EQ(reply, "0\r\n");
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -132,7 +132,7 @@ TEST(Vxi11Core, LinkWriteReadAndErrorsLikeAnInstrument)
     CoreClient c(sim.vxi11Port());
     ASSERT_TRUE(c.connected());
 
-    EXPECT_EQ(c.createLink("gpib0,5").first, 3);  // no such device
+    EXPECT_EQ(c.createLink("gpib0,5").first, 3); // no such device
     const auto [err, lid] = c.createLink("inst0");
     ASSERT_EQ(err, 0);
 
@@ -141,7 +141,7 @@ TEST(Vxi11Core, LinkWriteReadAndErrorsLikeAnInstrument)
     EXPECT_EQ(c.write(lid, "N?"), 0);
     const auto whole = c.read(lid);
     EXPECT_EQ(whole.error, 0);
-    EXPECT_EQ(whole.reason, 4);  // END
+    EXPECT_EQ(whole.reason, 4); // END
     EXPECT_EQ(whole.data, "TORVANE,MOX40-10,SIM00001,2.20\n");
 
     // A reply read in pieces: request count first, END with the last piece.
@@ -176,7 +176,7 @@ TEST(Vxi11Core, DroppedConnectionFault)
     CoreClient c(sim.vxi11Port());
     const std::int32_t lid = c.createLink("inst0").second;
     EXPECT_EQ(c.write(lid, "*CLS"), 0);
-    EXPECT_EQ(c.write(lid, "PROG:EDIT:ADD 1"), -1);  // no reply: the connection is gone
+    EXPECT_EQ(c.write(lid, "PROG:EDIT:ADD 1"), -1); // no reply: the connection is gone
     EXPECT_FALSE(c.connected());
 }
 
@@ -221,5 +221,5 @@ TEST(PortMapper, AnswersVersion2And3AndRefusesASecondInstrument)
     EXPECT_TRUE(third.start(&error)) << qPrintable(error);
 }
 
-}  // namespace
-}  // namespace ivra::sim
+} // namespace
+} // namespace ivra::sim

@@ -7,42 +7,40 @@
 namespace ivra::sim {
 namespace {
 
-const char* const kDescription =
-    "Simulated Torvane instrument for testing Ivra without hardware.\n"
-    "It answers the Mox SCPI command set (identity, error queue, program memory,\n"
-    "scripts, runs, measurements, alarms, user-waveform slots) on the transports\n"
-    "chosen below and can record a transcript and inject faults.\n"
-    "\n"
-    "A command pattern (CMD) matches a command that equals it or begins with it\n"
-    "followed by a blank, '?', ':' or ',' (case and blanks do not matter):\n"
-    "\"OUTP\" matches \"OUTP 0\" and \"OUTP?\"; \"PROG:EDIT:STEP:SEL 500\" matches\n"
-    "that step only.";
+const char* const kDescription = "Simulated Torvane instrument for testing Ivra without hardware.\n"
+                                 "It answers the Mox SCPI command set (identity, error queue, program memory,\n"
+                                 "scripts, runs, measurements, alarms, user-waveform slots) on the transports\n"
+                                 "chosen below and can record a transcript and inject faults.\n"
+                                 "\n"
+                                 "A command pattern (CMD) matches a command that equals it or begins with it\n"
+                                 "followed by a blank, '?', ':' or ',' (case and blanks do not matter):\n"
+                                 "\"OUTP\" matches \"OUTP 0\" and \"OUTP?\"; \"PROG:EDIT:STEP:SEL 500\" matches\n"
+                                 "that step only.";
 
-const char* const kEpilog =
-    "\nExamples:\n"
-    "  ivra-sim --tcp 5025 --transcript /tmp/sim.log\n"
-    "  ivra-sim --vxi11                 (then: lxi scpi -a 127.0.0.1 \"*IDN?\")\n"
-    "  ivra-sim --pty /tmp/ttyMOX --model MOX20-20 --firmware 2.10\n"
-    "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
-    "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
-    "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n"
-    "\nMox commands (short or long forms, compound messages with ';'):\n"
-    "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
-    "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
-    "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
-    "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
-    "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
-    "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
-    "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"
-    "  PROG:NAME \"n\", PROG:EDIT:DEL|ADD n|COUN?|COUN:FREE?|TITL|LOOP|FUNC:POL|FUNC:MODE,\n"
-    "  PROG:EDIT:STEP:SEL|VOLT|CURR[,RAMP]|VOLT:RAMP|TIME|STAT o,t,p|AC:STAT|FUNC|\n"
-    "  VOLT:AC v,SWE|IMM|VOLT:AC:SWE|FREQ f,SWE|IMM|FREQ:SWE LIN|LOG,f|PHAS|SQU:DCYC,\n"
-    "  PROG:EXEC:STAT RUN|PAUS|CONT|STOP, PROG:EXEC? -> state,program,loop,step,\"title\"\n"
-    "  (state RUN, PAUS, WAIT at the end of a step with the pause flag, or STOP),\n"
-    "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
-    "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
-    "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
-    "Unknown or malformed commands leave an error in the queue, as an instrument does.\n";
+const char* const kEpilog = "\nExamples:\n"
+                            "  ivra-sim --tcp 5025 --transcript /tmp/sim.log\n"
+                            "  ivra-sim --vxi11                 (then: lxi scpi -a 127.0.0.1 \"*IDN?\")\n"
+                            "  ivra-sim --pty /tmp/ttyMOX --model MOX20-20 --firmware 2.10\n"
+                            "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
+                            "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
+                            "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n"
+                            "\nMox commands (short or long forms, compound messages with ';'):\n"
+                            "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
+                            "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
+                            "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
+                            "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
+                            "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
+                            "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
+                            "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"
+                            "  PROG:NAME \"n\", PROG:EDIT:DEL|ADD n|COUN?|COUN:FREE?|TITL|LOOP|FUNC:POL|FUNC:MODE,\n"
+                            "  PROG:EDIT:STEP:SEL|VOLT|CURR[,RAMP]|VOLT:RAMP|TIME|STAT o,t,p|AC:STAT|FUNC|\n"
+                            "  VOLT:AC v,SWE|IMM|VOLT:AC:SWE|FREQ f,SWE|IMM|FREQ:SWE LIN|LOG,f|PHAS|SQU:DCYC,\n"
+                            "  PROG:EXEC:STAT RUN|PAUS|CONT|STOP, PROG:EXEC? -> state,program,loop,step,\"title\"\n"
+                            "  (state RUN, PAUS, WAIT at the end of a step with the pause flag, or STOP),\n"
+                            "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
+                            "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
+                            "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
+                            "Unknown or malformed commands leave an error in the queue, as an instrument does.\n";
 
 bool intValue(const QString& text, int lo, int hi, int* out)
 {
@@ -70,8 +68,8 @@ bool alarmValue(const QString& text, FaultPlan::Alarm* alarm)
         return false;
     }
     bool ok = false;
-    const int b = bits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? bits.mid(2).toInt(&ok, 16)
-                                                                           : bits.toInt(&ok, 10);
+    const int b =
+        bits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? bits.mid(2).toInt(&ok, 16) : bits.toInt(&ok, 10);
     if (!ok || b <= 0) {
         return false;
     }
@@ -122,7 +120,7 @@ bool unescape(const QByteArray& text, QByteArray* out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString* error)
 {
@@ -151,8 +149,7 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                         QStringLiteral("Port of the port mapper for --vxi11 (default 111), or "
                                                        "\"none\"."),
                                         QStringLiteral("PORT"));
-    const QCommandLineOption bind(QStringLiteral("bind"),
-                                  QStringLiteral("Listen on ADDRESS instead of 127.0.0.1."),
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Listen on ADDRESS instead of 127.0.0.1."),
                                   QStringLiteral("ADDRESS"));
     const QCommandLineOption transcript(QStringLiteral("transcript"),
                                         QStringLiteral("Append every message received and sent, with a time "
@@ -208,8 +205,9 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                                   "output trips off and a running program stops. May be "
                                                   "repeated."),
                                    QStringLiteral("MS:BITS"));
-    p.addOptions({help, version, tcp, vxi11, vxi11Port, portmapper, pty, bind, transcript, model, serial, firmware, speed, memory, load, noReply,
-                  noReplyOn, garbage, garbageOn, dropAfter, dropOn, errorOn, replyOn, alarm});
+    p.addOptions({help,       version, tcp,       vxi11,     vxi11Port, portmapper, pty,     bind,
+                  transcript, model,   serial,    firmware,  speed,     memory,     load,    noReply,
+                  noReplyOn,  garbage, garbageOn, dropAfter, dropOn,    errorOn,    replyOn, alarm});
     out->helpText = p.helpText() + QString::fromUtf8(kEpilog);
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -334,4 +332,4 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     return true;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -18,4 +18,4 @@ struct CommandLine {
     static bool parse(const QStringList& arguments, CommandLine* out, QString* error);
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

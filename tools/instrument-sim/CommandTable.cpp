@@ -187,7 +187,7 @@ const CommandTable::Handler* CommandTable::find(const ScpiCommand& command, QLis
     QList<int> candidates = m_byFirstNode.value(HeaderPattern::firstNodeKey(command));
     if (!m_anyFirstNode.isEmpty()) {
         candidates += m_anyFirstNode;
-        std::sort(candidates.begin(), candidates.end());  // first match in table order
+        std::sort(candidates.begin(), candidates.end()); // first match in table order
     }
     for (const int i : candidates) {
         const Entry& e = m_entries[i];
@@ -215,4 +215,4 @@ bool CommandTable::keywordMatches(const char* keyword, const QByteArray& text)
     return upper == shortForm || upper == longForm;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -27,8 +27,8 @@ public:
     bool expect(int minCount, int maxCount);
     bool number(int i, double* value);
     bool integer(int i, int* value);
-    bool boolean(int i, bool* value);          // ON, OFF, 1, 0
-    bool string(int i, QByteArray* value);     // "..." or '...'; doubled quotes inside
+    bool boolean(int i, bool* value);      // ON, OFF, 1, 0
+    bool string(int i, QByteArray* value); // "..." or '...'; doubled quotes inside
     // One of the keywords, given in SCPI notation ("MINimum"); *index is its position.
     bool keyword(int i, std::initializer_list<const char*> keywords, int* index);
     // A definite-length block; *data gets its bytes.
@@ -73,4 +73,4 @@ private:
     QList<int> m_anyFirstNode;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -12,7 +12,7 @@ class CommandTable;
 
 class Dialect {
 public:
-    using TimeSource = std::function<std::int64_t()>;  // monotonic ms of the simulator's clock
+    using TimeSource = std::function<std::int64_t()>; // monotonic ms of the simulator's clock
 
     virtual ~Dialect() = default;
     // Adds the dialect's commands; called once, after the common ones.
@@ -23,4 +23,4 @@ public:
     virtual void reset() = 0;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

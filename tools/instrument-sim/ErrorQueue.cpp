@@ -70,4 +70,4 @@ QByteArray ErrorQueue::format(int code)
     return num::sprintf("%d,\"", code).toLatin1() + text(code) + '"';
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

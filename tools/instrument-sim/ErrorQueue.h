@@ -25,7 +25,7 @@ inline constexpr int kIllegalParameter = -224;
 inline constexpr int kOutOfMemory = -225;
 inline constexpr int kDataStale = -230;
 inline constexpr int kQueueOverflow = -350;
-}  // namespace scpi_error
+} // namespace scpi_error
 
 class ErrorQueue {
 public:
@@ -46,4 +46,4 @@ private:
     QList<int> m_codes;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

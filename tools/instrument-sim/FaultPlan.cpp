@@ -34,8 +34,7 @@ bool FaultPlan::matches(const QByteArray& pattern, const QByteArray& commandText
         return true;
     }
     const char next = t[p.size()];
-    const bool wordChar = (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') || next == '_' ||
-                          next == '.';
+    const bool wordChar = (next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') || next == '_' || next == '.';
     return !wordChar;
 }
 
@@ -44,4 +43,4 @@ QByteArray FaultPlan::garbageReply()
     return QByteArray("\xBF\x7F#?GARBAGE?\xFE\x01", 14);
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -16,28 +16,28 @@ namespace ivra::sim {
 struct FaultPlan {
     struct Match {
         bool enabled = false;
-        QByteArray pattern;  // empty: every command
+        QByteArray pattern; // empty: every command
     };
     struct CommandError {
         QByteArray pattern;
-        int code = -200;  // "Execution error"
+        int code = -200; // "Execution error"
     };
     struct Alarm {
-        std::int64_t atMs = 0;  // after the simulator started, on its clock
-        int bits = 0;           // questionable-status bits to raise
+        std::int64_t atMs = 0; // after the simulator started, on its clock
+        int bits = 0;          // questionable-status bits to raise
         bool fired = false;
     };
 
-    Match noReply;          // queries that match are answered with nothing
-    Match garbage;          // replies to matching queries are replaced by garbage
-    Match dropOn;           // the connection drops when a matching command arrives
-    int dropAfterLines = 0; // > 0: the connection drops after this many messages (once)
-    QList<CommandError> errors;  // matching commands are refused with the code
+    Match noReply;              // queries that match are answered with nothing
+    Match garbage;              // replies to matching queries are replaced by garbage
+    Match dropOn;               // the connection drops when a matching command arrives
+    int dropAfterLines = 0;     // > 0: the connection drops after this many messages (once)
+    QList<CommandError> errors; // matching commands are refused with the code
     struct Reply {
         QByteArray pattern;
-        QByteArray bytes;  // sent instead of the real reply (terminator added)
+        QByteArray bytes; // sent instead of the real reply (terminator added)
     };
-    QList<Reply> replies;  // matching queries get these bytes: short blocks, odd values ...
+    QList<Reply> replies; // matching queries get these bytes: short blocks, odd values ...
     QList<Alarm> alarms;
 
     static QByteArray normalise(const QByteArray& text);
@@ -52,4 +52,4 @@ struct FaultPlan {
     static QByteArray garbageReply();
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

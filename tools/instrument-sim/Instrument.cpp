@@ -12,8 +12,7 @@ QByteArray Identity::reply() const
     return (maker + QLatin1Char(',') + model + QLatin1Char(',') + serial + QLatin1Char(',') + firmware).toUtf8();
 }
 
-Instrument::Instrument(Identity identity, Clock* clock)
-    : m_identity(std::move(identity)), m_clock(clock), m_epochMs(0)
+Instrument::Instrument(Identity identity, Clock* clock) : m_identity(std::move(identity)), m_clock(clock), m_epochMs(0)
 {
     m_epochMs = nowMs();
     addCommonCommands();
@@ -199,10 +198,9 @@ Instrument::Response Instrument::handle(const QByteArray& message)
             break;
         }
         if (cmd.query && call.replied()) {
-            const auto forced = std::find_if(m_faults.replies.cbegin(), m_faults.replies.cend(),
-                                             [&cmd](const FaultPlan::Reply& r) {
-                                                 return FaultPlan::matches(r.pattern, cmd.text);
-                                             });
+            const auto forced =
+                std::find_if(m_faults.replies.cbegin(), m_faults.replies.cend(),
+                             [&cmd](const FaultPlan::Reply& r) { return FaultPlan::matches(r.pattern, cmd.text); });
             replies.append(forced != m_faults.replies.cend() ? forced->bytes : call.replyText());
             silent = silent || m_faults.matches(m_faults.noReply, cmd.text);
             garbage = garbage || m_faults.matches(m_faults.garbage, cmd.text);
@@ -219,4 +217,4 @@ Instrument::Response Instrument::handle(const QByteArray& message)
     return response;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -29,15 +29,15 @@ struct Identity {
     QString serial = QStringLiteral("SIM00001");
     QString firmware = QStringLiteral("2.20");
 
-    QByteArray reply() const;  // "TORVANE,<model>,<serial>,<firmware>"
+    QByteArray reply() const; // "TORVANE,<model>,<serial>,<firmware>"
 };
 
 class Instrument {
 public:
     struct Response {
         bool hasReply = false;
-        QByteArray reply;    // without terminator
-        bool drop = false;   // the transport closes the connection (after sending any reply)
+        QByteArray reply;  // without terminator
+        bool drop = false; // the transport closes the connection (after sending any reply)
     };
 
     // clock null: the process clock (ivra::Clock::instance()) at each use.
@@ -60,8 +60,7 @@ public:
     void raiseAlarm(int bits);
 
     // Runs f with the engine locked, for tests that look into the model.
-    template <typename F>
-    auto locked(F&& f)
+    template <typename F> auto locked(F&& f)
     {
         std::lock_guard lock(m_mutex);
         return f(*this);
@@ -91,8 +90,8 @@ private:
     FaultPlan m_faults;
     Transcript m_transcript;
     std::int64_t m_messages = 0;
-    std::int64_t m_faultBase = 0;  // message count when the fault plan was set
+    std::int64_t m_faultBase = 0; // message count when the fault plan was set
     int m_esr = 0;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

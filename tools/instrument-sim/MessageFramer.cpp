@@ -20,7 +20,7 @@ int blockHeader(const QByteArray& b, qsizetype pos, qsizetype* dataLength, bool*
     }
     const char d = b[pos + 1];
     if (!isDigit(d) || d == '0') {
-        return 0;  // "#0" indefinite block or "#H.." number: ordinary text
+        return 0; // "#0" indefinite block or "#H.." number: ordinary text
     }
     const int digits = d - '0';
     if (pos + 2 + digits > b.size()) {
@@ -39,7 +39,7 @@ int blockHeader(const QByteArray& b, qsizetype pos, qsizetype* dataLength, bool*
     return 2 + digits;
 }
 
-}  // namespace
+} // namespace
 
 QList<QByteArray> MessageFramer::feed(const QByteArray& bytes)
 {
@@ -77,7 +77,7 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
             if (c == quote) {
                 quote = 0;
             } else if (c == '\n') {
-                quote = 0;  // an unterminated string ends with its message
+                quote = 0; // an unterminated string ends with its message
                 out.append(m_buffer.mid(start, i + 1 - start));
                 start = i + 1;
             }
@@ -100,7 +100,7 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
             bool incomplete = false;
             const int header = blockHeader(m_buffer, i, &dataLength, &incomplete);
             if (incomplete && !atEnd) {
-                break;  // wait for the rest of the header
+                break; // wait for the rest of the header
             }
             if (header > 0) {
                 if (dataLength > kMaxMessage) {
@@ -110,7 +110,7 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
                 }
                 const qsizetype end = i + header + dataLength;
                 if (end > n) {
-                    break;  // wait for the rest of the block
+                    break; // wait for the rest of the block
                 }
                 i = end;
                 // The block ends the message unless bytes that continue it are
@@ -141,4 +141,4 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
     return out;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

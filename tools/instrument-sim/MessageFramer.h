@@ -32,4 +32,4 @@ private:
     bool m_overflow = false;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -131,7 +131,7 @@ double rating(const QString& model, bool volt)
     return volt ? v : a;
 }
 
-}  // namespace
+} // namespace
 
 MoxDialect::MoxDialect(TimeSource now, double speed, const QString& modelName, int memorySteps)
     : m_model(std::move(now), speed, rating(modelName, true), rating(modelName, false), memorySteps)
@@ -166,7 +166,7 @@ void MoxDialect::addSettingCommands(CommandTable& t)
     t.add("OUTPut[:STATe]", [&m](Call& c) {
         bool on = false;
         if (c.expect(1, 1) && c.boolean(0, &on) && !m.setOutput(on)) {
-            c.fail(scpi_error::kSettingsConflict);  // a protection is tripped
+            c.fail(scpi_error::kSettingsConflict); // a protection is tripped
         }
     });
     query(t, "OUTPut[:STATe]?", [&m]() -> QByteArray { return QByteArray(m.output() ? "1" : "0"); });
@@ -200,7 +200,8 @@ void MoxDialect::addSettingCommands(CommandTable& t)
             s.wave = w;
         }
     });
-    query(t, "FUNCtion[:SHAPe]?", [&s]() -> QByteArray { return QByteArray(kMoxWaveKeywords[static_cast<std::size_t>(s.wave)]); });
+    query(t, "FUNCtion[:SHAPe]?",
+          [&s]() -> QByteArray { return QByteArray(kMoxWaveKeywords[static_cast<std::size_t>(s.wave)]); });
 
     const double ratedV = m.ratedVolt();
     const double ratedA = m.ratedCurr();
@@ -338,11 +339,12 @@ void MoxDialect::addMeasureCommands(CommandTable& t)
             const MoxModel::Quantity quantity = q.quantity;
             const MoxModel::Reading reading = f.reading;
             for (const char* r : reads) {
-                t.add(QByteArray(QByteArray(r) + ':' + q.name + f.suffix).constData(), [&m, quantity, reading](Call& c) {
-                    if (c.expect(0, 0)) {
-                        c.reply(value(m.measure(quantity, reading)));
-                    }
-                });
+                t.add(QByteArray(QByteArray(r) + ':' + q.name + f.suffix).constData(),
+                      [&m, quantity, reading](Call& c) {
+                          if (c.expect(0, 0)) {
+                              c.reply(value(m.measure(quantity, reading)));
+                          }
+                      });
             }
             t.add(QByteArray(QByteArray("FETCh:") + q.name + f.suffix).constData(), [&m, quantity, reading](Call& c) {
                 double v = 0;
@@ -350,7 +352,7 @@ void MoxDialect::addMeasureCommands(CommandTable& t)
                     return;
                 }
                 if (!m.fetch(quantity, reading, &v)) {
-                    c.fail(scpi_error::kDataStale);  // nothing measured yet
+                    c.fail(scpi_error::kDataStale); // nothing measured yet
                     return;
                 }
                 c.reply(value(v));
@@ -362,7 +364,7 @@ void MoxDialect::addMeasureCommands(CommandTable& t)
 MoxProgram* MoxDialect::program(Call& c)
 {
     if (!m_model.editable()) {
-        c.fail(scpi_error::kSettingsConflict);  // the program is running
+        c.fail(scpi_error::kSettingsConflict); // the program is running
         return nullptr;
     }
     return &m_model.editProgram();
@@ -375,7 +377,7 @@ MoxStep* MoxDialect::step(Call& c)
     }
     MoxStep* s = m_model.editStep();
     if (!s) {
-        c.fail(scpi_error::kSettingsConflict);  // no step selected
+        c.fail(scpi_error::kSettingsConflict); // no step selected
     }
     return s;
 }
@@ -416,7 +418,8 @@ void MoxDialect::addProgramCommands(CommandTable& t)
             c.fail(scpi_error::kOutOfMemory);
         }
     });
-    query(t, "PROGram[:SELected]:EDIT:COUNt?", [&m]() -> QByteArray { return integerText(m.editProgram().steps.size()); });
+    query(t, "PROGram[:SELected]:EDIT:COUNt?",
+          [&m]() -> QByteArray { return integerText(m.editProgram().steps.size()); });
     query(t, "PROGram[:SELected]:EDIT:COUNt:FREE?", [&m]() -> QByteArray { return integerText(m.freeSteps()); });
     t.add("PROGram[:SELected]:EDIT:FUNCtion:POLarity", [this](Call& c) {
         int k = 0;
@@ -436,7 +439,8 @@ void MoxDialect::addProgramCommands(CommandTable& t)
             }
         }
     });
-    query(t, "PROGram[:SELected]:EDIT:FUNCtion:MODE?", [&m]() -> QByteArray { return QByteArray(m.editProgram().cc ? "CC" : "CV"); });
+    query(t, "PROGram[:SELected]:EDIT:FUNCtion:MODE?",
+          [&m]() -> QByteArray { return QByteArray(m.editProgram().cc ? "CC" : "CV"); });
     t.add("PROGram[:SELected]:EDIT:TITLe", [this](Call& c) {
         QString text;
         if (title(c, &text)) {
@@ -486,8 +490,8 @@ void MoxDialect::addProgramCommands(CommandTable& t)
     query(t, "PROGram[:SELected]:EXECute[:STATe]?", [&m]() -> QByteArray {
         const MoxModel::Position p = m.position();
         static const char* const words[] = {"STOP", "RUN", "PAUS", "WAIT"};
-        return QByteArray(words[static_cast<int>(p.state)]) + ',' + integerText(p.program) + ',' +
-               integerText(p.loop) + ',' + integerText(p.step) + ',' + quoted(p.title);
+        return QByteArray(words[static_cast<int>(p.state)]) + ',' + integerText(p.program) + ',' + integerText(p.loop) +
+               ',' + integerText(p.step) + ',' + quoted(p.title);
     });
 }
 
@@ -512,7 +516,8 @@ void MoxDialect::addStepCommands(CommandTable& t)
                                        "PROGram[:SELected]:EDIT:STEP:CURRent:RAMP"};
         const char* const rampGet[] = {"PROGram[:SELected]:EDIT:STEP:VOLTage:RAMP?",
                                        "PROGram[:SELected]:EDIT:STEP:CURRent:RAMP?"};
-        const char* const acSet[] = {"PROGram[:SELected]:EDIT:STEP:VOLTage:AC", "PROGram[:SELected]:EDIT:STEP:CURRent:AC"};
+        const char* const acSet[] = {"PROGram[:SELected]:EDIT:STEP:VOLTage:AC",
+                                     "PROGram[:SELected]:EDIT:STEP:CURRent:AC"};
         const char* const acGet[] = {"PROGram[:SELected]:EDIT:STEP:VOLTage:AC?",
                                      "PROGram[:SELected]:EDIT:STEP:CURRent:AC?"};
         const char* const sweSet[] = {"PROGram[:SELected]:EDIT:STEP:VOLTage:AC:SWEep",
@@ -874,4 +879,4 @@ void MoxDialect::addSlotCommands(CommandTable& t)
     });
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

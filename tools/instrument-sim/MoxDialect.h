@@ -20,8 +20,8 @@ public:
     MoxModel& model() { return m_model; }
 
     // Number texts of the replies.
-    static QByteArray value(double v);     // set values: "%.6E"
-    static QByteArray seconds(double v);   // step times: "%.4f"
+    static QByteArray value(double v);   // set values: "%.6E"
+    static QByteArray seconds(double v); // step times: "%.4f"
 
 private:
     void addSettingCommands(CommandTable& t);
@@ -40,4 +40,4 @@ private:
     MoxModel m_model;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

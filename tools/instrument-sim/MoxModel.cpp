@@ -11,8 +11,8 @@
 namespace ivra::sim {
 
 const std::array<const char*, 19> kMoxWaveKeywords = {
-    "SIN",    "TRI",    "SQU",    "USER1",  "USER2",  "USER3",  "USER4",  "USER5",  "USER6", "USER7",
-    "USER8",  "USER9",  "USER10", "USER11", "USER12", "USER13", "USER14", "USER15", "USER16"};
+    "SIN",   "TRI",   "SQU",    "USER1",  "USER2",  "USER3",  "USER4",  "USER5",  "USER6", "USER7",
+    "USER8", "USER9", "USER10", "USER11", "USER12", "USER13", "USER14", "USER15", "USER16"};
 
 const std::array<const char*, 16> kMoxFactoryTitles = {
     "RAMP(POSI)",      "RAMP(NEGA)",      "Exp(RISE)",       "EXP(FALL)",       "HALF RECTIFY(P)", "HALF RECTIFY(N)",
@@ -21,7 +21,7 @@ const std::array<const char*, 16> kMoxFactoryTitles = {
 
 namespace {
 
-constexpr std::int64_t kMinStepUs = 100;  // the shortest step the instrument runs
+constexpr std::int64_t kMinStepUs = 100; // the shortest step the instrument runs
 constexpr std::int64_t kMaxStepsPerUpdate = 20'000'000;
 
 bool endless(int loops)
@@ -29,7 +29,7 @@ bool endless(int loops)
     return loops >= kMoxEndlessLoop;
 }
 
-}  // namespace
+} // namespace
 
 bool MoxScript::parse(const QByteArray& text, MoxScript* script)
 {
@@ -256,8 +256,8 @@ MoxStep* MoxModel::editStep()
 std::int64_t MoxModel::stepUs(const MoxStep& s) const
 {
     const double us = std::round(s.timeS * 1e6);
-    return std::max<std::int64_t>(kMinStepUs, us > 9e15 ? static_cast<std::int64_t>(9e15)
-                                                        : static_cast<std::int64_t>(us));
+    return std::max<std::int64_t>(kMinStepUs,
+                                  us > 9e15 ? static_cast<std::int64_t>(9e15) : static_cast<std::int64_t>(us));
 }
 
 const MoxProgram& MoxModel::currentProgram() const
@@ -340,7 +340,7 @@ bool MoxModel::resume()
     }
     if (m_state == RunState::Waiting) {
         m_state = RunState::Running;
-        finishStep();  // leave the held step
+        finishStep(); // leave the held step
         return true;
     }
     return false;
@@ -403,7 +403,7 @@ void MoxModel::finishStep()
                 if (endless(m_plan.outerLoops) || c.outer < m_plan.outerLoops) {
                     ++c.outer;
                 } else {
-                    m_cursor = last;  // the end: report the last step
+                    m_cursor = last; // the end: report the last step
                     m_cursor.posUs = stepUs(currentStep());
                     adoptRunLevel();
                     m_state = RunState::Stopped;
@@ -518,10 +518,10 @@ double rmsFactor(int wave)
     }
 }
 
-}  // namespace
+} // namespace
 
-static double readingOf(bool on, bool cc, double dc, double acPeak, int wave, MoxModel::Quantity q,
-                        MoxModel::Reading r, MoxModel::MeasureFunction f, double loadOhm)
+static double readingOf(bool on, bool cc, double dc, double acPeak, int wave, MoxModel::Quantity q, MoxModel::Reading r,
+                        MoxModel::MeasureFunction f, double loadOhm)
 {
     if (!on) {
         return 0.0;
@@ -606,24 +606,44 @@ QList<qint16> MoxModel::factoryWave(int slot)
         const double s = std::sin(2 * pi * x);
         double y = 0;
         switch (slot) {
-        case 1: y = -1 + 2 * x; break;
-        case 2: y = 1 - 2 * x; break;
-        case 3: y = 1 - std::exp(-5 * x); break;
-        case 4: y = std::exp(-5 * x); break;
-        case 5: y = std::max(0.0, s); break;
-        case 6: y = std::min(0.0, s); break;
-        case 7: y = std::abs(s); break;
-        case 8: y = -std::abs(s); break;
-        case 9: y = std::sin(pi * x); break;
-        case 10: y = -std::sin(pi * x); break;
+        case 1:
+            y = -1 + 2 * x;
+            break;
+        case 2:
+            y = 1 - 2 * x;
+            break;
+        case 3:
+            y = 1 - std::exp(-5 * x);
+            break;
+        case 4:
+            y = std::exp(-5 * x);
+            break;
+        case 5:
+            y = std::max(0.0, s);
+            break;
+        case 6:
+            y = std::min(0.0, s);
+            break;
+        case 7:
+            y = std::abs(s);
+            break;
+        case 8:
+            y = -std::abs(s);
+            break;
+        case 9:
+            y = std::sin(pi * x);
+            break;
+        case 10:
+            y = -std::sin(pi * x);
+            break;
         default: {
             const int k = (slot - 11) % 3;
             const double z = zeta[k];
             const double w = 2 * pi * 6;
             const double wd = w * std::sqrt(1 - z * z);
-            if (slot <= 13) {  // step response, peaks below 1.75
+            if (slot <= 13) { // step response, peaks below 1.75
                 y = (1 - std::exp(-z * w * x) / std::sqrt(1 - z * z) * std::sin(wd * x + std::acos(z))) / 1.75;
-            } else {  // impulse response
+            } else { // impulse response
                 y = std::exp(-z * w * x) * std::sin(wd * x);
             }
             break;
@@ -634,4 +654,4 @@ QList<qint16> MoxModel::factoryWave(int slot)
     return out;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

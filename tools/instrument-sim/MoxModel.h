@@ -17,19 +17,19 @@
 namespace ivra::sim {
 
 struct MoxStep {
-    double value = 0.0;        // V in a CV program, A in a CC program
+    double value = 0.0; // V in a CV program, A in a CC program
     bool ramp = false;
     double rampStart = 0.0;
-    double timeS = 1.0;        // step time in seconds
-    int output = 1;            // output on during the step
-    int trigger = 0;           // trigger output at the step's start
-    int pause = 0;             // hold at the step's end until continued
+    double timeS = 1.0; // step time in seconds
+    int output = 1;     // output on during the step
+    int trigger = 0;    // trigger output at the step's start
+    int pause = 0;      // hold at the step's end until continued
     bool acOn = false;
-    int wave = 0;              // index into kMoxWaveKeywords
-    double acAmplitude = 0.0;  // amplitude at the end of the step
-    bool acSweep = false;      // amplitude swept from acStart
+    int wave = 0;             // index into kMoxWaveKeywords
+    double acAmplitude = 0.0; // amplitude at the end of the step
+    bool acSweep = false;     // amplitude swept from acStart
     double acStart = 0.0;
-    double frequency = 50.0;   // frequency at the end of the step
+    double frequency = 50.0; // frequency at the end of the step
     bool freqSweep = false;
     bool freqLog = false;
     double freqStart = 50.0;
@@ -42,7 +42,7 @@ struct MoxProgram {
     QString title;
     bool unipolar = false;
     bool cc = false;
-    int loop = 1;              // 10001: endless
+    int loop = 1; // 10001: endless
     QList<MoxStep> steps;
 };
 
@@ -53,8 +53,8 @@ struct MoxScriptEntry {
 
 struct MoxScript {
     QString title;
-    QByteArray text;           // as written
-    int loop = 1;              // 10001: endless
+    QByteArray text; // as written
+    int loop = 1;    // 10001: endless
     QList<MoxScriptEntry> entries;
 
     // Reads "DO LOOP L<n>;DO P<p>,R<r>;...END LOOP;" (blanks and case free);
@@ -67,8 +67,8 @@ inline constexpr int kMoxMaxProgramSteps = 1024;
 inline constexpr int kMoxSlots = 16;
 inline constexpr int kMoxSlotPoints = 1024;
 inline constexpr int kMoxEndlessLoop = 10001;
-extern const std::array<const char*, 19> kMoxWaveKeywords;     // "SIN" ... "USER16"
-extern const std::array<const char*, 16> kMoxFactoryTitles;    // "RAMP(POSI)" ...
+extern const std::array<const char*, 19> kMoxWaveKeywords;  // "SIN" ... "USER16"
+extern const std::array<const char*, 16> kMoxFactoryTitles; // "RAMP(POSI)" ...
 
 class MoxModel {
 public:
@@ -108,8 +108,8 @@ public:
         double sweepTime = 1.0;
         double sweepStart = 50.0;
         double sweepStop = 50.0;
-        int voltResponse = 3;  // index of MIN, 10US, 35US, MAX
-        int currResponse = 3;  // index of MIN, 100US, 350US, MAX
+        int voltResponse = 3; // index of MIN, 10US, 35US, MAX
+        int currResponse = 3; // index of MIN, 100US, 350US, MAX
         double softRise = 0.0;
         double softFall = 0.0;
         double loadOhm = 10.0;
@@ -128,7 +128,7 @@ public:
 
     // Program memory. Edits refer to the program chosen by selectProgram and
     // the step chosen by selectStep; they fail while that program is running.
-    void selectProgram(int number);  // 1..16
+    void selectProgram(int number); // 1..16
     int selectedProgram() const { return m_editProgram; }
     void selectScript(const QByteArray& name);
     QByteArray selectedScript() const { return m_editScript; }
@@ -139,10 +139,10 @@ public:
     bool editable();
     int freeSteps() const;
     int memorySteps() const { return m_memorySteps; }
-    bool addSteps(int count);    // false: not enough free steps
+    bool addSteps(int count); // false: not enough free steps
     void deleteSteps();
-    bool selectStep(int step);   // 1..count
-    MoxStep* editStep();         // null when no valid step is selected
+    bool selectStep(int step); // 1..count
+    MoxStep* editStep();       // null when no valid step is selected
     int selectedStep() const { return m_editStep; }
 
     // Running. start() runs the program or script chosen last (PROG:NAME or
@@ -150,7 +150,7 @@ public:
     bool start();
     void stop();
     bool pause();
-    bool resume();               // from PAUS and from a step's WAIT
+    bool resume(); // from PAUS and from a step's WAIT
     RunState runState();
     // The counters of the "PROG:EXEC?" reply.
     struct Position {
@@ -170,11 +170,11 @@ public:
     double aperture() const { return m_aperture; }
     enum class Quantity { Volt, Curr };
     enum class Reading { Dc, Ac, Max, Min };
-    double measure(Quantity q, Reading r);      // READ: now
-    void initiate();                            // INIT: starts a timed measurement
-    void abort();                               // ABOR
-    bool fetch(Quantity q, Reading r, double* value);  // FETC: the last completed one
-    int operation();                            // operation-status condition
+    double measure(Quantity q, Reading r);            // READ: now
+    void initiate();                                  // INIT: starts a timed measurement
+    void abort();                                     // ABOR
+    bool fetch(Quantity q, Reading r, double* value); // FETC: the last completed one
+    int operation();                                  // operation-status condition
 
     // User-waveform slots.
     QList<qint16>& slotData(int slot) { return m_slotData[static_cast<std::size_t>(slot - 1)]; }
@@ -188,20 +188,20 @@ private:
         bool on = false;
         bool cc = false;
         double dc = 0.0;
-        double acPeak = 0.0;  // amplitude of the AC part
+        double acPeak = 0.0; // amplitude of the AC part
         int wave = 0;
     };
     struct Cursor {
-        int outer = 1;       // script loop
-        int entry = 0;       // script entry
-        int repeat = 1;      // program repetition within the entry
-        int step = 0;        // 0-based
+        int outer = 1;  // script loop
+        int entry = 0;  // script entry
+        int repeat = 1; // program repetition within the entry
+        int step = 0;   // 0-based
         std::int64_t posUs = 0;
     };
     struct Plan {
         bool script = false;
         int outerLoops = 1;
-        QList<MoxScriptEntry> entries;  // program and repetitions
+        QList<MoxScriptEntry> entries; // program and repetitions
         QString title;
     };
 
@@ -238,7 +238,7 @@ private:
     Cursor m_cursor;
     std::int64_t m_lastMs = 0;
     double m_carryUs = 0.0;
-    bool m_holding = false;  // at the end of a pause step
+    bool m_holding = false; // at the end of a pause step
     int m_triggers = 0;
 
     MeasureFunction m_function = MeasureFunction::Dc;
@@ -253,4 +253,4 @@ private:
     bool m_swap = false;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -10,7 +10,7 @@ constexpr std::uint32_t kMsgDenied = 1;
 constexpr std::uint32_t kRpcMismatch = 0;
 constexpr std::uint32_t kAuthNone = 0;
 
-}  // namespace
+} // namespace
 
 void XdrWriter::u32(std::uint32_t v)
 {
@@ -196,4 +196,4 @@ QList<QByteArray> RecordReader::feed(const QByteArray& bytes, bool* error)
     return out;
 }
 
-}  // namespace ivra::sim::rpc
+} // namespace ivra::sim::rpc

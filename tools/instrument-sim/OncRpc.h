@@ -16,7 +16,7 @@ public:
     void u32(std::uint32_t v);
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void boolean(bool v) { u32(v ? 1 : 0); }
-    void opaque(const QByteArray& bytes);  // variable length, padded to 4
+    void opaque(const QByteArray& bytes); // variable length, padded to 4
     void string(const QByteArray& text) { opaque(text); }
     const QByteArray& bytes() const { return m_bytes; }
 
@@ -56,7 +56,7 @@ struct Call {
     std::uint32_t program = 0;
     std::uint32_t version = 0;
     std::uint32_t procedure = 0;
-    qsizetype argsOffset = 0;  // where the arguments start in the message
+    qsizetype argsOffset = 0; // where the arguments start in the message
 };
 
 // Reads a call header; false when the message is no RPC version 2 call.
@@ -89,4 +89,4 @@ private:
     QByteArray m_record;
 };
 
-}  // namespace ivra::sim::rpc
+} // namespace ivra::sim::rpc

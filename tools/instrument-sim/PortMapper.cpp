@@ -44,7 +44,7 @@ quint16 portOfUniversal(const QByteArray& addr)
     return static_cast<quint16>(((hi & 0xff) << 8) | (lo & 0xff));
 }
 
-}  // namespace
+} // namespace
 
 PortMapper::PortMapper(QObject* parent) : QObject(parent)
 {
@@ -195,4 +195,4 @@ bool unregisterMapping(quint16 mapperPort, std::uint32_t program, std::uint32_t 
     return rpcCallTcp(mapperPort, PortMapper::kProgram, 2, kUnset, args.bytes(), &results);
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -34,7 +34,7 @@ public:
 private:
     rpc::AcceptStat dispatch(const rpc::Call& call, rpc::XdrReader& args, rpc::XdrWriter& results);
 
-    using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;  // program, version, protocol
+    using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>; // program, version, protocol
     QMap<Key, quint16> m_map;
     RpcServer* m_server;
 };
@@ -44,4 +44,4 @@ private:
 bool registerMapping(quint16 mapperPort, std::uint32_t program, std::uint32_t version, quint16 port);
 bool unregisterMapping(quint16 mapperPort, std::uint32_t program, std::uint32_t version);
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -122,7 +122,7 @@ void PtyTransport::readMaster()
     if (input.isEmpty()) {
         return;
     }
-    input.replace('\x11', QByteArray()).replace('\x13', QByteArray());  // XON, XOFF
+    input.replace('\x11', QByteArray()).replace('\x13', QByteArray()); // XON, XOFF
     const Session::Output out = m_session->feed(input);
     if (!out.bytes.isEmpty()) {
         writeMaster(out.bytes);
@@ -160,7 +160,9 @@ void PtyTransport::writeMaster(const QByteArray& bytes)
         if (n < 0 && errno == EAGAIN && stalls < 50) {
             // The client is not reading (or has sent XOFF): wait a little.
             ++stalls;
-            struct pollfd p {m_master, POLLOUT, 0};
+            struct pollfd p {
+                m_master, POLLOUT, 0
+            };
             ::poll(&p, 1, 20);
             continue;
         }
@@ -170,4 +172,4 @@ void PtyTransport::writeMaster(const QByteArray& bytes)
     }
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

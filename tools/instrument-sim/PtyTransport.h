@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

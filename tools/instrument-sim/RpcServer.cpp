@@ -9,8 +9,8 @@
 
 namespace ivra::sim {
 
-RpcServer::RpcServer(std::uint32_t program, std::uint32_t lowVersion, std::uint32_t highVersion,
-                     Dispatcher dispatcher, QObject* parent)
+RpcServer::RpcServer(std::uint32_t program, std::uint32_t lowVersion, std::uint32_t highVersion, Dispatcher dispatcher,
+                     QObject* parent)
     : QObject(parent), m_program(program), m_low(lowVersion), m_high(highVersion), m_dispatch(std::move(dispatcher))
 {
 }
@@ -151,4 +151,4 @@ bool rpcCallTcp(quint16 port, std::uint32_t program, std::uint32_t version, std:
     return false;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -54,4 +54,4 @@ private:
 bool rpcCallTcp(quint16 port, std::uint32_t program, std::uint32_t version, std::uint32_t procedure,
                 const QByteArray& args, QByteArray* results, int timeoutMs = 2000);
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

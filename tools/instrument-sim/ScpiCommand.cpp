@@ -109,7 +109,7 @@ bool isHeaderChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-}  // namespace
+} // namespace
 
 QList<ScpiCommand> ScpiCommand::parseMessage(const QByteArray& message)
 {
@@ -119,7 +119,7 @@ QList<ScpiCommand> ScpiCommand::parseMessage(const QByteArray& message)
     while (body.size() > blockEnd && (body.endsWith('\n') || body.endsWith('\r'))) {
         body.chop(1);
     }
-    QList<QByteArray> context;  // path of the previous command minus its last node
+    QList<QByteArray> context; // path of the previous command minus its last node
     for (const QByteArray& unit : splitOutside(body, ';')) {
         QByteArray text = trimmed(unit);
         if (text.isEmpty()) {
@@ -305,4 +305,4 @@ bool HeaderPattern::matches(const ScpiCommand& command, QList<int>* suffixes) co
     return matchFrom(0, command.nodes, 0, suffixes);
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

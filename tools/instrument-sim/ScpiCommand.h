@@ -8,11 +8,11 @@
 namespace ivra::sim {
 
 struct ScpiCommand {
-    QByteArray text;           // the command as sent, without terminator
-    QList<QByteArray> nodes;   // upper-case header nodes, absolute ("*IDN" for common commands)
+    QByteArray text;         // the command as sent, without terminator
+    QList<QByteArray> nodes; // upper-case header nodes, absolute ("*IDN" for common commands)
     bool query = false;
-    bool common = false;       // "*CLS", "*IDN?" ...
-    QByteArray parameters;     // everything after the header, outer blanks removed
+    bool common = false;   // "*CLS", "*IDN?" ...
+    QByteArray parameters; // everything after the header, outer blanks removed
 
     // Splits a program message at semicolons outside strings and blocks and
     // resolves relative headers against the previous command, as SCPI does
@@ -55,4 +55,4 @@ private:
     bool m_common = false;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -16,7 +16,7 @@ bool holdsBlock(const QByteArray& bytes)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 Session::Session(Instrument& instrument, QString transport, QByteArray terminator)
     : m_instrument(instrument), m_transport(std::move(transport)), m_terminator(std::move(terminator))
@@ -62,7 +62,7 @@ Session::Output Session::handle(const QList<QByteArray>& messages)
         in.transport = m_transport;
         m_instrument.transcript().add(std::move(in));
         if (message.trimmed().isEmpty()) {
-            continue;  // an empty line is no command
+            continue; // an empty line is no command
         }
         const Instrument::Response r = m_instrument.handle(message);
         if (r.hasReply) {
@@ -85,4 +85,4 @@ Session::Output Session::handle(const QList<QByteArray>& messages)
     return out;
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -15,14 +15,14 @@ class Instrument;
 class Session {
 public:
     struct Output {
-        QByteArray bytes;   // to send, terminators included
-        bool drop = false;  // close the connection after sending
+        QByteArray bytes;  // to send, terminators included
+        bool drop = false; // close the connection after sending
     };
 
     Session(Instrument& instrument, QString transport, QByteArray terminator);
 
     Output feed(const QByteArray& bytes);
-    Output endOfMessage();  // the transport marked the end of a message
+    Output endOfMessage(); // the transport marked the end of a message
     void event(const QString& text);
     // True while a message is partly received.
     bool pending() const { return m_framer.pending(); }
@@ -36,4 +36,4 @@ private:
     MessageFramer m_framer;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -19,8 +19,7 @@ std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument
 }
 
 Simulator::Simulator(SimulatorOptions options)
-    : m_options(std::move(options)),
-      m_instrument(std::make_unique<Instrument>(m_options.identity, m_options.clock))
+    : m_options(std::move(options)), m_instrument(std::make_unique<Instrument>(m_options.identity, m_options.clock))
 {
     m_thread.setObjectName(QStringLiteral("ivra-sim"));
 }
@@ -69,9 +68,9 @@ bool Simulator::start(QString* error)
                 }
             }
             if (ok && m_options.vxi11) {
-                auto* vxi = new Vxi11Transport(*m_instrument, m_options.bindAddress,
-                                               static_cast<quint16>(m_options.vxi11Port), m_options.portmapperPort,
-                                               m_context);
+                auto* vxi =
+                    new Vxi11Transport(*m_instrument, m_options.bindAddress, static_cast<quint16>(m_options.vxi11Port),
+                                       m_options.portmapperPort, m_context);
                 ok = vxi->start(&failure);
                 if (ok) {
                     m_vxi11Port = vxi->corePort();
@@ -115,4 +114,4 @@ void Simulator::stop()
     m_descriptions.clear();
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -33,21 +33,21 @@ class PtyTransport;
 struct SimulatorOptions {
     Identity identity;
     QString dialect = QStringLiteral("mox");
-    double speed = 1.0;          // run time passes this many times faster than the clock
-    int memorySteps = 1024;      // steps shared by the 16 programs
-    double loadOhm = 10.0;       // the load on the output, for measurements
-    int tcpPort = -1;            // raw SCPI: -1 off, 0 a free port
-    bool vxi11 = false;          // VXI-11 core channel
-    int vxi11Port = 0;           // its TCP port, 0 a free one
+    double speed = 1.0;     // run time passes this many times faster than the clock
+    int memorySteps = 1024; // steps shared by the 16 programs
+    double loadOhm = 10.0;  // the load on the output, for measurements
+    int tcpPort = -1;       // raw SCPI: -1 off, 0 a free port
+    bool vxi11 = false;     // VXI-11 core channel
+    int vxi11Port = 0;      // its TCP port, 0 a free one
     // Where VXI-11 clients ask for the core channel: 111 as usual (served by
     // the simulator itself when it can bind it, else registered with the port
     // mapper there); another port for tests; -1 none.
     int portmapperPort = 111;
-    QString ptyPath;             // symlink to the pseudo-terminal; empty: none
-    QString transcriptFile;      // empty: memory only
+    QString ptyPath;        // symlink to the pseudo-terminal; empty: none
+    QString transcriptFile; // empty: memory only
     QHostAddress bindAddress = QHostAddress(QHostAddress::LocalHost);
     FaultPlan faults;
-    Clock* clock = nullptr;      // null: the process clock
+    Clock* clock = nullptr; // null: the process clock
 };
 
 class Simulator {
@@ -64,8 +64,7 @@ public:
     Instrument& instrument() { return *m_instrument; }
     // Runs f with the Mox model while the engine is locked (to set up or
     // inspect memory, slots or the run); false when the dialect is not Mox.
-    template <typename F>
-    bool withMoxModel(F&& f)
+    template <typename F> bool withMoxModel(F&& f)
     {
         return m_instrument->locked([&f](Instrument& i) {
             auto* mox = dynamic_cast<MoxDialect*>(i.dialect());
@@ -79,7 +78,7 @@ public:
 
     quint16 tcpPort() const { return m_tcpPort; }
     quint16 vxi11Port() const { return m_vxi11Port; }
-    quint16 portmapperPort() const { return m_portmapperPort; }  // 0: none
+    quint16 portmapperPort() const { return m_portmapperPort; } // 0: none
     QString ptyPath() const { return m_options.ptyPath; }
     QString ptyDevice() const { return m_ptyDevice; }
     // Lines describing each transport, for the program's start-up message.
@@ -89,7 +88,7 @@ private:
     SimulatorOptions m_options;
     std::unique_ptr<Instrument> m_instrument;
     QThread m_thread;
-    QObject* m_context = nullptr;  // lives in m_thread; parent of the transports
+    QObject* m_context = nullptr; // lives in m_thread; parent of the transports
     bool m_running = false;
     quint16 m_tcpPort = 0;
     quint16 m_vxi11Port = 0;
@@ -101,4 +100,4 @@ private:
 // The dialect by name ("mox"); null for an unknown name.
 std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument);
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -49,7 +49,7 @@ void TcpTransport::accept()
         session->event(QStringLiteral("connected from %1").arg(socket->peerAddress().toString()));
         connect(socket, &QTcpSocket::readyRead, socket, [socket, session] {
             if (socket->state() != QAbstractSocket::ConnectedState) {
-                socket->readAll();  // dropped: nothing more is taken
+                socket->readAll(); // dropped: nothing more is taken
                 return;
             }
             const Session::Output out = session->feed(socket->readAll());
@@ -67,4 +67,4 @@ void TcpTransport::accept()
     }
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

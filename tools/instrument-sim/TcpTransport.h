@@ -30,4 +30,4 @@ private:
     QTcpServer* m_server = nullptr;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -126,10 +126,10 @@ QString Transcript::formatEntry(const TranscriptEntry& entry)
         dir = "--";
         break;
     }
-    return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') +
-           QLatin1String(dir) + QLatin1Char(' ') + entry.transport + QLatin1Char(' ') +
+    return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') + QLatin1String(dir) +
+           QLatin1Char(' ') + entry.transport + QLatin1Char(' ') +
            (entry.direction == TranscriptEntry::Direction::Event ? QString::fromUtf8(entry.bytes)
                                                                  : escape(entry.bytes));
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -17,11 +17,11 @@ namespace ivra::sim {
 struct TranscriptEntry {
     enum class Direction { Received, Sent, Event };
     Direction direction = Direction::Event;
-    bool block = false;        // the bytes hold an IEEE 488.2 definite-length block
-    QDateTime time;            // wall-clock time of the simulator's clock
-    std::int64_t ms = 0;       // monotonic milliseconds of the simulator's clock
-    QByteArray bytes;          // exactly as on the wire, terminator included
-    QString transport;         // "tcp", "pty", "vxi11", "local"
+    bool block = false;  // the bytes hold an IEEE 488.2 definite-length block
+    QDateTime time;      // wall-clock time of the simulator's clock
+    std::int64_t ms = 0; // monotonic milliseconds of the simulator's clock
+    QByteArray bytes;    // exactly as on the wire, terminator included
+    QString transport;   // "tcp", "pty", "vxi11", "local"
 
     // The bytes without a trailing LF, CR LF or CR.
     QByteArray text() const;
@@ -64,4 +64,4 @@ private:
     int m_limit = 0;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

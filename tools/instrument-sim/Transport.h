@@ -19,4 +19,4 @@ public:
     virtual QString describe() const = 0;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

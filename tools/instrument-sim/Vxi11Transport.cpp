@@ -50,7 +50,7 @@ enum Procedure : std::uint32_t {
     DestroyIntrChan = 26,
 };
 
-}  // namespace
+} // namespace
 
 struct Vxi11Transport::Link {
     std::unique_ptr<Session> session;
@@ -108,7 +108,7 @@ bool Vxi11Transport::start(QString* error)
             if (!args.i32(&lid)) {
                 return rpc::AcceptStat::GarbageArgs;
             }
-            results.i32(kNoError);  // nothing is ever in progress to abort
+            results.i32(kNoError); // nothing is ever in progress to abort
             return rpc::AcceptStat::Success;
         },
         this);
@@ -250,8 +250,8 @@ rpc::AcceptStat Vxi11Transport::dispatch(const rpc::Call& call, rpc::XdrReader& 
         std::uint32_t requestSize = 0;
         std::uint32_t ioTimeout = 0;
         std::uint32_t termChar = 0;
-        if (!args.i32(&lid) || !args.u32(&requestSize) || !args.u32(&ioTimeout) || !args.u32(&u) ||
-            !args.i32(&flags) || !args.u32(&termChar)) {
+        if (!args.i32(&lid) || !args.u32(&requestSize) || !args.u32(&ioTimeout) || !args.u32(&u) || !args.i32(&flags) ||
+            !args.u32(&termChar)) {
             return AcceptStat::GarbageArgs;
         }
         const auto l = link(lid);
@@ -288,7 +288,7 @@ rpc::AcceptStat Vxi11Transport::dispatch(const rpc::Call& call, rpc::XdrReader& 
         }
         const auto l = link(lid);
         results.i32(l ? kNoError : kInvalidLink);
-        results.u32(l && !l->output.isEmpty() ? 0x10 : 0);  // MAV: a reply is waiting
+        results.u32(l && !l->output.isEmpty() ? 0x10 : 0); // MAV: a reply is waiting
         return AcceptStat::Success;
     }
     case DeviceTrigger:
@@ -350,4 +350,4 @@ rpc::AcceptStat Vxi11Transport::dispatch(const rpc::Call& call, rpc::XdrReader& 
     }
 }
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

@@ -29,7 +29,7 @@ class XdrReader;
 class XdrWriter;
 struct Call;
 enum class AcceptStat : std::uint32_t;
-}  // namespace rpc
+} // namespace rpc
 
 class Vxi11Transport final : public Transport {
     Q_OBJECT
@@ -72,4 +72,4 @@ private:
     std::int32_t m_nextLink = 1;
 };
 
-}  // namespace ivra::sim
+} // namespace ivra::sim

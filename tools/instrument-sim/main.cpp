@@ -20,7 +20,7 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
                      qPrintable(cl.options.bindAddress.toString()));
     }
     ivra::sim::Simulator sim(cl.options);
-    sim.transcript().setMemoryLimit(10000);  // a long-running program keeps only its file complete
+    sim.transcript().setMemoryLimit(10000); // a long-running program keeps only its file complete
     if (!sim.start(&error)) {
         std::fprintf(stderr, "ivra-sim: %s\n", qPrintable(error));
         return 1;
