@@ -240,3 +240,13 @@ TEST_F(GraphView, KeysReachTheViewBeforeTheWindowsAccelerators)
     EXPECT_EQ(editor().display().bValueMax, 1);
     EXPECT_DOUBLE_EQ(layer().range.valueMax, 4);
 }
+
+TEST_F(GraphView, CopiesTheChartAsAnImage)
+{
+    makeSteps(3);
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(graph->onCommand(57634));
+    const QImage image = QApplication::clipboard()->image();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), graph->size() * graph->devicePixelRatio());
+}

@@ -11,6 +11,8 @@
 #include "views/CGridView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
