@@ -3,10 +3,12 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/controls/WindowPlacement.h"
+#include "shell/core/Placement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMenu>
 
 namespace ivra {
@@ -76,7 +78,8 @@ void CChildFrame::RestorePlacement(int state)
     } else {
         const AnchorRect r = placementOf(*this).readRect(m_profile);
         showNormal();
-        setGeometry(r.left, r.top, r.width(), r.height());
+        const QRect area = mdiArea() ? QRect(QPoint(0, 0), mdiArea()->viewport()->size()) : QRect();
+        setGeometry(placeableRect(QRect(r.left, r.top, r.width(), r.height()), area));
     }
 }
 

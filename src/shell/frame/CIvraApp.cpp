@@ -9,6 +9,7 @@
 #include "platform/StringTable.h"
 #include "shell/controls/CAboutDlg.h"
 #include "shell/core/CommandIds.h"
+#include "shell/core/Placement.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
@@ -137,7 +138,9 @@ bool CIvraApp::InitInstance()
             const int left = m_profile->getInt(QString(), QStringLiteral("Left"), 0);
             const int bottom = m_profile->getInt(QString(), QStringLiteral("Bottom"), 500);
             const int right = m_profile->getInt(QString(), QStringLiteral("Right"), 500);
-            f.setGeometry(left, top, right - left, bottom - top);
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            f.setGeometry(placeableRect(QRect(left, top, right - left, bottom - top),
+                                        screen ? screen->availableGeometry() : QRect()));
         } else if (f.PosIvra == 1) {
             f.showMaximized();
         }
