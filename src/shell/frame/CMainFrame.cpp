@@ -367,7 +367,6 @@ void CMainFrame::OnDestroy()
     }
     Config.display.ToolBar = m_toolBar->isVisibleTo(this) ? 1 : 0;
     Config.display.StatusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
-    Config.display.bWaveView = Config.display.bWaveView ? 1 : 0;
     writePlacement();
     m_profile.writeInt(QString(), QStringLiteral("bPos"), bPos);
     m_profile.writeInt(QString(), QStringLiteral("bFile"), bFile);
@@ -486,7 +485,6 @@ void CMainFrame::buildStatusBar()
 
 void CMainFrame::showMenuFor(bool hasDocument)
 {
-    m_menuHasDocument = hasDocument;
     QMenuBar* bar = menuBar();
     bar->clear();
     for (auto& entry : m_popups) {

@@ -207,10 +207,8 @@ private:
     std::map<int, Handler> m_handlers;
     std::map<Popup, QMenu*> m_popups;
     std::map<Popup, std::function<void(QMenu&)>> m_popupFillers;
-    QMenu* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     QAction* m_recentAnchor = nullptr;
-    bool m_menuHasDocument = false;
 
     std::function<void(CMainFrame&, bool)> m_waveViewHook;
     std::function<bool()> m_closeCheck;
