@@ -88,14 +88,14 @@ void BM_BareRequestReply(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CountingNotifier notifier;
     Notifier::setInstance(&notifier);
-    visa::Library::setSystemCandidates({});  // the program's own VISA layer
+    visa::Library::setSystemCandidates({}); // the program's own VISA layer
     sim::SimulatorOptions options;
     options.tcpPort = 0;
     options.vxi11 = true;

@@ -21,8 +21,8 @@ TEST(InterfaceSearch, ClassifiesResourcesIntoTheThreeLists)
         QStringLiteral("USB0::0x0F5D::0x1234::AB123456::INSTR"),
         QStringLiteral("TCPIP::192.168.1.20::inst0::INSTR"),
         QStringLiteral("GPIB10::3::INSTR"),
-        QStringLiteral("GPIB1::5::INSTR"),   // not hidden by GPIB10
-        QStringLiteral("gpib1::7::INSTR"),   // the same board again
+        QStringLiteral("GPIB1::5::INSTR"), // not hidden by GPIB10
+        QStringLiteral("gpib1::7::INSTR"), // the same board again
         QStringLiteral("TCPIP::10.0.0.1::5025::SOCKET"),
         QStringLiteral("ASRL1::INSTR"),
         QStringLiteral("USB0::0x0F5D::0x1234::") + QString(80, QLatin1Char('S')) + QStringLiteral("::INSTR"),
@@ -49,11 +49,11 @@ TEST(InterfaceDlgValues, ChecksOfTheConnectionTestAndOk)
         int maker;
         const char* text;
         P purpose;
-        QString message;  // empty: accepted
+        QString message; // empty: accepted
     };
     const QList<Row> rows = {
         {1, 1, "  ", P::Ok, str(465)},
-        {1, 5, "", P::Ok, QString()},  // the USB adapter needs no GPIB ID
+        {1, 5, "", P::Ok, QString()}, // the USB adapter needs no GPIB ID
         {1, 1, " GPIB0 ", P::Ok, QString()},
         {1, 1, "GPIB0::9", P::Ok, QStringLiteral("x")},
         {2, 1, "", P::Ok, str(349)},
@@ -75,7 +75,7 @@ TEST(InterfaceDlgValues, ChecksOfTheConnectionTestAndOk)
         if (r.message.isEmpty()) {
             EXPECT_TRUE(message.isEmpty()) << r.text << ": " << message.toStdString();
         } else if (r.message == QLatin1String("x")) {
-            EXPECT_FALSE(message.isEmpty()) << r.text;  // refused before it reaches a resource name
+            EXPECT_FALSE(message.isEmpty()) << r.text; // refused before it reaches a resource name
         } else {
             EXPECT_EQ(message, r.message) << r.text;
         }
@@ -104,16 +104,16 @@ struct Console : ::testing::Test {
         QStringList shown;
         for (const QString& command : commands) {
             shown << c.send(command, [](const QString& cmd, QString& reply) {
-                           if (cmd.startsWith(QLatin1String("ERR"))) {
-                               reply = str(245) + QStringLiteral("-100,\"Command error\"");
-                               return -1;
-                           }
-                           if (cmd.startsWith(QLatin1String("LINK"))) {
-                               return 0;
-                           }
-                           reply = cmd.contains(QLatin1Char('?')) ? QStringLiteral("answer") : QStringLiteral("OK");
-                           return 1;
-                       }).shown;
+                          if (cmd.startsWith(QLatin1String("ERR"))) {
+                              reply = str(245) + QStringLiteral("-100,\"Command error\"");
+                              return -1;
+                          }
+                          if (cmd.startsWith(QLatin1String("LINK"))) {
+                              return 0;
+                          }
+                          reply = cmd.contains(QLatin1Char('?')) ? QStringLiteral("answer") : QStringLiteral("OK");
+                          return 1;
+                      }).shown;
         }
         return shown;
     }
@@ -137,9 +137,9 @@ TEST_F(Console, HistoryRules)
     // Newest first; the repeated newest stays once; errors and failures stay out.
     EXPECT_EQ(c.entries(), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A?")}));
 
-    sendAll(c, {QStringLiteral("A?")});  // an older entry moves to the newest place
+    sendAll(c, {QStringLiteral("A?")}); // an older entry moves to the newest place
     EXPECT_EQ(c.entries(), (QStringList{QStringLiteral("A?"), QStringLiteral("C"), QStringLiteral("B")}));
-    sendAll(c, {QStringLiteral("a?")});  // case matters
+    sendAll(c, {QStringLiteral("a?")}); // case matters
     EXPECT_EQ(c.entries().size(), 4);
 
     for (int i = 0; i < 8; ++i) {
@@ -147,7 +147,7 @@ TEST_F(Console, HistoryRules)
     }
     EXPECT_EQ(c.entries().size(), 10);
     EXPECT_EQ(c.entries().first(), QStringLiteral("CMD7"));
-    EXPECT_EQ(c.entries().last(), QStringLiteral("A?"));  // the two oldest, B and C, were dropped
+    EXPECT_EQ(c.entries().last(), QStringLiteral("A?")); // the two oldest, B and C, were dropped
 
     c.saveHistory(*profile);
     EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("Cmd0"), QString()), QStringLiteral("A?"));
@@ -180,4 +180,4 @@ TEST_F(Console, DefaultCommandAndNoteByMachineKind)
     EXPECT_EQ(c.lastCommand(), QStringLiteral("OUTP?"));
 }
 
-}  // namespace
+} // namespace

@@ -65,12 +65,12 @@ TEST_F(Dialogs, ConsoleSendsShowsAndKeepsItsHistory)
         dlg.commandBox()->setEditText(QStringLiteral("BAD"));
         dlg.sendButton()->click();
         EXPECT_TRUE(dlg.resultBox()->text().startsWith(str(245)));
-        EXPECT_EQ(dlg.commandBox()->count(), 1);  // the failed command stays out of the list
+        EXPECT_EQ(dlg.commandBox()->count(), 1); // the failed command stays out of the list
 
         dlg.commandBox()->setEditText(QString());
         dlg.sendButton()->click();
         EXPECT_EQ(notifier.last(), str(352));
-        dlg.reject();  // Cancel: no "SetCmd"
+        dlg.reject(); // Cancel: no "SetCmd"
     }
     EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("Cmd0"), QString()), QStringLiteral("*IDN?"));
     EXPECT_FALSE(profile->contains(QStringLiteral("Config"), QStringLiteral("SetCmd")));
@@ -84,7 +84,8 @@ TEST_F(Dialogs, ConsoleSendsShowsAndKeepsItsHistory)
         dlg.okButton()->setFocus();
         dlg.okButton()->click();
     }
-    EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("SetCmd"), QString()), QStringLiteral("OUTP?"));
+    EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("SetCmd"), QString()),
+              QStringLiteral("OUTP?"));
     EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("Cmd0"), QStringLiteral("x")), QString());
 }
 
@@ -178,8 +179,8 @@ TEST_F(Dialogs, FailedConnectionTestSaysSo)
     dlg.lanBox()->setEditText(QStringLiteral("10.0.0.1::5025::SOCKET"));
     notifier.clear();
     dlg.OnConnectionTest();
-    EXPECT_NE(notifier.last(), str(354));  // refused before the test runs
+    EXPECT_NE(notifier.last(), str(354)); // refused before the test runs
     EXPECT_FALSE(dlg.OnOK());
 }
 
-}  // namespace
+} // namespace

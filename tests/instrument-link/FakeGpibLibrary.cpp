@@ -4,17 +4,16 @@
 // library name so each transport binds "its" library.
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -114,7 +113,7 @@ long stripEnding(char* buffer, long n)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 // ---- control, for the tests --------------------------------------------
 FAKE_EXPORT void fake_reset(int port)
@@ -377,7 +376,7 @@ int status(const char* fn, bool ok, int err)
     g_iberr = forced;
     return forced == 0 && ok ? 0x100 : kErr;
 }
-}  // namespace
+} // namespace
 FAKE_EXPORT int ibdev(int board, int pad, int sad, int tmo, int eot, int eos)
 {
     std::lock_guard<std::mutex> lock(g_mutex);

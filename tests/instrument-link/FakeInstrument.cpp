@@ -63,8 +63,8 @@ bool FakeInstrumentBase::answerLines(int fd, QByteArray& pending)
         if (!answer.bytes.isEmpty()) {
             qsizetype off = 0;
             while (off < answer.bytes.size()) {
-                const ssize_t w = ::write(fd, answer.bytes.constData() + off,
-                                          static_cast<size_t>(answer.bytes.size() - off));
+                const ssize_t w =
+                    ::write(fd, answer.bytes.constData() + off, static_cast<size_t>(answer.bytes.size() - off));
                 if (w <= 0) {
                     return false;
                 }
@@ -86,7 +86,7 @@ void FakeInstrumentBase::serve(int fd)
         const int r = ::poll(&p, 1, 20);
         if (r <= 0) {
             if (m_splitOnIdle && !pending.isEmpty()) {
-                pending += '\n';  // a message framed by the bus, not by a line end
+                pending += '\n'; // a message framed by the bus, not by a line end
                 if (!answerLines(fd, pending)) {
                     return;
                 }
@@ -97,7 +97,7 @@ void FakeInstrumentBase::serve(int fd)
             if (!m_keepOnHangUp) {
                 return;
             }
-            ::usleep(10000);  // no one has the terminal open yet, or it was closed
+            ::usleep(10000); // no one has the terminal open yet, or it was closed
             continue;
         }
         char buf[4096];
@@ -125,7 +125,7 @@ FakePtyInstrument::FakePtyInstrument()
     if (::openpty(&m_master, &slave, name, &raw, nullptr) == 0) {
         m_slavePath = QString::fromLocal8Bit(name);
         m_keepOnHangUp = true;
-        ::close(slave);  // the link opens it by name
+        ::close(slave); // the link opens it by name
         m_thread = std::thread([this] {
             serve(m_master);
             hangUp();
@@ -189,4 +189,4 @@ FakeTcpInstrument::~FakeTcpInstrument()
     ::close(m_listen);
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test

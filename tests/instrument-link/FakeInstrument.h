@@ -16,8 +16,8 @@ namespace ivra::test {
 
 struct Answer {
     QByteArray bytes;  // written back (empty: silent)
-    bool drop = false;  // close the connection after writing
-    int delayMs = 0;    // wait before writing
+    bool drop = false; // close the connection after writing
+    int delayMs = 0;   // wait before writing
 };
 
 using Handler = std::function<Answer(const QByteArray& line)>;
@@ -25,7 +25,7 @@ using Handler = std::function<Answer(const QByteArray& line)>;
 class FakeInstrumentBase {
 public:
     virtual ~FakeInstrumentBase() = default;
-    QList<QByteArray> lines() const;  // received, terminator included
+    QList<QByteArray> lines() const; // received, terminator included
     // Waits (real time) until at least n lines have arrived.
     bool waitForLines(int n, int timeoutMs = 2000) const;
     void setHandler(Handler handler);
@@ -35,8 +35,8 @@ public:
     void setSplitOnIdle(bool on) { m_splitOnIdle = on; }
 
 protected:
-    void serve(int fd);  // reads and answers until the fd closes or stop is set
-    bool answerLines(int fd, QByteArray& pending);  // false when the connection ends
+    void serve(int fd);                            // reads and answers until the fd closes or stop is set
+    bool answerLines(int fd, QByteArray& pending); // false when the connection ends
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_splitAtCr{true};
     std::atomic<bool> m_splitOnIdle{false};
@@ -74,4 +74,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -27,7 +27,7 @@ void record(const std::string& call)
     g_calls += '\n';
 }
 
-}  // namespace
+} // namespace
 
 using ivra::visa::Session;
 using ivra::visa::Status;

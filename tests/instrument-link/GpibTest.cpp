@@ -6,16 +6,15 @@
 #include "instrument/link/CInterface.h"
 #include "instrument/link/LinkTexts.h"
 #include "instrument/link/VisaLibrary.h"
-
-#include <QLibrary>
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
-#include <dlfcn.h>
-
-#include <string>
+#include <QLibrary>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <string>
 
 using namespace ivra;
 using ivra::test::Answer;
@@ -34,7 +33,7 @@ public:
     ~FakeBoard()
     {
         if (m_handle) {
-            reset(0);  // lets go of the instrument connection
+            reset(0); // lets go of the instrument connection
             ::dlclose(m_handle);
         }
     }
@@ -44,17 +43,14 @@ public:
     void reset(int port) { call<void (*)(int)>("fake_reset")(port); }
     QStringList calls()
     {
-        return QString::fromLatin1(call<const char* (*)()>("fake_calls")()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromLatin1(call<const char* (*)()>("fake_calls")())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     void setResult(const char* fn, int value) { call<void (*)(const char*, int)>("fake_set_result")(fn, value); }
     void setStatus10(int value) { call<void (*)(int)>("fake_set_status10")(value); }
 
 private:
-    template <typename Fn>
-    Fn call(const char* symbol)
-    {
-        return reinterpret_cast<Fn>(::dlsym(m_handle, symbol));
-    }
+    template <typename Fn> Fn call(const char* symbol) { return reinterpret_cast<Fn>(::dlsym(m_handle, symbol)); }
     void* m_handle;
 };
 
@@ -63,7 +59,8 @@ struct GpibLink : ::testing::Test {
     {
         BoardLibrary::setSearchPaths({QStringLiteral(IVRA_FAKE_GPIB_DIR)});
         tcp.setHandler([](const QByteArray& line) -> Answer {
-            if (line == "*IDN?") return {"TORVANE,MOX1,12345678,2.20\r\n"};
+            if (line == "*IDN?")
+                return {"TORVANE,MOX1,12345678,2.20\r\n"};
             return {};
         });
     }
@@ -95,19 +92,29 @@ TEST_F(GpibLink, EachBoardOpensWithItsCallsAndExchangesALine)
         QStringList openCalls;
     };
     const QList<Row> rows = {
-        {LinkKind::RatocUsbGpib, false, "U2GPLIB",
+        {LinkKind::RatocUsbGpib,
+         false,
+         "U2GPLIB",
          {"gp_init(0,0,0)", "gp_cli()", "gp_ren()", "gp_delm(l,0xA)", "gp_delm(t,0x8A)"}},
-        {LinkKind::RatocGpib, true, "GPLIB2K",
+        {LinkKind::RatocGpib,
+         true,
+         "GPLIB2K",
          // The alternate open gives kind 8 the CR delimiters and the set-up commands.
          {"gp_init(0,0,0)", "gp_cli()", "gp_ren()", "gp_tmout(1000)", "gp_delm(l,0x0)", "gp_delm(t,0x80)",
           "gp_wrt(5,TERM 0)", "gp_wrt(5,HEAD 0)"}},
-        {LinkKind::InterfaceGpib, false, "GPC4304",
+        {LinkKind::InterfaceGpib,
+         false,
+         "GPC4304",
          {"PciGpibExInitBoard(0,0)", "PciGpibExSetConfig(0,/SDELIM=LF+EOI /RDELIM=LF+EOI)", "PciGpibExSetIfc(0,1)",
           "PciGpibExSetRen(0)"}},
-        {LinkKind::ContecGpib, false, "ApiGpib1",
+        {LinkKind::ContecGpib,
+         false,
+         "ApiGpib1",
          {"GpExit()", "GpIni()", "GpBoardsts(10)", "GpIfc(1)", "GpRen()", "GpTimeout(10000)", "GpDelim(3,1)"}},
         {LinkKind::SiclGpib, false, "sicl", {"iopen(gpib0,5)", "itimeout(7,2000)"}},
-        {LinkKind::SiclGpib, true, "RpGpib1",
+        {LinkKind::SiclGpib,
+         true,
+         "RpGpib1",
          {"GpSetParam(127.0.0.1,0,255,1000)", "GpExit()", "GpIni()", "GpIfc(1)", "GpRen()", "GpTimeout(10000)",
           "GpDelim(3,1)", "GpTalk({2,0,5},6)", "GpTalk({2,0,5},6)"}},
         {LinkKind::VisaGpib, true, "gpib", {"ibdev(0,5,0,11,1,0)", "ibclr(3)", "ibwrt(3,6)", "ibwrt(3,6)"}},
@@ -200,7 +207,7 @@ TEST_F(GpibLink, ContecBoardRules)
 {
     FakeBoard fake("ApiGpib1");
     fake.reset(tcp.port());
-    fake.setStatus10(1);  // not the system controller: no IFC and REN
+    fake.setStatus10(1); // not the system controller: no IFC and REN
     configure(LinkKind::ContecGpib, 0);
     ASSERT_EQ(link.Open(), 1);
     EXPECT_FALSE(fake.calls().contains(QStringLiteral("GpIfc(1)")));
@@ -231,13 +238,13 @@ TEST_F(GpibLink, SiclBlockWriteSendsOneLfMoreAndNiPacedWritePauses)
     ASSERT_EQ(link.WriteBytesPaced(block, 7), 1);
     EXPECT_EQ(clock.sleptMs() - slept, 4000);
     const QStringList calls = ni.calls();
-    EXPECT_EQ(calls.mid(calls.size() - 3),
-              (QStringList{QStringLiteral("ibeos(3,0x1000)"), QStringLiteral("ibwrt(3,7)"), QStringLiteral("ibeos(3,0x140A)")}));
+    EXPECT_EQ(calls.mid(calls.size() - 3), (QStringList{QStringLiteral("ibeos(3,0x1000)"), QStringLiteral("ibwrt(3,7)"),
+                                                        QStringLiteral("ibeos(3,0x140A)")}));
     EXPECT_EQ(link.Close(), 1);
     EXPECT_TRUE(ni.calls().contains(QStringLiteral("ibonl(3,0)")));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -260,7 +267,7 @@ TEST_F(GpibLink, GpibThroughTheBuiltInVisaUsesLinuxGpib)
     BoardLibrary::setSearchPaths({QStringLiteral("/nonexistent")});
     CInterface other;
     CInterface::Settings s = link.settings();
-    s.gpibId = QStringLiteral("GPIB3");  // no system linux-gpib either on a test machine
+    s.gpibId = QStringLiteral("GPIB3"); // no system linux-gpib either on a test machine
     other.setSettings(s);
     notifier.clear();
     if (QLibrary(QStringLiteral("gpib"), 0).load()) {
@@ -271,4 +278,4 @@ TEST_F(GpibLink, GpibThroughTheBuiltInVisaUsesLinuxGpib)
     visa::Library::setSystemCandidates({QStringLiteral("visa"), QStringLiteral("rsvisa")});
 }
 
-}  // namespace
+} // namespace

@@ -59,10 +59,11 @@ TEST_F(LinkFixture, ResourceStringsFromSettings)
         int kind, address;
         const char *findUsb, *findLan, *gpibId, *spare;
         bool alternate;
-        const char* resource;  // nullptr: refused
+        const char* resource; // nullptr: refused
     };
     const Row rows[] = {
-        {6, 99, "USB0::0x0F5D::0x1234::AB123456::INSTR", "192.168.0.5", "", "", false, "TCPIP::192.168.0.5::inst0::INSTR"},
+        {6, 99, "USB0::0x0F5D::0x1234::AB123456::INSTR", "192.168.0.5", "", "", false,
+         "TCPIP::192.168.0.5::inst0::INSTR"},
         {6, 99, "", "lab-psu.example", "", "", false, "TCPIP::lab-psu.example::inst0::INSTR"},
         {6, 4660, "USB0::0x0F5D::0x1234::AB123456::INSTR", "", "", "", false, "USB0::0x0F5D::0x1234::AB123456::INSTR"},
         {6, 1234, "AB123456", "", "", "", false, "USB0::0x0F5D::0x1234::AB123456::INSTR"},
@@ -124,7 +125,8 @@ TEST(LinkTexts, MessagesPerTransportAndCode)
         {linktext::nationalInstruments(6), "GPIB[National Instruments]:タイムアウトが発生しました。"},
         {linktext::nationalInstruments(9), "GPIB[National Instruments]: error code 9"},
         {linktext::contec(254), "GPIB[Contec]:タイムアウト。"},
-        {linktext::contecNet(101), "RP-GPIB[Contec]:アクセスエラー。設定ユーティリティにてIPアドレスを確認してください。(エラーコード101)"},
+        {linktext::contecNet(101),
+         "RP-GPIB[Contec]:アクセスエラー。設定ユーティリティにてIPアドレスを確認してください。(エラーコード101)"},
         {linktext::contecNet(5), "GPIB[Contec]: error code 5"},
         {linktext::sicl(3), "Agilent: GPIBデータ送信に失敗しました。"},
         {linktext::sicl(99), "Agilent GPIBエラー。"},
@@ -184,8 +186,10 @@ TEST_F(VisaSocket, WholeRepliesOfAnyLengthAndEmptyReplyIsAFailure)
 {
     const QByteArray longReply = QByteArray(5000, 'a') + "," + QByteArray(300, 'b');
     tcp.setHandler([&](const QByteArray& line) -> Answer {
-        if (line == "LONG?") return {"  " + longReply + " \r\n"};
-        if (line == "BLANK?") return {" \t\n"};
+        if (line == "LONG?")
+            return {"  " + longReply + " \r\n"};
+        if (line == "BLANK?")
+            return {" \t\n"};
         return {};
     });
     ASSERT_EQ(visa.Open(), 1);
@@ -204,9 +208,12 @@ TEST_F(VisaSocket, WholeRepliesOfAnyLengthAndEmptyReplyIsAFailure)
 TEST_F(VisaSocket, TimeOutAndDropEachSayWhatHappened)
 {
     tcp.setHandler([](const QByteArray& line) -> Answer {
-        if (line == "SLOW?") return {"late\n", false, 600};
-        if (line == "NEXT?") return {"next\n"};
-        if (line == "BYE?") return {QByteArray(), true};
+        if (line == "SLOW?")
+            return {"late\n", false, 600};
+        if (line == "NEXT?")
+            return {"next\n"};
+        if (line == "BYE?")
+            return {QByteArray(), true};
         return {};
     });
     ASSERT_EQ(visa.Open(), 1);
@@ -239,7 +246,7 @@ TEST_F(VisaSocket, OpenFailureWordingAndMissingLibrary)
     notifier.clear();
     EXPECT_EQ(none.OpenResourceManager(), 0);
     EXPECT_EQ(notifier.last(), QString::fromUtf8("VISAライブラリがセットアップされていません。"));
-    EXPECT_EQ(none.Close(), 0);  // never loaded
+    EXPECT_EQ(none.Close(), 0); // never loaded
     visa::Library::setLoader({});
 }
 
@@ -247,7 +254,8 @@ TEST_F(LinkFixture, LanLinkOverSocketGetsPostOpenCommandsForOtherKinds)
 {
     test::FakeTcpInstrument tcp;
     tcp.setHandler([](const QByteArray& line) -> Answer {
-        if (line == "ID?") return {"KIND0\n"};
+        if (line == "ID?")
+            return {"KIND0\n"};
         return {};
     });
     CInterface::Settings s;
@@ -262,7 +270,7 @@ TEST_F(LinkFixture, LanLinkOverSocketGetsPostOpenCommandsForOtherKinds)
     EXPECT_TRUE(tcp.lines().isEmpty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -279,7 +287,8 @@ struct UsbtmcTree : LinkFixture {
         writeFile(QStringLiteral("devices/1-1/idVendor"), "0f5d\n");
         writeFile(QStringLiteral("devices/1-1/idProduct"), "1234\n");
         writeFile(QStringLiteral("devices/1-1/serial"), "AB123456\n");
-        QFile::link(root.filePath(QStringLiteral("devices/1-1/1-1:1.0")), root.filePath(QStringLiteral("class/usbtmc0/device")));
+        QFile::link(root.filePath(QStringLiteral("devices/1-1/1-1:1.0")),
+                    root.filePath(QStringLiteral("class/usbtmc0/device")));
         QFile::link(pty.slavePath(), root.filePath(QStringLiteral("dev/usbtmc0")));
         visa::UsbtmcBackend::setRoots(root.filePath(QStringLiteral("class")), root.filePath(QStringLiteral("dev")));
     }
@@ -325,14 +334,15 @@ TEST_F(UsbtmcTree, UsbLinkReachesTheDeviceFoundBySerialNumber)
 {
     pty.setSplitOnIdle(true);
     pty.setHandler([](const QByteArray& line) -> Answer {
-        if (line == "*IDN?") return {"TORVANE,MOX1,AB123456,2.20\n"};
+        if (line == "*IDN?")
+            return {"TORVANE,MOX1,AB123456,2.20\n"};
         return {};
     });
     CInterface::Settings s;
     s.linkKind = 6;
     s.address = 1234;
     s.machineKind = machine::Mox;
-    s.findUsb = QStringLiteral("AB123456");  // typed, not found: the resource is built from it
+    s.findUsb = QStringLiteral("AB123456"); // typed, not found: the resource is built from it
     link.setSettings(s);
     link.visa().setIoTimeout(500);
     ASSERT_EQ(link.Open(), 1);
@@ -349,7 +359,7 @@ TEST_F(UsbtmcTree, UsbLinkReachesTheDeviceFoundBySerialNumber)
     EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), linktext::visa(2, false));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -358,7 +368,8 @@ TEST_F(LinkFixture, SystemVisaLibraryIsBoundByNameWhenPresent)
     const QString dir = QStringLiteral(IVRA_FAKE_VISA_DIR);
     test::FakeTcpInstrument tcp;
     tcp.setHandler([](const QByteArray& line) -> Answer {
-        if (line == "*IDN?") return {"TORVANE,MOX1,1,2.20\n"};
+        if (line == "*IDN?")
+            return {"TORVANE,MOX1,1,2.20\n"};
         return {};
     });
     // A library that lacks one of the calls is not used: the built-in VISA serves.
@@ -384,11 +395,12 @@ TEST_F(LinkFixture, SystemVisaLibraryIsBoundByNameWhenPresent)
     const QStringList seen = QString::fromLatin1(calls()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ::dlclose(handle);
     const QString resource = num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", tcp.port());
-    EXPECT_EQ(seen.mid(0, 5), (QStringList{QStringLiteral("viOpenDefaultRM"), QStringLiteral("viOpen ") + resource + QStringLiteral(" 0 0"),
-                                           QStringLiteral("viSetAttribute 0x3FFF001A 10000"),
-                                           QStringLiteral("viSetAttribute 0x3FFF0018 10"),
-                                           QStringLiteral("viSetAttribute 0x3FFF0038 1")}));
-    EXPECT_EQ(seen.value(5), QStringLiteral("viWrite 6"));  // "*IDN?" and the LF that ends a socket message
+    EXPECT_EQ(
+        seen.mid(0, 5),
+        (QStringList{QStringLiteral("viOpenDefaultRM"), QStringLiteral("viOpen ") + resource + QStringLiteral(" 0 0"),
+                     QStringLiteral("viSetAttribute 0x3FFF001A 10000"), QStringLiteral("viSetAttribute 0x3FFF0018 10"),
+                     QStringLiteral("viSetAttribute 0x3FFF0038 1")}));
+    EXPECT_EQ(seen.value(5), QStringLiteral("viWrite 6")); // "*IDN?" and the LF that ends a socket message
 }
 
-}  // namespace
+} // namespace

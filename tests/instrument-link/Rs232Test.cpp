@@ -51,7 +51,7 @@ TEST(Rs232Settings, PortPathAndLineSettingsByMachineKind)
     struct Row {
         int kind, flag, baud, stop;
     };
-    const Row rows[] = {{3, 1, 9600, 1}, {3, 0, 19200, 1}, {5, 0, 19200, 2}, {6, 0, 19200, 1}, {7, 0, 19200, 1},
+    const Row rows[] = {{3, 1, 9600, 1},  {3, 0, 19200, 1}, {5, 0, 19200, 2}, {6, 0, 19200, 1}, {7, 0, 19200, 1},
                         {8, 1, 19200, 1}, {0, 0, 9600, 2},  {2, 0, 9600, 2},  {4, 0, 9600, 2}};
     for (const Row& r : rows) {
         const auto s = CRs232::lineSettings(r.kind, r.flag);
@@ -63,9 +63,12 @@ TEST(Rs232Settings, PortPathAndLineSettingsByMachineKind)
 TEST_F(Rs232Link, MoxExchangeEndsInLfAndRepliesLoseOnlyTheirOwnEnding)
 {
     answer([](const QByteArray& line) -> Answer {
-        if (line == "*IDN?") return {"TORVANE,MOX1,12345678,2.20\r\n"};
-        if (line == "EMPTY?") return {"\r\n"};
-        if (line == "LF?") return {"1\n"};
+        if (line == "*IDN?")
+            return {"TORVANE,MOX1,12345678,2.20\r\n"};
+        if (line == "EMPTY?")
+            return {"\r\n"};
+        if (line == "LF?")
+            return {"1\n"};
         return {};
     });
     ASSERT_EQ(link.Open(), 1);
@@ -79,7 +82,7 @@ TEST_F(Rs232Link, MoxExchangeEndsInLfAndRepliesLoseOnlyTheirOwnEnding)
     EXPECT_EQ(reply, QString());
     ASSERT_EQ(link.SendLine(QStringLiteral("LF?")), 1);
     ASSERT_EQ(link.ReadLine(reply), 1);
-    EXPECT_EQ(reply, QStringLiteral("1"));  // only its own LF goes, not the digit
+    EXPECT_EQ(reply, QStringLiteral("1")); // only its own LF goes, not the digit
     EXPECT_EQ(link.Close(), 1);
 
     // The Mox gets no post-open command from Open; every line ends in LF.
@@ -118,10 +121,13 @@ TEST_F(Rs232Link, PostOpenCommandsByMachineKind)
 TEST_F(Rs232Link, EachReadFailureHasItsOwnMessage)
 {
     answer([](const QByteArray& line) -> Answer {
-        if (line == "GARBAGE?") return {QByteArray("\x01\x02\xff\x10zz\r\n", 8)};
-        if (line == "LONG?") return {QByteArray(CRs232::kMaxLine, 'x') + "\n"};
-        if (line == "FITS?") return {QByteArray(CRs232::kMaxLine - 1, 'y') + "\n"};
-        return {};  // silent
+        if (line == "GARBAGE?")
+            return {QByteArray("\x01\x02\xff\x10zz\r\n", 8)};
+        if (line == "LONG?")
+            return {QByteArray(CRs232::kMaxLine, 'x') + "\n"};
+        if (line == "FITS?")
+            return {QByteArray(CRs232::kMaxLine - 1, 'y') + "\n"};
+        return {}; // silent
     });
     ASSERT_EQ(link.Open(), 1);
     QString reply = QStringLiteral("unchanged");
@@ -154,15 +160,17 @@ TEST_F(Rs232Link, EachReadFailureHasItsOwnMessage)
 TEST_F(Rs232Link, LateReplyAfterTimeOutDoesNotAnswerTheNextQuery)
 {
     answer([](const QByteArray& line) -> Answer {
-        if (line == "SLOW?") return {"slow\r\n", false, 500};
-        if (line == "FAST?") return {"fast\r\n"};
+        if (line == "SLOW?")
+            return {"slow\r\n", false, 500};
+        if (line == "FAST?")
+            return {"fast\r\n"};
         return {};
     });
     ASSERT_EQ(link.Open(), 1);
     QString reply;
     ASSERT_EQ(link.SendLine(QStringLiteral("SLOW?")), 1);
     EXPECT_EQ(link.ReadLine(reply), 0);
-    usleep(600 * 1000);  // the late reply has arrived by now
+    usleep(600 * 1000); // the late reply has arrived by now
     ASSERT_EQ(link.SendLine(QStringLiteral("FAST?")), 1);
     ASSERT_EQ(link.ReadLine(reply), 1);
     EXPECT_EQ(reply, QStringLiteral("fast"));
@@ -171,7 +179,8 @@ TEST_F(Rs232Link, LateReplyAfterTimeOutDoesNotAnswerTheNextQuery)
 TEST_F(Rs232Link, DroppedConnectionIsAReadFailureNotATimeOut)
 {
     answer([](const QByteArray& line) -> Answer {
-        if (line == "BYE?") return {QByteArray(), true};
+        if (line == "BYE?")
+            return {QByteArray(), true};
         return {};
     });
     ASSERT_EQ(link.Open(), 1);
@@ -188,7 +197,8 @@ TEST_F(Rs232Link, OpenFailuresAndPortRules)
 {
     profile->writeString(QStringLiteral("Config"), QStringLiteral("ComPath3"), QStringLiteral("/nonexistent/tty"));
     EXPECT_EQ(link.Open(), 0);
-    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8("RS-232C:COMポートのオープンに失敗しました。"));
+    EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0),
+              QString::fromUtf8("RS-232C:COMポートのオープンに失敗しました。"));
     EXPECT_TRUE(notifier.last().contains(QStringLiteral("/nonexistent/tty")));
     EXPECT_EQ(link.Close(), 1);
 
@@ -215,4 +225,4 @@ TEST_F(Rs232Link, CommandThatWouldSmuggleASecondLineIsRefused)
     EXPECT_TRUE(pty.lines().isEmpty());
 }
 
-}  // namespace
+} // namespace

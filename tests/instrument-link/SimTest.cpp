@@ -54,7 +54,8 @@ struct SerialConsole : ::testing::Test {
     }
     CommandConsole::Outcome send(const QString& command)
     {
-        return console.send(command, [this](const QString& c, QString& reply) { return mox.SendCommand(c, reply, 0, 0); });
+        return console.send(command,
+                            [this](const QString& c, QString& reply) { return mox.SendCommand(c, reply, 0, 0); });
     }
 
     QTemporaryDir dir;
@@ -92,13 +93,29 @@ TEST_F(SerialConsole, EachFailureHasItsOwnMessageAndLeavesNoLinkOpen)
         const char* command;
         std::function<void(sim::FaultPlan&)> fault;
         int result;
-        QString message;  // shown by the link; empty: none
+        QString message; // shown by the link; empty: none
     };
     const QList<Row> rows = {
-        {"MEAS:VOLT?", [](sim::FaultPlan& f) { f.noReply = {true, "MEAS"}; }, 0, linktext::rs232(4)},
-        {"MEAS:CURR?", [](sim::FaultPlan& f) { f.garbage = {true, "MEAS"}; }, 0, linktext::rs232(6)},
-        {"VOLT 5", [](sim::FaultPlan& f) { f.errors = {{"VOLT", -222}}; }, -1, QString()},
-        {"OUTP?", [](sim::FaultPlan& f) { f.dropOn = {true, "OUTP"}; }, 0, linktext::rs232(3)},
+        {"MEAS:VOLT?",
+         [](sim::FaultPlan& f) {
+             f.noReply = {true, "MEAS"};
+         },
+         0, linktext::rs232(4)},
+        {"MEAS:CURR?",
+         [](sim::FaultPlan& f) {
+             f.garbage = {true, "MEAS"};
+         },
+         0, linktext::rs232(6)},
+        {"VOLT 5",
+         [](sim::FaultPlan& f) {
+             f.errors = {{"VOLT", -222}};
+         },
+         -1, QString()},
+        {"OUTP?",
+         [](sim::FaultPlan& f) {
+             f.dropOn = {true, "OUTP"};
+         },
+         0, linktext::rs232(3)},
     };
     for (const Row& r : rows) {
         sim::FaultPlan plan;
@@ -149,7 +166,8 @@ TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
     link.setSettings(s);
     CMox mox(link);
     QString reply;
-    ASSERT_EQ(mox.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0), 1) << notifier.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0), 1)
+        << notifier.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(reply, QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
     EXPECT_FALSE(link.isOpen());
 
@@ -161,4 +179,4 @@ TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
     raw.Close();
 }
 
-}  // namespace
+} // namespace

@@ -103,8 +103,8 @@ void CCommandDlg::OnSend()
 
 void CCommandDlg::OnClear()
 {
-    if (Notifier::instance().show(str(143), MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No)
-        != MessageAnswer::Yes) {
+    if (Notifier::instance().show(str(143), MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No) !=
+        MessageAnswer::Yes) {
         return;
     }
     m_console.clear();
@@ -116,11 +116,11 @@ void CCommandDlg::OnClear()
 void CCommandDlg::okRequested(bool okHasFocus)
 {
     if (!okHasFocus) {
-        OnSend();  // Enter sends: the run button is the default
+        OnSend(); // Enter sends: the run button is the default
         return;
     }
     CommandConsole::saveLastCommand(m_profile, m_command->currentText());
     accept();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -45,4 +45,4 @@ private:
     QLabel* m_note = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

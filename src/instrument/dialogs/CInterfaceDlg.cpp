@@ -27,7 +27,10 @@ namespace ivra {
 
 namespace {
 
-QString pick(const char* ja, const char* en) { return ControlTexts::pick(ja, en); }
+QString pick(const char* ja, const char* en)
+{
+    return ControlTexts::pick(ja, en);
+}
 
 QComboBox* numberList(QWidget* parent, int first, int last, const char* prefix = "")
 {
@@ -38,7 +41,7 @@ QComboBox* numberList(QWidget* parent, int first, int last, const char* prefix =
     return box;
 }
 
-}  // namespace
+} // namespace
 
 CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgContext context, QWidget* parent)
     : OkButtonDialog(parent), m_settings(settings), m_values(InterfaceDlgValues::fromSettings(settings)),
@@ -76,8 +79,8 @@ CInterfaceDlg::~CInterfaceDlg() = default;
 
 void CInterfaceDlg::buildControls()
 {
-    const char* choices[4][2] = {{"RS232C(&R)", "RS232C(&R)"}, {"GPIB(&G)", "GPIB(&G)"}, {"USB(&U)", "USB(&U)"},
-                                 {"LAN(&L)", "LAN(&L)"}};
+    const char* choices[4][2] = {
+        {"RS232C(&R)", "RS232C(&R)"}, {"GPIB(&G)", "GPIB(&G)"}, {"USB(&U)", "USB(&U)"}, {"LAN(&L)", "LAN(&L)"}};
     m_choice = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         m_radio[i] = new QRadioButton(pick(choices[i][0], choices[i][1]), this);
@@ -172,7 +175,10 @@ QRadioButton* CInterfaceDlg::choiceButton(int choice) const
     return choice >= 0 && choice < 4 ? m_radio[choice] : nullptr;
 }
 
-bool CInterfaceDlg::ratocShown() const { return !m_ratocLabel->isHidden(); }
+bool CInterfaceDlg::ratocShown() const
+{
+    return !m_ratocLabel->isHidden();
+}
 
 void CInterfaceDlg::showRatoc(bool ratoc)
 {
@@ -263,7 +269,7 @@ void CInterfaceDlg::runSearch()
 
     QStringList resources;
     if (!InterfaceSearch::run(m_visa, resources)) {
-        return;  // no VISA: the lists stay empty (the library's message was shown)
+        return; // no VISA: the lists stay empty (the library's message was shown)
     }
     m_serial->clear();
     m_lan->clear();
@@ -360,4 +366,4 @@ void CInterfaceDlg::okRequested(bool okHasFocus)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -37,7 +37,7 @@ struct InterfaceDlgContext {
     int machineKind = 8;
     bool english = false;
     const ProductList* products = nullptr;
-    const Profile* profile = nullptr;  // resolves COM n for the path shown beside the port
+    const Profile* profile = nullptr; // resolves COM n for the path shown beside the port
     InterfaceDlgMemory* memory = nullptr;
     // Applies the trial settings to the link, asks "*IDN?" through the Mox
     // driver and puts the previous settings back: 1 / 0 / -1 and the reply.
@@ -87,7 +87,7 @@ private:
     InterfaceDlgContext m_context;
     InterfaceDlgMemory m_ownMemory;
     InterfaceSearchResult m_found;
-    CVisaUsb m_visa;  // the dialog's own transport, for the search only
+    CVisaUsb m_visa; // the dialog's own transport, for the search only
 
     QButtonGroup* m_choice = nullptr;
     QRadioButton* m_radio[4] = {};
@@ -111,4 +111,4 @@ private:
     QPushButton* m_test = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -16,8 +16,8 @@ void CommandConsole::load(const Profile& profile)
 {
     m_history.readSlots(profile, kSection, QStringLiteral("Cmd"), kSlots);
     const bool star = m_machineKind == 3 || m_machineKind == 5 || m_machineKind == 8;
-    m_lastCommand = profile.getString(kSection, QStringLiteral("SetCmd"),
-                                      star ? QStringLiteral("*IDN?") : QStringLiteral("IDN?"));
+    m_lastCommand =
+        profile.getString(kSection, QStringLiteral("SetCmd"), star ? QStringLiteral("*IDN?") : QStringLiteral("IDN?"));
 }
 
 void CommandConsole::saveHistory(Profile& profile) const
@@ -47,4 +47,4 @@ CommandConsole::Outcome CommandConsole::send(const QString& command, const Sende
     return outcome;
 }
 
-}  // namespace ivra
+} // namespace ivra

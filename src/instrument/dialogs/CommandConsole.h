@@ -39,7 +39,7 @@ public:
 
     struct Outcome {
         int result = 0;
-        QString shown;  // what the result box shows
+        QString shown; // what the result box shows
     };
     // Sends through the sender; only an accepted command (result 1) enters
     // the history.
@@ -52,4 +52,4 @@ private:
     HistoryList m_history;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -24,7 +24,7 @@ int testConnection(CMainFrame& frame, CMox& mox, const InterfaceSettings& trial,
     return result;
 }
 
-}  // namespace
+} // namespace
 
 void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory& memory)
 {
@@ -51,11 +51,11 @@ void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory&
     });
 
     frame.setCommandHandler(cmd::CommandControl, [&frame, &mox] {
-        CCommandDlg dlg(frame.profile(), frame.MachineKind,
-                        [&mox](const QString& command, QString& reply) { return mox.SendCommand(command, reply, 0, 0); },
-                        &frame);
+        CCommandDlg dlg(
+            frame.profile(), frame.MachineKind,
+            [&mox](const QString& command, QString& reply) { return mox.SendCommand(command, reply, 0, 0); }, &frame);
         dlg.exec();
     });
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -13,4 +13,4 @@ struct InterfaceDlgMemory;
 // Also hands the frame's profile to the link, so COM n resolves "ComPath<n>".
 void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory& memory);
 
-}  // namespace ivra
+} // namespace ivra

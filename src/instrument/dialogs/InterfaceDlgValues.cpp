@@ -92,4 +92,4 @@ QString InterfaceDlgValues::check(Purpose purpose, const InterfaceSearchResult& 
     return QString();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -11,21 +11,21 @@
 namespace ivra {
 
 struct InterfaceDlgValues {
-    int linkChoice = 0;     // LinkChoice
-    int portIndex = 0;      // COM1 = 0
-    int speed = 0;          // the "9600" box
-    int addressIndex = 0;   // GPIB address 1 = 0
+    int linkChoice = 0;   // LinkChoice
+    int portIndex = 0;    // COM1 = 0
+    int speed = 0;        // the "9600" box
+    int addressIndex = 0; // GPIB address 1 = 0
     QString gpibId;
-    int maker = 1;          // 5: the Ratoc USB adapter
-    int productIndex = 0;   // "Duv1"
-    QString serial;         // "SN1"
+    int maker = 1;        // 5: the Ratoc USB adapter
+    int productIndex = 0; // "Duv1"
+    QString serial;       // "SN1"
     QString findUsb;
-    QString lanText;        // "Tcpip"
+    QString lanText; // "Tcpip"
     QString findLan;
     QString ipAddr;
     int makerNetIndex = 0;
     int addressNetIndex = 0;
-    int nodeIndex = 0;      // node 5 = 0
+    int nodeIndex = 0; // node 5 = 0
 
     static InterfaceDlgValues fromSettings(const InterfaceSettings& s);
     void toSettings(InterfaceSettings& s) const;
@@ -38,4 +38,4 @@ struct InterfaceDlgValues {
     QString check(Purpose purpose, const InterfaceSearchResult& found);
 };
 
-}  // namespace ivra
+} // namespace ivra

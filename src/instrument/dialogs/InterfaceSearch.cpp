@@ -56,4 +56,4 @@ bool InterfaceSearch::run(CVisaUsb& visa, QStringList& resources)
     return true;
 }
 
-}  // namespace ivra
+} // namespace ivra

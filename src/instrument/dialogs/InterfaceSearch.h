@@ -11,11 +11,11 @@ namespace ivra {
 class CVisaUsb;
 
 struct InterfaceSearchResult {
-    QStringList usbResources;  // whole resource names, in the order found
+    QStringList usbResources; // whole resource names, in the order found
     QStringList lanResources;
-    QStringList serials;       // one per USB resource
-    QStringList hosts;         // one per LAN resource
-    QStringList gpibBoards;    // each board once
+    QStringList serials;    // one per USB resource
+    QStringList hosts;      // one per LAN resource
+    QStringList gpibBoards; // each board once
 };
 
 class InterfaceSearch {
@@ -29,4 +29,4 @@ public:
     static bool run(CVisaUsb& visa, QStringList& resources);
 };
 
-}  // namespace ivra
+} // namespace ivra

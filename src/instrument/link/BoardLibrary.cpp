@@ -9,11 +9,16 @@ namespace ivra {
 namespace {
 QMutex g_mutex;
 QStringList g_searchPaths;
-}  // namespace
+} // namespace
 
-BoardLibrary::BoardLibrary(QString name, int version) : m_name(std::move(name)), m_version(version) {}
+BoardLibrary::BoardLibrary(QString name, int version) : m_name(std::move(name)), m_version(version)
+{
+}
 
-BoardLibrary::~BoardLibrary() { unload(); }
+BoardLibrary::~BoardLibrary()
+{
+    unload();
+}
 
 void BoardLibrary::setSearchPaths(const QStringList& folders)
 {
@@ -71,4 +76,4 @@ void BoardLibrary::unload()
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

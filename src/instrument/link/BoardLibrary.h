@@ -17,14 +17,13 @@ public:
     BoardLibrary(const BoardLibrary&) = delete;
     BoardLibrary& operator=(const BoardLibrary&) = delete;
 
-    bool load();  // true when loaded (again)
+    bool load(); // true when loaded (again)
     void unload();
     bool isLoaded() const { return m_loaded; }
     QString name() const { return m_name; }
 
     // The entry point as a function pointer, nullptr when missing.
-    template <typename Fn>
-    Fn get(const char* symbol)
+    template <typename Fn> Fn get(const char* symbol)
     {
         return m_loaded ? reinterpret_cast<Fn>(m_library.resolve(symbol)) : nullptr;
     }
@@ -43,4 +42,4 @@ private:
     bool m_loaded = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -29,7 +29,7 @@ bool matches(const QByteArray& expr, const QString& name)
     return name.compare(QString::fromLatin1(expr), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 BuiltinVisa::BuiltinVisa() = default;
 
@@ -71,7 +71,10 @@ std::unique_ptr<Backend> BuiltinVisa::makeBackend(const Resource& resource)
     return nullptr;
 }
 
-Session BuiltinVisa::newId() { return m_nextId++; }
+Session BuiltinVisa::newId()
+{
+    return m_nextId++;
+}
 
 Status BuiltinVisa::openDefaultRM(Session* rm)
 {
@@ -116,7 +119,7 @@ Status BuiltinVisa::setAttribute(Session vi, std::uint32_t attribute, std::uint6
         return kSuccess;
     }
     if (attribute == kAttrTermChar || attribute == kAttrTermCharEnabled) {
-        return kSuccess;  // messages end at LF in every built-in backend
+        return kSuccess; // messages end at LF in every built-in backend
     }
     return kErrorNotSupported;
 }
@@ -204,4 +207,4 @@ Status BuiltinVisa::findNext(Session list, QByteArray* name)
     return kSuccess;
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

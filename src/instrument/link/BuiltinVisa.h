@@ -62,4 +62,4 @@ private:
     std::map<Session, FindList> m_findLists;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

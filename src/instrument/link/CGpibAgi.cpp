@@ -12,9 +12,11 @@ using ItimeoutFn = int (*)(int, long);
 using IcloseFn = int (*)(int);
 using IwriteFn = int (*)(int, const char*, unsigned long, int, unsigned long*);
 using IreadFn = int (*)(int, char*, unsigned long, int*, unsigned long*);
-}  // namespace
+} // namespace
 
-CGpibAgi::CGpibAgi() : m_lib(QStringLiteral("sicl")) {}
+CGpibAgi::CGpibAgi() : m_lib(QStringLiteral("sicl"))
+{
+}
 
 void CGpibAgi::ReportError() const
 {
@@ -69,9 +71,8 @@ int CGpibAgi::write(const QByteArray& bytes, int end)
         return 0;
     }
     unsigned long actual = 0;
-    if (m_id == 0
-        || m_lib.get<IwriteFn>("iwrite")(m_id, bytes.constData(), static_cast<unsigned long>(bytes.size()), end, &actual)
-               != 0) {
+    if (m_id == 0 || m_lib.get<IwriteFn>("iwrite")(m_id, bytes.constData(), static_cast<unsigned long>(bytes.size()),
+                                                   end, &actual) != 0) {
         return fail(SendFailed);
     }
     return 1;
@@ -121,11 +122,11 @@ int CGpibAgi::ReadBytes(char* buffer, int length)
         return 0;
     }
     unsigned long count = 0;
-    if (m_id == 0
-        || m_lib.get<IreadFn>("iread")(m_id, buffer, static_cast<unsigned long>(length), nullptr, &count) != 0) {
+    if (m_id == 0 ||
+        m_lib.get<IreadFn>("iread")(m_id, buffer, static_cast<unsigned long>(length), nullptr, &count) != 0) {
         return fail(ReceiveFailed);
     }
     return 1;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -28,4 +28,4 @@ private:
     int m_id = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

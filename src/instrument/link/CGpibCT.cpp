@@ -8,8 +8,8 @@ namespace ivra {
 
 namespace {
 constexpr int kReadBuffer = 65536;
-constexpr int kStatusSystem = 10;  // board status item: system controller state
-constexpr int kStatusAddress = 8;  // board status item: own address
+constexpr int kStatusSystem = 10; // board status item: system controller state
+constexpr int kStatusAddress = 8; // board status item: own address
 constexpr int kNotInitialised = 80;
 constexpr int kTimeoutCode = 254;
 constexpr int kParameterError = 255;
@@ -22,12 +22,19 @@ using TalkFn = int (*)(int*, int, const char*);
 using ListenFn = int (*)(int*, int*, char*);
 using SetParamFn = int (*)(const char*, int, int, int);
 
-bool failed(int result) { return (result & 0xff) != 0; }
-}  // namespace
+bool failed(int result)
+{
+    return (result & 0xff) != 0;
+}
+} // namespace
 
-CGpibCT::CGpibCT() : CGpibCT(QStringLiteral("ApiGpib1"), false) {}
+CGpibCT::CGpibCT() : CGpibCT(QStringLiteral("ApiGpib1"), false)
+{
+}
 
-CGpibCT::CGpibCT(const QString& libraryName, bool network) : m_lib(libraryName), m_network(network) {}
+CGpibCT::CGpibCT(const QString& libraryName, bool network) : m_lib(libraryName), m_network(network)
+{
+}
 
 CGpibCT::~CGpibCT() = default;
 
@@ -49,10 +56,10 @@ int CGpibCT::fail(int code)
 
 int CGpibCT::open(bool alternate)
 {
-    const bool complete = m_lib.load()
-                          && m_lib.hasAll({"GpExit", "GpIni", "GpBoardsts", "GpIfc", "GpRen", "GpTimeout", "GpDelim",
-                                           "GpComand", "GpResetren", "GpTalk", "GpListen"})
-                          && (!m_network || m_lib.hasAll({"GpSetParam"}));
+    const bool complete = m_lib.load() &&
+                          m_lib.hasAll({"GpExit", "GpIni", "GpBoardsts", "GpIfc", "GpRen", "GpTimeout", "GpDelim",
+                                        "GpComand", "GpResetren", "GpTalk", "GpListen"}) &&
+                          (!m_network || m_lib.hasAll({"GpSetParam"}));
     if (!complete) {
         setError(LinkErrorKind::NotSupported, errorCode(),
                  m_network ? linktext::rpGpibMissing() : linktext::gpibMissing());
@@ -124,7 +131,7 @@ int CGpibCT::Close()
     int status = 0;
     if (!m_network) {
         if (m_lib.get<BoardstsFn>("GpBoardsts")(kStatusSystem, &status) == kNotInitialised) {
-            return 1;  // the board was never set up: nothing to release
+            return 1; // the board was never set up: nothing to release
         }
     }
     if (status == 0) {
@@ -204,4 +211,4 @@ int CGpibCT::ReadBytes(char* buffer, int length)
     return r > 2 ? fail(r) : 1;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -39,4 +39,4 @@ private:
     bool m_open = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -11,4 +11,4 @@ public:
     CGpibCTNet() : CGpibCT(QStringLiteral("RpGpib1"), true) {}
 };
 
-}  // namespace ivra
+} // namespace ivra

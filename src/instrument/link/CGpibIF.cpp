@@ -15,9 +15,11 @@ using ConfigFn = int (*)(int, const char*);
 using IfcFn = int (*)(int, int);
 using SendFn = int (*)(int, int*, int, const char*, int);
 using RecvFn = int (*)(int, int*, int*, char*, int);
-}  // namespace
+} // namespace
 
-CGpibIF::CGpibIF() : m_lib(QStringLiteral("GPC4304")) {}
+CGpibIF::CGpibIF() : m_lib(QStringLiteral("GPC4304"))
+{
+}
 
 void CGpibIF::ReportError() const
 {
@@ -156,4 +158,4 @@ int CGpibIF::ReadBytes(char* buffer, int length)
     return r == 0 ? 1 : fail(r);
 }
 
-}  // namespace ivra
+} // namespace ivra

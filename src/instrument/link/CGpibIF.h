@@ -32,4 +32,4 @@ private:
     bool m_open = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -9,12 +9,15 @@ namespace {
 constexpr int kT10s = 13;
 constexpr int kT1s = 11;
 constexpr int kEosOff = 0x1000;
-constexpr int kEosLf = 0x140A;  // LF ends reads, 8-bit compare
+constexpr int kEosLf = 0x140A; // LF ends reads, 8-bit compare
 constexpr long kReadBuffer = 65536;
 constexpr int kErrTimeout = 6;
-}  // namespace
+} // namespace
 
-void CGpibNI::ReportError() const { show(linktext::nationalInstruments(errorCode())); }
+void CGpibNI::ReportError() const
+{
+    show(linktext::nationalInstruments(errorCode()));
+}
 
 int CGpibNI::failIfErr(int status)
 {
@@ -46,9 +49,15 @@ int CGpibNI::open(int timeoutCode, bool clear)
     return 1;
 }
 
-int CGpibNI::Open() { return open(kT10s, false); }
+int CGpibNI::Open()
+{
+    return open(kT10s, false);
+}
 
-int CGpibNI::OpenAlternate() { return open(kT1s, true); }
+int CGpibNI::OpenAlternate()
+{
+    return open(kT1s, true);
+}
 
 int CGpibNI::Close()
 {
@@ -79,7 +88,10 @@ int CGpibNI::WriteBytes(const char* buffer, int length)
     return failIfErr(m_api.ibwrt(m_ud, buffer, length));
 }
 
-int CGpibNI::ReadBytes(char* buffer, int length) { return failIfErr(m_api.ibrd(m_ud, buffer, length)); }
+int CGpibNI::ReadBytes(char* buffer, int length)
+{
+    return failIfErr(m_api.ibrd(m_ud, buffer, length));
+}
 
 int CGpibNI::ReadLine(QString& reply)
 {
@@ -110,4 +122,4 @@ int CGpibNI::WriteBytesPaced(const char* buffer, int length)
     return 1;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -29,4 +29,4 @@ private:
     int m_ud = -1;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -11,4 +11,4 @@ public:
     CGpibRT() : CGpibRTUsb(QStringLiteral("GPLIB2K")) {}
 };
 
-}  // namespace ivra
+} // namespace ivra

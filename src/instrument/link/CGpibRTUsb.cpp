@@ -16,11 +16,15 @@ using WrtFn = int (*)(const char*, const char*);
 using RedFn = int (*)(const char*, char*, int);
 using TfrinFn = int (*)(const char*, int, char*);
 using TfroutFn = int (*)(const char*, int, const char*);
-}  // namespace
+} // namespace
 
-CGpibRTUsb::CGpibRTUsb() : CGpibRTUsb(QStringLiteral("U2GPLIB")) {}
+CGpibRTUsb::CGpibRTUsb() : CGpibRTUsb(QStringLiteral("U2GPLIB"))
+{
+}
 
-CGpibRTUsb::CGpibRTUsb(const QString& libraryName) : m_lib(libraryName) {}
+CGpibRTUsb::CGpibRTUsb(const QString& libraryName) : m_lib(libraryName)
+{
+}
 
 CGpibRTUsb::~CGpibRTUsb() = default;
 
@@ -132,4 +136,4 @@ int CGpibRTUsb::WriteBytes(const char* buffer, int length)
     return 1;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -9,8 +9,19 @@ namespace ivra {
 
 class CGpibRTUsb : public LinkTransport {
 public:
-    enum Code { CardInfo = 1, Init = 2, Ifc = 3, Ren = 4, Timeout = 5, DeviceClear = 6, Delimiter = 7, Remote = 8,
-                Send = 9, Receive = 10, Local = 11 };
+    enum Code {
+        CardInfo = 1,
+        Init = 2,
+        Ifc = 3,
+        Ren = 4,
+        Timeout = 5,
+        DeviceClear = 6,
+        Delimiter = 7,
+        Remote = 8,
+        Send = 9,
+        Receive = 10,
+        Local = 11
+    };
     static constexpr int kCloseWaitMs = 150;
 
     CGpibRTUsb();
@@ -39,4 +50,4 @@ private:
     bool m_open = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

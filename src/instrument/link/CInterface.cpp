@@ -21,13 +21,21 @@ struct CInterface::Transports {
     GpibBoards boards;
 };
 
-CInterface::CInterface() : m_t(std::make_unique<Transports>()) {}
+CInterface::CInterface() : m_t(std::make_unique<Transports>())
+{
+}
 
 CInterface::~CInterface() = default;
 
-CRs232& CInterface::rs232() { return m_t->rs232; }
+CRs232& CInterface::rs232()
+{
+    return m_t->rs232;
+}
 
-CVisaUsb& CInterface::visa() { return m_t->visa; }
+CVisaUsb& CInterface::visa()
+{
+    return m_t->visa;
+}
 
 void CInterface::setSettings(const Settings& settings)
 {
@@ -93,9 +101,15 @@ void CInterface::setSpareSerial(const QString& text)
     setSettings(s);
 }
 
-void CInterface::setProfile(const Profile* profile) { m_t->rs232.setProfile(profile); }
+void CInterface::setProfile(const Profile* profile)
+{
+    m_t->rs232.setProfile(profile);
+}
 
-bool CInterface::knownKind() const { return m_settings.linkKind >= 0 && m_settings.linkKind <= 7; }
+bool CInterface::knownKind() const
+{
+    return m_settings.linkKind >= 0 && m_settings.linkKind <= 7;
+}
 
 LinkTransport* CInterface::current(bool alternate) const
 {
@@ -190,9 +204,15 @@ void CInterface::prepareTransports(bool alternate)
     }
 }
 
-int CInterface::Open() { return open(false); }
+int CInterface::Open()
+{
+    return open(false);
+}
 
-int CInterface::OpenAlternate() { return open(true); }
+int CInterface::OpenAlternate()
+{
+    return open(true);
+}
 
 void CInterface::showOpenFailure(bool alternate)
 {
@@ -270,8 +290,8 @@ int CInterface::sendPostOpen(bool alternate)
     if (skip) {
         return 1;
     }
-    if (SendLine(mk == machine::Kind6 ? QStringLiteral("TRM 0") : QStringLiteral("TERM 0"))
-        && SendLine(QStringLiteral("HEAD 0"))) {
+    if (SendLine(mk == machine::Kind6 ? QStringLiteral("TRM 0") : QStringLiteral("TERM 0")) &&
+        SendLine(QStringLiteral("HEAD 0"))) {
         return 1;
     }
     // The transport stays open; the caller closes it.
@@ -287,7 +307,7 @@ int CInterface::Close()
     const auto kind = static_cast<LinkKind>(m_settings.linkKind);
     if (kind == LinkKind::VisaGpib || kind == LinkKind::VisaUsbLan) {
         if (m_alternateOpen && kind == LinkKind::VisaGpib) {
-            return current(true)->Close();  // opened through NI-488.2
+            return current(true)->Close(); // opened through NI-488.2
         }
         m_t->visa.CloseInstrument(0);
         return m_t->visa.CloseResourceManager();
@@ -393,4 +413,4 @@ bool CInterface::isOpen() const
     return t && t->isOpen();
 }
 
-}  // namespace ivra
+} // namespace ivra

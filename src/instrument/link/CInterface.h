@@ -26,17 +26,17 @@ class CInterface {
 public:
     // What the main frame hands the link (ApplyInterfaceSettings).
     struct Settings {
-        int linkKind = 0;       // LinkKind value
-        int address = 0;        // GPIB address, COM port, USB product id, or LanAddress
-        int machineKind = 0;    // MachineKind
-        QString spareSerial;    // serial number of the alternate USB resource
-        QString sn1;            // "SN1", kept only
-        QString findUsb;        // "FindUsb": full USB resource, or a typed serial number
-        QString findLan;        // "FindLan": host name or IP address
-        QString tcpip;          // "Tcpip", kept only
-        QString gpibId;         // "GpibId": VISA name of the GPIB board
-        QString host;           // host of the Contec network transport
-        int baudFlag = 0;       // "Speed"
+        int linkKind = 0;    // LinkKind value
+        int address = 0;     // GPIB address, COM port, USB product id, or LanAddress
+        int machineKind = 0; // MachineKind
+        QString spareSerial; // serial number of the alternate USB resource
+        QString sn1;         // "SN1", kept only
+        QString findUsb;     // "FindUsb": full USB resource, or a typed serial number
+        QString findLan;     // "FindLan": host name or IP address
+        QString tcpip;       // "Tcpip", kept only
+        QString gpibId;      // "GpibId": VISA name of the GPIB board
+        QString host;        // host of the Contec network transport
+        int baudFlag = 0;    // "Speed"
         bool operator==(const Settings&) const = default;
     };
 
@@ -106,9 +106,9 @@ private:
     Settings m_settings;
     std::uint64_t m_generation = 0;
     bool m_alternateOpen = false;
-    LinkError m_linkError;  // failures of the link itself (unknown kind, bad resource)
+    LinkError m_linkError; // failures of the link itself (unknown kind, bad resource)
     bool m_linkErrorCurrent = false;
     std::unique_ptr<Transports> m_t;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -18,7 +18,7 @@ bool isGarbageByte(unsigned char b)
     return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f || b == 0xff;
 }
 
-}  // namespace
+} // namespace
 
 CRs232::CRs232() = default;
 
@@ -68,9 +68,15 @@ void CRs232::fail(Code code, LinkErrorKind kind, const QString& detail)
     setError(kind, code, linktext::rs232(code), detail);
 }
 
-int CRs232::Open() { return openPort(false); }
+int CRs232::Open()
+{
+    return openPort(false);
+}
 
-int CRs232::OpenAlternate() { return openPort(true); }
+int CRs232::OpenAlternate()
+{
+    return openPort(true);
+}
 
 int CRs232::openPort(bool alternate)
 {
@@ -96,7 +102,7 @@ int CRs232::openPort(bool alternate)
     m_discardBeforeSend = false;
     if (!SetupPort()) {
         fail(SetupFailed, LinkErrorKind::Refused, path + QStringLiteral(": ") + m_port->errorString());
-        return 0;  // the port stays open; the caller closes it
+        return 0; // the port stays open; the caller closes it
     }
     // Raise DTR as the instrument expects. A pseudo-terminal has no modem lines
     // and refuses this; that does not make the open fail.
@@ -131,7 +137,10 @@ int CRs232::Close()
     return 1;
 }
 
-bool CRs232::isOpen() const { return m_port && m_port->isOpen(); }
+bool CRs232::isOpen() const
+{
+    return m_port && m_port->isOpen();
+}
 
 void CRs232::discardPending()
 {
@@ -235,8 +244,14 @@ int CRs232::ReadLine(QString& reply)
     return 1;
 }
 
-int CRs232::ReadBytes(char*, int) { return 1; }
+int CRs232::ReadBytes(char*, int)
+{
+    return 1;
+}
 
-int CRs232::WriteBytes(const char*, int) { return 1; }
+int CRs232::WriteBytes(const char*, int)
+{
+    return 1;
+}
 
-}  // namespace ivra
+} // namespace ivra

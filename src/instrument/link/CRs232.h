@@ -15,14 +15,21 @@ class Profile;
 class CRs232 final : public LinkTransport {
 public:
     // Error codes (each has its own message).
-    enum Code { OpenFailed = 0, SetupFailed = 1, WriteFailed = 2, ReadFailed = 3, NoData = 4, Overrun = 5,
-                InvalidData = 6 };
+    enum Code {
+        OpenFailed = 0,
+        SetupFailed = 1,
+        WriteFailed = 2,
+        ReadFailed = 3,
+        NoData = 4,
+        Overrun = 5,
+        InvalidData = 6
+    };
 
     static constexpr int kReadTimeoutMs = 6000;
     static constexpr int kAlternateReadTimeoutMs = 1000;
     static constexpr int kWriteTimeoutMs = 6000;
     static constexpr int kOpenCloseWaitMs = 200;
-    static constexpr int kMaxLine = 8191;  // bytes including the LF
+    static constexpr int kMaxLine = 8191; // bytes including the LF
 
     CRs232();
     ~CRs232() override;
@@ -71,4 +78,4 @@ private:
     std::unique_ptr<QSerialPort> m_port;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -12,8 +12,11 @@ constexpr std::uint32_t kReadChunk = 4096;
 constexpr qsizetype kMaxReply = 16 * 1024 * 1024;
 constexpr int kDiscardTimeoutMs = 50;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-}  // namespace
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+} // namespace
 
 CVisaUsb::CVisaUsb() = default;
 
@@ -31,7 +34,10 @@ QString CVisaUsb::resource(int slot) const
     return validSlot(slot) ? m_resources[static_cast<std::size_t>(slot)] : QString();
 }
 
-QString CVisaUsb::libraryName() const { return m_library ? m_library->name() : QString(); }
+QString CVisaUsb::libraryName() const
+{
+    return m_library ? m_library->name() : QString();
+}
 
 QString CVisaUsb::messageFor(int code) const
 {
@@ -160,7 +166,7 @@ int CVisaUsb::CloseResourceManager()
         return 0;
     }
     if (m_rm != 0) {
-        m_library->close(m_rm);  // closes what it opened with it
+        m_library->close(m_rm); // closes what it opened with it
         m_rm = 0;
     }
     m_handles.fill(0);
@@ -342,4 +348,4 @@ int CVisaUsb::Close()
     return CloseResourceManager();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -80,4 +80,4 @@ private:
     int m_ioTimeoutMs = kIoTimeoutMs;
 };
 
-}  // namespace ivra
+} // namespace ivra

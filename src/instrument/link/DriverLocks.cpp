@@ -10,4 +10,4 @@ QMutex& driverLock(DriverLockId id)
     return locks[static_cast<std::size_t>(id)];
 }
 
-}  // namespace ivra
+} // namespace ivra

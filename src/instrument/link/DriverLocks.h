@@ -12,4 +12,4 @@ enum class DriverLockId { Lom, Rin, Sov, Tiv, Mox, Narla, Narm, Duv4w };
 
 QMutex& driverLock(DriverLockId id);
 
-}  // namespace ivra
+} // namespace ivra

@@ -4,7 +4,9 @@
 
 namespace ivra {
 
-GpibApi::GpibApi() : m_lib(QStringLiteral("gpib"), 0) {}
+GpibApi::GpibApi() : m_lib(QStringLiteral("gpib"), 0)
+{
+}
 
 bool GpibApi::load()
 {
@@ -75,8 +77,8 @@ long GpibApi::ibcntl()
 int GpibApi::timeoutCode(int ms)
 {
     // T10us .. T1000s: 1 to 17.
-    static constexpr std::array<int, 17> limitsUs{10,      30,      100,      300,      1000,      3000,
-                                                  10000,   30000,   100000,   300000,   1000000,   3000000,
+    static constexpr std::array<int, 17> limitsUs{10,       30,       100,       300,       1000,      3000,
+                                                  10000,    30000,    100000,    300000,    1000000,   3000000,
                                                   10000000, 30000000, 100000000, 300000000, 1000000000};
     const long long us = static_cast<long long>(ms) * 1000;
     for (std::size_t i = 0; i < limitsUs.size(); ++i) {
@@ -87,4 +89,4 @@ int GpibApi::timeoutCode(int ms)
     return 17;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -12,7 +12,7 @@ public:
     static constexpr int kErr = 0x8000;
     static constexpr int kTimo = 0x4000;
     static constexpr int kEnd = 0x2000;
-    static constexpr int kEdvr = 0;  // iberr: no driver or library
+    static constexpr int kEdvr = 0; // iberr: no driver or library
 
     GpibApi();
     bool load();
@@ -40,4 +40,4 @@ private:
     bool m_missing = false;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -20,7 +20,9 @@ struct GpibBoards::Impl {
     CGpibAgi sicl;
 };
 
-GpibBoards::GpibBoards() : m_impl(std::make_unique<Impl>()) {}
+GpibBoards::GpibBoards() : m_impl(std::make_unique<Impl>())
+{
+}
 
 GpibBoards::~GpibBoards() = default;
 
@@ -55,6 +57,9 @@ void GpibBoards::configure(int address, int machineKind, const QString& host)
     m_impl->contecNet.setHost(host);
 }
 
-int GpibBoards::writePaced(const char* buffer, int length) { return m_impl->ni.WriteBytesPaced(buffer, length); }
+int GpibBoards::writePaced(const char* buffer, int length)
+{
+    return m_impl->ni.WriteBytesPaced(buffer, length);
+}
 
-}  // namespace ivra
+} // namespace ivra

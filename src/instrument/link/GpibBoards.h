@@ -28,4 +28,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace ivra
+} // namespace ivra

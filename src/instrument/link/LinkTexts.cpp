@@ -12,8 +12,7 @@ namespace {
 
 // code -> text number; an unlisted code gives otherFmt filled with the code
 // (or an empty text without one).
-template <std::size_t N>
-QString lookup(const std::array<std::pair<int, int>, N>& table, int code, const char* otherFmt)
+template <std::size_t N> QString lookup(const std::array<std::pair<int, int>, N>& table, int code, const char* otherFmt)
 {
     for (const auto& [c, id] : table) {
         if (c == code) {
@@ -29,7 +28,7 @@ QString pick(const char* japanese, const char* english)
     return QString::fromUtf8(StringTable::isEnglish() ? english : japanese);
 }
 
-}  // namespace
+} // namespace
 
 QString rs232(int code)
 {
@@ -49,7 +48,8 @@ QString visaGpib(int code)
 {
     switch (code) {
     case 1:
-        return pick("GPIB:VISAライブラリを初期化できませんでした。", "GPIB: The VISA library could not be initialised.");
+        return pick("GPIB:VISAライブラリを初期化できませんでした。",
+                    "GPIB: The VISA library could not be initialised.");
     case 2:
         return pick("GPIB:接続に失敗しました。GPIB ID、GPIBアドレス、GPIBケーブルを確認してください。",
                     "GPIB: Connection failed. Check the GPIB ID, the GPIB address and the GPIB cable.");
@@ -64,7 +64,10 @@ QString visaGpib(int code)
     }
 }
 
-QString visaMissing() { return str(586); }
+QString visaMissing()
+{
+    return str(586);
+}
 
 QString unknownLinkKind(int kind)
 {
@@ -79,48 +82,102 @@ QString badResourceText(const QString& text)
     return pick("接続先の指定が正しくありません: ", "The connection address is not valid: ") + text;
 }
 
-QString gpibMissing() { return str(513); }
-QString rpGpibMissing() { return str(579); }
-QString siclMissing() { return QStringLiteral("Agilent: ") + str(513); }
-QString unsupportedSystem() { return str(558); }
+QString gpibMissing()
+{
+    return str(513);
+}
+QString rpGpibMissing()
+{
+    return str(579);
+}
+QString siclMissing()
+{
+    return QStringLiteral("Agilent: ") + str(513);
+}
+QString unsupportedSystem()
+{
+    return str(558);
+}
 
 QString ratoc(int code)
 {
-    static constexpr std::array<std::pair<int, int>, 11> table{{{1, 559}, {2, 560}, {3, 561}, {4, 562}, {5, 563},
-                                                                 {6, 564}, {7, 565}, {8, 566}, {9, 567}, {10, 568},
-                                                                 {11, 569}}};
+    static constexpr std::array<std::pair<int, int>, 11> table{{{1, 559},
+                                                                {2, 560},
+                                                                {3, 561},
+                                                                {4, 562},
+                                                                {5, 563},
+                                                                {6, 564},
+                                                                {7, 565},
+                                                                {8, 566},
+                                                                {9, 567},
+                                                                {10, 568},
+                                                                {11, 569}}};
     return lookup(table, code, "GPIB[Ratoc]: error code %d");
 }
 
 QString interfaceCorp(int code)
 {
-    static constexpr std::array<std::pair<int, int>, 16> table{
-        {{-999, 541}, {-998, 540}, {-997, 539}, {-996, 538}, {-995, 537}, {-50, 536}, {-22, 535}, {-20, 534},
-         {-16, 533}, {-14, 532}, {-13, 531}, {-12, 530}, {-7, 529}, {-4, 528}, {-2, 527}, {-1, 526}}};
+    static constexpr std::array<std::pair<int, int>, 16> table{{{-999, 541},
+                                                                {-998, 540},
+                                                                {-997, 539},
+                                                                {-996, 538},
+                                                                {-995, 537},
+                                                                {-50, 536},
+                                                                {-22, 535},
+                                                                {-20, 534},
+                                                                {-16, 533},
+                                                                {-14, 532},
+                                                                {-13, 531},
+                                                                {-12, 530},
+                                                                {-7, 529},
+                                                                {-4, 528},
+                                                                {-2, 527},
+                                                                {-1, 526}}};
     return lookup(table, code, "GPIB[Interface]: error code %d");
 }
 
 QString nationalInstruments(int code)
 {
-    static constexpr std::array<std::pair<int, int>, 16> table{
-        {{0, 542}, {1, 543}, {2, 544}, {3, 545}, {4, 546}, {5, 547}, {6, 548}, {7, 549}, {8, 550}, {10, 551},
-         {11, 552}, {12, 553}, {14, 554}, {15, 555}, {16, 556}, {20, 557}}};
+    static constexpr std::array<std::pair<int, int>, 16> table{{{0, 542},
+                                                                {1, 543},
+                                                                {2, 544},
+                                                                {3, 545},
+                                                                {4, 546},
+                                                                {5, 547},
+                                                                {6, 548},
+                                                                {7, 549},
+                                                                {8, 550},
+                                                                {10, 551},
+                                                                {11, 552},
+                                                                {12, 553},
+                                                                {14, 554},
+                                                                {15, 555},
+                                                                {16, 556},
+                                                                {20, 557}}};
     return lookup(table, code, "GPIB[National Instruments]: error code %d");
 }
 
 QString contec(int code)
 {
-    static constexpr std::array<std::pair<int, int>, 12> table{{{3, 514}, {80, 515}, {82, 516}, {128, 517},
-                                                                 {140, 518}, {240, 519}, {242, 520}, {243, 521},
-                                                                 {252, 522}, {253, 523}, {254, 524}, {255, 525}}};
+    static constexpr std::array<std::pair<int, int>, 12> table{{{3, 514},
+                                                                {80, 515},
+                                                                {82, 516},
+                                                                {128, 517},
+                                                                {140, 518},
+                                                                {240, 519},
+                                                                {242, 520},
+                                                                {243, 521},
+                                                                {252, 522},
+                                                                {253, 523},
+                                                                {254, 524},
+                                                                {255, 525}}};
     return lookup(table, code, "GPIB[Contec]: error code %d");
 }
 
 QString contecNet(int code)
 {
-    static constexpr std::array<std::pair<int, int>, 9> table{{{80, 570}, {82, 571}, {101, 572}, {128, 573},
-                                                                {200, 574}, {252, 575}, {253, 576}, {254, 577},
-                                                                {255, 578}}};
+    static constexpr std::array<std::pair<int, int>, 9> table{
+        {{80, 570}, {82, 571}, {101, 572}, {128, 573}, {200, 574}, {252, 575}, {253, 576}, {254, 577}, {255, 578}}};
     return lookup(table, code, "GPIB[Contec]: error code %d");
 }
 
@@ -131,4 +188,4 @@ QString sicl(int code)
     return text.isEmpty() ? str(585) : text;
 }
 
-}  // namespace ivra::linktext
+} // namespace ivra::linktext

@@ -19,9 +19,9 @@ QString unknownLinkKind(int kind);
 QString badResourceText(const QString& text);
 
 // Board libraries.
-QString gpibMissing();     // "GPIBがセットアップされていません。"
-QString rpGpibMissing();   // Contec network library missing
-QString siclMissing();     // "Agilent: " + gpibMissing()
+QString gpibMissing();   // "GPIBがセットアップされていません。"
+QString rpGpibMissing(); // Contec network library missing
+QString siclMissing();   // "Agilent: " + gpibMissing()
 QString unsupportedSystem();
 QString ratoc(int code);
 QString interfaceCorp(int code);
@@ -30,4 +30,4 @@ QString contec(int code);
 QString contecNet(int code);
 QString sicl(int code);
 
-}  // namespace ivra::linktext
+} // namespace ivra::linktext

@@ -7,7 +7,10 @@ namespace ivra {
 
 LinkTransport::~LinkTransport() = default;
 
-void LinkTransport::ReportError() const { show(m_error.message); }
+void LinkTransport::ReportError() const
+{
+    show(m_error.message);
+}
 
 void LinkTransport::show(const QString& message) const
 {
@@ -44,6 +47,9 @@ bool LinkTransport::encodeCommand(const QString& command, QByteArray& bytes)
     return true;
 }
 
-QString LinkTransport::decodeReply(const QByteArray& bytes) { return text::decode(bytes); }
+QString LinkTransport::decodeReply(const QByteArray& bytes)
+{
+    return text::decode(bytes);
+}
 
-}  // namespace ivra
+} // namespace ivra

@@ -59,4 +59,4 @@ private:
     LinkError m_error;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -8,13 +8,13 @@ namespace ivra {
 // Which transport the link uses.
 enum class LinkKind : int {
     Rs232 = 0,
-    VisaGpib = 1,       // GPIB through VISA; NI-488.2 in the alternate open
-    InterfaceGpib = 2,  // Interface Corporation board library
-    ContecGpib = 3,     // Contec board library
-    RatocGpib = 4,      // Ratoc card library
-    RatocUsbGpib = 5,   // Ratoc USB adapter library
-    VisaUsbLan = 6,     // USB or LAN through VISA (LAN when the address is LanAddress)
-    SiclGpib = 7,       // SICL; Contec network GPIB in the alternate open
+    VisaGpib = 1,      // GPIB through VISA; NI-488.2 in the alternate open
+    InterfaceGpib = 2, // Interface Corporation board library
+    ContecGpib = 3,    // Contec board library
+    RatocGpib = 4,     // Ratoc card library
+    RatocUsbGpib = 5,  // Ratoc USB adapter library
+    VisaUsbLan = 6,    // USB or LAN through VISA (LAN when the address is LanAddress)
+    SiclGpib = 7,      // SICL; Contec network GPIB in the alternate open
 };
 
 // What the user chose in the interface dialog (setting "Interface").
@@ -32,27 +32,30 @@ inline constexpr int Kind6 = 6;
 inline constexpr int Kind7 = 7;
 inline constexpr int Mox = 8;
 // Kinds whose command lines end in LF (the others end in CR on RS-232C).
-inline bool usesLf(int kind) { return kind == Kind5 || kind == Kind7 || kind == Mox; }
-}  // namespace machine
+inline bool usesLf(int kind)
+{
+    return kind == Kind5 || kind == Kind7 || kind == Mox;
+}
+} // namespace machine
 
 // What went wrong in a transport, so that each failure shows its own text.
 enum class LinkErrorKind {
     None,
-    OpenFailed,       // the port, device or resource could not be opened
-    Refused,          // the peer refused the connection or a setting
-    TimeOut,          // nothing arrived in time
-    Dropped,          // the connection was lost
-    BadReply,         // the reply is not a usable line (garbage, overlong)
-    InstrumentError,  // the instrument reported an error
-    NotSupported,     // the library, backend or resource is not available
-    Io,               // any other read or write failure
+    OpenFailed,      // the port, device or resource could not be opened
+    Refused,         // the peer refused the connection or a setting
+    TimeOut,         // nothing arrived in time
+    Dropped,         // the connection was lost
+    BadReply,        // the reply is not a usable line (garbage, overlong)
+    InstrumentError, // the instrument reported an error
+    NotSupported,    // the library, backend or resource is not available
+    Io,              // any other read or write failure
 };
 
 struct LinkError {
     LinkErrorKind kind = LinkErrorKind::None;
-    int code = 0;     // the transport's own error code
-    QString message;  // the text ReportError shows; empty shows nothing
-    QString detail;   // what the backend said, shown below the message
+    int code = 0;    // the transport's own error code
+    QString message; // the text ReportError shows; empty shows nothing
+    QString detail;  // what the backend said, shown below the message
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -3,16 +3,19 @@
 namespace ivra::visa {
 
 namespace {
-constexpr int kEabo = 6;  // iberr: the I/O was aborted (time-out)
-constexpr int kEnol = 2;  // iberr: no listener
-}  // namespace
+constexpr int kEabo = 6; // iberr: the I/O was aborted (time-out)
+constexpr int kEnol = 2; // iberr: no listener
+} // namespace
 
 LinuxGpibBackend::LinuxGpibBackend(int board, int primary, int secondary)
     : m_board(board), m_primary(primary), m_secondary(secondary)
 {
 }
 
-LinuxGpibBackend::~LinuxGpibBackend() { close(); }
+LinuxGpibBackend::~LinuxGpibBackend()
+{
+    close();
+}
 
 Status LinuxGpibBackend::failure()
 {
@@ -87,4 +90,4 @@ void LinuxGpibBackend::close()
     }
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

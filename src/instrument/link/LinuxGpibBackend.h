@@ -26,4 +26,4 @@ private:
     int m_appliedTimeoutMs = -1;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -5,9 +5,14 @@
 
 namespace ivra::visa {
 
-SerialBackend::SerialBackend(QString device) : m_device(std::move(device)) {}
+SerialBackend::SerialBackend(QString device) : m_device(std::move(device))
+{
+}
 
-SerialBackend::~SerialBackend() { close(); }
+SerialBackend::~SerialBackend()
+{
+    close();
+}
 
 Status SerialBackend::open(int)
 {
@@ -91,4 +96,4 @@ void SerialBackend::close()
     m_buffer.clear();
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

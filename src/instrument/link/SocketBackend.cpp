@@ -5,9 +5,14 @@
 
 namespace ivra::visa {
 
-SocketBackend::SocketBackend(QString host, int port) : m_host(std::move(host)), m_port(port) {}
+SocketBackend::SocketBackend(QString host, int port) : m_host(std::move(host)), m_port(port)
+{
+}
 
-SocketBackend::~SocketBackend() { close(); }
+SocketBackend::~SocketBackend()
+{
+    close();
+}
 
 Status SocketBackend::open(int timeoutMs)
 {
@@ -74,8 +79,8 @@ Status SocketBackend::read(char* data, std::uint32_t count, std::uint32_t* recei
         if (left <= 0) {
             return kErrorTimeout;
         }
-        if (!m_socket->waitForReadyRead(left) && m_socket->state() == QAbstractSocket::ConnectedState
-            && timer.elapsed() >= m_timeoutMs) {
+        if (!m_socket->waitForReadyRead(left) && m_socket->state() == QAbstractSocket::ConnectedState &&
+            timer.elapsed() >= m_timeoutMs) {
             m_buffer.append(m_socket->readAll());
             return m_buffer.hasMessage(count) ? m_buffer.take(data, count, received) : kErrorTimeout;
         }
@@ -91,4 +96,4 @@ void SocketBackend::close()
     m_buffer.clear();
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -27,4 +27,4 @@ private:
     LineBuffer m_buffer;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

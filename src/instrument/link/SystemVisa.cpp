@@ -7,7 +7,7 @@ namespace ivra::visa {
 namespace {
 // VISA asks for 256 bytes for a resource description.
 constexpr int kDescriptionSize = 256;
-}  // namespace
+} // namespace
 
 std::unique_ptr<SystemVisa> SystemVisa::bind(const QString& libraryName)
 {
@@ -25,17 +25,23 @@ std::unique_ptr<SystemVisa> SystemVisa::bind(const QString& libraryName)
     v->m_close = reinterpret_cast<CloseFn>(get("viClose"));
     v->m_findRsrc = reinterpret_cast<FindRsrcFn>(get("viFindRsrc"));
     v->m_findNext = reinterpret_cast<FindNextFn>(get("viFindNext"));
-    if (!v->m_openDefaultRM || !v->m_open || !v->m_setAttribute || !v->m_write || !v->m_read || !v->m_close
-        || !v->m_findRsrc || !v->m_findNext) {
+    if (!v->m_openDefaultRM || !v->m_open || !v->m_setAttribute || !v->m_write || !v->m_read || !v->m_close ||
+        !v->m_findRsrc || !v->m_findNext) {
         v->m_library.unload();
         return nullptr;
     }
     return v;
 }
 
-SystemVisa::~SystemVisa() { m_library.unload(); }
+SystemVisa::~SystemVisa()
+{
+    m_library.unload();
+}
 
-Status SystemVisa::openDefaultRM(Session* rm) { return m_openDefaultRM(rm); }
+Status SystemVisa::openDefaultRM(Session* rm)
+{
+    return m_openDefaultRM(rm);
+}
 
 Status SystemVisa::open(Session rm, const QByteArray& resource, std::uint32_t accessMode, std::uint32_t openTimeoutMs,
                         Session* vi)
@@ -58,7 +64,10 @@ Status SystemVisa::read(Session vi, char* data, std::uint32_t count, std::uint32
     return m_read(vi, reinterpret_cast<unsigned char*>(data), count, received);
 }
 
-Status SystemVisa::close(Session object) { return m_close(object); }
+Status SystemVisa::close(Session object)
+{
+    return m_close(object);
+}
 
 Status SystemVisa::findResources(Session rm, const QByteArray& expr, Session* list, std::uint32_t* count,
                                  QByteArray* first)
@@ -75,10 +84,14 @@ Status SystemVisa::findNext(Session list, QByteArray* name)
 {
     std::array<char, kDescriptionSize> buffer{};
     const Status s = m_findNext(list, buffer.data());
-    *name = failed(s) ? QByteArray() : QByteArray(buffer.data(), static_cast<int>(qstrnlen(buffer.data(), buffer.size())));
+    *name =
+        failed(s) ? QByteArray() : QByteArray(buffer.data(), static_cast<int>(qstrnlen(buffer.data(), buffer.size())));
     return s;
 }
 
-QString SystemVisa::name() const { return QStringLiteral("system: ") + m_library.fileName(); }
+QString SystemVisa::name() const
+{
+    return QStringLiteral("system: ") + m_library.fileName();
+}
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -49,4 +49,4 @@ private:
     FindNextFn m_findNext = nullptr;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

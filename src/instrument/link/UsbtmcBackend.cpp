@@ -7,13 +7,12 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <linux/usb/tmc.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace ivra::visa {
 
@@ -39,7 +38,7 @@ int hexAttribute(const QString& folder, const char* name)
     return ok ? v : -1;
 }
 
-}  // namespace
+} // namespace
 
 QString UsbtmcBackend::Device::resource() const
 {
@@ -64,8 +63,8 @@ QList<UsbtmcBackend::Device> UsbtmcBackend::devices()
     }
     QList<Device> found;
     const QDir dir(classFolder);
-    for (const QString& name : dir.entryList({QStringLiteral("usbtmc*")}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                             QDir::Name)) {
+    for (const QString& name :
+         dir.entryList({QStringLiteral("usbtmc*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         // device -> the USB interface; its parent holds the device's descriptors.
         const QString interfaceFolder = QFileInfo(dir.filePath(name + QStringLiteral("/device"))).canonicalFilePath();
         if (interfaceFolder.isEmpty()) {
@@ -89,7 +88,10 @@ UsbtmcBackend::UsbtmcBackend(int vendor, int product, QString serial)
 {
 }
 
-UsbtmcBackend::~UsbtmcBackend() { close(); }
+UsbtmcBackend::~UsbtmcBackend()
+{
+    close();
+}
 
 Status UsbtmcBackend::open(int)
 {
@@ -179,4 +181,4 @@ void UsbtmcBackend::close()
     }
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

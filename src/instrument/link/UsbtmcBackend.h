@@ -12,11 +12,11 @@ namespace ivra::visa {
 class UsbtmcBackend final : public Backend {
 public:
     struct Device {
-        QString node;  // /dev/usbtmcN
+        QString node; // /dev/usbtmcN
         int vendor = 0;
         int product = 0;
         QString serial;
-        QString resource() const;  // USB0::0x%04X::0x%04X::serial::INSTR
+        QString resource() const; // USB0::0x%04X::0x%04X::serial::INSTR
     };
 
     UsbtmcBackend(int vendor, int product, QString serial);
@@ -36,7 +36,7 @@ private:
     int m_product;
     QString m_serial;
     int m_fd = -1;
-    bool m_kernelTimeout = false;  // a real usbtmc node times out by itself
+    bool m_kernelTimeout = false; // a real usbtmc node times out by itself
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -30,4 +30,4 @@ Status LineBuffer::take(char* data, std::uint32_t count, std::uint32_t* received
     return status;
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -34,4 +34,4 @@ private:
     QByteArray m_data;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

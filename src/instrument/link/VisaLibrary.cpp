@@ -13,7 +13,7 @@ QMutex g_mutex;
 QStringList g_candidates{QStringLiteral("visa"), QStringLiteral("rsvisa")};
 std::function<std::unique_ptr<Library>()> g_loader;
 
-}  // namespace
+} // namespace
 
 Library::~Library() = default;
 
@@ -75,4 +75,4 @@ std::unique_ptr<Library> Library::load()
     return std::make_unique<BuiltinVisa>();
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -34,7 +34,10 @@ inline constexpr std::uint32_t kAttrTimeout = 0x3FFF001A;
 inline constexpr std::uint32_t kAttrTermChar = 0x3FFF0018;
 inline constexpr std::uint32_t kAttrTermCharEnabled = 0x3FFF0038;
 
-inline bool failed(Status s) { return s < 0; }
+inline bool failed(Status s)
+{
+    return s < 0;
+}
 
 // A short English description of a status, for the detail line of a message.
 QString describe(Status status);
@@ -74,4 +77,4 @@ public:
     static void setLoader(std::function<std::unique_ptr<Library>()> loader);
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

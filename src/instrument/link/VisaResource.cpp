@@ -48,20 +48,33 @@ int boardNumber(const QString& word, const QString& prefix)
     if (rest.isEmpty()) {
         return 0;
     }
-    return allChars(rest, QString()) && parseNumber(rest) >= 0 && !rest.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+    return allChars(rest, QString()) && parseNumber(rest) >= 0 &&
+                   !rest.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
                ? parseNumber(rest)
                : -1;
 }
 
-}  // namespace
+} // namespace
 
-bool isValidHost(const QString& host) { return allChars(host, QStringLiteral(".-_")) && !host.startsWith(QLatin1Char('-')); }
+bool isValidHost(const QString& host)
+{
+    return allChars(host, QStringLiteral(".-_")) && !host.startsWith(QLatin1Char('-'));
+}
 
-bool isValidSerial(const QString& serial) { return allChars(serial, QStringLiteral("-_.")); }
+bool isValidSerial(const QString& serial)
+{
+    return allChars(serial, QStringLiteral("-_."));
+}
 
-bool isValidGpibBoard(const QString& board) { return boardNumber(board, QStringLiteral("GPIB")) >= 0; }
+bool isValidGpibBoard(const QString& board)
+{
+    return boardNumber(board, QStringLiteral("GPIB")) >= 0;
+}
 
-bool isUsbResource(const QString& resource) { return Resource::parse(resource).type == Resource::Type::Usb; }
+bool isUsbResource(const QString& resource)
+{
+    return Resource::parse(resource).type == Resource::Type::Usb;
+}
 
 Resource Resource::parse(const QString& name)
 {
@@ -118,8 +131,8 @@ Resource Resource::parse(const QString& name)
         }
         return r;
     }
-    if (head.startsWith(QLatin1String("ASRL"), Qt::CaseInsensitive) && parts.size() == 2
-        && tail == QLatin1String("INSTR")) {
+    if (head.startsWith(QLatin1String("ASRL"), Qt::CaseInsensitive) && parts.size() == 2 &&
+        tail == QLatin1String("INSTR")) {
         const QString rest = head.mid(4);
         if (rest.startsWith(QLatin1Char('/')) && !rest.contains(QLatin1String(".."))) {
             r.type = Type::Serial;
@@ -132,4 +145,4 @@ Resource Resource::parse(const QString& name)
     return r;
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -10,16 +10,16 @@ namespace ivra::visa {
 struct Resource {
     enum class Type { Invalid, Vxi11, Socket, Usb, Gpib, Serial };
     Type type = Type::Invalid;
-    QString host;          // TCPIP
-    QString device;        // VXI-11 device name ("inst0")
-    int port = 0;          // SOCKET port
-    int board = 0;         // GPIBn / USBn / TCPIPn
-    int primary = 0;       // GPIB primary address
-    int secondary = -1;    // GPIB secondary address, -1 none
-    int vendor = 0;        // USB
-    int product = 0;       // USB
-    QString serial;        // USB serial number
-    QString serialDevice;  // ASRL device path
+    QString host;         // TCPIP
+    QString device;       // VXI-11 device name ("inst0")
+    int port = 0;         // SOCKET port
+    int board = 0;        // GPIBn / USBn / TCPIPn
+    int primary = 0;      // GPIB primary address
+    int secondary = -1;   // GPIB secondary address, -1 none
+    int vendor = 0;       // USB
+    int product = 0;      // USB
+    QString serial;       // USB serial number
+    QString serialDevice; // ASRL device path
 
     static Resource parse(const QString& name);
 };
@@ -33,4 +33,4 @@ bool isValidGpibBoard(const QString& board);
 // A whole USB instrument resource (USBn::vendor::product::serial[::n]::INSTR).
 bool isUsbResource(const QString& resource);
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

@@ -1,8 +1,7 @@
 #include "instrument/link/Vxi11Backend.h"
 
-#include <lxi.h>
-
 #include <cstring>
+#include <lxi.h>
 #include <mutex>
 
 namespace ivra::visa {
@@ -10,11 +9,16 @@ namespace ivra::visa {
 namespace {
 // One receive takes a whole message up to this size.
 constexpr int kReceiveChunk = 1024 * 1024;
+} // namespace
+
+Vxi11Backend::Vxi11Backend(QString host, QString device) : m_host(std::move(host)), m_device(std::move(device))
+{
 }
 
-Vxi11Backend::Vxi11Backend(QString host, QString device) : m_host(std::move(host)), m_device(std::move(device)) {}
-
-Vxi11Backend::~Vxi11Backend() { close(); }
+Vxi11Backend::~Vxi11Backend()
+{
+    close();
+}
 
 Status Vxi11Backend::open(int timeoutMs)
 {
@@ -85,4 +89,4 @@ void Vxi11Backend::close()
     m_pending.clear();
 }
 
-}  // namespace ivra::visa
+} // namespace ivra::visa

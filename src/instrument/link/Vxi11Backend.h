@@ -22,8 +22,8 @@ private:
     QString m_host;
     QString m_device;
     int m_id = -1;
-    QByteArray m_pending;  // rest of a message longer than the caller's buffer
+    QByteArray m_pending; // rest of a message longer than the caller's buffer
     std::vector<char> m_chunk;
 };
 
-}  // namespace ivra::visa
+} // namespace ivra::visa
