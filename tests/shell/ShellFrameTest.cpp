@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -77,6 +78,18 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
         EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
         EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート"));
         EXPECT_TRUE(app.GraphFrame->windowTitle().startsWith(QStringLiteral("グラフ")));
+        // The child windows cannot be closed on their own: Close is greyed, the close box ignored.
+        bool sawClose = false;
+        for (QAction* a : app.SheetFrame->systemMenu()->actions()) {
+            if (a->text().contains(QLatin1String("Close"))) {
+                sawClose = true;
+                EXPECT_FALSE(a->isEnabled());
+            }
+        }
+        EXPECT_TRUE(sawClose);
+        EXPECT_FALSE(app.SheetFrame->windowFlags() & Qt::WindowCloseButtonHint);
+        app.SheetFrame->close();
+        EXPECT_TRUE(app.SheetFrame->isVisible());
         EXPECT_EQ(f.WaveNameList.size(), 19);
         EXPECT_EQ(f.WaveNameList.first(), QStringLiteral("正弦波"));
         EXPECT_EQ(f.UserWaveTitles[15], QStringLiteral("Arb16")); // no catalogue: the factory slots

@@ -35,8 +35,7 @@ CChildFrame::CChildFrame(Kind kind, Profile& profile, QWidget* parent)
     setWindowTitle(templateTitle(kind));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // No close box: the document closes both windows together.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(flags());
     setWindowIcon(QApplication::windowIcon());
     // The system menu's Close is greyed out.
     if (QMenu* menu = systemMenu()) {
@@ -46,6 +45,12 @@ CChildFrame::CChildFrame(Kind kind, Profile& profile, QWidget* parent)
             }
         }
     }
+}
+
+Qt::WindowFlags CChildFrame::flags()
+{
+    return Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint;
 }
 
 QString CChildFrame::stateKey() const

@@ -28,6 +28,10 @@ public:
     // Places the window by a state and the stored rectangle.
     void RestorePlacement(int state);
 
+    // The window flags of a child window: title, system menu, minimise and
+    // maximise boxes, no close box.
+    static Qt::WindowFlags flags();
+
     // Lets the next close go through (the document is closing).
     void allowClose() { m_closeAllowed = true; }
 

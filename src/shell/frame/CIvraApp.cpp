@@ -274,7 +274,7 @@ bool CIvraApp::makeFrames()
         if (view) {
             connect(view, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
         }
-        f.mdiArea()->addSubWindow(child);
+        f.mdiArea()->addSubWindow(child, CChildFrame::flags());
         child->hide();
         (kind == CChildFrame::Kind::Sheet ? SheetFrame : GraphFrame) = child;
     }
