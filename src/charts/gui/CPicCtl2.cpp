@@ -1,0 +1,141 @@
+#include "charts/gui/CPicCtl2.h"
+
+#include "charts/gui/ChartDialogs.h"
+#include "charts/gui/ChartMenu.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ivra {
+
+CPicCtl2::CPicCtl2(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CPicCtl2::~CPicCtl2() = default;
+
+void CPicCtl2::invalidateHost()
+{
+    if (parentWidget() != nullptr) {
+        parentWidget()->update();
+    }
+    update();
+}
+
+void CPicCtl2::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    Paint(painter, ClientRect(), palette().window().color());
+}
+
+void CPicCtl2::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove(p.x(), p.y())) {
+        setCursor(Qt::SizeHorCursor);
+    } else {
+        unsetCursor();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CPicCtl2::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && OnLButtonDown(p.x(), p.y())) {
+        setCursor(Qt::SizeHorCursor);  // the press holds the mouse until the release
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CPicCtl2::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && OnLButtonUp(p.x(), p.y())) {
+        unsetCursor();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CPicCtl2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const Qt::KeyboardModifiers m = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    ClickKeys keys = ClickKeys::None;
+    if (m == Qt::ShiftModifier) {
+        keys = ClickKeys::Shift;
+    } else if (m == Qt::ControlModifier) {
+        keys = ClickKeys::Control;
+    } else if (m == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        keys = ClickKeys::Both;
+    }
+    OnLButtonDblClk(p.x(), p.y(), keys);
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+std::unique_ptr<ChartMenu> CPicCtl2::BuildContextMenu() const
+{
+    if (pointReadout == 1) {
+        auto menu = std::make_unique<ChartMenu>(159);
+        menu->add(CmdStartColor, "開始位置ライン色...");
+        menu->add(CmdEndColor, "終了位置ライン色...");
+        return menu;
+    }
+    auto menu = std::make_unique<ChartMenu>(152);
+    menu->add(CmdMarkers, "縦軸(&V)", markersShown == 1 ? 1 : 0);
+    menu->add(CmdGridY, "X軸目盛線(&X)", bGridY == 1 ? 1 : 0);
+    menu->add(CmdGridX, "Y軸目盛線(&Y)", bGridX == 1 ? 1 : 0);
+    menu->add(CmdGridCount, "目盛本数(&N)...");
+    return menu;
+}
+
+void CPicCtl2::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int command = BuildContextMenu()->exec(event->globalPos());
+    if (command != 0) {
+        OnCommand(command);
+    }
+}
+
+void CPicCtl2::OnCommand(int command)
+{
+    switch (command) {
+    case CmdStartColor:
+        if (const auto c = ChartDialogs::instance().chooseColor(this, colorLineY1)) {
+            SetStartMarkerColor(*c);
+        }
+        break;
+    case CmdEndColor:
+        if (const auto c = ChartDialogs::instance().chooseColor(this, colorLineY3)) {
+            SetEndMarkerColor(*c);
+        }
+        break;
+    case CmdMarkers:
+        ToggleMarkers();
+        invalidateHost();
+        break;
+    case CmdGridY:
+        ToggleGridY();
+        invalidateHost();
+        break;
+    case CmdGridX:
+        ToggleGridX();
+        invalidateHost();
+        break;
+    case CmdGridCount: {
+        GridCountValues v{GridX, GridY, dottedX, dottedY};
+        if (ChartDialogs::instance().editGridCount(this, v)) {
+            ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace ivra
