@@ -1,11 +1,11 @@
 // Sheet fill and cell commit of a full sequence, each against filling the
 // sheet model alone with the same texts.
-#include "support/Figures.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "shell/core/ConfigSettings.h"
+#include "support/Figures.h"
 #include "views/CDiagramCtl.h"
 #include "views/DiagramFeed.h"
 #include "views/GraphEditor.h"
@@ -119,7 +119,7 @@ void BM_CommitCell(benchmark::State& state)
 }
 BENCHMARK(BM_CommitCell)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -152,4 +152,4 @@ void BM_Layout(benchmark::State& state)
         seq.graph->setClientRect(QRect(0, 0, 800, 400));
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
-}  // namespace
+} // namespace

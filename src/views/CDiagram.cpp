@@ -7,7 +7,10 @@ namespace ivra::views {
 
 namespace {
 
-int trunc(double v) { return static_cast<int>(v); }
+int trunc(double v)
+{
+    return static_cast<int>(v);
+}
 
 // x of point i (0..60) relative to the column's left edge.
 int shapeX(int i, int freqTrend)
@@ -19,7 +22,7 @@ int shapeX(int i, int freqTrend)
     return 2 * i;
 }
 
-}  // namespace
+} // namespace
 
 QVector<QPoint> CDiagram::Draw()
 {
@@ -88,7 +91,7 @@ QVector<QPoint> CDiagram::DrawShape()
         const int y = trunc(m_dStart + offset(i) + driftSign * (i / 2));
         if (square && (i == 11 || i == 21 || i == 31 || i == 41 || i == 51)) {
             const int previousX = (out - 1)->x();
-            *out++ = QPoint(previousX, y);  // vertical edge to the next half period
+            *out++ = QPoint(previousX, y); // vertical edge to the next half period
         }
         *out++ = QPoint(x, y);
         lastX = x;
@@ -131,4 +134,4 @@ QVector<QPoint> CDiagram::DrawSamples()
     return pts;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -23,7 +23,7 @@ public:
     int m_nRampDir = 0;
     int m_nAmpTrend = 0;
     int m_nFreqTrend = 0;
-    int m_nWaveCode = 0;  // 0 DC, 1 sine, 2 triangle, 3 square, 4..19 user waveforms 1..16
+    int m_nWaveCode = 0; // 0 DC, 1 sine, 2 triangle, 3 square, 4..19 user waveforms 1..16
     // Samples of a user waveform (-32768..32767); shared between the steps that use one file.
     std::shared_ptr<const WaveSamples> m_samples;
 
@@ -42,4 +42,4 @@ private:
     double m_dDrawnEnd = 100.0;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -106,4 +106,4 @@ QStringList CDiagramCtl::takeProblems()
     return p;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

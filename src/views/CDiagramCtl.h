@@ -23,7 +23,7 @@ public:
     static constexpr int kColumns = 1024;
 
     // Where user-waveform files are found: the folder and the slot titles.
-    using SlotTitle = std::function<QString(int slot)>;  // slot 1..16
+    using SlotTitle = std::function<QString(int slot)>; // slot 1..16
 
     CDiagramCtl();
 
@@ -57,7 +57,7 @@ private:
     SlotTitle m_title;
     WaveSampleCache m_cache;
     QStringList m_problems;
-    QStringList m_reportedTitles;  // refused slot titles already reported
+    QStringList m_reportedTitles; // refused slot titles already reported
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

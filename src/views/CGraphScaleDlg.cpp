@@ -24,9 +24,12 @@ QLineEdit* numberEdit(QWidget* parent, const QString& name, const QString& text)
     return e;
 }
 
-QString real(double v) { return num::sprintf("%g", v); }
+QString real(double v)
+{
+    return num::sprintf("%g", v);
+}
 
-}  // namespace
+} // namespace
 
 CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
     : QDialog(parent), m_timeMax(numberEdit(this, QStringLiteral("最大時間"), real(v.timeMax))),
@@ -40,8 +43,8 @@ CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
       m_autoTimeMax(new QCheckBox(QStringLiteral("最大時間(&T):"), this)),
       m_autoValueMax(new QCheckBox(QStringLiteral("最大値(&A):"), this)),
       m_autoValueMin(new QCheckBox(QStringLiteral("最小値(&M):"), this)),
-      m_xDotted(new QCheckBox(QStringLiteral("点線(&D)"), this)), m_yDotted(new QCheckBox(QStringLiteral("点線(&O)"), this)),
-      m_ok(new QPushButton(QStringLiteral("OK"), this))
+      m_xDotted(new QCheckBox(QStringLiteral("点線(&D)"), this)),
+      m_yDotted(new QCheckBox(QStringLiteral("点線(&O)"), this)), m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setWindowTitle(QStringLiteral("スケール"));
     m_autoTimeMax->setChecked(v.autoTimeMax);
@@ -141,9 +144,9 @@ void CGraphScaleDlg::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_ok->hasFocus())
             OnOK();
-        return;  // Enter in an edit box leaves the dialog open
+        return; // Enter in an edit box leaves the dialog open
     }
     QDialog::keyPressEvent(event);
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

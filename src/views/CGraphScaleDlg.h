@@ -53,4 +53,4 @@ private:
     QPushButton* m_ok;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -13,10 +13,10 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QToolButton>
 
 namespace ivra::views {
@@ -35,7 +35,7 @@ QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& na
     return b;
 }
 
-}  // namespace
+} // namespace
 
 CGraphView::CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_profile(profile),
@@ -66,12 +66,21 @@ CGraphView::~CGraphView()
     m_doc.detachGraphView(m_editor.get());
 }
 
-ConfigSettings* CGraphView::config() const { return m_doc.context().settings; }
+ConfigSettings* CGraphView::config() const
+{
+    return m_doc.context().settings;
+}
 
 // ----- GraphHost
 
-void CGraphView::invalidate() { update(); }
-void CGraphView::setTitle(const QString& title) { setWindowTitle(title); }
+void CGraphView::invalidate()
+{
+    update();
+}
+void CGraphView::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
 
 CDiagramCtl* CGraphView::imageDiagram()
 {
@@ -85,7 +94,10 @@ void CGraphView::diagramRebuilt()
         view->diagramRebuilt();
 }
 
-WaveViewLink* CGraphView::waveView() { return m_waveView ? m_waveView() : nullptr; }
+WaveViewLink* CGraphView::waveView()
+{
+    return m_waveView ? m_waveView() : nullptr;
+}
 
 // ----- Layout and painting
 
@@ -156,7 +168,7 @@ bool isGraphKey(const QKeyEvent* key)
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     return key->key() == Qt::Key_F5 || (ctrl && (key->key() == Qt::Key_C || key->key() == Qt::Key_Insert));
 }
-}  // namespace
+} // namespace
 
 bool CGraphView::event(QEvent* event)
 {
@@ -184,10 +196,18 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
 void CGraphView::applyCursor(GraphCursor c)
 {
     switch (c) {
-    case GraphCursor::SizeNS: setCursor(Qt::SizeVerCursor); break;
-    case GraphCursor::SizeWE: setCursor(Qt::SizeHorCursor); break;
-    case GraphCursor::Cross: setCursor(Qt::CrossCursor); break;
-    case GraphCursor::Arrow: unsetCursor(); break;
+    case GraphCursor::SizeNS:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case GraphCursor::SizeWE:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case GraphCursor::Cross:
+        setCursor(Qt::CrossCursor);
+        break;
+    case GraphCursor::Arrow:
+        unsetCursor();
+        break;
     }
 }
 
@@ -280,39 +300,70 @@ enum GraphCommand {
     CmdGridY = 32875,
     CmdGridX = 32876,
     CmdColorGrid = 32877,
-    CmdTimeResolution = 32937,   // to 32940: -1, 0, 1, 2
-    CmdValueResolution = 32941,  // to 32945: -1, 0, 1, 2, 3
+    CmdTimeResolution = 32937,  // to 32940: -1, 0, 1, 2
+    CmdValueResolution = 32941, // to 32945: -1, 0, 1, 2, 3
     CmdAlwaysStep = 32947,
     CmdCopy = 57634,
 };
 
-}  // namespace
+} // namespace
 
 bool CGraphView::onCommand(int command)
 {
     GraphViewSettings& d = m_editor->display();
     ConfigSettings* cfg = config();
     switch (command) {
-    case CmdRamp: OnTransition(1); return true;
-    case CmdStep: OnTransition(0); return true;
-    case CmdDelete: OnDeleteStep(); return true;
-    case CmdScale: OnScale(); return true;
-    case CmdAutoScale: OnAutoScaleRefresh(); return true;
-    case CmdCopy: OnCopyChart(); return true;
-    case CmdLineY: toggle(d.bLineY, "bLineY"); return true;
-    case CmdGridY: toggle(d.bGridY, "bGridY"); return true;
-    case CmdGridX: toggle(d.bGridX, "bGridX"); return true;
-    case CmdColorArea: chooseColor(d.colorArea, "colorArea"); return true;
-    case CmdColorLine: chooseColor(d.colorLine, "colorLine"); return true;
-    case CmdColorLineCap: chooseColor(d.colorLineCap, "colorLineCap"); return true;
-    case CmdColorLineY: chooseColor(d.colorLineY, "colorLineY"); return true;
-    case CmdColorAxis: chooseColor(d.colorAxis, "colorAxis"); return true;
-    case CmdColorGrid: chooseColor(d.colorGrid, "colorGrid"); return true;
+    case CmdRamp:
+        OnTransition(1);
+        return true;
+    case CmdStep:
+        OnTransition(0);
+        return true;
+    case CmdDelete:
+        OnDeleteStep();
+        return true;
+    case CmdScale:
+        OnScale();
+        return true;
+    case CmdAutoScale:
+        OnAutoScaleRefresh();
+        return true;
+    case CmdCopy:
+        OnCopyChart();
+        return true;
+    case CmdLineY:
+        toggle(d.bLineY, "bLineY");
+        return true;
+    case CmdGridY:
+        toggle(d.bGridY, "bGridY");
+        return true;
+    case CmdGridX:
+        toggle(d.bGridX, "bGridX");
+        return true;
+    case CmdColorArea:
+        chooseColor(d.colorArea, "colorArea");
+        return true;
+    case CmdColorLine:
+        chooseColor(d.colorLine, "colorLine");
+        return true;
+    case CmdColorLineCap:
+        chooseColor(d.colorLineCap, "colorLineCap");
+        return true;
+    case CmdColorLineY:
+        chooseColor(d.colorLineY, "colorLineY");
+        return true;
+    case CmdColorAxis:
+        chooseColor(d.colorAxis, "colorAxis");
+        return true;
+    case CmdColorGrid:
+        chooseColor(d.colorGrid, "colorGrid");
+        return true;
     case CmdAlwaysStep:
         if (cfg != nullptr)
             cfg->display.m_nOnlyStep = cfg->display.m_nOnlyStep ? 0 : 1;
         return true;
-    default: break;
+    default:
+        break;
     }
     if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
         if (cfg != nullptr)
@@ -342,11 +393,21 @@ bool CGraphView::updateCommand(int command, CommandState& state)
         state.enabled = m_editor->transitionEnabled();
         check(state.enabled && sel->kind == (command == CmdRamp ? LineKind::Ramp : LineKind::Step));
         return true;
-    case CmdDelete: state.enabled = sel != nullptr && m_editor->selectionIsStep(); return true;
-    case CmdLineY: check(d.bLineY != 0); return true;
-    case CmdGridY: check(d.bGridY != 0); return true;
-    case CmdGridX: check(d.bGridX != 0); return true;
-    case CmdAlwaysStep: check(cfg != nullptr && cfg->display.m_nOnlyStep == 0); return true;
+    case CmdDelete:
+        state.enabled = sel != nullptr && m_editor->selectionIsStep();
+        return true;
+    case CmdLineY:
+        check(d.bLineY != 0);
+        return true;
+    case CmdGridY:
+        check(d.bGridY != 0);
+        return true;
+    case CmdGridX:
+        check(d.bGridX != 0);
+        return true;
+    case CmdAlwaysStep:
+        check(cfg != nullptr && cfg->display.m_nOnlyStep == 0);
+        return true;
     case CmdScale:
     case CmdAutoScale:
     case CmdCopy:
@@ -355,8 +416,10 @@ bool CGraphView::updateCommand(int command, CommandState& state)
     case CmdColorLineCap:
     case CmdColorLineY:
     case CmdColorAxis:
-    case CmdColorGrid: return true;
-    default: break;
+    case CmdColorGrid:
+        return true;
+    default:
+        break;
     }
     if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
         check(cfg != nullptr && cfg->display.m_nResolutionTime == command - CmdTimeResolution - 1);
@@ -428,9 +491,9 @@ void CGraphView::AdaptSequenceMenu(QMenu* popup)
         if (position < actions.size())
             popup->removeAction(actions.at(position));
     };
-    removeAt(5);  // the separator
-    removeAt(5);  // 32890, continuous-sequence editing
-    removeAt(8);  // 32912, options
+    removeAt(5); // the separator
+    removeAt(5); // 32890, continuous-sequence editing
+    removeAt(8); // 32912, options
     const QList<QAction*> actions = popup->actions();
     if (actions.size() > 5) {
         actions.at(5)->setData(32890);
@@ -438,6 +501,9 @@ void CGraphView::AdaptSequenceMenu(QMenu* popup)
     }
 }
 
-void CGraphView::resetMenuAdaptation() { s_menuAdapted = false; }
+void CGraphView::resetMenuAdaptation()
+{
+    s_menuAdapted = false;
+}
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -26,7 +26,7 @@ namespace ivra {
 class CMainDoc;
 class Profile;
 struct ConfigSettings;
-}  // namespace ivra
+} // namespace ivra
 
 namespace ivra::views {
 
@@ -106,4 +106,4 @@ private:
     std::function<WaveViewLink*()> m_waveView;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -21,8 +21,11 @@ namespace {
 const QString kConfig = QStringLiteral("Config");
 constexpr int kTwipsPerPixel = 15;
 
-bool isDigitKey(int key) { return key >= Qt::Key_0 && key <= Qt::Key_9; }
-}  // namespace
+bool isDigitKey(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9;
+}
+} // namespace
 
 CGridView::CGridView(CMainDoc& doc, Profile* profile, bool savePositions, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_profile(profile), m_grid(new QTableView(this)), m_edit(new QLineEdit(this)),
@@ -60,8 +63,8 @@ CGridView::CGridView(CMainDoc& doc, Profile* profile, bool savePositions, QWidge
         m_widthWave = m_profile->getInt(kConfig, QStringLiteral("WidthWave"), 1500);
         if (savePositions)
             for (int c = 1; c <= sheet::kColumnCount; ++c)
-                m_editor->setRememberedWidth(c, m_profile->getInt(kConfig, num::sprintf("GridWidth%d", c),
-                                                                  sheet::kDefaultWidthTwips));
+                m_editor->setRememberedWidth(
+                    c, m_profile->getInt(kConfig, num::sprintf("GridWidth%d", c), sheet::kDefaultWidthTwips));
     }
     doc.attachGridView(m_editor.get());
     m_editor->FillSheet(0);
@@ -112,8 +115,7 @@ void CGridView::showCurrentCell(int row, int column, int rowSel, int columnSel)
     QItemSelectionModel* sel = m_grid->selectionModel();
     const QModelIndex current = m_model.index(row - 1, column - 1);
     sel->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-    sel->select(QItemSelection(current, m_model.index(rowSel - 1, columnSel - 1)),
-                QItemSelectionModel::ClearAndSelect);
+    sel->select(QItemSelection(current, m_model.index(rowSel - 1, columnSel - 1)), QItemSelectionModel::ClearAndSelect);
     m_grid->scrollTo(current);
     m_syncing = false;
 }
@@ -138,9 +140,15 @@ void CGridView::syncFromGrid()
     m_editor->gridCellChanged(current.row() + 1, current.column() + 1, rowSel + 1, colSel + 1);
 }
 
-void CGridView::focusGrid() { m_grid->setFocus(Qt::OtherFocusReason); }
+void CGridView::focusGrid()
+{
+    m_grid->setFocus(Qt::OtherFocusReason);
+}
 
-void CGridView::setTitle(const QString& title) { setWindowTitle(title); }
+void CGridView::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
 
 void CGridView::applyColumnWidths()
 {
@@ -167,7 +175,10 @@ void CGridView::diagramRebuilt()
         view->diagramRebuilt();
 }
 
-WaveViewLink* CGridView::waveView() { return m_waveView ? m_waveView() : nullptr; }
+WaveViewLink* CGridView::waveView()
+{
+    return m_waveView ? m_waveView() : nullptr;
+}
 
 void CGridView::resetGraphFollow()
 {
@@ -262,12 +273,23 @@ bool CGridView::handleKey(QObject* watched, QKeyEvent* key)
     if (editorFocused)
         return false;
     switch (k) {
-    case Qt::Key_A: m_editor->OnSelectAll(); return true;
-    case Qt::Key_Z: m_editor->OnEditUndo(); return true;
-    case Qt::Key_Delete: m_editor->OnDelete(); return true;
-    case Qt::Key_C: m_editor->OnCopy(); return true;
-    case Qt::Key_V: m_editor->OnInsert(); return true;
-    default: return false;
+    case Qt::Key_A:
+        m_editor->OnSelectAll();
+        return true;
+    case Qt::Key_Z:
+        m_editor->OnEditUndo();
+        return true;
+    case Qt::Key_Delete:
+        m_editor->OnDelete();
+        return true;
+    case Qt::Key_C:
+        m_editor->OnCopy();
+        return true;
+    case Qt::Key_V:
+        m_editor->OnInsert();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -312,7 +334,8 @@ bool CGridView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -326,30 +349,47 @@ enum SheetCommand {
     CmdSelectAll = 32812,
     CmdGroupRepeat = 32949,
 };
-}  // namespace
+} // namespace
 
 bool CGridView::onCommand(int command)
 {
     switch (command) {
-    case CmdSelectAll: m_editor->OnSelectAll(); return true;
-    case CmdUndo: m_editor->OnEditUndo(); return true;
-    case CmdDelete: m_editor->OnDelete(); return true;
-    case CmdCopy: m_editor->OnCopy(); return true;
-    case CmdInsert: m_editor->OnInsert(); return true;
-    default: return false;
+    case CmdSelectAll:
+        m_editor->OnSelectAll();
+        return true;
+    case CmdUndo:
+        m_editor->OnEditUndo();
+        return true;
+    case CmdDelete:
+        m_editor->OnDelete();
+        return true;
+    case CmdCopy:
+        m_editor->OnCopy();
+        return true;
+    case CmdInsert:
+        m_editor->OnInsert();
+        return true;
+    default:
+        return false;
     }
 }
 
 bool CGridView::updateCommand(int command, CommandState& state)
 {
     switch (command) {
-    case CmdUndo: state.enabled = m_editor->canUndo(); return true;
+    case CmdUndo:
+        state.enabled = m_editor->canUndo();
+        return true;
     case CmdSelectAll:
     case CmdDelete:
     case CmdCopy:
-    case CmdInsert: return true;
-    case CmdGroupRepeat: state.enabled = m_editor->settings().bGroup; return true;
-    default: return false;
+    case CmdInsert:
+        return true;
+    case CmdGroupRepeat:
+        state.enabled = m_editor->settings().bGroup;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -371,4 +411,4 @@ void CGridView::showContextMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

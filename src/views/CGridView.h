@@ -27,7 +27,7 @@ class QTableView;
 namespace ivra {
 class CMainDoc;
 class Profile;
-}  // namespace ivra
+} // namespace ivra
 
 namespace ivra::views {
 
@@ -96,4 +96,4 @@ private:
     int m_widthWave = 1500;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

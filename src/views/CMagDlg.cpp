@@ -29,6 +29,9 @@ CMagDlg::CMagDlg(int index, QWidget* parent) : QDialog(parent), m_combo(new QCom
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int CMagDlg::index() const { return m_combo->currentIndex(); }
+int CMagDlg::index() const
+{
+    return m_combo->currentIndex();
+}
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -16,4 +16,4 @@ private:
     QComboBox* m_combo;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

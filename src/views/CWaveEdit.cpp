@@ -9,7 +9,7 @@
 namespace ivra::views {
 
 namespace {
-const QString kSection;  // the unnamed window section
+const QString kSection; // the unnamed window section
 }
 
 CWaveEdit::CWaveEdit(Profile* profile, bool savePositions, bool* firstShowingInRun, QWidget* owner)
@@ -80,4 +80,4 @@ void CWaveEdit::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

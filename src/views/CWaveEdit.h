@@ -35,4 +35,4 @@ private:
     bool m_closing = false;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

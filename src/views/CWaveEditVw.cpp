@@ -19,7 +19,7 @@ namespace ivra::views {
 namespace {
 const QString kZoomSection = QStringLiteral("Config5");
 const QString kColorSection = QStringLiteral("Graph3");
-}  // namespace
+} // namespace
 
 CWaveEditVw::CWaveEditVw(Profile* profile, QWidget* parent) : QAbstractScrollArea(parent), m_profile(profile)
 {
@@ -142,7 +142,10 @@ void CWaveEditVw::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void CWaveEditVw::scrollContentsBy(int, int) { viewport()->update(); }
+void CWaveEditVw::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void CWaveEditVw::mouseDoubleClickEvent(QMouseEvent* event)
 {
@@ -174,4 +177,4 @@ void CWaveEditVw::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

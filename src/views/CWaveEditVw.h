@@ -61,4 +61,4 @@ private:
     std::function<void(int)> m_rebuild;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -9,8 +9,11 @@
 namespace ivra::views {
 
 namespace {
-int compare(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
-}  // namespace
+int compare(double a, double b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+} // namespace
 
 void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSettings& s, DiagramVariant variant,
                  int topOffset)
@@ -22,8 +25,8 @@ void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSetting
         QStringList titles;
         for (const QString& t : s.userWaveTitles)
             titles << t;
-        diagram.setUserWaveSource(s.userWaveFolder,
-                                  [titles](int slot) { return slot >= 1 && slot <= 16 ? titles.at(slot - 1) : QString(); });
+        diagram.setUserWaveSource(
+            s.userWaveFolder, [titles](int slot) { return slot >= 1 && slot <= 16 ? titles.at(slot - 1) : QString(); });
     }
     diagram.Clear();
     if (topOffset >= 0)
@@ -44,7 +47,7 @@ void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSetting
         const bool acStep = table.cell(r, 13) == QLatin1String("1");
         if (acStep && (variant != DiagramVariant::Graph || s.bAc)) {
             const int w = table.integer(r, 10);
-            waveCode = w >= 0 && w <= 18 ? w + 1 : 0;  // a number outside the table draws no sketch
+            waveCode = w >= 0 && w <= 18 ? w + 1 : 0; // a number outside the table draws no sketch
         }
         const int ampTrend = s.bAmp ? compare(table.number(r, 15), table.number(r, 14)) : 0;
         const int freqTrend = s.bFreq ? -compare(table.number(r, 19), table.number(r, 4)) : 0;
@@ -55,4 +58,4 @@ void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSetting
     }
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

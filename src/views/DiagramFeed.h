@@ -13,9 +13,9 @@ class StepTable;
 namespace ivra::views {
 
 enum class DiagramVariant {
-    Graph,         // the graph view's chart rebuild: AC sketches only while "bAc" is on
-    SheetRow,      // the sheet's rebuild after a committed cell
-    SheetRebuild,  // the sheet's rebuild asked for by the image view: ramps compare with column 8, no start jump
+    Graph,        // the graph view's chart rebuild: AC sketches only while "bAc" is on
+    SheetRow,     // the sheet's rebuild after a committed cell
+    SheetRebuild, // the sheet's rebuild asked for by the image view: ramps compare with column 8, no start jump
 };
 
 // Clears the diagram and appends one step per row of the table. topOffset, when
@@ -23,4 +23,4 @@ enum class DiagramVariant {
 void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSettings& s, DiagramVariant variant,
                  int topOffset = -1);
 
-}  // namespace ivra::views
+} // namespace ivra::views

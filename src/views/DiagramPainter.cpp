@@ -37,4 +37,4 @@ void paintDiagram(QPainter& painter, const CDiagramCtl& diagram, const QRect& cl
     painter.restore();
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -12,4 +12,4 @@ class CDiagramCtl;
 
 void paintDiagram(QPainter& painter, const CDiagramCtl& diagram, const QRect& logicalClip);
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -17,9 +17,12 @@ namespace ivra::views {
 
 namespace {
 
-WinRect toWin(const QRect& r) { return WinRect::fromQRect(r); }
+WinRect toWin(const QRect& r)
+{
+    return WinRect::fromQRect(r);
+}
 
-}  // namespace
+} // namespace
 
 GraphEditor::GraphEditor(CMainDoc& doc, ViewSettingsSource settings, GraphHost& host, Profile* profile)
     : m_doc(doc), m_settings(std::move(settings)), m_host(host), m_profile(profile)
@@ -28,9 +31,15 @@ GraphEditor::GraphEditor(CMainDoc& doc, ViewSettingsSource settings, GraphHost& 
         m_display.load(*m_profile);
 }
 
-SheetEditor* GraphEditor::sheet() const { return dynamic_cast<SheetEditor*>(m_doc.GetGridView()); }
+SheetEditor* GraphEditor::sheet() const
+{
+    return dynamic_cast<SheetEditor*>(m_doc.GetGridView());
+}
 
-QString GraphEditor::title() const { return num::sprintf("%s%d", "グラフ - シーケンス", m_doc.sequenceIndex() + 1); }
+QString GraphEditor::title() const
+{
+    return num::sprintf("%s%d", "グラフ - シーケンス", m_doc.sequenceIndex() + 1);
+}
 
 void GraphEditor::setClientRect(const QRect& client)
 {
@@ -154,7 +163,7 @@ void GraphEditor::RebuildChart(int, bool withDiagram)
 {
     m_layer.RemoveAllSteps();
     if (m_pSelLine != nullptr)
-        m_capture = false;  // a drag of a line that is gone ends with it
+        m_capture = false; // a drag of a line that is gone ends with it
     m_pSelLine = nullptr;
     const StepTable& t = m_doc.cells();
     const int n = t.stepCount();
@@ -736,4 +745,4 @@ bool GraphEditor::OnDeleteStep()
     return true;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -20,7 +20,7 @@
 namespace ivra {
 class CMainDoc;
 class Profile;
-}  // namespace ivra
+} // namespace ivra
 
 namespace ivra::views {
 
@@ -84,8 +84,8 @@ public:
 
     // ----- Commands
     bool transitionEnabled() const;
-    void OnTransition(int choice);  // 1 ramp, 0 step
-    bool OnDeleteStep();            // false when nothing was selected
+    void OnTransition(int choice); // 1 ramp, 0 step
+    bool OnDeleteStep();           // false when nothing was selected
     void dropSelection();
 
     // ----- Value tip
@@ -131,4 +131,4 @@ private:
     bool m_bTipShown = false;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

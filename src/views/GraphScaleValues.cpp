@@ -21,4 +21,4 @@ QString GraphScaleValues::check() const
     return QString();
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

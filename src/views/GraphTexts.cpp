@@ -9,11 +9,16 @@ namespace ivra::views::graph {
 QString valueUnit(const ViewSettings& s)
 {
     switch (s.mode) {
-    case 0: return QStringLiteral("[V]");
-    case 1: return s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[A]");
-    case 2: return s.machineKind == KindSov || s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[W]");
-    case 3: return QStringLiteral("[Ω]");
-    default: return QString();
+    case 0:
+        return QStringLiteral("[V]");
+    case 1:
+        return s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[A]");
+    case 2:
+        return s.machineKind == KindSov || s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[W]");
+    case 3:
+        return QStringLiteral("[Ω]");
+    default:
+        return QString();
     }
 }
 
@@ -22,11 +27,16 @@ QString timeUnit(const ViewSettings& s)
     if (s.seqMode == 1)
         return QStringLiteral("[ms]");
     switch (s.unit) {
-    case 0: return QStringLiteral("[ms]");
-    case 1: return QStringLiteral("[s]");
-    case 2: return QStringLiteral("[min]");
-    case 3: return QStringLiteral("[h]");
-    default: return QString();
+    case 0:
+        return QStringLiteral("[ms]");
+    case 1:
+        return QStringLiteral("[s]");
+    case 2:
+        return QStringLiteral("[min]");
+    case 3:
+        return QStringLiteral("[h]");
+    default:
+        return QString();
     }
 }
 
@@ -56,17 +66,25 @@ const char* valueMinFormat(const ViewSettings& s, double valueMin)
 QString valueTip(double v, const ViewSettings& s)
 {
     switch (s.mode) {
-    case 0: return num::sprintf("%s:%.3f[V]", "電圧", v);
-    case 1: return num::sprintf("%s:%.3f[A]", "電流", v);
-    case 2: return num::sprintf("%s:%.3f[W]", "電力", v);
-    case 3: return num::sprintf("%s:%.4f%s", "抵抗", v, "[Ω]");
-    default: return QString();
+    case 0:
+        return num::sprintf("%s:%.3f[V]", "電圧", v);
+    case 1:
+        return num::sprintf("%s:%.3f[A]", "電流", v);
+    case 2:
+        return num::sprintf("%s:%.3f[W]", "電力", v);
+    case 3:
+        return num::sprintf("%s:%.4f%s", "抵抗", v, "[Ω]");
+    default:
+        return QString();
     }
 }
 
 namespace {
-double cutTenth(double t) { return std::trunc(t * 10) / 10; }
-}  // namespace
+double cutTenth(double t)
+{
+    return std::trunc(t * 10) / 10;
+}
+} // namespace
 
 QString timeTip(double t, const ViewSettings& s, bool interval)
 {
@@ -74,10 +92,14 @@ QString timeTip(double t, const ViewSettings& s, bool interval)
     if (s.seqMode != 0)
         return num::sprintf("%s:%.1f[ms]", word, t);
     switch (s.unit) {
-    case 0: return num::sprintf("%s:%.1f[ms]", word, t);
-    case 2: return num::sprintf("%s:%.1f[min]", word, cutTenth(t));
-    case 3: return num::sprintf("%s:%.1f[h]", word, cutTenth(t));
-    default: return num::sprintf("%s:%.4f[s]", word, t);
+    case 0:
+        return num::sprintf("%s:%.1f[ms]", word, t);
+    case 2:
+        return num::sprintf("%s:%.1f[min]", word, cutTenth(t));
+    case 3:
+        return num::sprintf("%s:%.1f[h]", word, cutTenth(t));
+    default:
+        return num::sprintf("%s:%.4f[s]", word, t);
     }
 }
 
@@ -86,10 +108,14 @@ QString endAndIntervalTip(double end, double interval, const ViewSettings& s)
     if (s.seqMode != 0 && s.unit == 1)
         return num::sprintf("%s:%.1f[s] %s:%.1f[s]", "時間", end, "間隔", interval);
     switch (s.seqMode != 0 ? 0 : s.unit) {
-    case 0: return num::sprintf("%s:%.1f[ms] %s:%.1f[ms]", "時間", end, "間隔", interval);
-    case 2: return num::sprintf("%s:%.1f[min] %s:%.1f[min]", "時間", cutTenth(end), "間隔", cutTenth(interval));
-    case 3: return num::sprintf("%s:%.1f[h] %s:%.1f[h]", "時間", cutTenth(end), "間隔", cutTenth(interval));
-    default: return num::sprintf("%s:%.4f[s] %s:%.4f[s]", "時間", end, "間隔", interval);
+    case 0:
+        return num::sprintf("%s:%.1f[ms] %s:%.1f[ms]", "時間", end, "間隔", interval);
+    case 2:
+        return num::sprintf("%s:%.1f[min] %s:%.1f[min]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+    case 3:
+        return num::sprintf("%s:%.1f[h] %s:%.1f[h]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+    default:
+        return num::sprintf("%s:%.4f[s] %s:%.4f[s]", "時間", end, "間隔", interval);
     }
 }
 
@@ -104,16 +130,24 @@ QString newStepTip(double end, double value, double duration, const ViewSettings
     return timeTip(end, s) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') + timeTip(duration, s, true);
 }
 
-const char* valueCellFormat(const ViewSettings& s) { return s.mode == 3 ? "%.4f" : "%.3f"; }
+const char* valueCellFormat(const ViewSettings& s)
+{
+    return s.mode == 3 ? "%.4f" : "%.3f";
+}
 
 double roundTo(double v, int decimals)
 {
     switch (decimals) {
-    case 0: return num::roundThrough(v, "%.0f");
-    case 1: return num::roundThrough(v, "%.1f");
-    case 2: return num::roundThrough(v, "%.2f");
-    case 3: return num::roundThrough(v, "%.3f");
-    default: return v;
+    case 0:
+        return num::roundThrough(v, "%.0f");
+    case 1:
+        return num::roundThrough(v, "%.1f");
+    case 2:
+        return num::roundThrough(v, "%.2f");
+    case 3:
+        return num::roundThrough(v, "%.3f");
+    default:
+        return v;
     }
 }
 
@@ -131,16 +165,22 @@ QString dragTimeText(double t, const ViewSettings& s)
     return num::format(s.unit == 1 ? "%.4f" : "%.1f", {t});
 }
 
-double minimumStepTime(const ViewSettings& s) { return s.seqMode == 0 && s.unit == 0 ? 1.0 : 0.0001; }
+double minimumStepTime(const ViewSettings& s)
+{
+    return s.seqMode == 0 && s.unit == 0 ? 1.0 : 0.0001;
+}
 
 const char* drawnTimeFormat(const ViewSettings& s)
 {
     if (s.seqMode == 1)
         return "%.1f";
     switch (s.unit) {
-    case 0: return "%.0f";
-    case 1: return "%.4f";
-    default: return "%.1f";
+    case 0:
+        return "%.0f";
+    case 1:
+        return "%.4f";
+    default:
+        return "%.1f";
     }
 }
 
@@ -155,4 +195,4 @@ int stepLimit(const ViewSettings& s)
     return 256;
 }
 
-}  // namespace ivra::views::graph
+} // namespace ivra::views::graph

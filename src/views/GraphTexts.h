@@ -36,4 +36,4 @@ const char* drawnTimeFormat(const ViewSettings& s);
 // How many steps a sequence may hold.
 int stepLimit(const ViewSettings& s);
 
-}  // namespace ivra::views::graph
+} // namespace ivra::views::graph

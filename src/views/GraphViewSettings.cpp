@@ -55,8 +55,8 @@ void GraphViewSettings::writeInt(Profile& p, const char* key) const
 {
     const QString k = QString::fromLatin1(key);
     const std::pair<const char*, int> values[] = {
-        {"bLineY", bLineY}, {"bTimeMax", bTimeMax}, {"bValueMax", bValueMax}, {"bValueMin", bValueMin},
-        {"bGridY", bGridY}, {"bGridX", bGridX},     {"GridX", GridX},         {"GridY", GridY},
+        {"bLineY", bLineY},       {"bTimeMax", bTimeMax},  {"bValueMax", bValueMax}, {"bValueMin", bValueMin},
+        {"bGridY", bGridY},       {"bGridX", bGridX},      {"GridX", GridX},         {"GridY", GridY},
         {"bDotGridX", bDotGridX}, {"bDotGridY", bDotGridY}};
     for (const auto& [name, value] : values)
         if (std::strcmp(name, key) == 0)
@@ -86,4 +86,4 @@ void GraphViewSettings::saveScroll(Profile& p) const
     p.writeReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta, "%.4f");
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -43,4 +43,4 @@ struct GraphViewSettings {
     void writeInt(Profile& profile, const char* key) const;
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

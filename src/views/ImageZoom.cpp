@@ -5,10 +5,22 @@ namespace ivra::views {
 void ImageZoom::apply(Command c)
 {
     switch (c) {
-    case Command::Zoom100: m_nZoom = 1; m_dMag = 1.0; break;
-    case Command::Zoom75: m_nZoom = 2; m_dMag = 4.0 / 3.0; break;
-    case Command::Zoom50: m_nZoom = 3; m_dMag = 2.0; break;
-    case Command::Zoom25: m_nZoom = 4; m_dMag = 4.0; break;
+    case Command::Zoom100:
+        m_nZoom = 1;
+        m_dMag = 1.0;
+        break;
+    case Command::Zoom75:
+        m_nZoom = 2;
+        m_dMag = 4.0 / 3.0;
+        break;
+    case Command::Zoom50:
+        m_nZoom = 3;
+        m_dMag = 2.0;
+        break;
+    case Command::Zoom25:
+        m_nZoom = 4;
+        m_dMag = 4.0;
+        break;
     }
 }
 
@@ -36,13 +48,18 @@ void ImageZoom::toggle()
 int ImageZoom::scrollAmount(ScrollCode code, int dx, int clientWidth)
 {
     switch (code) {
-    case ScrollCode::LineRight: return kColumn;
-    case ScrollCode::LineLeft: return -kColumn;
-    case ScrollCode::PageRight: return kColumn * (clientWidth / kColumn);
-    case ScrollCode::PageLeft: return -((clientWidth / kColumn) * kColumn);
-    case ScrollCode::Other: return dx;
+    case ScrollCode::LineRight:
+        return kColumn;
+    case ScrollCode::LineLeft:
+        return -kColumn;
+    case ScrollCode::PageRight:
+        return kColumn * (clientWidth / kColumn);
+    case ScrollCode::PageLeft:
+        return -((clientWidth / kColumn) * kColumn);
+    case ScrollCode::Other:
+        return dx;
     }
     return dx;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

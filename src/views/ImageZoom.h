@@ -5,7 +5,7 @@
 namespace ivra::views {
 
 struct ImageZoom {
-    static constexpr int kLogicalWidth = 122880;  // 1024 columns of 120
+    static constexpr int kLogicalWidth = 122880; // 1024 columns of 120
     static constexpr int kColumn = 120;
 
     int m_nZoom = 1;     // 1 100 %, 2 75 %, 3 50 %, 4 25 %, 6 chosen in the magnification dialog
@@ -28,10 +28,7 @@ struct ImageZoom {
     static int scrollAmount(ScrollCode code, int dx, int clientWidth);
 
     // The diagram height for a top offset when the diagram reaches too high.
-    int heightForOffset(int levelOffset) const
-    {
-        return static_cast<int>(levelOffset / m_dMag + 360 / m_dMag);
-    }
+    int heightForOffset(int levelOffset) const { return static_cast<int>(levelOffset / m_dMag + 360 / m_dMag); }
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -25,20 +25,31 @@ QString join(QString a, const QString& b)
     return a;
 }
 
-QString ampUnit(const ViewSettings& s) { return s.mode == 0 ? QStringLiteral("[Vpp]") : QStringLiteral("[App]"); }
+QString ampUnit(const ViewSettings& s)
+{
+    return s.mode == 0 ? QStringLiteral("[Vpp]") : QStringLiteral("[App]");
+}
 
-}  // namespace
+} // namespace
 
-int docColumn(int c) { return c >= 1 && c <= kColumnCount ? kDocColumn[static_cast<size_t>(c)] : -1; }
+int docColumn(int c)
+{
+    return c >= 1 && c <= kColumnCount ? kDocColumn[static_cast<size_t>(c)] : -1;
+}
 
 QString timeUnitText(int unit)
 {
     switch (unit) {
-    case 0: return QStringLiteral("[ms]");
-    case 1: return QStringLiteral("[s]");
-    case 2: return QStringLiteral("[min]");
-    case 3: return QStringLiteral("[h]");
-    default: return QString();
+    case 0:
+        return QStringLiteral("[ms]");
+    case 1:
+        return QStringLiteral("[s]");
+    case 2:
+        return QStringLiteral("[min]");
+    case 3:
+        return QStringLiteral("[h]");
+    default:
+        return QString();
     }
 }
 
@@ -46,34 +57,57 @@ QString header(int c, const ViewSettings& s)
 {
     const QString unit = timeUnitText(s.seqMode != 0 ? 0 : s.unit);
     switch (c) {
-    case 1: return join(QStringLiteral("時間"), unit);
+    case 1:
+        return join(QStringLiteral("時間"), unit);
     case 2:
         switch (s.mode) {
-        case 0: return QStringLiteral("電圧[V]");
-        case 1: return QStringLiteral("電流[A]");
-        case 2: return QStringLiteral("電力[W]");
-        case 3: return QStringLiteral("抵抗[Ω]");
-        default: return QString();
+        case 0:
+            return QStringLiteral("電圧[V]");
+        case 1:
+            return QStringLiteral("電流[A]");
+        case 2:
+            return QStringLiteral("電力[W]");
+        case 3:
+            return QStringLiteral("抵抗[Ω]");
+        default:
+            return QString();
         }
-    case 3: return join(QStringLiteral("間隔"), unit);
-    case 4: return QStringLiteral("遷移");
-    case 5: return QStringLiteral("トリガ");
-    case 6: return QStringLiteral("出力");
-    case 7: return QStringLiteral("ポーズ");
+    case 3:
+        return join(QStringLiteral("間隔"), unit);
+    case 4:
+        return QStringLiteral("遷移");
+    case 5:
+        return QStringLiteral("トリガ");
+    case 6:
+        return QStringLiteral("出力");
+    case 7:
+        return QStringLiteral("ポーズ");
     case 8:
-        return join(join(join(QStringLiteral("開始"), s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")), kRamp),
-                    QStringLiteral(")"));
-    case 9: return QStringLiteral("AC");
-    case 10: return QStringLiteral("波形");
-    case 11: return join(s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅"), ampUnit(s));
-    case 12: return join(QStringLiteral("終了"), ampUnit(s));
-    case 13: return join(s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数"), QStringLiteral("[Hz]"));
-    case 14: return QStringLiteral("終了[Hz]");
-    case 15: return QStringLiteral("f-スイープ");
-    case 16: return QStringLiteral("位相[deg]");
-    case 17: return QStringLiteral("デューティ[%]");
-    case 18: return QStringLiteral("プログラム");
-    default: return QString();
+        return join(
+            join(join(QStringLiteral("開始"), s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")), kRamp),
+            QStringLiteral(")"));
+    case 9:
+        return QStringLiteral("AC");
+    case 10:
+        return QStringLiteral("波形");
+    case 11:
+        return join(s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅"), ampUnit(s));
+    case 12:
+        return join(QStringLiteral("終了"), ampUnit(s));
+    case 13:
+        return join(s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数"), QStringLiteral("[Hz]"));
+    case 14:
+        return QStringLiteral("終了[Hz]");
+    case 15:
+        return QStringLiteral("f-スイープ");
+    case 16:
+        return QStringLiteral("位相[deg]");
+    case 17:
+        return QStringLiteral("デューティ[%]");
+    case 18:
+        return QStringLiteral("プログラム");
+    default:
+        return QString();
     }
 }
 
@@ -83,22 +117,34 @@ bool columnShown(int c, const ViewSettings& s)
     case 1:
     case 2:
     case 3:
-    case 4: return true;
-    case 5: return s.bTrig;
-    case 6: return s.bOut;
-    case 7: return s.bPause;
-    case 8: return s.bRamp;
+    case 4:
+        return true;
+    case 5:
+        return s.bTrig;
+    case 6:
+        return s.bOut;
+    case 7:
+        return s.bPause;
+    case 8:
+        return s.bRamp;
     case 9:
     case 10:
     case 11:
-    case 13: return s.bAc;
-    case 12: return s.bAc && s.bAmp;
+    case 13:
+        return s.bAc;
+    case 12:
+        return s.bAc && s.bAmp;
     case 14:
-    case 15: return s.bAc && s.bFreq;
-    case 16: return s.bAc && s.bPhase;
-    case 17: return s.bAc && s.bDuty;
-    case 18: return s.bGroup;
-    default: return false;
+    case 15:
+        return s.bAc && s.bFreq;
+    case 16:
+        return s.bAc && s.bPhase;
+    case 17:
+        return s.bAc && s.bDuty;
+    case 18:
+        return s.bGroup;
+    default:
+        return false;
     }
 }
 
@@ -107,7 +153,10 @@ const QStringList& waveNames()
     return WaveNames::MoxWaveNames();
 }
 
-QString waveName(int number) { return number >= 0 && number < waveNames().size() ? waveNames().at(number) : QString(); }
+QString waveName(int number)
+{
+    return number >= 0 && number < waveNames().size() ? waveNames().at(number) : QString();
+}
 
 const char* cumulativeFormat(const ViewSettings& s)
 {
@@ -118,7 +167,10 @@ const char* cumulativeFormat(const ViewSettings& s)
     return "%.1f";
 }
 
-int waveNumber(const QString& cell) { return num::toInt(cell); }
+int waveNumber(const QString& cell)
+{
+    return num::toInt(cell);
+}
 
 std::array<QString, 19> fillSheetTexts(const RowCells& doc)
 {
@@ -200,7 +252,9 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
     case 13:
     case 14:
     case 16:
-    case 18: e.kind = EditorKind::Edit; break;
+    case 18:
+        e.kind = EditorKind::Edit;
+        break;
     case 8:
         if (shown[4] == kRamp)
             e.kind = EditorKind::Edit;
@@ -234,7 +288,8 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
         e.items = {kLinear, kLog};
         e.current = shown[15] == kLinear ? 0 : 1;
         break;
-    default: break;
+    default:
+        break;
     }
     return e;
 }
@@ -251,17 +306,24 @@ TimeBounds timeBounds(const ViewSettings& s)
 {
     TimeBounds b{0.1, 9999999.9, "%.1f"};
     switch (s.unit) {
-    case 1: b = {0.0001, 99999.9999, "%.4f"}; break;
-    case 2: b = {0.1, 9999.9, "%.1f"}; break;
-    case 3: b = {0.1, 999.9, "%.1f"}; break;
-    default: break;
+    case 1:
+        b = {0.0001, 99999.9999, "%.4f"};
+        break;
+    case 2:
+        b = {0.1, 9999.9, "%.1f"};
+        break;
+    case 3:
+        b = {0.1, 999.9, "%.1f"};
+        break;
+    default:
+        break;
     }
     if (s.seqMode != 0)
         b.fmt = "%.1f";
     return b;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> acceptEdit(int c, const QString& typed, const QString& originalText, const ViewSettings& s)
 {
@@ -316,25 +378,31 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& or
             return std::nullopt;
         return num::sprintf("%d", v);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 QString comboCellText(int c, const QString& choice)
 {
     switch (c) {
-    case 4: return choice == kStep ? QStringLiteral("0") : QStringLiteral("1");
+    case 4:
+        return choice == kStep ? QStringLiteral("0") : QStringLiteral("1");
     case 5:
     case 6:
-    case 9: return choice == kOff ? QStringLiteral("0") : QStringLiteral("1");
-    case 7: return choice == kOn ? QStringLiteral("1") : QStringLiteral("0");
+    case 9:
+        return choice == kOff ? QStringLiteral("0") : QStringLiteral("1");
+    case 7:
+        return choice == kOn ? QStringLiteral("1") : QStringLiteral("0");
     case 10: {
         const int i = static_cast<int>(waveNames().indexOf(choice));
         return num::sprintf("%d", i < 0 ? 0 : i);
     }
-    case 15: return choice == kLog ? QStringLiteral("1") : QStringLiteral("0");
-    default: return QString();
+    case 15:
+        return choice == kLog ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
     }
 }
 
-}  // namespace ivra::views::sheet
+} // namespace ivra::views::sheet

@@ -19,8 +19,8 @@ using RowCells = std::array<QString, 20>;
 
 namespace sheet {
 
-constexpr int kColumnCount = 18;  // sheet columns 1..18
-constexpr int kRowCount = 1024;   // sheet rows 1..1024
+constexpr int kColumnCount = 18; // sheet columns 1..18
+constexpr int kRowCount = 1024;  // sheet rows 1..1024
 constexpr int kDefaultWidthTwips = 1000;
 
 // The document column shown by sheet column c (1..18), -1 for any other c.
@@ -42,8 +42,7 @@ const char* cumulativeFormat(const ViewSettings& s);
 
 // The display texts of a whole-sheet fill: texts[c] for c = 1..18. cell(k)
 // gives the text of document column k of the row.
-template <typename CellOf, typename TextOf>
-void fillSheetTexts(const CellOf& cell, const TextOf& text);
+template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& cell, const TextOf& text);
 std::array<QString, 19> fillSheetTexts(const RowCells& doc);
 
 // The display texts of a row refill. Empty AC cells of an AC step are completed
@@ -55,8 +54,8 @@ enum class EditorKind { None, Edit, Combo };
 
 struct EditorSpec {
     EditorKind kind = EditorKind::None;
-    QStringList items;  // combo items
-    int current = 0;    // combo selection
+    QStringList items; // combo items
+    int current = 0;   // combo selection
 };
 
 // Which editor sheet cell (r, c) opens; shown is the sheet's current row texts
@@ -73,8 +72,7 @@ QString comboCellText(int c, const QString& choice);
 
 // Writes the texts of sheet columns 1..18 through text(c), which gives the
 // display text of sheet column c.
-template <typename CellOf, typename TextOf>
-void fillSheetTexts(const CellOf& cell, const TextOf& t)
+template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& cell, const TextOf& t)
 {
     static const QString step = QStringLiteral("ステップ");
     static const QString ramp = QStringLiteral("ランプ");
@@ -113,5 +111,5 @@ void fillSheetTexts(const CellOf& cell, const TextOf& t)
     t(18) = cell(18);
 }
 
-}  // namespace sheet
-}  // namespace ivra::views
+} // namespace sheet
+} // namespace ivra::views

@@ -18,7 +18,7 @@ namespace {
 constexpr int kLastRow = sheet::kRowCount;
 constexpr int kStepLimit = 1024;
 const QString kEmpty;
-}  // namespace
+} // namespace
 
 SheetEditor::SheetEditor(CMainDoc& doc, SheetModel& model, ViewSettingsSource settings, SheetHost& host)
     : m_doc(doc), m_model(model), m_settings(std::move(settings)), m_host(host)
@@ -27,14 +27,26 @@ SheetEditor::SheetEditor(CMainDoc& doc, SheetModel& model, ViewSettingsSource se
         w = sheet::kDefaultWidthTwips;
 }
 
-GraphViewHooks* SheetEditor::graph() const { return m_doc.GetGraphView(); }
+GraphViewHooks* SheetEditor::graph() const
+{
+    return m_doc.GetGraphView();
+}
 
 // A commit on a step that the graph view refreshes right after: the graph's
 // rebuild draws the step diagram, so the sheet does not draw it first.
-bool SheetEditor::graphRebuildsDiagram(bool isStep) const { return isStep && graph() != nullptr; }
+bool SheetEditor::graphRebuildsDiagram(bool isStep) const
+{
+    return isStep && graph() != nullptr;
+}
 
-const QString& SheetEditor::cell(int row, int column) const { return m_doc.cells().cell(row, column); }
-void SheetEditor::setCell(int row, int column, const QString& text) { m_doc.cells().setCell(row, column, text); }
+const QString& SheetEditor::cell(int row, int column) const
+{
+    return m_doc.cells().cell(row, column);
+}
+void SheetEditor::setCell(int row, int column, const QString& text)
+{
+    m_doc.cells().setCell(row, column, text);
+}
 
 RowCells SheetEditor::rowCells(int row) const
 {
@@ -53,9 +65,15 @@ void SheetEditor::writeRowCells(int row, const RowCells& cells)
 
 // ----- Refresh operations
 
-QString SheetEditor::title() const { return num::sprintf("%s:%d", "シート - データ数", m_doc.stepCount()); }
+QString SheetEditor::title() const
+{
+    return num::sprintf("%s:%d", "シート - データ数", m_doc.stepCount());
+}
 
-void SheetEditor::UpdateCaption() { m_host.setTitle(title()); }
+void SheetEditor::UpdateCaption()
+{
+    m_host.setTitle(title());
+}
 
 void SheetEditor::SetTimeHeaders()
 {
@@ -73,7 +91,10 @@ void SheetEditor::SetValueHeaders()
     setCurrent(1, 1);
 }
 
-void SheetEditor::ShowOptionColumns(int, int) { m_host.applyColumnWidths(); }
+void SheetEditor::ShowOptionColumns(int, int)
+{
+    m_host.applyColumnWidths();
+}
 
 void SheetEditor::RestoreColumnWidths(int)
 {
@@ -153,7 +174,10 @@ void SheetEditor::rebuildDiagram(int variant, int topOffset)
     m_host.diagramRebuilt();
 }
 
-void SheetEditor::RebuildDiagram(int topOffset) { rebuildDiagram(static_cast<int>(DiagramVariant::SheetRebuild), topOffset); }
+void SheetEditor::RebuildDiagram(int topOffset)
+{
+    rebuildDiagram(static_cast<int>(DiagramVariant::SheetRebuild), topOffset);
+}
 
 void SheetEditor::RefreshTimes(int row)
 {
@@ -197,9 +221,9 @@ void SheetEditor::ShowRestoredRows()
 void SheetEditor::SetAllIntervals(double interval)
 {
     const ViewSettings s = settings();
-    const char* fmt = s.machineKind == KindDuv4w ? "%.3f"
+    const char* fmt = s.machineKind == KindDuv4w                                    ? "%.3f"
                       : (s.seqMode != 0 || s.unit != 1 || s.machineKind == KindLom) ? "%.1f"
-                                                                                   : "%.4f";
+                                                                                    : "%.4f";
     double total = 0;
     for (int r = 0; r < m_doc.stepCount(); ++r) {
         setCell(r, 2, num::format(fmt, {interval}));
@@ -208,7 +232,10 @@ void SheetEditor::SetAllIntervals(double interval)
     }
 }
 
-void SheetEditor::SetAllIntervals(const QString& interval, int) { SetAllIntervals(num::toDouble(interval)); }
+void SheetEditor::SetAllIntervals(const QString& interval, int)
+{
+    SetAllIntervals(num::toDouble(interval));
+}
 
 // ----- Current cell
 
@@ -222,7 +249,10 @@ void SheetEditor::setCurrent(int row, int column)
     gridCellChanged(m_row, m_col, m_rowSel, m_colSel);
 }
 
-void SheetEditor::RestoreCurrentCell() { setCurrent(m_savedRow, m_savedCol); }
+void SheetEditor::RestoreCurrentCell()
+{
+    setCurrent(m_savedRow, m_savedCol);
+}
 
 void SheetEditor::FocusCurrentCell()
 {
@@ -463,7 +493,8 @@ void SheetEditor::ApplyStepChange(int kind, int d)
             g->RefreshSequence(0);
         UpdateCaption();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -642,4 +673,4 @@ int SheetEditor::columnWidth(int column) const
     return m_widths[column] > 0 ? m_widths[column] : sheet::kDefaultWidthTwips;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

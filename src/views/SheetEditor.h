@@ -16,7 +16,7 @@
 namespace ivra {
 class CMainDoc;
 class GraphViewHooks;
-}  // namespace ivra
+} // namespace ivra
 
 namespace ivra::views {
 
@@ -51,10 +51,10 @@ struct EditorRequest {
     sheet::EditorKind kind = sheet::EditorKind::None;
     int row = 0;
     int column = 0;
-    QStringList items;     // combo box
-    int current = 0;       // combo selection
-    QString text;          // edit box
-    bool caretAfterFirst = false;  // opened by a typed key: caret after it, else all selected
+    QStringList items;            // combo box
+    int current = 0;              // combo selection
+    QString text;                 // edit box
+    bool caretAfterFirst = false; // opened by a typed key: caret after it, else all selected
 };
 
 class SheetEditor final : public GridViewHooks {
@@ -93,8 +93,16 @@ public:
     int selectionRow() const { return m_rowSel; }
     // The grid reports a new current cell and selection end (user clicks, keys).
     void gridCellChanged(int row, int column, int rowSel, int columnSel);
-    void SaveCurrentCell() { m_savedRow = m_row; m_savedCol = m_col; }
-    void setSavedCell(int row, int column) { m_savedRow = row; m_savedCol = column; }
+    void SaveCurrentCell()
+    {
+        m_savedRow = m_row;
+        m_savedCol = m_col;
+    }
+    void setSavedCell(int row, int column)
+    {
+        m_savedRow = row;
+        m_savedCol = column;
+    }
     void RestoreCurrentCell() override;
     // Restores the current cell and gives the grid the keyboard focus.
     void FocusCurrentCell() override;
@@ -112,9 +120,21 @@ public:
 
     // ----- Row commands
     void OnSelectAll();
-    void OnCopy() { m_nEditState = EDIT_NONE; CopyRows(true); }
-    void OnDelete() { m_nEditState = EDIT_NONE; DeleteRows(); }
-    void OnInsert() { m_nEditState = EDIT_NONE; InsertRows(); }
+    void OnCopy()
+    {
+        m_nEditState = EDIT_NONE;
+        CopyRows(true);
+    }
+    void OnDelete()
+    {
+        m_nEditState = EDIT_NONE;
+        DeleteRows();
+    }
+    void OnInsert()
+    {
+        m_nEditState = EDIT_NONE;
+        InsertRows();
+    }
     void OnEditUndo();
     bool canUndo() const { return m_nEditState != EDIT_NONE; }
     void CopyRows(bool showMessage);
@@ -123,7 +143,11 @@ public:
     void ApplyStepChange(int kind, int row);
 
     // ----- Waveform-view follow
-    void resetFollow() { m_nCurRow = 0; m_nFollowRow = 0; }
+    void resetFollow()
+    {
+        m_nCurRow = 0;
+        m_nFollowRow = 0;
+    }
 
     // ----- Column widths in twips (sheet columns 1..18)
     int rememberedWidth(int column) const;
@@ -174,4 +198,4 @@ private:
     int m_widths[sheet::kColumnCount + 1];
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

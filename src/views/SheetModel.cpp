@@ -10,23 +10,40 @@ namespace {
 const QString kEmpty;
 constexpr int kRows = sheet::kRowCount;
 constexpr int kCols = sheet::kColumnCount;
-size_t cellIndex(int row, int column) { return static_cast<size_t>(row - 1) * kCols + static_cast<size_t>(column - 1); }
-bool valid(int row, int column) { return row >= 1 && row <= kRows && column >= 1 && column <= kCols; }
-}  // namespace
+size_t cellIndex(int row, int column)
+{
+    return static_cast<size_t>(row - 1) * kCols + static_cast<size_t>(column - 1);
+}
+bool valid(int row, int column)
+{
+    return row >= 1 && row <= kRows && column >= 1 && column <= kCols;
+}
+} // namespace
 
-SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent), m_cells(static_cast<size_t>(kRows) * kCols) {}
+SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent), m_cells(static_cast<size_t>(kRows) * kCols)
+{
+}
 
-int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRows; }
-int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kCols; }
+int SheetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kRows;
+}
+int SheetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kCols;
+}
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !valid(index.row() + 1, index.column() + 1))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_cells[cellIndex(index.row() + 1, index.column() + 1)];
-    case Qt::BackgroundRole: return index.column() == 0 ? QVariant(m_fixedColor) : QVariant();
-    default: return {};
+    case Qt::DisplayRole:
+        return m_cells[cellIndex(index.row() + 1, index.column() + 1)];
+    case Qt::BackgroundRole:
+        return index.column() == 0 ? QVariant(m_fixedColor) : QVariant();
+    default:
+        return {};
     }
 }
 
@@ -97,9 +114,15 @@ void SheetModel::setHeader(int column, const QString& text)
     Q_EMIT headerDataChanged(Qt::Horizontal, column - 1, column - 1);
 }
 
-const QString& SheetModel::header(int column) const { return column >= 1 && column <= kCols ? m_headers[column] : kEmpty; }
+const QString& SheetModel::header(int column) const
+{
+    return column >= 1 && column <= kCols ? m_headers[column] : kEmpty;
+}
 
-void SheetModel::clearCells() { clearRows(1); }
+void SheetModel::clearCells()
+{
+    clearRows(1);
+}
 
 void SheetModel::rowsFilled(int first, int last)
 {
@@ -143,4 +166,4 @@ void SheetModel::removeRowShift(int at)
     Q_EMIT dataChanged(createIndex(at - 1, 0), createIndex(kRows - 1, kCols - 1), {Qt::DisplayRole});
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

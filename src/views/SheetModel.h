@@ -52,9 +52,9 @@ public:
 
 private:
     static size_t cellIndex0(int row) { return static_cast<size_t>(row - 1) * sheet::kColumnCount; }
-    std::vector<QString> m_cells;  // 1024 x 18
+    std::vector<QString> m_cells; // 1024 x 18
     QString m_headers[sheet::kColumnCount + 1];
     QColor m_fixedColor{240, 240, 240};
 };
 
-}  // namespace ivra::views
+} // namespace ivra::views

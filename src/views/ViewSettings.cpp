@@ -46,4 +46,4 @@ ViewSettingsSource documentSettingsSource(const CMainDoc& doc)
     };
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -10,14 +10,23 @@
 
 namespace ivra::views {
 
-enum MachineKindValue { KindSov = 0, KindTiv = 1, KindDuv3w = 2, KindNarla = 3, KindKev = 4,
-                        KindDuv4w = 5, KindLom = 6, KindZok = 7, KindMox = 8 };
+enum MachineKindValue {
+    KindSov = 0,
+    KindTiv = 1,
+    KindDuv3w = 2,
+    KindNarla = 3,
+    KindKev = 4,
+    KindDuv4w = 5,
+    KindLom = 6,
+    KindZok = 7,
+    KindMox = 8
+};
 
 struct ViewSettings {
     int machineKind = KindMox;
-    int mode = 0;     // 0 CV, 1 CC, 2 CP, 3 CR
-    int unit = 1;     // 0 ms, 1 s, 2 min, 3 h
-    int seqMode = 0;  // 0 normal, 1 fast
+    int mode = 0;    // 0 CV, 1 CC, 2 CP, 3 CR
+    int unit = 1;    // 0 ms, 1 s, 2 min, 3 h
+    int seqMode = 0; // 0 normal, 1 fast
 
     // Mox option flags (which optional sheet columns show, how ramps start).
     bool bTrig = false;
@@ -58,23 +67,28 @@ struct ViewSettings {
     double initialValue() const
     {
         switch (mode) {
-        case 0: return bInitVolt ? initVolt : 0.0;
-        case 1: return bInitCurr ? initCurr : 0.0;
-        case 2: return bInitPower ? initPower : 0.0;
-        case 3: return bInitRes ? initRes : 0.0;
-        default: return 0.0;
+        case 0:
+            return bInitVolt ? initVolt : 0.0;
+        case 1:
+            return bInitCurr ? initCurr : 0.0;
+        case 2:
+            return bInitPower ? initPower : 0.0;
+        case 3:
+            return bInitRes ? initRes : 0.0;
+        default:
+            return 0.0;
         }
     }
 };
 
 using ViewSettingsSource = std::function<ViewSettings()>;
 
-}  // namespace ivra::views
+} // namespace ivra::views
 
 namespace ivra {
 struct ConfigSettings;
 class CMainDoc;
-}  // namespace ivra
+} // namespace ivra
 
 namespace ivra::views {
 
@@ -84,4 +98,4 @@ ViewSettings viewSettingsFrom(const ConfigSettings& config, int machineKind);
 // defaults when it has none).
 ViewSettingsSource documentSettingsSource(const CMainDoc& doc);
 
-}  // namespace ivra::views
+} // namespace ivra::views

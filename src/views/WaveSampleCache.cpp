@@ -86,4 +86,4 @@ WaveSampleCache::Result WaveSampleCache::load(const QString& path)
     return r;
 }
 
-}  // namespace ivra::views
+} // namespace ivra::views

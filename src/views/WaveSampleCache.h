@@ -18,9 +18,9 @@ namespace ivra::views {
 class WaveSampleCache {
 public:
     struct Result {
-        std::shared_ptr<const WaveSamples> samples;  // what could be read (unread samples are 0)
-        QString problem;                             // empty when the file was read completely
-        bool fresh = false;                          // the file was read (or found missing) just now
+        std::shared_ptr<const WaveSamples> samples; // what could be read (unread samples are 0)
+        QString problem;                            // empty when the file was read completely
+        bool fresh = false;                         // the file was read (or found missing) just now
     };
 
     Result load(const QString& path);
@@ -46,4 +46,4 @@ private:
 // title could leave the folder (a separator, "..") or is empty.
 QString userWavePath(const QString& folder, const QString& title);
 
-}  // namespace ivra::views
+} // namespace ivra::views

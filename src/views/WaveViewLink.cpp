@@ -4,8 +4,14 @@
 
 namespace ivra::views {
 
-QString waveViewTitle() { return QStringLiteral("波形ビュー"); }
+QString waveViewTitle()
+{
+    return QStringLiteral("波形ビュー");
+}
 
-QString waveViewStepTitle(int step) { return num::sprintf("%s - %s%d", "波形ビュー", "ステップ", step); }
+QString waveViewStepTitle(int step)
+{
+    return num::sprintf("%s - %s%d", "波形ビュー", "ステップ", step);
+}
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -20,4 +20,4 @@ public:
 QString waveViewTitle();
 QString waveViewStepTitle(int step);
 
-}  // namespace ivra::views
+} // namespace ivra::views

@@ -1,6 +1,5 @@
-#include "views/CDiagramCtl.h"
-
 #include "platform/TextFile.h"
+#include "views/CDiagramCtl.h"
 
 #include <QTemporaryDir>
 
@@ -52,8 +51,8 @@ TEST(Diagram, SquareWithFallingAmplitudeAndRisingFrequency)
         if (p[i].x() == p[i - 1].x() && p[i].y() != p[i - 1].y())
             edges << p[i].x();
     EXPECT_EQ(edges, QList<int>({30, 60, 80, 100, 110}));
-    EXPECT_EQ(p.first().y(), 105 - 30);  // full amplitude at the start
-    EXPECT_EQ(p.last().y(), 105 + 15);   // half amplitude at the end
+    EXPECT_EQ(p.first().y(), 105 - 30); // full amplitude at the start
+    EXPECT_EQ(p.last().y(), 105 + 15);  // half amplitude at the end
     EXPECT_EQ(p.last().x(), 120);
 }
 
@@ -78,13 +77,13 @@ TEST(Diagram, UserWaveformsAreReadOncePerUnchangedFile)
     EXPECT_EQ(d.cache().readCount(), 1);
     EXPECT_TRUE(d.takeProblems().isEmpty());
     EXPECT_EQ(d.polyline(0).size(), 3 * 1024 + 1);
-    EXPECT_EQ(d.polyline(0).last().x(), 120);  // three periods of 40 pixels
+    EXPECT_EQ(d.polyline(0).last().x(), 120); // three periods of 40 pixels
 
     d.AddStep(1, 0, 5, 0, 0, 0);
     d.AddStep(1, 0, 5, 0, 0, 0);
     d.AddStep(1, 0, 6, 0, 0, 0);
     const QStringList problems = d.takeProblems();
-    ASSERT_EQ(problems.size(), 2);  // one text per file, not per step
+    ASSERT_EQ(problems.size(), 2); // one text per file, not per step
     EXPECT_TRUE(problems[0].endsWith("501番目の任意波形データは、不正です。")) << problems[0].toStdString();
     EXPECT_TRUE(problems[1].contains("../escape"));
     EXPECT_TRUE(d.takeProblems().isEmpty());

@@ -12,7 +12,7 @@ TEST(GraphTexts, TipsByModeAndUnit)
     s.mode = 3;
     s.unit = 2;
     EXPECT_EQ(valueTip(2, s), "抵抗:2.0000[Ω]");
-    EXPECT_EQ(timeTip(1.99, s), "時間:1.9[min]");  // cut, not rounded
+    EXPECT_EQ(timeTip(1.99, s), "時間:1.9[min]"); // cut, not rounded
     EXPECT_EQ(endAndIntervalTip(2.56, 1.04, s), "時間:2.5[min] 間隔:1.0[min]");
     s.unit = 0;
     EXPECT_EQ(newStepTip(12, 1, 2, s), "時間:12.0[ms] 抵抗:1.0000[Ω] 間隔:2.0[ms]");

@@ -20,7 +20,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GraphView, BuildsStepLinesWithTidyScale)
 {
@@ -36,7 +36,7 @@ TEST_F(GraphView, BuildsStepLinesWithTidyScale)
     EXPECT_EQ(layer().texts.timeMax, "4.0000");
     EXPECT_EQ(layer().texts.valueMax, "6.000");
 
-    settings.mode.bRamp = 1;  // the ramp starts at its own start value
+    settings.mode.bRamp = 1; // the ramp starts at its own start value
     editor().RefreshSequence(0);
     EXPECT_EQ(layer().StepAt(0)->Start(), layer().ValueToPoint(0, 1.5));
 
@@ -143,7 +143,7 @@ TEST_F(GraphView, DrawnStepsRespectTheStepLimit)
     draw(200, layer().plotRect.right - 2, 150);
     EXPECT_EQ(doc->stepCount(), 1024);
     EXPECT_EQ(doc->cells().cell(1023, 7), "1");
-    EXPECT_EQ(doc->cells().cell(1023, 8), "1023.000");  // the previous step's value
+    EXPECT_EQ(doc->cells().cell(1023, 8), "1023.000"); // the previous step's value
     EXPECT_EQ(grid->model().text(1024, 4), "ステップ");
 }
 
@@ -159,19 +159,19 @@ TEST_F(GraphView, MillisecondStepsRoundAtHalf)
     const int left = layer().plotRect.left;
     ASSERT_EQ(layer().appendArea.left, left);
 
-    draw(200, left + 4, 100);  // 0.4 ms: shorter than half the 1 ms minimum
+    draw(200, left + 4, 100); // 0.4 ms: shorter than half the 1 ms minimum
     EXPECT_EQ(doc->stepCount(), 0);
     EXPECT_EQ(layer().GetStepCount(), 0);
-    draw(200, left + 5, 100);  // 0.5 ms passes the minimum but prints as 0
+    draw(200, left + 5, 100); // 0.5 ms passes the minimum but prints as 0
     EXPECT_EQ(doc->stepCount(), 0);
     EXPECT_EQ(layer().GetStepCount(), 0);
     for (int c = 0; c < 20; ++c)
         EXPECT_EQ(doc->cells().cell(0, c), "") << c;
-    draw(200, left + 6, 100);  // 0.6 ms becomes a step of 1 ms
+    draw(200, left + 6, 100); // 0.6 ms becomes a step of 1 ms
     ASSERT_EQ(doc->stepCount(), 1);
     EXPECT_EQ(doc->cells().cell(0, 2), "1");
     EXPECT_EQ(doc->cells().cell(0, 0), "1");
-    EXPECT_EQ(doc->cells().cell(0, 3), "0");  // always drawn as a step
+    EXPECT_EQ(doc->cells().cell(0, 3), "0"); // always drawn as a step
     EXPECT_EQ(grid->windowTitle(), "シート - データ数:1");
 }
 
@@ -180,7 +180,7 @@ TEST_F(GraphView, TimeWindowControlsCannotInvert)
     makeSteps(5);
     layer().range.timeMin = 0;
     layer().range.timeMax = 10;
-    graph->timeMaxButton(false)->click();  // left arrow of the time maximum
+    graph->timeMaxButton(false)->click(); // left arrow of the time maximum
     EXPECT_EQ(editor().display().bTimeMax, 0);
     EXPECT_DOUBLE_EQ(layer().range.timeMax, 9);
     EXPECT_DOUBLE_EQ(layer().range.timeMin, 0);
@@ -188,7 +188,7 @@ TEST_F(GraphView, TimeWindowControlsCannotInvert)
         graph->timeMaxButton(false)->click();
     EXPECT_GT(layer().range.timeMax, layer().range.timeMin);
     for (int i = 0; i < 30; ++i)
-        graph->timeMinButton(true)->click();  // time minimum forward
+        graph->timeMinButton(true)->click(); // time minimum forward
     EXPECT_GT(layer().range.timeMax, layer().range.timeMin);
     EXPECT_EQ(layer().texts.timeMin, num::sprintf("%.4f", layer().range.timeMin));
 
@@ -198,7 +198,7 @@ TEST_F(GraphView, TimeWindowControlsCannotInvert)
     for (int i = 0; i < 30; ++i)
         graph->timeMinButton(true)->click();
     EXPECT_EQ(editor().display().bTimeMax, 1);
-    EXPECT_DOUBLE_EQ(layer().range.timeMax, 6);  // NiceCeiling of the 5 s total
+    EXPECT_DOUBLE_EQ(layer().range.timeMax, 6); // NiceCeiling of the 5 s total
     EXPECT_LT(layer().range.timeMin, layer().range.timeMax);
 }
 

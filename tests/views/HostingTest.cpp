@@ -1,10 +1,9 @@
 // What the hosts rely on: the waveform-view follow, the profile keys the views
 // keep, the image window's placement and the sequence menu edit.
 #include "ViewsFixture.h"
-
 #include "platform/Profile.h"
-#include "views/CWaveEdit.h"
 #include "shell/core/CommandTarget.h"
+#include "views/CWaveEdit.h"
 #include "views/WaveViewLink.h"
 
 #include <QMenu>
@@ -26,7 +25,7 @@ public:
 
 class Hosting : public ViewsFixture {};
 
-}  // namespace
+} // namespace
 
 TEST_F(Hosting, SheetAndGraphMakeTheWaveformViewFollow)
 {
@@ -36,13 +35,13 @@ TEST_F(Hosting, SheetAndGraphMakeTheWaveformViewFollow)
     graph->setWaveView([&wave] { return &wave; });
     makeSteps(3);
     setRow(1, {{13, "1"}, {10, "4"}});
-    setRow(2, {{13, "1"}, {10, "77"}});  // a number outside the table shows nothing
+    setRow(2, {{13, "1"}, {10, "77"}}); // a number outside the table shows nothing
     graph->editor().RefreshSequence(0);
 
     clickCell(2, 3);
     EXPECT_EQ(wave.title, "波形ビュー - ステップ2");
     EXPECT_EQ(wave.shown, QList<int>({4}));
-    clickCell(2, 5);  // same row: nothing new
+    clickCell(2, 5); // same row: nothing new
     EXPECT_EQ(wave.shown.size(), 1);
     clickCell(3, 2);
     EXPECT_EQ(wave.title, "波形ビュー");
@@ -67,7 +66,7 @@ TEST(ValueTip, StaysInsideTheRightEdge)
     const QRect inside = views::GraphEditor::tipRect(QSize(50, 12), QPoint(100, 100), 600);
     EXPECT_EQ(inside, QRect(99, 119, 52, 14));
     const QRect shifted = views::GraphEditor::tipRect(QSize(50, 12), QPoint(580, 100), 600);
-    EXPECT_EQ(shifted.x() + shifted.width(), 599);  // ends one pixel inside the client
+    EXPECT_EQ(shifted.x() + shifted.width(), 599); // ends one pixel inside the client
     EXPECT_EQ(shifted.width(), 52);
 }
 
@@ -91,7 +90,7 @@ TEST(SequenceMenu, TheFirstGraphViewEditsItOnce)
     EXPECT_EQ(ids, QList<int>({32796, 32792, 0, 32795, 32808, 32890, 0, 32886}));
     EXPECT_EQ(popup.actions().at(5)->text(), "保護設定(&P)...");
     const int before = static_cast<int>(popup.actions().size());
-    views::CGraphView::AdaptSequenceMenu(&popup);  // a second graph view leaves it alone
+    views::CGraphView::AdaptSequenceMenu(&popup); // a second graph view leaves it alone
     EXPECT_EQ(popup.actions().size(), before);
 }
 
@@ -110,7 +109,7 @@ TEST_F(Hosting, ViewsKeepTheirSettingsInTheProfile)
         chart.editor().display().bLineY = 0;
     }
     EXPECT_EQ(profile.getInt("Config", "GridWidth2", 0), 120 * 15);
-    EXPECT_EQ(profile.getInt("Config", "GridWidth9", 0), 1000);  // hidden columns keep theirs
+    EXPECT_EQ(profile.getInt("Config", "GridWidth9", 0), 1000); // hidden columns keep theirs
     EXPECT_EQ(profile.getInt("Graph", "bLineY", 1), 0);
     EXPECT_EQ(profile.getString("Graph", "TimeMax", ""), "4.0000");
     EXPECT_EQ(profile.getString("Config", "dGraphStep", ""), "1.0000");
@@ -133,7 +132,7 @@ TEST_F(Hosting, ImageWindowPlacement)
     bool shownInRun = false;
     {
         views::CWaveEdit first(&profile, false, &shownInRun);
-        EXPECT_EQ(first.geometry().topLeft(), QPoint(350, 350));  // first showing without kept positions
+        EXPECT_EQ(first.geometry().topLeft(), QPoint(350, 350)); // first showing without kept positions
         first.closeFromOwner();
     }
     EXPECT_TRUE(shownInRun);
@@ -143,7 +142,7 @@ TEST_F(Hosting, ImageWindowPlacement)
     profile.writeInt("", "BottomWaveVw2", 320);
     views::CWaveEdit second(&profile, false, &shownInRun);
     EXPECT_EQ(second.geometry(), QRect(10, 20, 400, 300));
-    second.close();  // the title bar's close does nothing
+    second.close(); // the title bar's close does nothing
     EXPECT_TRUE(second.isVisible());
 }
 
@@ -157,11 +156,11 @@ TEST_F(Hosting, CommandsRouteByTheirNumbers)
     EXPECT_TRUE(graph->onCommand(32779));
     graph->updateCommand(32779, state);
     EXPECT_FALSE(state.checked);
-    EXPECT_TRUE(graph->onCommand(32942));  // value resolution: 0 decimals
+    EXPECT_TRUE(graph->onCommand(32942)); // value resolution: 0 decimals
     EXPECT_EQ(settings.display.m_nResolutionValue, 0);
     CommandState ramp;
     graph->updateCommand(32783, ramp);
-    EXPECT_FALSE(ramp.enabled);  // nothing selected
+    EXPECT_FALSE(ramp.enabled); // nothing selected
     EXPECT_FALSE(graph->onCommand(12345));
 
     CommandState undo;

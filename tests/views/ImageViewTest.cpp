@@ -1,5 +1,4 @@
 #include "ViewsFixture.h"
-
 #include "platform/TextFile.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CWaveEdit.h"
@@ -48,7 +47,7 @@ protected:
     views::CWaveEditVw* view = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ImageView, FollowsEveryCommittedCell)
 {
@@ -58,12 +57,12 @@ TEST_F(ImageView, FollowsEveryCommittedCell)
     clickCell(2, 2);
     typeIntoCell("0.5");
     QTest::keyClick(grid->editBox(), Qt::Key_Return);
-    EXPECT_EQ(view->diagram().step(1).m_dStart, 135);  // now below step 1
+    EXPECT_EQ(view->diagram().step(1).m_dStart, 135); // now below step 1
 }
 
 TEST_F(ImageView, ReachingTooHighMovesTheDiagramDown)
 {
-    makeSteps(6);  // rising steps: 105, 75, 45, 15 ... above the top margin
+    makeSteps(6); // rising steps: 105, 75, 45, 15 ... above the top margin
     EXPECT_EQ(view->levelOffset(), std::abs(-45) + 50);
     EXPECT_GT(view->diagram().GetMinLevel(), 20);
     EXPECT_EQ(view->areaHeight(), view->zoom().heightForOffset(view->levelOffset()));
@@ -89,9 +88,9 @@ TEST_F(ImageView, UserWaveformProblemsAreReportedOnceAndFilesReadOnce)
     view->viewport()->repaint();
     grid->editor().FillRow(2, true);
     QApplication::processEvents();
-    EXPECT_EQ(view->diagram().cache().readCount(), reads);  // unchanged files are not read again
+    EXPECT_EQ(view->diagram().cache().readCount(), reads); // unchanged files are not read again
 
-    setRow(0, {{10, "5"}});  // a slot whose title would leave the folder
+    setRow(0, {{10, "5"}}); // a slot whose title would leave the folder
     grid->editor().FillRow(0, true);
     QApplication::processEvents();
     EXPECT_TRUE(notifier.last().contains("任意波形のタイトルが不正です"));
@@ -125,7 +124,7 @@ TEST(ScaleDialog, KeepsTheKeyboardRulesAndChecks)
     views::CGraphScaleDlg dlg(v);
     dlg.show();
     QTest::keyClicks(dlg.timeMinEdit(), "1");
-    EXPECT_TRUE(dlg.autoTimeMaxCheck()->isChecked());  // the minimum has no automatic flag
+    EXPECT_TRUE(dlg.autoTimeMaxCheck()->isChecked()); // the minimum has no automatic flag
     dlg.valueMaxEdit()->clear();
     QTest::keyClicks(dlg.valueMaxEdit(), "0");
     EXPECT_FALSE(dlg.autoValueMaxCheck()->isChecked());
@@ -153,6 +152,6 @@ TEST_F(ImageView, ScaleWithAutomaticMaximumKeepsTheStepsMaximum)
     v.valueMax = 20;
     v.xTicks = 4;
     graph->editor().applyScale(v);
-    EXPECT_EQ(graph->editor().layer().range.valueMax, 4);  // NiceCeiling(3) replaces 20
+    EXPECT_EQ(graph->editor().layer().range.valueMax, 4); // NiceCeiling(3) replaces 20
     EXPECT_EQ(graph->editor().layer().gridLinesV.size(), 4u);
 }

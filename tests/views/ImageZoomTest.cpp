@@ -1,5 +1,6 @@
-#include "views/GraphScaleValues.h"
 #include "views/ImageZoom.h"
+
+#include "views/GraphScaleValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,11 @@ TEST(ImageZoom, ExtentsAndScrolling)
     EXPECT_EQ(z.viewportWidth(), 122880);
     z.apply(ImageZoom::Command::Zoom50);
     EXPECT_EQ(z.viewportWidth(), 61440);
-    z.applyMagnification(7);  // 30 %
+    z.applyMagnification(7); // 30 %
     EXPECT_EQ(z.viewportWidth(), 36864);
     EXPECT_EQ(z.m_nZoom, 6);
     z.applyMagnification(5);
-    EXPECT_EQ(z.m_nZoom, 3);  // 50 % marks the 50 % command
+    EXPECT_EQ(z.m_nZoom, 3); // 50 % marks the 50 % command
     z.applyMagnification(12);
     EXPECT_EQ(z.m_nMagIdx, 5);
     EXPECT_EQ(ImageZoom::scrollAmount(ImageZoom::ScrollCode::LineRight, 7, 500), 120);

@@ -2,7 +2,6 @@
 // checks that each shows its content. With IVRA_SCREENSHOT_DIR set it also
 // saves the three pictures there (run under Xvfb for screenshots).
 #include "ViewsFixture.h"
-
 #include "platform/TextFile.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
@@ -28,7 +27,7 @@ int countColor(const QImage& image, QRgb color)
 
 class Render : public ViewsFixture {};
 
-}  // namespace
+} // namespace
 
 TEST_F(Render, TwentyStepAcSequenceInAllThreeViews)
 {
@@ -76,9 +75,9 @@ TEST_F(Render, TwentyStepAcSequenceInAllThreeViews)
     const QImage image = frame.grab().toImage();
     EXPECT_EQ(grid->model().text(20, 1), "10.0000");
     EXPECT_EQ(grid->model().text(4, 10), "任意1");
-    EXPECT_GT(countColor(chart, qRgb(255, 0, 0)), 300);    // step lines
-    EXPECT_GT(countColor(chart, qRgb(235, 255, 220)), 1000);  // plot area
-    EXPECT_GT(countColor(image, qRgb(0, 255, 0)), 300);    // diagram lines
+    EXPECT_GT(countColor(chart, qRgb(255, 0, 0)), 300);      // step lines
+    EXPECT_GT(countColor(chart, qRgb(235, 255, 220)), 1000); // plot area
+    EXPECT_GT(countColor(image, qRgb(0, 255, 0)), 300);      // diagram lines
     EXPECT_EQ(view->diagram().stepCount(), 20);
     EXPECT_TRUE(notifier.texts().isEmpty());
 

@@ -24,7 +24,7 @@ RowCells acRow()
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SheetColumns, HeadersFollowModeUnitAndFlags)
 {
@@ -42,7 +42,7 @@ TEST(SheetColumns, HeadersFollowModeUnitAndFlags)
     EXPECT_EQ(header(13, s), "開始[Hz]");
     s.seqMode = 1;
     s.unit = 1;
-    EXPECT_EQ(header(3, s), "間隔[ms]");  // fast speed always counts in ms
+    EXPECT_EQ(header(3, s), "間隔[ms]"); // fast speed always counts in ms
 }
 
 TEST(SheetColumns, AcOffHidesEveryAcColumn)
@@ -71,7 +71,7 @@ TEST(SheetColumns, FillRowCompletesAcDefaultsAndTranslates)
     EXPECT_EQ(t[9], "on");
     EXPECT_EQ(t[10], "任意2");
     EXPECT_EQ(t[15], "リニア");
-    EXPECT_EQ(t[17], "-");  // duty only for the square wave
+    EXPECT_EQ(t[17], "-"); // duty only for the square wave
     EXPECT_EQ(t[18], "2");
     // Completed once, a second fill writes nothing.
     EXPECT_FALSE(fillRowTexts(d, t));
@@ -80,7 +80,7 @@ TEST(SheetColumns, FillRowCompletesAcDefaultsAndTranslates)
 TEST(SheetColumns, FillSheetAndFillRowDifferOnUnknownFlags)
 {
     RowCells d = acRow();
-    d[6] = "2";  // a trigger cell that is neither 0 nor 1
+    d[6] = "2"; // a trigger cell that is neither 0 nor 1
     d[13] = "0";
     EXPECT_EQ(fillSheetTexts(d)[5], "off");
     std::array<QString, 19> t;
@@ -88,7 +88,7 @@ TEST(SheetColumns, FillSheetAndFillRowDifferOnUnknownFlags)
     d[12] = "x";
     fillRowTexts(d, t);
     EXPECT_EQ(t[5], "       ");
-    EXPECT_EQ(t[7], "keep");  // an undefined pause text leaves the cell alone
+    EXPECT_EQ(t[7], "keep"); // an undefined pause text leaves the cell alone
     EXPECT_EQ(t[9], "off");
     for (int c = 10; c <= 17; ++c)
         EXPECT_EQ(t[static_cast<size_t>(c)], "-");
@@ -140,16 +140,29 @@ TEST(SheetColumns, TypedTextsAreCheckedAndFormatted)
         int column;
         const char* typed;
         const char* original;
-        const char* expected;  // nullptr: refused
+        const char* expected; // nullptr: refused
     };
     const Case cases[] = {
-        {2, "5", "", "5.000"},          {2, "300000", "", "300000.000"}, {2, "300000.1", "", nullptr},
-        {2, "-1000", "", "-1000.000"},  {2, "-1000.5", "", nullptr},     {2, "", "", nullptr},
-        {3, "2", "", "2.0000"},         {3, "0.00005", "", nullptr},     {3, "2.0000", "2.0000", nullptr},
-        {3, "99999.9999", "", "99999.9999"}, {16, "-1", "", nullptr},   {16, "360", "", nullptr},
-        {16, "359", "", "359"},         {18, "0", "", nullptr},          {18, "17", "", nullptr},
-        {18, "16", "", "16"},           {17, "0.05", "", nullptr},       {17, "99.9", "", "99.9"},
-        {11, "1.234", "", "1.23"},      {8, "abc", "", "0.000"},
+        {2, "5", "", "5.000"},
+        {2, "300000", "", "300000.000"},
+        {2, "300000.1", "", nullptr},
+        {2, "-1000", "", "-1000.000"},
+        {2, "-1000.5", "", nullptr},
+        {2, "", "", nullptr},
+        {3, "2", "", "2.0000"},
+        {3, "0.00005", "", nullptr},
+        {3, "2.0000", "2.0000", nullptr},
+        {3, "99999.9999", "", "99999.9999"},
+        {16, "-1", "", nullptr},
+        {16, "360", "", nullptr},
+        {16, "359", "", "359"},
+        {18, "0", "", nullptr},
+        {18, "17", "", nullptr},
+        {18, "16", "", "16"},
+        {17, "0.05", "", nullptr},
+        {17, "99.9", "", "99.9"},
+        {11, "1.234", "", "1.23"},
+        {8, "abc", "", "0.000"},
     };
     for (const Case& c : cases) {
         const auto r = acceptEdit(c.column, c.typed, c.original, s);

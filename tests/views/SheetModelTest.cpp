@@ -30,11 +30,11 @@ TEST(SheetModel, RowShiftsKeepTheGridSize)
     EXPECT_EQ(model.text(1, 2), "a");
     EXPECT_EQ(model.text(2, 2), "");
     EXPECT_EQ(model.text(3, 2), "b");
-    EXPECT_EQ(model.text(1024, 2), "");  // pushed past the last row
+    EXPECT_EQ(model.text(1024, 2), ""); // pushed past the last row
     model.removeRowShift(1);
     EXPECT_EQ(model.text(1, 2), "");
     EXPECT_EQ(model.text(2, 2), "b");
-    EXPECT_EQ(model.index(0, 0).data(Qt::BackgroundRole).isValid(), true);  // the cumulative-time column is grey
+    EXPECT_EQ(model.index(0, 0).data(Qt::BackgroundRole).isValid(), true); // the cumulative-time column is grey
     EXPECT_EQ(model.headerData(9, Qt::Vertical).toString(), "10");
 }
 

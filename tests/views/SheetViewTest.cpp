@@ -7,14 +7,14 @@ namespace {
 
 class SheetView : public ViewsFixture {};
 
-}  // namespace
+} // namespace
 
 TEST_F(SheetView, NewDocumentShowsAnEmptySheet)
 {
     EXPECT_EQ(grid->windowTitle(), "シート - データ数:0");
     EXPECT_EQ(grid->model().header(1), "時間[s]");
     EXPECT_EQ(grid->model().header(2), "電圧[V]");
-    EXPECT_TRUE(grid->grid()->isColumnHidden(9 - 1));  // AC columns off
+    EXPECT_TRUE(grid->grid()->isColumnHidden(9 - 1)); // AC columns off
     EXPECT_FALSE(grid->grid()->isColumnHidden(4 - 1));
     // Only the entry row opens an editor.
     clickCell(2, 2);
@@ -31,7 +31,7 @@ TEST_F(SheetView, TypingAStepLikeAUser)
     EXPECT_EQ(grid->editBox()->cursorPosition(), 1);
     QTest::keyClick(grid->editBox(), Qt::Key_Return);
     EXPECT_FALSE(grid->editBox()->isVisible());
-    EXPECT_EQ(doc->stepCount(), 0);  // value alone makes no step
+    EXPECT_EQ(doc->stepCount(), 0); // value alone makes no step
 
     QTest::keyClick(grid->grid(), Qt::Key_Right);
     QTest::keyClick(grid->grid(), Qt::Key_2);
@@ -46,7 +46,7 @@ TEST_F(SheetView, TypingAStepLikeAUser)
 
     ASSERT_EQ(doc->stepCount(), 1);
     const char* expected[20] = {"2.0000", "5.000", "2.0000", "1", "", "", "0", "1", "0.000", "",
-                                "",       "",      "0",      "0", "", "", "", "",  "1",     ""};
+                                "",       "",      "0",      "0", "", "", "",  "",  "1",     ""};
     for (int c = 0; c < 20; ++c)
         EXPECT_EQ(doc->cells().cell(0, c), expected[c]) << "column " << c;
     EXPECT_EQ(grid->model().text(1, 4), "ランプ");
@@ -69,12 +69,12 @@ TEST_F(SheetView, OutOfRangeValuesAreRefusedSilently)
     EXPECT_EQ(doc->cells().cell(0, 1), "1.000");
     clickCell(1, 3);
     QTest::keyClick(grid->grid(), Qt::Key_0);
-    QTest::keyClick(grid->editBox(), Qt::Key_Return);  // "0" s is below 0.0001
+    QTest::keyClick(grid->editBox(), Qt::Key_Return); // "0" s is below 0.0001
     EXPECT_EQ(doc->cells().cell(0, 2), "1.0000");
     clickCell(1, 2);
     QTest::keyClick(grid->grid(), Qt::Key_Minus);
     type(grid->editBox(), "7");
-    QTest::keyClick(grid->editBox(), Qt::Key_Escape);  // Escape writes nothing
+    QTest::keyClick(grid->editBox(), Qt::Key_Escape); // Escape writes nothing
     EXPECT_EQ(doc->cells().cell(0, 1), "1.000");
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
@@ -102,7 +102,7 @@ TEST_F(SheetView, DeleteInsertAndUndoWithTheirQuestions)
     EXPECT_EQ(notifier.last(), "3行目から5行目まで削除しますか？");
     EXPECT_EQ(doc->stepCount(), 7);
     EXPECT_EQ(doc->cells().cell(2, 1), "6.000");
-    EXPECT_EQ(doc->cells().cell(2, 8), "2.000");  // ramp start = the value of row 2
+    EXPECT_EQ(doc->cells().cell(2, 8), "2.000"); // ramp start = the value of row 2
     EXPECT_EQ(grid->model().text(7, 1), "7.0000");
     EXPECT_TRUE(grid->editor().canUndo());
 
@@ -129,7 +129,7 @@ TEST_F(SheetView, DeleteInsertAndUndoWithTheirQuestions)
     QTest::keyClick(grid->grid(), Qt::Key_V);
     EXPECT_EQ(doc->stepCount(), 11);
     EXPECT_EQ(doc->cells().cell(1, 1), "1.000");
-    EXPECT_EQ(doc->cells().cell(2, 8), "1.000");  // the follower starts at the inserted value
+    EXPECT_EQ(doc->cells().cell(2, 8), "1.000"); // the follower starts at the inserted value
     notifier.script({MessageAnswer::Yes});
     QTest::keyClick(grid->grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(notifier.last(), "挿入した操作を戻しますか？");
@@ -168,14 +168,13 @@ TEST_F(SheetView, AcCompletionOfARow)
     ASSERT_TRUE(grid->comboBox()->isVisible());
     grid->comboBox()->setCurrentIndex(grid->comboBox()->findText("on"));
     QTest::keyClick(grid->comboBox(), Qt::Key_Return);
-    const std::pair<int, const char*> defaults[] = {{13, "1"},     {10, "0"},    {14, "0.00"}, {15, "0.00"},
-                                                    {4, "50.00"},  {19, "50.00"}, {5, "0"},    {16, "0"},
-                                                    {17, "50.0"}};
+    const std::pair<int, const char*> defaults[] = {{13, "1"},     {10, "0"}, {14, "0.00"}, {15, "0.00"}, {4, "50.00"},
+                                                    {19, "50.00"}, {5, "0"},  {16, "0"},    {17, "50.0"}};
     for (const auto& [column, text] : defaults)
         EXPECT_EQ(doc->cells().cell(0, column), text) << column;
     EXPECT_EQ(grid->model().text(1, 10), "正弦波");
     EXPECT_EQ(grid->model().text(1, 13), "50.00");
-    EXPECT_EQ(grid->model().text(1, 17), "-");  // duty only for the square wave
+    EXPECT_EQ(grid->model().text(1, 17), "-"); // duty only for the square wave
     // Duty does not open for a sine; the waveform combo lists the 19 names.
     clickCell(1, 17);
     QTest::keyClick(grid->grid(), Qt::Key_5);
@@ -215,7 +214,7 @@ TEST_F(SheetView, ModeChangesReachHeadersColumnsAndIntervals)
     EXPECT_EQ(grid->model().header(2), "電流[A]");
     EXPECT_EQ(grid->model().header(3), "間隔[ms]");
     EXPECT_FALSE(grid->grid()->isColumnHidden(5 - 1));
-    EXPECT_EQ(grid->grid()->columnWidth(2), 90);  // the user's width survives
+    EXPECT_EQ(grid->grid()->columnWidth(2), 90); // the user's width survives
     grid->editor().SetAllIntervals(QStringLiteral("2.5"), 0);
     EXPECT_EQ(doc->cells().cell(2, 2), "2.5");
     EXPECT_EQ(doc->cells().cell(2, 0), "7.5");

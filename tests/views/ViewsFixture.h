@@ -12,13 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableView>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,9 @@ protected:
     std::unique_ptr<views::CGraphView> graph;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
