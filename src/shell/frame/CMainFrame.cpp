@@ -559,7 +559,7 @@ void CMainFrame::showMenuFor(bool hasDocument)
     }
 }
 
-void CMainFrame::setRecentFiles(const QStringList& files, std::function<void(const QString&)> open)
+void CMainFrame::setRecentFiles(const QStringList& files, const std::function<void(const QString&)>& open)
 {
     for (QAction* a : m_recentActions) {
         a->deleteLater();
@@ -821,7 +821,7 @@ void CMainFrame::OnEnvironment()
 void CMainFrame::ResetGraphColours()
 {
     struct Colour {
-        const char* key;
+        const char* key = nullptr;
         QColor value;
     };
     const QColor area(235, 255, 220), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), black(0, 0, 0),

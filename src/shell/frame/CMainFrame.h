@@ -163,7 +163,7 @@ public:
     // Called with the paths of files dropped on the window.
     void setDropHandler(std::function<void(const QString&)> handler) { m_dropHandler = std::move(handler); }
     // Rebuilds the recent-file items of the File popup.
-    void setRecentFiles(const QStringList& files, std::function<void(const QString&)> open);
+    void setRecentFiles(const QStringList& files, const std::function<void(const QString&)>& open);
 
 Q_SIGNALS:
     void activeDocumentChanged();
