@@ -88,12 +88,7 @@ bool CSeqFile::Load(const QString& path)
     }
 
     // Header: parsed into a copy of the settings, committed only when accepted.
-    const QString& header = file.lines.first();
-    QStringList t = num::tokens(header, QStringView(&d, 1));
-    if (!t.isEmpty() && t.first().size() > 4) {
-        d = SeqHeader::otherSeparator(d);
-        t = num::tokens(header, QStringView(&d, 1));
-    }
+    const QStringList t = SeqHeader::fields(file.lines.first(), d);
     ConfigSettings s = frame;
     SeqHeader::Core core = SeqHeader::coreOf(s);
     if (const int missing = SeqHeader::readCore(t, kind, core)) {
@@ -108,92 +103,16 @@ bool CSeqFile::Load(const QString& path)
 
     // Step lines.
     const SeqStepLine form(kind, s, ctx.waveNames);
-    const SeqFields::StepLimit limit = SeqFields::readerStepLimit(kind, s.series.SeqMode);
     const QChar delim = d;
     UsedSlots used{};
-    int lineNo = 1;
-    int rows = 0;
-    bool tableFollows = false;
     std::optional<double> firstInterval;
-    qsizetype i = 1;
-    for (; i < file.lines.size(); ++i) {
-        ++lineNo;
-        const QStringView line = SeqStepLine::trimSeparators(file.lines.at(i));
-        if (line.isEmpty()) {
-            tableFollows = true;
-            ++i;
-            break;
-        }
-        if (rows >= limit.steps) {
-            warn(SeqTexts::text(limit.message));
-            break;
-        }
-        UsedSlots rowUsed = used;
-        const QString error =
-            form.read(SeqStepLine::fieldsOf(line, delim), lineNo, rows, table, rowUsed, &firstInterval);
-        if (!error.isEmpty()) {
-            table.clearRows(rows); // the refused row is not taken
-            warn(error);
-            break;
-        }
-        used = rowUsed;
-        ++rows;
-    }
-    table.setStepCount(rows);
+    const SeqStepLine::Steps steps = form.readSteps(file.lines, delim, table, used, &firstInterval);
     if (firstInterval) {
         s.series.SeqTime = *firstInterval;
     }
 
-    // Waveform table and the check against the catalogue.
-    if (tableFollows) {
-        struct TableLine {
-            int number;
-            QString path;
-            QString name;
-        };
-        QList<TableLine> lines;
-        for (; i < file.lines.size(); ++i) {
-            ++lineNo;
-            if (lines.size() >= WaveNames::UserSlotCount) {
-                warn(SeqTexts::text(458));
-                break;
-            }
-            const QStringList f = num::tokens(file.lines.at(i), QStringView(&delim, 1));
-            if (f.size() < 3) {
-                warn(SeqTexts::lineMessage(lineNo, f.isEmpty() ? 306 : f.size() == 1 ? 307 : 308));
-                break;
-            }
-            if (unsafeFileName(f.at(1), delim)) {
-                warn(SeqTexts::lineMessage(lineNo, 307));
-                break;
-            }
-            lines.append({num::toInt(f.at(0)), f.at(1), f.at(2)});
-        }
-        if (ctx.mismatches) {
-            ctx.mismatches->clear();
-            for (int slot = 1; slot <= WaveNames::UserSlotCount; ++slot) {
-                if (!used[static_cast<size_t>(slot - 1)]) {
-                    continue;
-                }
-                const int n = slot + WaveNames::FirstUserWave - 1;
-                const UserWaveCatalog::Slot& held = m_catalog.slot(slot);
-                bool named = false;
-                for (const TableLine& line : lines) {
-                    if (line.number != n) {
-                        continue;
-                    }
-                    named = true;
-                    if (held.source != line.path) {
-                        ctx.mismatches->append(
-                            {num::sprintf("%d", slot), line.name, line.path, WaveMismatch::UserFile});
-                    }
-                }
-                if (!named && !held.source.isEmpty()) {
-                    ctx.mismatches->append({num::sprintf("%d", slot), WaveNames::DefaultWaveNames().value(slot - 1),
-                                            SeqTexts::text(169), WaveMismatch::FactoryWave});
-                }
-            }
-        }
+    if (steps.tableFollows) {
+        readWaveTable(file.lines, steps.next, steps.lineNo, delim, used);
     }
 
     frame.mode = s.mode;
@@ -204,6 +123,61 @@ bool CSeqFile::Load(const QString& path)
         ctx.postCommand(WaveMismatchCommand);
     }
     return true;
+}
+
+// The waveform table after the empty line, from index from of lines (lineNo is
+// the number of the line before it), and the check of the used user slots
+// against the catalogue, which refills the frame's mismatch list.
+void CSeqFile::readWaveTable(const QStringList& lines, qsizetype from, int lineNo, QChar d, const UsedSlots& used)
+{
+    struct TableLine {
+        int number;
+        QString path;
+        QString name;
+    };
+    QList<TableLine> table;
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        ++lineNo;
+        if (table.size() >= WaveNames::UserSlotCount) {
+            warn(SeqTexts::text(458));
+            break;
+        }
+        const QStringList f = num::tokens(lines.at(i), QStringView(&d, 1));
+        if (f.size() < 3) {
+            warn(SeqTexts::lineMessage(lineNo, f.isEmpty() ? 306 : f.size() == 1 ? 307 : 308));
+            break;
+        }
+        if (unsafeFileName(f.at(1), d)) {
+            warn(SeqTexts::lineMessage(lineNo, 307));
+            break;
+        }
+        table.append({num::toInt(f.at(0)), f.at(1), f.at(2)});
+    }
+    WaveMismatchList* mismatches = context().mismatches;
+    if (mismatches) {
+        mismatches->clear();
+        for (int slot = 1; slot <= WaveNames::UserSlotCount; ++slot) {
+            if (!used[static_cast<size_t>(slot - 1)]) {
+                continue;
+            }
+            const int n = slot + WaveNames::FirstUserWave - 1;
+            const UserWaveCatalog::Slot& held = m_catalog.slot(slot);
+            bool named = false;
+            for (const TableLine& line : table) {
+                if (line.number != n) {
+                    continue;
+                }
+                named = true;
+                if (held.source != line.path) {
+                    mismatches->append({num::sprintf("%d", slot), line.name, line.path, WaveMismatch::UserFile});
+                }
+            }
+            if (!named && !held.source.isEmpty()) {
+                mismatches->append({num::sprintf("%d", slot), WaveNames::DefaultWaveNames().value(slot - 1),
+                                    SeqTexts::text(169), WaveMismatch::FactoryWave});
+            }
+        }
+    }
 }
 
 bool CSeqFile::Save(const QString& path)
@@ -288,12 +262,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
         Notifier::instance().information(SeqTexts::text(342));
         return true;
     }
-    const QString& header = file.lines.first();
-    QStringList t = num::tokens(header, QStringView(&d, 1));
-    if (!t.isEmpty() && t.first().size() > 4) {
-        d = SeqHeader::otherSeparator(d);
-        t = num::tokens(header, QStringView(&d, 1));
-    }
+    const QStringList t = SeqHeader::fields(file.lines.first(), d);
     SeqHeader::Core core{entry.Mode, entry.bCv, entry.bCc, entry.Acs, entry.SeqMode, 0, entry.Unit, entry.Unit2};
     if (const int missing = SeqHeader::readCore(t, kind, core)) {
         warn(SeqTexts::lineMessage(1, missing));
@@ -327,43 +296,24 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
         return n.askOkCancel(text);
     };
     const SeqStepLine form(kind, s, waveNames, onUnknown);
-    const SeqFields::StepLimit limit = SeqFields::readerStepLimit(kind, s.series.SeqMode);
-    const QChar delim = d;
     UsedSlots used{};
-    int rows = 0;
-    for (qsizetype i = 1; i < file.lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const QStringView line = SeqStepLine::trimSeparators(file.lines.at(i));
-        if (line.isEmpty()) {
-            break;
-        }
-        if (rows >= limit.steps) {
-            warn(SeqTexts::text(limit.message));
-            break;
-        }
-        StepTable& cells = entry.cells;
-        const QString error = form.read(SeqStepLine::fieldsOf(line, delim), lineNo, rows, cells, used, nullptr);
-        if (error == SeqStepLine::cancelled()) {
-            entry.cells.clearAll();
-            return false;
-        }
-        if (!error.isEmpty()) {
-            cells.clearRows(rows);
-            warn(error);
-            break;
-        }
+    StepTable& cells = entry.cells;
+    auto afterRow = [&](int row) {
         if (use == ChainUse::Run) {
             if (s.series.SeqMode == 0 && s.mode.Unit == 0) {
-                cells.setCell(rows, C::Interval, num::format("%.0f", {cells.number(rows, C::Interval)}));
+                cells.setCell(row, C::Interval, num::format("%.0f", {cells.number(row, C::Interval)}));
             }
-            const QString& name = cells.cell(rows, C::Wave);
+            const QString& name = cells.cell(row, C::Wave);
             const qsizetype bank = name.isEmpty() ? -1 : waveNames.indexOf(name);
-            cells.setCell(rows, C::WaveIndex, num::sprintf("%d", bank < 0 ? 0 : static_cast<int>(bank)));
+            cells.setCell(row, C::WaveIndex, num::sprintf("%d", bank < 0 ? 0 : static_cast<int>(bank)));
         }
-        entry.totalTime += cells.number(rows, C::Interval);
-        ++rows;
+        entry.totalTime += cells.number(row, C::Interval);
+    };
+    const SeqStepLine::Steps steps = form.readSteps(file.lines, d, cells, used, nullptr, afterRow);
+    if (steps.cancelled) {
+        cells.clearAll();
+        return false;
     }
-    entry.cells.setStepCount(rows);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace ivra {
 
 class CMainDoc;
@@ -61,6 +63,9 @@ public:
     int messageFlag = 0; // 1: the chain loaders ask about waveform names not in the list
 
 private:
+    using UsedSlots = std::array<bool, 16>;
+    void readWaveTable(const QStringList& lines, qsizetype from, int lineNo, QChar d, const UsedSlots& used);
+
     enum class ChainUse { Edit, Run };
     bool loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames);
 

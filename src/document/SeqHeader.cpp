@@ -107,6 +107,16 @@ QChar otherSeparator(QChar d)
     return d == u',' ? QChar(u'\t') : QChar(u',');
 }
 
+QStringList fields(const QString& header, QChar& d)
+{
+    QStringList t = num::tokens(header, QStringView(&d, 1));
+    if (!t.isEmpty() && t.first().size() > 4) {
+        d = otherSeparator(d);
+        t = num::tokens(header, QStringView(&d, 1));
+    }
+    return t;
+}
+
 // Fields 1 to 3 of the header. Returns the message number of a missing field, or 0.
 int readCore(const QStringList& t, int kind, Core& h)
 {

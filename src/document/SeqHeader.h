@@ -29,6 +29,11 @@ struct Core {
 // The separator that is not d (TAB for ",", "," for TAB).
 QChar otherSeparator(QChar d);
 
+// The fields of the header line split at d; when the first one is longer than
+// a mode keyword (4 characters), the file uses the other separator: d becomes
+// that one, for the whole file, and the line is split again.
+QStringList fields(const QString& header, QChar& d);
+
 // Fields 1 to 3 of the header into core. Returns 0, or the number of the text
 // for the first missing field (306, 307, 308).
 int readCore(const QStringList& fields, int machineKind, Core& core);

@@ -366,6 +366,48 @@ int SeqStepLine::mode() const
     return m_s.mode.Mode;
 }
 
+SeqStepLine::Steps SeqStepLine::readSteps(const QStringList& lines, QChar d, StepTable& t, UsedSlots& used,
+                                          std::optional<double>* firstInterval,
+                                          const std::function<void(int row)>& afterRow) const
+{
+    const SeqFields::StepLimit limit = SeqFields::readerStepLimit(m_kind, m_s.series.SeqMode);
+    Steps steps;
+    steps.lineNo = 1;
+    qsizetype i = 1;
+    for (; i < lines.size(); ++i) {
+        ++steps.lineNo;
+        const QStringView line = trimSeparators(lines.at(i));
+        if (line.isEmpty()) {
+            steps.tableFollows = true;
+            ++i;
+            break;
+        }
+        if (steps.rows >= limit.steps) {
+            Notifier::instance().warning(SeqTexts::text(limit.message));
+            break;
+        }
+        UsedSlots rowUsed = used;
+        const QString error = read(fieldsOf(line, d), steps.lineNo, steps.rows, t, rowUsed, firstInterval);
+        if (!error.isEmpty()) {
+            t.clearRows(steps.rows); // the refused row is not taken
+            if (error == cancelled()) {
+                steps.cancelled = true;
+            } else {
+                Notifier::instance().warning(error);
+            }
+            break;
+        }
+        used = rowUsed;
+        if (afterRow) {
+            afterRow(steps.rows);
+        }
+        ++steps.rows;
+    }
+    steps.next = i;
+    t.setStepCount(steps.rows);
+    return steps;
+}
+
 SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d)
 {
     Fields fields;

@@ -61,6 +61,20 @@ public:
     // *error gets the message made with lineNo.
     QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const;
 
+    // What readSteps() found.
+    struct Steps {
+        int rows = 0;              // rows taken
+        qsizetype next = 0;        // index of the first line after the steps (and their empty line)
+        int lineNo = 0;            // number of the last line read (the header is line 1)
+        bool tableFollows = false; // the steps ended at an empty line
+        bool cancelled = false;    // the unknown-name handler cancelled the load
+    };
+    // Reads the step lines from index 1 of lines into rows 0 on of t, until an
+    // empty line, the end, the kind's step limit or a refused line (each shown
+    // with its message). afterRow runs for every row taken.
+    Steps readSteps(const QStringList& lines, QChar d, StepTable& t, UsedSlots& used,
+                    std::optional<double>* firstInterval, const std::function<void(int row)>& afterRow = {}) const;
+
     // For the tests: whether write() copies a cell of this text unchanged.
     bool isKeptForTest(int column, QStringView text) const { return isKept(column, text); }
 
