@@ -459,6 +459,7 @@ TEST_F(ShellFrameTest, ViewCommandsFollowTheActiveWindow)
     EXPECT_TRUE(f.commandState(cmd::ToolbarView4).enabled);  // sheet copy
     EXPECT_FALSE(f.commandState(cmd::ToolbarView6).enabled); // nothing to undo yet
     EXPECT_FALSE(f.commandState(cmd::GraphAutoScale).enabled);
+    EXPECT_FALSE(f.routeCommand(cmd::ToolbarView6)); // Ctrl+Z with nothing to undo does not run
     f.mdiArea()->setActiveSubWindow(app.GraphFrame);
     EXPECT_FALSE(f.commandState(cmd::ToolbarView4).enabled);
     EXPECT_TRUE(f.commandState(cmd::GraphAutoScale).enabled);

@@ -615,6 +615,11 @@ bool CMainFrame::routeCommand(int command)
         return true;
     }
     if (CommandTarget* view = activeViewTarget()) {
+        // A command the view shows disabled does not run, whichever way it was sent.
+        CommandState state;
+        if (view->updateCommand(command, state) && !state.enabled) {
+            return false;
+        }
         if (view->onCommand(command)) {
             return true;
         }
