@@ -148,7 +148,8 @@ void CRs232::discardPending()
         return;
     }
     // Whatever a late or overlong reply left behind must not answer the next query.
-    while (m_port->waitForReadyRead(0)) {
+    // Bounded, so that an instrument that keeps talking cannot hold the program here.
+    for (int i = 0; i < 64 && m_port->waitForReadyRead(0); ++i) {
         m_port->readAll();
     }
     m_port->readAll();

@@ -178,7 +178,7 @@ void CVisaUsb::discardPending(int slot)
     const auto vi = m_handles[static_cast<std::size_t>(slot)];
     m_library->setAttribute(vi, visa::kAttrTimeout, kDiscardTimeoutMs);
     char buffer[kReadChunk];
-    for (int i = 0; i < 1024; ++i) {
+    for (int i = 0; i < 64; ++i) {
         std::uint32_t got = 0;
         const visa::Status s = m_library->read(vi, buffer, kReadChunk, &got);
         if (visa::failed(s) || got == 0) {
