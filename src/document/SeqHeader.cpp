@@ -29,13 +29,11 @@ void applyModeKeyword(const QString& k, Core& h)
     };
     if (is("CR")) {
         h.Mode = 3;
-    } else if (is("CP")) {
+    } else if (is("CP") || is("ACDC")) {
         h.Mode = 2;
     } else if (is("CC") || is("DC")) {
         h.Mode = 1;
         h.bCc = 0;
-    } else if (is("ACDC")) {
-        h.Mode = 2;
     } else if (is("CVCC")) {
         h.Mode = 0;
         h.bCv = 1;
@@ -120,14 +118,14 @@ QStringList fields(const QString& header, QChar& d)
 // Fields 1 to 3 of the header. Returns the message number of a missing field, or 0.
 int readCore(const QStringList& t, int kind, Core& h)
 {
-    if (t.size() < 1) {
+    if (t.isEmpty()) {
         return 306;
     }
     applyModeKeyword(t.at(0), h);
     if (t.size() < 2) {
         return 307;
     }
-    const QString speed = t.at(1);
+    const QString& speed = t.at(1);
     if (kind == MachineKind::Mox) {
         h.SeqMode2 = speed == QLatin1String("U") || speed == QLatin1String("u") ? 1 : 0;
     } else {
