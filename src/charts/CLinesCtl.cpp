@@ -180,6 +180,14 @@ void CLinesCtl::DrawTraces(QPainter& painter, const std::array<QColor, kTraceCou
     DrawCaptions(painter);
 }
 
+QString CLinesCtl::MaximaCaptionText() const
+{
+    if (minCaption.isEmpty()) {
+        return maxCaption;
+    }
+    return maxCaption + QStringLiteral(" (") + minCaption + u')';
+}
+
 void CLinesCtl::DrawCaptions(QPainter& painter)
 {
     using charttext::drawTextAt;
@@ -194,11 +202,7 @@ void CLinesCtl::DrawCaptions(QPainter& painter)
     drawTextAt(painter, R + 5, B, timeUnit, false);
     drawTextAt(painter, R, B + 8, timeMaxText, true);
     drawTextAt(painter, L, B + 8, timeMinText, false);
-    QString maxima = maxCaption;
-    if (!minCaption.isEmpty()) {
-        maxima += QStringLiteral(" (") + minCaption + u')';
-    }
-    drawTextAt(painter, L - 30, T - 17, maxima, false);
+    drawTextAt(painter, L - 30, T - 17, MaximaCaptionText(), false);
     drawTextAt(painter, R, T - 17, rightCaption1, true);
     drawTextAt(painter, R, T - 31, rightCaption2, true);
     painter.restore();

@@ -74,6 +74,8 @@ public:
     const MonitorSample* HitTestTraceEnds(int x, int y, int trace) const;
 
     // ----- Drawing
+    // The maxima caption, with the minima caption in parentheses when there is one.
+    QString MaximaCaptionText() const;
     void DrawTraces(QPainter& painter, const std::array<QColor, kTraceCount>& colors,
                     const std::array<int, kTraceCount>& shown);
 

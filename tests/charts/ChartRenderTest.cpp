@@ -1,5 +1,6 @@
 // What a user sees of a chart layer: painted into an image offscreen.
 #include "charts/CLineCtl.h"
+#include "charts/CLineCtl3.h"
 #include "charts/PictureCompare.h"
 
 #include <QImage>
@@ -130,6 +131,65 @@ TEST_F(Render, YLinesLeftOfThePlotEdgeOnly)
     paint();
     EXPECT_GT(countInColumn(465, kYLines, 41, 359), 50);  // 5 s of 6 s
     EXPECT_EQ(countInColumn(890, kYLines, 0, 399), 0);
+}
+
+int darkPixels(const QImage& image, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            n += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+QImage captions(CLineCtl& layer, int dpi)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(96 / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layer.DrawSteps(painter, Qt::red);
+    return image;
+}
+
+TEST(RenderCaptions, ValueMaximumBesideTheAxisOrJoinedWithItsUnit)
+{
+    CLineCtl layer;
+    layer.SetPlotRect({0, 0, 600, 400});  // L 40, T 40
+    layer.range.valueMax = 999.999;
+    layer.texts.valueMax = QStringLiteral("999.999");
+    QImage beside = captions(layer, 96);
+    EXPECT_GT(darkPixels(beside, 0, 40, 40, 52), 10);   // maximum left of the axis top
+    EXPECT_GT(darkPixels(beside, 28, 23, 60, 35), 5);   // "[V]" at (L - 12, T - 17)
+    EXPECT_EQ(darkPixels(beside, 0, 23, 18, 35), 0);    // nothing joined further left
+
+    layer.range.valueMax = 1000.0;
+    layer.texts.valueMax = QStringLiteral("1000.000");
+    for (int dpi : {96, 120}) {
+        QImage joined = captions(layer, dpi);
+        EXPECT_EQ(darkPixels(joined, 0, 40, 40, 52), 0) << dpi;
+        EXPECT_GT(darkPixels(joined, 18, 23, 120, 35), 20) << dpi;  // from (L - 22, T - 17)
+        EXPECT_EQ(darkPixels(joined, 0, 23, 17, 35), 0) << dpi;
+    }
+    layer.range.valueMax = 8.0;
+    EXPECT_EQ(darkPixels(captions(layer, 120), 0, 40, 40, 52), 0);  // 120 dpi: always joined
+}
+
+TEST(RenderCaptions, WaveformLayerCountsPoints)
+{
+    CLineCtl3 layer;
+    layer.SetPlotRect({0, 0, 600, 400});  // plot (40, 40)-(550, 360)
+    layer.texts.timeMin = QStringLiteral("7");
+    QImage image = captions(layer, 96);
+    EXPECT_EQ(layer.texts.timeMin, "0");
+    EXPECT_GT(darkPixels(image, 287, 368, 310, 382), 5);   // "512" starts at x 287
+    EXPECT_EQ(darkPixels(image, 270, 368, 287, 382), 0);
+    EXPECT_GT(darkPixels(image, 28, 196, 40, 210), 3);     // middle "0" ends at x 39, top 196
+    EXPECT_EQ(darkPixels(image, 40, 190, 60, 214), 0);
+    EXPECT_EQ(darkPixels(image, 28, 182, 40, 195), 0);
 }
 
 // A thousand steps on a narrow plot are drawn by pixel columns; the picture

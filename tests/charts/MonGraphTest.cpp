@@ -135,9 +135,11 @@ TEST_F(MonGraphFixture, ValueCaptions)
     g.UpdateMinCaption();
     EXPECT_EQ(g.layer.maxCaption, "10.000[A]/10.000[V]");
     EXPECT_EQ(g.layer.minCaption, "");
+    EXPECT_EQ(g.layer.MaximaCaptionText(), "10.000[A]/10.000[V]");
     g.settings.MonMin[TraceCurrent] = -1.0;
     g.ApplyRanges(0);
     EXPECT_EQ(g.layer.minCaption, "-1.000[A]/0.000[V]");
+    EXPECT_EQ(g.layer.MaximaCaptionText(), "10.000[A]/10.000[V] (-1.000[A]/0.000[V])");
     EXPECT_DOUBLE_EQ(g.layer.valueMin[TraceCurrent], -1.0);
 }
 
