@@ -148,6 +148,18 @@ void BM_SequenceRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_SequenceRepaint)->Arg(10)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
+// A repaint after the chart changed (the kept picture is drawn anew).
+void BM_SequenceRedraw(benchmark::State& state)
+{
+    Sequence s(static_cast<int>(state.range(0)));
+    int k = 0;
+    for (auto _ : state) {
+        s.graph.layer(0).texts.extra = (++k % 2) != 0 ? QStringLiteral("a") : QStringLiteral("b");
+        s.paint();
+    }
+}
+BENCHMARK(BM_SequenceRedraw)->Arg(10)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,5 +174,6 @@ int main(int argc, char** argv)
         {{"monitor_repaint_3x1000000_vs_3x1000", "BM_MonitorRepaint/1000000", "BM_MonitorRepaint/1000"},
          {"monitor_hover_3x1000000_vs_3x1000", "BM_MonitorHover/1000000", "BM_MonitorHover/1000"},
          {"monitor_hit_test_3x1000000_vs_3x1000", "BM_MonitorHitTest/1000000", "BM_MonitorHitTest/1000"},
-         {"sequence_repaint_1024_vs_10", "BM_SequenceRepaint/1024", "BM_SequenceRepaint/10"}});
+         {"sequence_repaint_1024_vs_10", "BM_SequenceRepaint/1024", "BM_SequenceRepaint/10"},
+         {"sequence_redraw_after_change_1024_vs_10", "BM_SequenceRedraw/1024", "BM_SequenceRedraw/10"}});
 }

@@ -526,10 +526,12 @@ void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
         const Column& first = columns[k];
         QPen pen(color, std::max(first.pen.width, 1), first.pen.style, Qt::FlatCap, Qt::MiterJoin);
         pen.setCosmetic(true);
-        // The rows one such line covers: drawn once into a scratch column.
-        std::vector<int> rows;
+        // The rows one such line covers: drawn once into a scratch column
+        // (kept while the geometry and pen stay the same).
         const bool thin = first.pen.width <= 1;
-        if (thin) {
+        if (thin && (m_patternStart != first.yStart || m_patternEnd != first.yEnd
+                     || m_patternStyle != first.pen.style || m_patternRows.empty())) {
+            m_patternRows.clear();
             const int lo = std::min(first.yStart, first.yEnd);
             const int hi = std::max(first.yStart, first.yEnd);
             QImage scratch(3, hi - lo + 3, QImage::Format_RGB32);
@@ -543,10 +545,15 @@ void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
             }
             for (int r = 0; r < scratch.height(); ++r) {
                 if (scratch.pixel(1, r) != qRgb(255, 255, 255)) {
-                    rows.push_back(lo - 1 + r);
+                    m_patternRows.push_back(lo - 1 + r);
                 }
             }
+            m_patternStart = first.yStart;
+            m_patternEnd = first.yEnd;
+            m_patternStyle = first.pen.style;
         }
+        const std::vector<int>& rows = m_patternRows;
+        QVector<QRect> runs;
         std::size_t i = k;
         while (i < end) {
             // A run of neighbouring columns (one column drawn once however many lines stand there).
@@ -569,10 +576,13 @@ void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
                 painter.restore();
             } else {
                 for (int r : rows) {
-                    painter.fillRect(QRect(x0, r, lastX - x0 + 1, 1), color);
+                    runs.append(QRect(x0, r, lastX - x0 + 1, 1));
                 }
             }
             i = j;
+        }
+        for (const QRect& r : runs) {
+            painter.fillRect(r, color);
         }
         k = end;
     }

@@ -126,6 +126,11 @@ protected:
     double RoundStep(CLine& line, double previousEnd, bool hasPrevious, int decimals) const;
     static LinePen BluePen(Qt::PenStyle style);
     CaptionStyle m_captionStyle = CaptionStyle::Sequence;
+    // Rows of a Y line's pen pattern (DrawYLines), for the geometry below.
+    std::vector<int> m_patternRows;
+    int m_patternStart = 0;
+    int m_patternEnd = 0;
+    Qt::PenStyle m_patternStyle = Qt::NoPen;
 };
 
 }  // namespace ivra

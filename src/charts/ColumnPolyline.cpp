@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ivra {
 
@@ -41,12 +42,13 @@ void drawColumnPolyline(QPainter& painter, const QPoint* points, int count, cons
                 high = std::max(high, points[j].y());
                 ++j;
             }
-            if (hasPrevious) {
+            // A segment into the neighbouring column that moves at most one
+            // row touches only its two ends, which the spans already cover.
+            const bool covered = hasPrevious && x == previous.x() + 1 && std::abs(first - previous.y()) <= 1;
+            if (hasPrevious && !covered) {
                 lines.append(QLine(previous, QPoint(x, first)));
             }
-            if (j - i > 1 || count == 1) {
-                lines.append(QLine(x, low, x, high + 1));
-            }
+            lines.append(QLine(x, low, x, high + 1));
             previous = QPoint(x, points[j - 1].y());
             hasPrevious = true;
             i = j;

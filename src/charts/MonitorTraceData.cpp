@@ -38,7 +38,7 @@ void MonitorTraceData::append(const MonitorSample& sample)
         if (m_samples.size() == 1) {
             m_env.valid = false;  // the head point joins with the first sample
         } else {
-            feed(m_env, m_env.scale.point(sample.endTime, sample.value));
+            feed(m_env, m_env.scale.point(sample.endTime, sample.value), number);
         }
     }
 }
@@ -135,18 +135,29 @@ QPoint MonitorTraceData::endPoint(int position, const TraceScale& scale) const
     return scale.point(s.endTime, s.value);
 }
 
-void MonitorTraceData::Column::take(int y)
+void MonitorTraceData::Column::take(int y, long long number)
 {
     if (!used) {
-        *this = Column{y, y, y, y, true};
+        first = last = low = high = y;
+        used = true;
+        oldestAt.assign(1, number);
         return;
     }
+    if (y < low) {
+        oldestAt.insert(oldestAt.begin(), static_cast<std::size_t>(low - y), -1);
+        low = y;
+    } else if (y > high) {
+        oldestAt.resize(oldestAt.size() + static_cast<std::size_t>(y - high), -1);
+        high = y;
+    }
+    long long& oldest = oldestAt[static_cast<std::size_t>(y - low)];
+    if (oldest < 0) {
+        oldest = number;
+    }
     last = y;
-    low = std::min(low, y);
-    high = std::max(high, y);
 }
 
-void MonitorTraceData::feed(Envelope& env, QPoint p) const
+void MonitorTraceData::feed(Envelope& env, QPoint p, long long number) const
 {
     if (env.any && p.x() < env.lastX) {
         env.ordered = false;
@@ -163,7 +174,7 @@ void MonitorTraceData::feed(Envelope& env, QPoint p) const
             env.afterFirst = p;
         }
     } else {
-        env.columns[static_cast<std::size_t>(p.x() - plot.left)].take(p.y());
+        env.columns[static_cast<std::size_t>(p.x() - plot.left)].take(p.y(), number);
     }
 }
 
@@ -174,15 +185,17 @@ void MonitorTraceData::rescanColumn(Envelope& env, int column) const
     col = Column{};
     const QPoint head = headPoint(env.scale);
     if (head.x() == x) {
-        col.take(head.y());
+        col.take(head.y(), -1);
     }
-    for (const MonitorSample& s : m_samples) {
+    const bool searchable = m_timesOrdered && env.scale.timeMax > env.scale.timeMin;
+    for (int i = searchable ? lowerBoundX(x, env.scale) : 0; i < size(); ++i) {
+        const MonitorSample& s = at(i);
         const int sx = env.scale.x(s.endTime);
-        if (sx > x) {
+        if (sx > x && searchable) {
             break;
         }
         if (sx == x) {
-            col.take(env.scale.y(s.value));
+            col.take(env.scale.y(s.value), m_firstNumber + i);
         }
     }
 }
@@ -197,9 +210,10 @@ const MonitorTraceData::Envelope& MonitorTraceData::envelope(const TraceScale& s
     env.scale = scale;
     env.columns.assign(static_cast<std::size_t>(std::max(scale.plot.width() + 1, 0)), Column{});
     if (!m_samples.empty() && scale.plot.width() >= 0) {
-        feed(env, headPoint(scale));
+        feed(env, headPoint(scale), -1);
+        long long number = m_firstNumber;
         for (const MonitorSample& s : m_samples) {
-            feed(env, scale.point(s.endTime, s.value));
+            feed(env, scale.point(s.endTime, s.value), number++);
             if (!env.ordered) {
                 break;
             }
@@ -283,6 +297,50 @@ bool MonitorTraceData::blockMayHit(int position, int yFrom, int yTo, const Trace
     return std::max(y1, y2) >= yFrom && std::min(y1, y2) <= yTo;
 }
 
+int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) const
+{
+    const Envelope& env = envelope(scale);
+    const int left = scale.plot.left;
+    if (!env.ordered || x - 1 < left || x + 2 > scale.plot.right) {
+        return -1;
+    }
+    // Columns x - 1 to x + 2 in order: older samples stand further left.
+    for (int cx = x - 1; cx <= x + 2; ++cx) {
+        const std::size_t c = static_cast<std::size_t>(cx - left);
+        long long best = -1;
+        for (int pass = 0; pass < 2; ++pass) {
+            const Column& col = env.columns[c];
+            if (!col.used || col.high < y - 1 || col.low > y + 2) {
+                break;
+            }
+            best = -1;
+            bool stale = false;
+            for (int row = std::max(y - 1, col.low); row <= std::min(y + 2, col.high); ++row) {
+                const long long n = col.oldestAt[static_cast<std::size_t>(row - col.low)];
+                if (n < 0) {
+                    continue;
+                }
+                if (n < m_firstNumber) {
+                    stale = true;  // that sample was dropped: read the column again
+                    break;
+                }
+                if (best < 0 || n < best) {
+                    best = n;
+                }
+            }
+            if (!stale) {
+                break;
+            }
+            rescanColumn(m_env, static_cast<int>(c));
+            best = -1;
+        }
+        if (best >= 0) {
+            return static_cast<int>(best - m_firstNumber);
+        }
+    }
+    return -2;
+}
+
 int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
 {
     auto hits = [x, y](QPoint e) { return WinRect{e.x() - 2, e.y() - 2, e.x() + 2, e.y() + 2}.contains(x, y); };
@@ -298,6 +356,10 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
         return -1;
     }
     // End points within reach have x from x - 1 to x + 2 and y from y - 1 to y + 2.
+    const int byColumns = hitTestColumns(x, y, scale);
+    if (byColumns != -1) {
+        return byColumns < 0 ? -1 : byColumns;
+    }
     const Envelope& env = envelope(scale);
     int i = lowerBoundX(x - 1, scale);
     while (i < size()) {

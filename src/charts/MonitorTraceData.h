@@ -80,14 +80,17 @@ public:
 
 private:
     // One pixel column of the polyline: the segments inside it cover every
-    // row from its lowest to its highest point.
+    // row from its lowest to its highest point. For the hit test it also keeps,
+    // per row, the number of the oldest sample ending there (-1: none).
     struct Column {
         int first = 0;  // row of the first point in the column
         int last = 0;   // row of the last point
         int low = 0;    // smallest row
         int high = 0;   // largest row
         bool used = false;
-        void take(int y);
+        std::vector<long long> oldestAt;  // index: row - low
+        // number: the sample's absolute number, -1 for the head point.
+        void take(int y, long long number);
     };
     struct Envelope {
         bool valid = false;
@@ -103,10 +106,13 @@ private:
     };
 
     const Envelope& envelope(const TraceScale& scale) const;
-    void feed(Envelope& env, QPoint p) const;
+    void feed(Envelope& env, QPoint p, long long number) const;
     void rescanColumn(Envelope& env, int column) const;
     void drawAll(QPainter& painter, const TraceScale& scale) const;
     bool timesOrdered() const { return m_timesOrdered; }
+    // Hit test through the columns' row tables; -1 when it cannot answer
+    // (window outside the plot), -2 for no hit.
+    int hitTestColumns(int x, int y, const TraceScale& scale) const;
     // First position whose end x is at least x (times ordered, time range valid).
     int lowerBoundX(int x, const TraceScale& scale) const;
 

@@ -13,10 +13,12 @@
 #include "platform/StringTable.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ivra {
 
@@ -751,12 +753,105 @@ int SeqGraph::OnLButtonDblClk(int x, int y)
 
 // ----- Painting
 
-void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& background)
+namespace {
+
+// A fingerprint of everything the chart's base picture depends on, so that a
+// repaint that changes nothing (a mouse move, the run line) copies the picture
+// kept from the last paint instead of drawing every line again.
+class Fingerprint {
+public:
+    void add(quint64 v)
+    {
+        m_hash ^= v;
+        m_hash *= 1099511628211ull;
+    }
+    void add(int v) { add(static_cast<quint64>(static_cast<quint32>(v))); }
+    void add(double v)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    void add(const QString& t)
+    {
+        add(static_cast<int>(t.size()));
+        for (QChar c : t) {
+            add(static_cast<int>(c.unicode()));
+        }
+    }
+    void add(const QColor& c) { add(static_cast<quint64>(c.rgba64())); }
+    void add(const WinRect& r)
+    {
+        add(r.left);
+        add(r.top);
+        add(r.right);
+        add(r.bottom);
+    }
+    void add(const CLine& l)
+    {
+        add(static_cast<int>(l.points.size()));
+        for (const QPoint& p : l.points) {
+            add(p.x());
+            add(p.y());
+        }
+        add(static_cast<int>(l.pen.style));
+        add(l.pen.width);
+        add(static_cast<int>(l.kind));
+        add(l.selected);
+    }
+    void add(const LineList& list)
+    {
+        add(static_cast<int>(list.size()));
+        for (const auto& l : list) {
+            add(*l);
+        }
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 1469598103934665603ull;
+};
+
+}  // namespace
+
+quint64 SeqGraph::BaseFingerprint(const QPaintDevice* device, const QColor& background) const
 {
-    drawingRect = DrawingRect(client);
-    painter.save();
+    Fingerprint f;
+    f.add(drawingRect);
+    f.add(background);
+    f.add(device != nullptr ? device->logicalDpiX() : 0);
+    f.add(device != nullptr ? device->logicalDpiY() : 0);
+    f.add(device != nullptr ? device->devicePixelRatioF() : 1.0);
+    const SeqGraphSettings& c = settings;
+    for (int v : {c.bLineY2, c.bGridY2, c.bGridX2}) {
+        f.add(v);
+    }
+    for (const QColor& color : {c.colorArea2, c.colorLineRun, c.colorAxis2, c.colorLineY2, c.colorGrid2}) {
+        f.add(color);
+    }
+    const CLineCtl& l = layer(displayedSlot);
+    f.add(displayedSlot);
+    f.add(l.plotRect);
+    for (double v : {l.range.timeMax, l.range.timeMin, l.range.valueMax, l.range.valueMin}) {
+        f.add(v);
+    }
+    for (const QString* t : {&l.texts.timeMax, &l.texts.valueMax, &l.texts.timeMin, &l.texts.valueMin,
+                             &l.texts.timeUnit, &l.texts.valueUnit, &l.texts.extra}) {
+        f.add(*t);
+    }
+    f.add(l.xAxis);
+    f.add(l.yAxis);
+    f.add(l.zeroLine);
+    f.add(l.gridLinesH);
+    f.add(l.gridLinesV);
+    f.add(l.yLines);
+    f.add(l.steps);
+    return f.value();
+}
+
+void SeqGraph::PaintBase(QPainter& painter, const QColor& background)
+{
     painter.fillRect(drawingRect.toQRect(), background);
-    painter.setClipRect(drawingRect.toQRect());
     CLineCtl& l = currentLayer();
     l.DrawArea(painter, settings.colorArea2);
     if (settings.bGridY2 == 1) {
@@ -771,6 +866,35 @@ void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& bac
     l.DrawZeroLine(painter, settings.colorLineY2);
     l.DrawAxes(painter, settings.colorAxis2);
     l.DrawSteps(painter, settings.colorLineRun);
+}
+
+void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& background)
+{
+    drawingRect = DrawingRect(client);
+    painter.save();
+    painter.setClipRect(drawingRect.toQRect());
+    const QPaintDevice* device = painter.device();
+    const bool plain = painter.worldTransform().isIdentity() && !drawingRect.isEmpty();
+    const quint64 print = plain ? BaseFingerprint(device, background) : 0;
+    if (plain) {
+        const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+        const QSize size(qRound(drawingRect.width() * ratio), qRound(drawingRect.height() * ratio));
+        if (m_baseFingerprint != print || m_base.size() != size) {
+            m_base = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_base.setDevicePixelRatio(ratio);
+            if (device != nullptr) {
+                m_base.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+                m_base.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+            }
+            QPainter p(&m_base);
+            p.translate(-drawingRect.left, -drawingRect.top);
+            PaintBase(p, background);
+            m_baseFingerprint = print;
+        }
+        painter.drawImage(QPoint(drawingRect.left, drawingRect.top), m_base);
+    } else {
+        PaintBase(painter, background);
+    }
     runLine.Draw(painter, settings.colorLineCap2);
     if (tipShown == 1) {
         painter.setFont(TipFont());

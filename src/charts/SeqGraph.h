@@ -14,12 +14,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <array>
 #include <memory>
 
 class QPainter;
+class QPaintDevice;
 
 namespace ivra {
 
@@ -148,10 +150,16 @@ private:
     void ComputeRangeOf(int slot, double initialValue, bool inForce, bool valuesOnly, const char* minFormat);
     QString ValueUnitText() const;
     QFont TipFont() const;
+    quint64 BaseFingerprint(const QPaintDevice* device, const QColor& background) const;
+    void PaintBase(QPainter& painter, const QColor& background);
 
     Variant m_variant;
     Profile* m_profile = nullptr;
     std::array<std::unique_ptr<CLineCtl>, kSlots> m_layers;
+    // The base picture of the last paint (everything but the run line and
+    // the tip) and the fingerprint of what it shows.
+    QImage m_base;
+    quint64 m_baseFingerprint = 0;
 };
 
 }  // namespace ivra

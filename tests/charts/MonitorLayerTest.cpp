@@ -177,10 +177,17 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
         }
     }
     expectSamePicture(qRgb(255, 0, 0), drawTrace(rolling, scale, false), drawTrace(rolling, scale, true));
-    // A hit test answers the same as a search of every sample.
-    for (int k = 0; k < 200; ++k) {
-        const int x = 20 + (k * 37) % 380;
-        const int y = 20 + (k * 53) % 260;
+    // A hit test answers the same as a search of every sample: at random
+    // points and right beside sample ends.
+    int hits = 0;
+    for (int k = 0; k < 600; ++k) {
+        int x = 20 + (k * 37) % 380;
+        int y = 20 + (k * 53) % 260;
+        if (k % 2 == 0) {
+            const QPoint e = rolling.endPoint((k * 7919) % rolling.size(), scale);
+            x = e.x() + (k % 5) - 2;
+            y = e.y() + (k % 3) - 1;
+        }
         int expected = -1;
         for (int i = 0; i < rolling.size() && expected < 0; ++i) {
             const QPoint e = rolling.endPoint(i, scale);
@@ -189,7 +196,13 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
             }
         }
         EXPECT_EQ(rolling.hitTestEnd(x, y, scale), expected) << x << ", " << y;
+        hits += expected >= 0 ? 1 : 0;
+        if (k % 50 == 0) {
+            rolling.append(sampleAt(rolling.newest().endTime + 0.02, noise(random)));
+            rolling.removeOldest();
+        }
     }
+    EXPECT_GT(hits, 200);
 }
 
 }  // namespace

@@ -409,5 +409,36 @@ TEST_F(SeqGraphFixture, PaintsStepsAndTheRunLine)
     EXPECT_EQ(image.pixelColor(5, 200), QColor(28, 100, 0));
 }
 
+// The picture kept between paints follows every change of the chart.
+TEST_F(SeqGraphFixture, RepaintsFollowChangesOfTheChart)
+{
+    CountingGraph g;
+    g.SetupChart({0, 0, 600, 400});
+    fill(g, 0, {{"4.000", "5.0", "0"}, {"2.000", "5.0", "0"}});
+    g.LoadSlot(1, 0, 0);
+    auto paint = [&g]() {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        g.Paint(painter, g.clientRect, QColor(28, 100, 0));
+        return image;
+    };
+    const QImage first = paint();
+    EXPECT_EQ(paint(), first);  // nothing changed: the same picture
+    CLineCtl& l = g.layer(0);
+    const int oldRow = l.steps[0]->End().y();
+    l.SetStepValue(1.0, 0);     // a host moves a step
+    const QImage moved = paint();
+    EXPECT_EQ(moved.pixelColor(100, l.steps[0]->End().y()), QColor(255, 0, 0));
+    EXPECT_NE(moved.pixelColor(100, oldRow), QColor(255, 0, 0));
+    l.texts.extra = QStringLiteral("limit");  // a caption
+    EXPECT_NE(paint(), moved);
+    g.settings.colorArea2 = QColor(1, 2, 3);  // a colour
+    EXPECT_EQ(paint().pixelColor(300, 100), QColor(1, 2, 3));
+    g.settings.bLineY2 = 0;                   // a switch
+    const QImage noYLines = paint();
+    EXPECT_EQ(noYLines.pixelColor(l.yLines[0]->Start().x(), 100), QColor(1, 2, 3));
+}
+
 }  // namespace
 }  // namespace ivra
