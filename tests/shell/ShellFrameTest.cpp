@@ -1,3 +1,4 @@
+#include "charts/ChartEnvironment.h"
 #include "document/CMainDoc.h"
 #include "document/StepTable.h"
 #include "platform/Profile.h"
@@ -111,6 +112,26 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
         EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
     }
     EXPECT_EQ(ini.value(QStringLiteral("Style")).toInt(), 1);
+}
+
+TEST_F(ShellFrameTest, GraphControlsReadTheFramesSettingsAndProfile)
+{
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        const ChartEnvironment& env = ChartEnvironment::current();
+        EXPECT_EQ(env.machineKind, f.MachineKind);
+        EXPECT_EQ(env.settings, &f.Config);
+        EXPECT_EQ(env.profile, &f.profile());
+        // A setting the frame changes is what the next chart operation sees.
+        f.Config.mode.Unit = 1;
+        EXPECT_EQ(ChartEnvironment::current().unit(), 1);
+        shutDown(app);
+    }
+    // Once the frame is gone the graphs fall back to the defaults.
+    EXPECT_EQ(ChartEnvironment::current().settings, nullptr);
+    EXPECT_EQ(ChartEnvironment::current().profile, nullptr);
 }
 
 TEST_F(ShellFrameTest, ProfileValuesAreReadAndClampedAtStart)

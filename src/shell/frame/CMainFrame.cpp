@@ -1,5 +1,6 @@
 #include "shell/frame/CMainFrame.h"
 
+#include "charts/ChartEnvironment.h"
 #include "document/CMainDoc.h"
 #include "document/StepTable.h"
 #include "document/UserWaveCatalog.h"
@@ -191,6 +192,10 @@ CMainFrame::~CMainFrame()
     if (g_frame == this) {
         g_frame = nullptr;
     }
+    if (m_created) {
+        // Graph controls built after the frame is gone fall back to the defaults.
+        ChartEnvironment::setCurrent(ChartEnvironment{});
+    }
 }
 
 CMainFrame* CMainFrame::instance()
@@ -218,6 +223,14 @@ bool CMainFrame::OnCreate()
     }
     DataFolder = Folders::dataFolder();
     Config.load(m_profile, MachineKind, DataFolder);
+
+    // The graph controls read the machine kind, the settings and the graph
+    // sections of the profile from here whenever they lay out or save.
+    ChartEnvironment charts;
+    charts.machineKind = MachineKind;
+    charts.settings = &Config;
+    charts.profile = &m_profile;
+    ChartEnvironment::setCurrent(charts);
 
     // The product list: a failure is reported, and the frame is still built whole.
     if (!Products.load(MachineKind, ProductList::profilePath(MachineKind))) {
