@@ -8,8 +8,9 @@
 // Hosting: construct it with the document (it attaches its editor as the
 // document's graph view and lays the chart out on its first show), put it into
 // the graph child frame and follow windowTitleChanged; give it the image view
-// and the waveform view through the setters when they exist. The frame's
-// first graph view calls AdaptSequenceMenu on the main window's sequence popup.
+// and the waveform view through the setters when they exist. The main window
+// builds its sequence popup already adapted, so it does not call
+// AdaptSequenceMenu.
 
 #include "shell/core/CommandTarget.h"
 #include "views/GraphEditor.h"

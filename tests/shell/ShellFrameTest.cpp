@@ -8,7 +8,7 @@
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
-#include "support/RecordingNotifier.h"
+#include "shell/ShellFixture.h"
 #include "views/CGraphView.h"
 
 #include <QApplication>
@@ -30,43 +30,9 @@
 #include <cstdlib>
 
 using namespace ivra;
+using ivra::test::ShellFrameTest;
 
 namespace {
-
-// Every test runs with its own configuration, data and lock folders.
-class ShellFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
-    }
-    void TearDown() override { StringTable::useJapanese(); }
-
-    CIvraApp::Setup setup(QStringList switches = {}, const QLocale& locale = QLocale(QLocale::Japanese),
-                          const QString& programFolder = QStringLiteral(IVRA_BIN_DIR)) const
-    {
-        switches.prepend(QStringLiteral("ivra"));
-        return {switches, locale, programFolder, m_dir.filePath(QStringLiteral("run"))};
-    }
-
-    QString iniPath(const char* root = "Mox2") const
-    {
-        return m_dir.filePath(QStringLiteral("config/Torvane/Ivra6/") + QLatin1String(root) + QStringLiteral(".ini"));
-    }
-
-    // Closes the main window the way File Exit does, then ends the application.
-    static void shutDown(CIvraApp& app)
-    {
-        app.frame()->routeCommand(cmd::AppExit);
-        app.ExitInstance();
-    }
-
-    QTemporaryDir m_dir;
-    test::RecordingNotifier m_notes;
-};
 
 TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
 {
@@ -77,7 +43,7 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
         EXPECT_EQ(f.MachineKind, 8);
         ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
         EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
-        EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート"));
+        EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート - データ数:0"));
         EXPECT_TRUE(app.GraphFrame->windowTitle().startsWith(QStringLiteral("グラフ")));
         // The child windows cannot be closed on their own: Close is greyed, the close box ignored.
         bool sawClose = false;

@@ -239,6 +239,7 @@ bool CIvraApp::closeDocument()
         GraphFrame = nullptr;
     }
     m_frame->setPopupFiller(CMainFrame::Popup::Graph, {});
+    m_frame->setSequenceViews(nullptr, nullptr);
     if (m_doc) {
         m_doc->OnCloseDocument();
         m_doc.reset();
@@ -266,18 +267,30 @@ std::unique_ptr<CMainDoc> CIvraApp::makeDocument()
 bool CIvraApp::makeFrames()
 {
     CMainFrame& f = *m_frame;
+    views::CGridView* grid = nullptr;
+    views::CGraphView* graph = nullptr;
     for (CChildFrame::Kind kind : {CChildFrame::Kind::Sheet, CChildFrame::Kind::Graph}) {
         auto* child = new CChildFrame(kind, *m_profile);
         QWidget* view = m_viewFactory ? m_viewFactory(*child, *m_doc) : makeView(*child);
+        if (kind == CChildFrame::Kind::Sheet) {
+            grid = dynamic_cast<views::CGridView*>(view);
+        } else {
+            graph = dynamic_cast<views::CGraphView*>(view);
+        }
         child->setWidget(view ? view : new QWidget);
-        // The view names its window (the sheet shows the file name).
+        // The view names its window (the sheet its step count, the graph its
+        // sequence); it may have named it already while it filled itself.
         if (view) {
+            if (!view->windowTitle().isEmpty()) {
+                child->setWindowTitle(view->windowTitle());
+            }
             connect(view, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
         }
         f.mdiArea()->addSubWindow(child, CChildFrame::flags());
         child->hide();
         (kind == CChildFrame::Kind::Sheet ? SheetFrame : GraphFrame) = child;
     }
+    f.setSequenceViews(grid, graph);
     f.setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
     return true;
 }

@@ -18,7 +18,11 @@
 #include "shell/core/StatusPanes.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
+#include "document/ViewHooks.h"
 #include "views/CGraphView.h"
+#include "views/CGridView.h"
+#include "views/CWaveEdit.h"
+#include "views/CWaveEditVw.h"
 
 #include <QAction>
 #include <QApplication>
@@ -374,6 +378,8 @@ void CMainFrame::OnDestroy()
     if (m_updateTimer) {
         m_updateTimer->stop();
     }
+    // The image view stores its place and zoom before the profile is written.
+    closeImageView();
     WaveNameList.clear();
     if (!m_profileReadable) {
         return;
@@ -417,9 +423,85 @@ void CMainFrame::DispatchPendingMessage()
 
 void CMainFrame::ShowWaveView()
 {
+    const bool show = WaveViewShown != 0;
     if (m_waveViewHook) {
-        m_waveViewHook(*this, WaveViewShown != 0);
+        m_waveViewHook(*this, show);
     }
+    if (show && !m_imageFrame) {
+        // A profile that could not be read is left alone: the view then keeps nothing.
+        m_imageFrame =
+            new views::CWaveEdit(m_profileReadable ? &m_profile : nullptr, bPos == 1, &m_imageShownInRun, this);
+        connectImageView();
+        if (m_activeDoc != nullptr) {
+            if (GraphViewHooks* graph = m_activeDoc->GetGraphView()) {
+                graph->RebuildChart(0, true);
+            }
+        }
+        activateWindow();
+    } else if (!show && m_imageFrame) {
+        closeImageView();
+    }
+}
+
+void CMainFrame::OnWaveView()
+{
+    WaveViewShown = WaveViewShown != 0 ? 0 : 1;
+    Config.display.bWaveView = WaveViewShown;
+    ShowWaveView();
+}
+
+views::CWaveEdit* CMainFrame::imageFrame() const
+{
+    return m_imageFrame.data();
+}
+
+views::CWaveEditVw* CMainFrame::imageView() const
+{
+    return m_imageFrame ? m_imageFrame->view() : nullptr;
+}
+
+void CMainFrame::setSequenceViews(views::CGridView* grid, views::CGraphView* graph)
+{
+    m_gridView = grid;
+    m_graphView = graph;
+    connectImageView();
+}
+
+void CMainFrame::connectImageView()
+{
+    // The views hold a guarded getter: a closed image view reads as none.
+    const QPointer<views::CWaveEditVw> view(imageView());
+    const auto source = [view] { return view.data(); };
+    if (m_gridView) {
+        m_gridView->setImageView(source);
+    }
+    if (m_graphView) {
+        m_graphView->setImageView(source);
+    }
+    if (view) {
+        // Without a sheet a zoom change is only stored.
+        std::function<void(int)> rebuild;
+        if (m_gridView) {
+            const QPointer<views::CGridView> grid(m_gridView);
+            rebuild = [grid](int topOffset) {
+                if (grid) {
+                    grid->RebuildDiagram(topOffset);
+                }
+            };
+        }
+        view->setRebuildRequest(std::move(rebuild));
+    }
+}
+
+void CMainFrame::closeImageView()
+{
+    if (!m_imageFrame) {
+        return;
+    }
+    views::CWaveEdit* frame = m_imageFrame.data();
+    m_imageFrame.clear();
+    frame->closeFromOwner(); // stores its place
+    delete frame;
 }
 
 // ---- Commands ---------------------------------------------------------------------
@@ -755,6 +837,7 @@ void CMainFrame::installFrameHandlers()
     for (int c : {cmd::HelpIndex, cmd::ContextHelp, cmd::HelpF1, cmd::Help}) {
         setCommandHandler(c, [this] { OnHelpManual(); });
     }
+    setCommandHandler(cmd::WaveView, [this] { OnWaveView(); });
     setCommandHandler(cmd::AppExit, [this] { close(); });
     setCommandHandler(cmd::Environment, [this] { OnEnvironment(); });
     setCommandHandler(cmd::WindowCascade, [this] { m_mdi->cascadeSubWindows(); });
@@ -881,6 +964,10 @@ void CMainFrame::ResetGraphColours()
         }
     }
     m_profile.writeColor(QStringLiteral("Graph3"), QStringLiteral("colorLineRun"), green);
+    if (views::CWaveEditVw* image = imageView()) {
+        image->diagram().m_colorLine = green;
+        image->viewport()->update();
+    }
     // The open graph view takes the colours it now reads from the profile.
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         if (auto* graphView = dynamic_cast<views::CGraphView*>(sub->widget())) {

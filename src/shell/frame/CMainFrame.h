@@ -14,6 +14,7 @@
 #include "shell/core/ProductList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -31,6 +32,13 @@ namespace ivra {
 
 class CMainDoc;
 class Profile;
+
+namespace views {
+class CGraphView;
+class CGridView;
+class CWaveEdit;
+class CWaveEditVw;
+} // namespace views
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -118,9 +126,19 @@ public:
     // The mode rules after a change of series (fast speed where the series has none).
     void AdjustModeForKind();
 
-    // Opens or closes the waveform view by WaveViewShown (through the hook the
-    // waveform tools install; nothing without one).
+    // Opens or closes the waveform view (through the hook the waveform tools
+    // install; nothing without one) and the image view by WaveViewShown. A
+    // second call with the flag unchanged does nothing.
     void ShowWaveView();
+    // The waveform-view command (F6): switches the shown and the saved flag.
+    void OnWaveView();
+
+    // The sheet and graph views of the open sequence (null when it closes):
+    // the image view asks the sheet for diagram rebuilds and both views feed it.
+    void setSequenceViews(views::CGridView* grid, views::CGraphView* graph);
+    // The image view's window and its view while the waveform view is on, else null.
+    views::CWaveEdit* imageFrame() const;
+    views::CWaveEditVw* imageView() const;
     void setWaveViewHook(std::function<void(CMainFrame&, bool show)> hook) { m_waveViewHook = std::move(hook); }
 
     // The environment command: the dialog on the frame's settings; on OK the
@@ -190,6 +208,10 @@ private:
     void loadUserWaveTables();
     void OnHelpManual();
     void writePlacement();
+    // Hands the image view (or none) to the sequence views and the sheet to the image view.
+    void connectImageView();
+    // Stores the image view's place and closes it.
+    void closeImageView();
 
     Profile& m_profile;
     bool m_profileReadable = true;
@@ -211,6 +233,10 @@ private:
     QAction* m_recentAnchor = nullptr;
 
     std::function<void(CMainFrame&, bool)> m_waveViewHook;
+    QPointer<views::CWaveEdit> m_imageFrame;
+    bool m_imageShownInRun = false; // the image view was shown in this run
+    QPointer<views::CGridView> m_gridView;
+    QPointer<views::CGraphView> m_graphView;
     std::function<bool()> m_closeCheck;
     std::function<void(const QString&)> m_dropHandler;
 };

@@ -1,0 +1,217 @@
+// The open sequence in the frame's windows: the sheet, the graph and the image
+// view, through the program's own open, save and waveform-view commands.
+
+#include "document/CMainDoc.h"
+#include "document/StepTable.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "shell/ShellFixture.h"
+#include "shell/frame/CChildFrame.h"
+#include "views/CDiagramCtl.h"
+#include "views/CGraphView.h"
+#include "views/CGridView.h"
+#include "views/CWaveEdit.h"
+#include "views/CWaveEditVw.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ivra;
+
+namespace {
+
+class SequenceWindows : public test::ShellFrameTest {
+protected:
+    void SetUp() override
+    {
+        ShellFrameTest::SetUp();
+        m_file = m_dir.filePath(QStringLiteral("ac20.ivx"));
+        writeAcSequence(m_file);
+    }
+
+    // A 20-step AC sequence written by the program: steps and ramps, four
+    // waveforms, amplitude and frequency sweeps; the options shown.
+    void writeAcSequence(const QString& path)
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        MoxModeSettings& m = f.Config.mode;
+        m.Unit = 1;
+        m.bAc = m.bRamp = m.bAmp = m.bFreq = m.bTrig = m.bOut = 1;
+        CMainDoc& doc = *app.document();
+        StepTable& t = doc.cells();
+        for (int r = 0; r < kSteps; ++r) {
+            t.setCell(r, 1, num::sprintf("%.3f", (r % 5) * 2.5 - 2.0));
+            t.setCell(r, 2, num::sprintf("%.4f", 0.5 + (r % 3) * 0.25));
+            t.setCell(r, 3, r % 3 == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+            t.setCell(r, 4, num::sprintf("%.2f", 50.0 + r * 5));
+            t.setCell(r, 5, QStringLiteral("0"));
+            t.setCell(r, 6, r == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            t.setCell(r, 7, QStringLiteral("1"));
+            t.setCell(r, 8, num::sprintf("%.3f", r == 0 ? 0.0 : ((r - 1) % 5) * 2.5 - 2.0));
+            t.setCell(r, 10, num::sprintf("%d", r % 4));
+            t.setCell(r, 12, QStringLiteral("0"));
+            t.setCell(r, 13, r % 4 == 3 ? QStringLiteral("0") : QStringLiteral("1"));
+            t.setCell(r, 14, num::sprintf("%.2f", 10.0 + r));
+            t.setCell(r, 15, num::sprintf("%.2f", 20.0 + r));
+            t.setCell(r, 16, QStringLiteral("0"));
+            t.setCell(r, 17, QStringLiteral("50.0"));
+            t.setCell(r, 18, QStringLiteral("1"));
+            t.setCell(r, 19, num::sprintf("%.2f", 60.0 + r));
+        }
+        doc.setStepCount(kSteps);
+        doc.UpdateCumulativeTimes(0);
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        shutDown(app);
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static views::CGridView* sheet(CIvraApp& app)
+    {
+        return app.SheetFrame ? dynamic_cast<views::CGridView*>(app.SheetFrame->widget()) : nullptr;
+    }
+    static views::CGraphView* graph(CIvraApp& app)
+    {
+        return app.GraphFrame ? dynamic_cast<views::CGraphView*>(app.GraphFrame->widget()) : nullptr;
+    }
+
+    // The sequence shows in both windows: every step a sheet row, the step
+    // count in the sheet's title, one graph line per step.
+    void expectShownInBothWindows(CIvraApp& app)
+    {
+        ASSERT_NE(app.document(), nullptr);
+        EXPECT_EQ(app.document()->stepCount(), kSteps);
+        views::CGridView* grid = sheet(app);
+        views::CGraphView* chart = graph(app);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(app.SheetFrame->windowTitle(), QStringLiteral("シート - データ数:20"));
+        EXPECT_EQ(grid->model().text(1, 2), QStringLiteral("-2.000"));
+        EXPECT_EQ(grid->model().text(2, 4), QStringLiteral("ランプ"));
+        EXPECT_EQ(grid->model().text(20, 2), QStringLiteral("8.000"));
+        EXPECT_EQ(grid->model().text(20, 1), app.document()->cells().cell(19, 0));
+        EXPECT_TRUE(grid->model().text(21, 2).isEmpty()); // the entry row
+        EXPECT_EQ(chart->editor().layer().GetStepCount(), kSteps);
+        EXPECT_TRUE(app.GraphFrame->isVisible());
+        EXPECT_TRUE(app.SheetFrame->isVisible());
+    }
+
+    static constexpr int kSteps = 20;
+    QString m_file;
+};
+
+TEST_F(SequenceWindows, CommandLineFileShowsInBothWindowsAndSavesBackUnchanged)
+{
+    const QByteArray written = bytes(m_file);
+    ASSERT_FALSE(written.isEmpty());
+    CIvraApp app(setup({m_file}));
+    ASSERT_TRUE(app.InitInstance());
+    expectShownInBothWindows(app);
+    EXPECT_FALSE(app.document()->isModified());
+    ASSERT_TRUE(app.frame()->routeCommand(cmd::FileSave));
+    EXPECT_EQ(bytes(m_file), written);
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+TEST_F(SequenceWindows, FileOpenShowsTheFileInBothWindowsAndSaveWritesItBack)
+{
+    const QByteArray written = bytes(m_file);
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(app.document()->stepCount(), 0);
+    // The user picks the file in the open dialog.
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(m_file);
+            QMetaObject::invokeMethod(dialog, "accept");
+            picked = true;
+        }
+    });
+    ASSERT_TRUE(app.frame()->routeCommand(cmd::FileOpen));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(app.document()->pathName(), m_file);
+    expectShownInBothWindows(app);
+    ASSERT_TRUE(app.frame()->routeCommand(cmd::FileSave));
+    EXPECT_EQ(bytes(m_file), written);
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+TEST_F(SequenceWindows, WaveViewCommandOpensTheImageViewOnTheOpenSequenceAndClosesIt)
+{
+    {
+        CIvraApp app(setup({m_file}));
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        EXPECT_EQ(f.imageFrame(), nullptr);
+        EXPECT_TRUE(f.commandState(cmd::WaveView).enabled);
+        EXPECT_FALSE(f.commandState(cmd::WaveView).checked);
+
+        ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+        views::CWaveEdit* frame = f.imageFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(frame->isWindow());
+        EXPECT_TRUE(f.commandState(cmd::WaveView).checked);
+        views::CWaveEditVw* view = f.imageView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->diagram().stepCount(), kSteps); // one column per step
+
+        // A zoom change asks the sheet for the rebuild.
+        view->diagram().Clear();
+        view->zoom().apply(views::ImageZoom::Command::Zoom50);
+        view->ApplyZoom();
+        EXPECT_EQ(view->diagram().stepCount(), kSteps);
+
+        // The user cannot close it from its title bar.
+        frame->close();
+        EXPECT_TRUE(frame->isVisible());
+
+        // A new sequence empties it; the open file fills it again.
+        app.OnFileNew();
+        EXPECT_EQ(f.imageView(), view);
+        EXPECT_EQ(view->diagram().stepCount(), 0);
+        ASSERT_TRUE(app.OpenDocumentFile(m_file));
+        EXPECT_EQ(view->diagram().stepCount(), kSteps);
+
+        frame->setGeometry(40, 60, 400, 200);
+        ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+        EXPECT_EQ(f.imageFrame(), nullptr);
+        EXPECT_FALSE(f.commandState(cmd::WaveView).checked);
+        Profile& p = f.profile();
+        EXPECT_EQ(p.getInt(QString(), QStringLiteral("bWaveVw2"), 0), 1);
+        EXPECT_EQ(p.getInt(QString(), QStringLiteral("LeftWaveVw2"), 0), 40);
+
+        // Open at shut-down: it stores its place and zoom and opens at the next start.
+        ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+        ASSERT_NE(f.imageFrame(), nullptr);
+        shutDown(app);
+    }
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Config/bWaveView")).toInt(), 1);
+    EXPECT_EQ(ini.value(QStringLiteral("Config5/m_nZoom")).toInt(), 3);
+    EXPECT_EQ(ini.value(QStringLiteral("PosWaveVw2")).toInt(), 0);
+    {
+        CIvraApp app(setup({m_file}));
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_NE(app.frame()->imageView(), nullptr);
+        EXPECT_EQ(app.frame()->imageView()->diagram().stepCount(), kSteps);
+        EXPECT_TRUE(app.frame()->commandState(cmd::WaveView).checked);
+        shutDown(app);
+    }
+}
+
+} // namespace
