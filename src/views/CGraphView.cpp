@@ -3,6 +3,7 @@
 #include "document/CMainDoc.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "shell/core/ConfigSettings.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CWaveEditVw.h"
@@ -434,42 +435,37 @@ bool CGraphView::updateCommand(int command, CommandState& state)
 
 void CGraphView::fillMenu(QMenu& menu)
 {
-    const auto add = [this](QMenu& m, const QString& text, int command) {
+    // The texts come from the string table; the sub-popups are numbered after menu 134's first popup.
+    const auto add = [this](QMenu& m, int command) {
         CommandState state;
         updateCommand(command, state);
-        QAction* a = m.addAction(text, this, [this, command] { onCommand(command); });
+        QAction* a = m.addAction(str(StringTable::commandKey(command)), this, [this, command] { onCommand(command); });
         a->setData(command);
         a->setEnabled(state.enabled);
         a->setCheckable(state.checkable);
         a->setChecked(state.checked);
     };
-    add(menu, QStringLiteral("ランプ(&R)"), CmdRamp);
-    add(menu, QStringLiteral("ステップ(&S)"), CmdStep);
-    add(menu, QStringLiteral("削除(&D)"), CmdDelete);
+    add(menu, CmdRamp);
+    add(menu, CmdStep);
+    add(menu, CmdDelete);
     menu.addSeparator();
-    add(menu, QStringLiteral("縦軸(&V)"), CmdLineY);
-    add(menu, QStringLiteral("X軸目盛線(&X)"), CmdGridY);
-    add(menu, QStringLiteral("Y軸目盛線(&Y)"), CmdGridX);
-    add(menu, QStringLiteral("スケール(&S)..."), CmdScale);
-    QMenu* colors = menu.addMenu(QStringLiteral("色"));
-    add(*colors, QStringLiteral("背景(&B)..."), CmdColorArea);
-    add(*colors, QStringLiteral("ライン(&L)..."), CmdColorLine);
-    add(*colors, QStringLiteral("描くライン(&D)..."), CmdColorLineCap);
-    add(*colors, QStringLiteral("縦軸(&V)..."), CmdColorLineY);
-    add(*colors, QStringLiteral("XY軸(&A)..."), CmdColorAxis);
-    add(*colors, QStringLiteral("XY軸目盛線(&X)..."), CmdColorGrid);
-    const QString names[] = {QStringLiteral("デフォルト"), QStringLiteral("小数0桁"), QStringLiteral("小数1桁"),
-                             QStringLiteral("小数2桁"), QStringLiteral("小数3桁")};
-    QMenu* time = menu.addMenu(QStringLiteral("時間間隔の分解能"));
+    add(menu, CmdLineY);
+    add(menu, CmdGridY);
+    add(menu, CmdGridX);
+    add(menu, CmdScale);
+    QMenu* colors = menu.addMenu(str(StringTable::popupKey(134, 1))); // "色"
+    for (int c : {CmdColorArea, CmdColorLine, CmdColorLineCap, CmdColorLineY, CmdColorAxis, CmdColorGrid})
+        add(*colors, c);
+    QMenu* time = menu.addMenu(str(StringTable::popupKey(134, 2))); // "時間間隔の分解能"
     for (int v = 0; v < 4; ++v)
-        add(*time, names[v], CmdTimeResolution + v);
-    QMenu* value = menu.addMenu(QStringLiteral("設定値の分解能"));
+        add(*time, CmdTimeResolution + v);
+    QMenu* value = menu.addMenu(str(StringTable::popupKey(134, 3))); // "設定値の分解能"
     for (int v = 0; v < 5; ++v)
-        add(*value, names[v], CmdValueResolution + v);
-    add(menu, QStringLiteral("常にステップで描く"), CmdAlwaysStep);
+        add(*value, CmdValueResolution + v);
+    add(menu, CmdAlwaysStep);
     menu.addSeparator();
-    add(menu, QStringLiteral("コピー(&C)\tCtrl+C"), CmdCopy);
-    add(menu, QStringLiteral("オートスケール更新(&A)\tF5"), CmdAutoScale);
+    add(menu, CmdCopy);
+    add(menu, CmdAutoScale);
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event)

@@ -3,6 +3,7 @@
 #include "document/CMainDoc.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "views/CWaveEditVw.h"
 #include "views/GraphEditor.h"
 
@@ -396,18 +397,19 @@ bool CGridView::updateCommand(int command, CommandState& state)
 void CGridView::showContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
-    const auto add = [&](const QString& text, int command) {
+    const auto add = [&](int command) {
         CommandState state;
         updateCommand(command, state);
-        QAction* a = menu.addAction(text, this, [this, command] { onCommand(command); });
+        QAction* a =
+            menu.addAction(str(StringTable::commandKey(command)), this, [this, command] { onCommand(command); });
         a->setEnabled(state.enabled);
     };
-    add(QStringLiteral("すべてを選択(&A)\tA"), CmdSelectAll);
-    add(QStringLiteral("元に戻す(&U)\tZ"), CmdUndo);
+    add(CmdSelectAll);
+    add(CmdUndo);
     menu.addSeparator();
-    add(QStringLiteral("削除(&D)\tDelete"), CmdDelete);
-    add(QStringLiteral("コピー(&C)\tC"), CmdCopy);
-    add(QStringLiteral("挿入(&P)\tV"), CmdInsert);
+    add(CmdDelete);
+    add(CmdCopy);
+    add(CmdInsert);
     menu.exec(globalPos);
 }
 

@@ -1,6 +1,7 @@
 #include "views/CWaveEdit.h"
 
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "views/CWaveEditVw.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,7 @@ CWaveEdit::CWaveEdit(Profile* profile, bool savePositions, bool* firstShowingInR
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint),
       m_profile(profile), m_view(new CWaveEditVw(profile, this))
 {
-    setWindowTitle(QStringLiteral("イメージビュー"));
+    setWindowTitle(str(367)); // "イメージビュー"
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -2,6 +2,7 @@
 
 #include "platform/Notifier.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "views/CMagDlg.h"
 #include "views/DiagramPainter.h"
 
@@ -165,15 +166,15 @@ void CWaveEditVw::contextMenuEvent(QContextMenuEvent* event)
         a->setCheckable(true);
         a->setChecked(m_zoom.m_nZoom == zoomValue);
     };
-    addZoom(QStringLiteral("100% 表示"), 1, ImageZoom::Command::Zoom100);
-    addZoom(QStringLiteral("75% 表示"), 2, ImageZoom::Command::Zoom75);
-    addZoom(QStringLiteral("50% 表示"), 3, ImageZoom::Command::Zoom50);
-    addZoom(QStringLiteral("25% 表示"), 4, ImageZoom::Command::Zoom25);
-    QAction* mag = menu.addAction(QStringLiteral("倍率指定..."), this, [this] { OnMagnification(); });
+    addZoom(str(StringTable::commandKey(32960)), 1, ImageZoom::Command::Zoom100);
+    addZoom(str(StringTable::commandKey(32961)), 2, ImageZoom::Command::Zoom75);
+    addZoom(str(StringTable::commandKey(32962)), 3, ImageZoom::Command::Zoom50);
+    addZoom(str(StringTable::commandKey(32963)), 4, ImageZoom::Command::Zoom25);
+    QAction* mag = menu.addAction(str(StringTable::commandKey(32966)), this, [this] { OnMagnification(); });
     mag->setCheckable(true);
     mag->setChecked(m_zoom.m_nZoom == 6);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("ライン色(&L)..."), this, [this] { OnLineColor(); });
+    menu.addAction(str(StringTable::commandKey(32959)), this, [this] { OnLineColor(); });
     menu.exec(event->globalPos());
 }
 

@@ -1,6 +1,7 @@
 #include "views/DiagramPainter.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 #include "views/CDiagramCtl.h"
 
 #include <QFont>
@@ -22,10 +23,11 @@ void paintDiagram(QPainter& painter, const CDiagramCtl& diagram, const QRect& cl
     QFont font(QStringLiteral("Noto Sans CJK JP"));
     font.setPixelSize(12);
     painter.setFont(font);
+    const QString stepWord = str(189); // "ステップ"
     for (int i = firstColumn; i <= lastColumn; ++i) {
         const int x = width * i;
         painter.drawLine(x, 0, x, diagram.m_nColumnLength + diagram.m_nTopOffset);
-        painter.drawText(QPoint(x - 90, 5 + 12), num::sprintf("%s%d", "ステップ", i));
+        painter.drawText(QPoint(x - 90, 5 + 12), num::sprintf("%s%d", stepWord, i));
     }
     painter.setPen(QPen(diagram.m_colorLine, 0));
     for (int i = 0; i < diagram.stepCount(); ++i) {

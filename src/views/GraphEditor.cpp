@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "views/DiagramFeed.h"
 #include "views/GraphTexts.h"
 #include "views/SheetColumns.h"
@@ -38,7 +39,7 @@ SheetEditor* GraphEditor::sheet() const
 
 QString GraphEditor::title() const
 {
-    return num::sprintf("%s%d", "グラフ - シーケンス", m_doc.sequenceIndex() + 1);
+    return num::sprintf("%s%d", str(155), m_doc.sequenceIndex() + 1);
 }
 
 void GraphEditor::setClientRect(const QRect& client)

@@ -1,6 +1,8 @@
 #include "views/GraphTexts.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
+#include "views/SheetColumns.h"
 
 #include <cmath>
 
@@ -10,13 +12,13 @@ QString valueUnit(const ViewSettings& s)
 {
     switch (s.mode) {
     case 0:
-        return QStringLiteral("[V]");
+        return str(191); // "[V]"
     case 1:
-        return s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[A]");
+        return s.machineKind == KindNarla ? str(191) : str(192); // "[A]"
     case 2:
-        return s.machineKind == KindSov || s.machineKind == KindNarla ? QStringLiteral("[V]") : QStringLiteral("[W]");
+        return s.machineKind == KindSov || s.machineKind == KindNarla ? str(191) : str(193); // "[W]"
     case 3:
-        return QStringLiteral("[Ω]");
+        return str(194); // "[Ω]"
     default:
         return QString();
     }
@@ -24,20 +26,7 @@ QString valueUnit(const ViewSettings& s)
 
 QString timeUnit(const ViewSettings& s)
 {
-    if (s.seqMode == 1)
-        return QStringLiteral("[ms]");
-    switch (s.unit) {
-    case 0:
-        return QStringLiteral("[ms]");
-    case 1:
-        return QStringLiteral("[s]");
-    case 2:
-        return QStringLiteral("[min]");
-    case 3:
-        return QStringLiteral("[h]");
-    default:
-        return QString();
-    }
+    return sheet::timeUnitText(s.seqMode == 1 ? 0 : s.unit);
 }
 
 const char* timeAxisFormat(const ViewSettings& s)
@@ -67,13 +56,13 @@ QString valueTip(double v, const ViewSettings& s)
 {
     switch (s.mode) {
     case 0:
-        return num::sprintf("%s:%.3f[V]", "電圧", v);
+        return num::sprintf("%s:%.3f[V]", str(180), v); // "電圧"
     case 1:
-        return num::sprintf("%s:%.3f[A]", "電流", v);
+        return num::sprintf("%s:%.3f[A]", str(181), v); // "電流"
     case 2:
-        return num::sprintf("%s:%.3f[W]", "電力", v);
+        return num::sprintf("%s:%.3f[W]", str(183), v); // "電力"
     case 3:
-        return num::sprintf("%s:%.4f%s", "抵抗", v, "[Ω]");
+        return num::sprintf("%s:%.4f%s", str(182), v, str(194)); // "抵抗" "[Ω]"
     default:
         return QString();
     }
@@ -88,7 +77,7 @@ double cutTenth(double t)
 
 QString timeTip(double t, const ViewSettings& s, bool interval)
 {
-    const char* word = interval ? "間隔" : "時間";
+    const QString word = interval ? str(200) : str(195); // "間隔" or "時間"
     if (s.seqMode != 0)
         return num::sprintf("%s:%.1f[ms]", word, t);
     switch (s.unit) {
@@ -105,17 +94,19 @@ QString timeTip(double t, const ViewSettings& s, bool interval)
 
 QString endAndIntervalTip(double end, double interval, const ViewSettings& s)
 {
+    const QString time = str(195);         // "時間"
+    const QString intervalWord = str(200); // "間隔"
     if (s.seqMode != 0 && s.unit == 1)
-        return num::sprintf("%s:%.1f[s] %s:%.1f[s]", "時間", end, "間隔", interval);
+        return num::sprintf("%s:%.1f[s] %s:%.1f[s]", time, end, intervalWord, interval);
     switch (s.seqMode != 0 ? 0 : s.unit) {
     case 0:
-        return num::sprintf("%s:%.1f[ms] %s:%.1f[ms]", "時間", end, "間隔", interval);
+        return num::sprintf("%s:%.1f[ms] %s:%.1f[ms]", time, end, intervalWord, interval);
     case 2:
-        return num::sprintf("%s:%.1f[min] %s:%.1f[min]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+        return num::sprintf("%s:%.1f[min] %s:%.1f[min]", time, cutTenth(end), intervalWord, cutTenth(interval));
     case 3:
-        return num::sprintf("%s:%.1f[h] %s:%.1f[h]", "時間", cutTenth(end), "間隔", cutTenth(interval));
+        return num::sprintf("%s:%.1f[h] %s:%.1f[h]", time, cutTenth(end), intervalWord, cutTenth(interval));
     default:
-        return num::sprintf("%s:%.4f[s] %s:%.4f[s]", "時間", end, "間隔", interval);
+        return num::sprintf("%s:%.4f[s] %s:%.4f[s]", time, end, intervalWord, interval);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/WaveNames.h"
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 
 namespace ivra::views::sheet {
 
@@ -41,71 +42,72 @@ QString timeUnitText(int unit)
 {
     switch (unit) {
     case 0:
-        return QStringLiteral("[ms]");
+        return str(196); // "[ms]"
     case 1:
-        return QStringLiteral("[s]");
+        return str(199); // "[s]"
     case 2:
-        return QStringLiteral("[min]");
+        return str(197); // "[min]"
     case 3:
-        return QStringLiteral("[h]");
+        return str(198); // "[h]"
     default:
         return QString();
     }
 }
 
+// The header texts come from the string table, so that they are English with IvraOpt.
 QString header(int c, const ViewSettings& s)
 {
     const QString unit = timeUnitText(s.seqMode != 0 ? 0 : s.unit);
     switch (c) {
     case 1:
-        return join(QStringLiteral("時間"), unit);
+        return join(str(195), unit); // "時間"
     case 2:
         switch (s.mode) {
         case 0:
-            return QStringLiteral("電圧[V]");
+            return join(str(180), str(191)); // "電圧" "[V]"
         case 1:
-            return QStringLiteral("電流[A]");
+            return join(str(181), str(192)); // "電流" "[A]"
         case 2:
-            return QStringLiteral("電力[W]");
+            return join(str(183), str(193)); // "電力" "[W]"
         case 3:
-            return QStringLiteral("抵抗[Ω]");
+            return join(str(182), str(194)); // "抵抗" "[Ω]"
         default:
             return QString();
         }
     case 3:
-        return join(QStringLiteral("間隔"), unit);
+        return join(str(200), unit); // "間隔"
     case 4:
-        return QStringLiteral("遷移");
+        return str(184); // "遷移"
     case 5:
-        return QStringLiteral("トリガ");
+        return str(186); // "トリガ"
     case 6:
-        return QStringLiteral("出力");
+        return str(185); // "出力"
     case 7:
-        return QStringLiteral("ポーズ");
+        return str(176); // "ポーズ"
     case 8:
-        return join(
-            join(join(QStringLiteral("開始"), s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")), kRamp),
-            QStringLiteral(")"));
+        // "開始" "[V](" or "[A](" "ランプ" ")"
+        return join(join(join(str(177), s.mode == 0 ? QStringLiteral("[V](") : QStringLiteral("[A](")), str(190)),
+                    QStringLiteral(")"));
     case 9:
         return QStringLiteral("AC");
     case 10:
-        return QStringLiteral("波形");
+        return str(264); // "波形"
     case 11:
-        return join(s.bAmp ? QStringLiteral("開始") : QStringLiteral("振幅"), ampUnit(s));
+        return join(s.bAmp ? str(177) : str(179), ampUnit(s)); // "開始" or "振幅"
     case 12:
-        return join(QStringLiteral("終了"), ampUnit(s));
+        return join(str(178), ampUnit(s)); // "終了"
     case 13:
-        return join(s.bFreq ? QStringLiteral("開始") : QStringLiteral("周波数"), QStringLiteral("[Hz]"));
+        return join(s.bFreq ? str(177) : str(187), QStringLiteral("[Hz]")); // "開始" or "周波数"
     case 14:
-        return QStringLiteral("終了[Hz]");
+        return join(str(178), QStringLiteral("[Hz]"));
     case 15:
-        return QStringLiteral("f-スイープ");
+        return join(QStringLiteral("f-"), str(369)); // "スイープ"
     case 16:
-        return QStringLiteral("位相[deg]");
+        return join(str(370), QStringLiteral("[deg]")); // "位相"
     case 17:
-        return QStringLiteral("デューティ[%]");
+        return join(str(371), QStringLiteral("[%]")); // "デューティ"
     case 18:
-        return QStringLiteral("プログラム");
+        return str(149); // "プログラム"
     default:
         return QString();
     }

@@ -4,6 +4,7 @@
 #include "document/ViewHooks.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 #include "views/CDiagramCtl.h"
 #include "views/DiagramFeed.h"
 #include "views/WaveViewLink.h"
@@ -67,7 +68,7 @@ void SheetEditor::writeRowCells(int row, const RowCells& cells)
 
 QString SheetEditor::title() const
 {
-    return num::sprintf("%s:%d", "シート - データ数", m_doc.stepCount());
+    return num::sprintf("%s:%d", str(156), m_doc.stepCount());
 }
 
 void SheetEditor::UpdateCaption()

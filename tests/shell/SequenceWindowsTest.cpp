@@ -12,11 +12,15 @@
 #include "views/CGridView.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
+#include "views/GraphTexts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QSettings>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -105,6 +109,24 @@ protected:
         EXPECT_EQ(chart->editor().layer().GetStepCount(), kSteps);
         EXPECT_TRUE(app.GraphFrame->isVisible());
         EXPECT_TRUE(app.SheetFrame->isVisible());
+    }
+
+    // The texts of the context menu a widget opens for a right click.
+    static QStringList contextMenuTexts(QWidget* target)
+    {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) {
+                    texts << (a->menu() ? a->menu()->title() : a->text());
+                }
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        texts.removeAll(QString()); // separators
+        return texts;
     }
 
     static constexpr int kSteps = 20;
@@ -210,6 +232,86 @@ TEST_F(SequenceWindows, WaveViewCommandOpensTheImageViewOnTheOpenSequenceAndClos
         ASSERT_NE(app.frame()->imageView(), nullptr);
         EXPECT_EQ(app.frame()->imageView()->diagram().stepCount(), kSteps);
         EXPECT_TRUE(app.frame()->commandState(cmd::WaveView).checked);
+        shutDown(app);
+    }
+}
+
+// The views' texts come from the string table: Japanese built in, English with IvraOpt.
+TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
+{
+    struct Case {
+        QLocale locale;
+        QStringList sheetHeaders; // sheet columns 1, 2, 4, 8, 10, 15
+        QString sheetTitle;
+        QString graphTitle;
+        QStringList graphMenu;
+        QString sheetMenuFirst;
+        QString imageTitle;
+        QString imageMenuLast;
+        QString intervalTip;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Japanese),
+         {"時間[s]", "電圧[V]", "遷移", "開始[V](ランプ)", "波形", "f-スイープ"},
+         "シート - データ数:20",
+         "グラフ - シーケンス1",
+         {"ランプ(&R)", "ステップ(&S)", "削除(&D)", "縦軸(&V)", "X軸目盛線(&X)", "Y軸目盛線(&Y)", "スケール(&S)...",
+          "色", "時間間隔の分解能", "設定値の分解能", "常にステップで描く", "コピー(&C)\tCtrl+C",
+          "オートスケール更新(&A)\tF5"},
+         "すべてを選択(&A)\tA",
+         "イメージビュー",
+         "ライン色(&L)...",
+         "間隔:0.5000[s]"},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"Time[s]", "Voltage[V]", "Transition", "Start[V](Ramp)", "Waveform", "f-Sweep"},
+         "Sheet - Data Count:20",
+         "Graph - Sequence1",
+         {"&Ramp", "&Step", "&Delete", "&Vertical Axis", "&X Axis Grid Lines", "&Y Axis Grid Lines", "&Scale...",
+          "Color", "Interval Resolution", "Value Resolution", "Always Draw Steps", "&Copy\tCtrl+C", "&Auto Scale\tF5"},
+         "Select &All\tA",
+         "Image View",
+         "&Line Color...",
+         "Interval:0.5000[s]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        CIvraApp app(setup({m_file}, c.locale));
+        ASSERT_TRUE(app.InitInstance());
+        views::CGridView* grid = sheet(app);
+        views::CGraphView* chart = graph(app);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(chart, nullptr);
+        QStringList headers;
+        for (int column : {1, 2, 4, 8, 10, 15}) {
+            headers << grid->model().header(column);
+        }
+        EXPECT_EQ(headers, c.sheetHeaders);
+        EXPECT_EQ(app.SheetFrame->windowTitle(), c.sheetTitle);
+        EXPECT_EQ(app.GraphFrame->windowTitle(), c.graphTitle);
+
+        QMenu graphMenu;
+        chart->fillMenu(graphMenu);
+        QStringList graphTexts;
+        for (QAction* a : graphMenu.actions()) {
+            if (!a->isSeparator()) {
+                graphTexts << (a->menu() ? a->menu()->title() : a->text());
+            }
+        }
+        EXPECT_EQ(graphTexts, c.graphMenu);
+        EXPECT_EQ(contextMenuTexts(grid->grid()->viewport()).value(0), c.sheetMenuFirst);
+
+        views::ViewSettings settings;
+        settings.unit = 1;
+        EXPECT_EQ(views::graph::timeTip(0.5, settings, true), c.intervalTip);
+
+        if (app.frame()->imageFrame() == nullptr) { // it opens at start when it was open at the last end
+            ASSERT_TRUE(app.frame()->routeCommand(cmd::WaveView));
+        }
+        ASSERT_NE(app.frame()->imageFrame(), nullptr);
+        EXPECT_EQ(app.frame()->imageFrame()->windowTitle(), c.imageTitle);
+        const QStringList imageMenu = contextMenuTexts(app.frame()->imageView()->viewport());
+        EXPECT_EQ(imageMenu.size(), 6);
+        EXPECT_EQ(imageMenu.value(5), c.imageMenuLast);
         shutDown(app);
     }
 }

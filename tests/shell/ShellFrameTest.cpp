@@ -3,12 +3,12 @@
 #include "document/StepTable.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "shell/ShellFixture.h"
 #include "shell/core/CommandIds.h"
 #include "shell/core/ConfigSettings.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
-#include "shell/ShellFixture.h"
 #include "views/CGraphView.h"
 
 #include <QApplication>
