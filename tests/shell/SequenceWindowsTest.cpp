@@ -299,6 +299,11 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
         }
         EXPECT_EQ(graphTexts, c.graphMenu);
         EXPECT_EQ(contextMenuTexts(grid->grid()->viewport()).value(0), c.sheetMenuFirst);
+        // The main window's sheet popup holds the same commands.
+        QMenu* sheetPopup = app.frame()->popup(CMainFrame::Popup::Sheet);
+        ASSERT_NE(sheetPopup, nullptr);
+        EXPECT_EQ(sheetPopup->actions().value(0)->text(), c.sheetMenuFirst);
+        EXPECT_EQ(sheetPopup->actions().size(), 8);
 
         views::ViewSettings settings;
         settings.unit = 1;

@@ -64,5 +64,6 @@ constexpr int ToolbarView3 = 32774; // sheet: delete
 constexpr int ToolbarView4 = 32772; // sheet: copy
 constexpr int ToolbarView5 = 32773; // sheet: insert
 constexpr int ToolbarView6 = 32811; // sheet: undo
+constexpr int SheetSelectAll = 32812;
 
 } // namespace ivra::cmd

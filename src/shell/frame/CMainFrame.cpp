@@ -624,7 +624,16 @@ void CMainFrame::showMenuFor(bool hasDocument)
         add(view, cmd::WaveView);
 
         addPopup(Popup::Graph);
-        add(addPopup(Popup::Sheet), cmd::WaveMismatch);
+        // The sheet's commands (they reach the sheet while it is the active view).
+        QMenu* sheet = addPopup(Popup::Sheet);
+        add(sheet, cmd::SheetSelectAll);
+        add(sheet, cmd::ToolbarView6);
+        sheet->addSeparator();
+        for (int c : {cmd::ToolbarView3, cmd::ToolbarView4, cmd::ToolbarView5}) {
+            add(sheet, c);
+        }
+        sheet->addSeparator();
+        add(sheet, cmd::WaveMismatch);
         QMenu* seq = addPopup(Popup::Sequence);
         for (int c : {cmd::Transfer, cmd::Run, cmd::Mode, cmd::MonitorSettings}) {
             add(seq, c);
