@@ -2,6 +2,7 @@
 // code, and the VISA transport against a loopback socket instrument.
 
 #include "FakeInstrument.h"
+#include "instrument/link/BlockRead.h"
 #include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/CVisaUsb.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <dlfcn.h>
 
 using namespace ivra;
@@ -401,6 +403,95 @@ TEST_F(LinkFixture, SystemVisaLibraryIsBoundByNameWhenPresent)
                      QStringLiteral("viSetAttribute 0x3FFF001A 10000"), QStringLiteral("viSetAttribute 0x3FFF0018 10"),
                      QStringLiteral("viSetAttribute 0x3FFF0038 1")}));
     EXPECT_EQ(seen.value(5), QStringLiteral("viWrite 6")); // "*IDN?" and the LF that ends a socket message
+}
+
+// A reply as a stream transport hands it out: a read ends at LF or where the
+// buffer fills; with endMark the last byte carries the end of the message
+// (VXI-11, GPIB EOI); without it, asking past the last byte times out.
+struct ScriptedReply {
+    QByteArray bytes;
+    bool endMark = false;
+    qsizetype at = 0;
+    bool readSome(char* data, int count, int& got, bool& end)
+    {
+        if (at >= bytes.size()) {
+            got = 0;
+            end = endMark;
+            return endMark;
+        }
+        const qsizetype lf = bytes.indexOf('\n', at);
+        qsizetype n = (lf >= 0 ? lf + 1 : bytes.size()) - at;
+        n = qMin<qsizetype>(n, count);
+        std::memcpy(data, bytes.constData() + at, static_cast<std::size_t>(n));
+        at += n;
+        got = static_cast<int>(n);
+        end = endMark && at == bytes.size();
+        return true;
+    }
+};
+
+TEST(BlockRead, FollowsTheDeclaredLengthNotTheLineEnds)
+{
+    using R = BlockRead::Result;
+    struct Row {
+        QByteArray reply;
+        bool endMark;
+        int length;
+        R result;
+        int received;
+        int expected;
+    };
+    const QList<Row> rows = {
+        {"#15a\nb\rc\n", false, 16, R::Complete, 8, 8},
+        {"#15a\nb\rc\r\n", false, 16, R::Complete, 8, 8},
+        {"#15\n\n\n\n\n\n", false, 8, R::Complete, 8, 8}, // exactly the room
+        {"#15abcde", true, 16, R::Complete, 8, 8},        // end marked, no terminator
+        {"#15ab", true, 16, R::Short, 5, 8},
+        {"", true, 16, R::Short, 0, 0},
+        {"#15ab", false, 16, R::LinkFailed, 5, 8}, // the rest never comes
+        {"#15abcde", false, 16, R::LinkFailed, 8, 8},
+        {"ERROR\n", false, 16, R::Malformed, 2, 0},
+        {"#0abc\n", false, 16, R::Malformed, 2, 0},
+        {"#2x5abcde\n", false, 16, R::Malformed, 4, 0},
+        {"#15abcdeX\n", false, 16, R::Malformed, 8, 8}, // more than the block
+        {"#210abcdefghij\n", false, 8, R::TooLarge, 4, 14},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply.toStdString());
+        ScriptedReply reply{row.reply, row.endMark};
+        QByteArray buffer(row.length, '\0');
+        const BlockRead::Outcome o = BlockRead::read(
+            [&reply](char* data, int count, int& got, bool& end) { return reply.readSome(data, count, got, end); },
+            buffer.data(), row.length);
+        EXPECT_EQ(o.result, row.result);
+        EXPECT_EQ(o.received, row.received);
+        EXPECT_EQ(o.expected, row.expected);
+        if (row.result == R::Complete) {
+            EXPECT_EQ(buffer.left(o.received), row.reply.left(o.received));
+        }
+        EXPECT_EQ(o.detail().isEmpty(), row.result == R::Complete || row.result == R::LinkFailed);
+    }
+    ScriptedReply cut{"#15ab", true};
+    char room[16];
+    const auto o =
+        BlockRead::read([&cut](char* d, int c, int& g, bool& e) { return cut.readSome(d, c, g, e); }, room, 16);
+    EXPECT_TRUE(o.detail().contains(QLatin1String("5")) && o.detail().contains(QLatin1String("8")))
+        << o.detail().toStdString();
+}
+
+TEST(BlockRead, ReplyReadInOnePiece)
+{
+    using R = BlockRead::Result;
+    EXPECT_EQ(BlockRead::check("#15a\nb\rc\r\n", 10).result, R::Complete);
+    EXPECT_EQ(BlockRead::check("#15a\nb\rc\r\n", 10).received, 8);
+    EXPECT_EQ(BlockRead::check("#15abc", 6).result, R::Short);
+    EXPECT_EQ(BlockRead::check("#15abcdeZ", 9).result, R::Malformed);
+    EXPECT_EQ(BlockRead::check("5abcde", 6).result, R::Malformed);
+    // A library that does not say how much came: the header decides.
+    const BlockRead::Outcome unknown = BlockRead::check("#15abcdeGARBAGE", 15, false);
+    EXPECT_EQ(unknown.result, R::Complete);
+    EXPECT_EQ(unknown.received, 8);
+    EXPECT_EQ(BlockRead::check("#19abcde", 8, false).result, R::TooLarge);
 }
 
 } // namespace

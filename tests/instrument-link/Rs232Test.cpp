@@ -211,7 +211,9 @@ TEST_F(Rs232Link, OpenFailuresAndPortRules)
 
     // Raw blocks are not offered: nothing moves, the result is success.
     char block[4] = {};
-    EXPECT_EQ(link.ReadBytes(block, 4), 1);
+    int received = -1;
+    EXPECT_EQ(link.ReadBytes(block, 4, received), 1);
+    EXPECT_EQ(received, 0);
     EXPECT_EQ(link.WriteBytes(block, 4), 1);
     EXPECT_EQ(link.WriteBytesPaced(block, 4), 1);
 }

@@ -10,6 +10,7 @@
 #include "instrument/link/LinkTexts.h"
 #include "instrument/link/VisaLibrary.h"
 #include "instrument/mox/CMox.h"
+#include "instrument/mox/MoxUserWave.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -177,6 +178,55 @@ TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
     ASSERT_EQ(raw.SendLine(QStringLiteral("*IDN?"), 0), 1);
     EXPECT_EQ(raw.ReadLine(0), QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
     raw.Close();
+}
+
+// User-waveform blocks whose bytes hold LF and CR come back whole, and leave
+// the link in step, over every transport the simulator offers: the raw socket
+// and the serial line end their reads at every LF.
+TEST_F(NetworkLink, BlocksHoldingLineEndsComeBackWholeOnEveryTransport)
+{
+    QTemporaryDir dir;
+    sim::SimulatorOptions o;
+    o.vxi11 = true;
+    o.tcpPort = 0;
+    o.ptyPath = dir.filePath(QStringLiteral("ttySim"));
+    sim::Simulator simulator(o);
+    QString error;
+    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    QStringList resources{num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", simulator.tcpPort()),
+                          QStringLiteral("ASRL") + o.ptyPath + QStringLiteral("::INSTR")};
+    if (simulator.portmapperPort() == 111) {
+        resources << QStringLiteral("TCPIP::127.0.0.1::inst0::INSTR");
+    }
+
+    const auto filled = [](std::uint16_t value) { return QList<std::int16_t>(1024, std::int16_t(value)); };
+    QList<std::int16_t> edges = filled(0x4141);
+    edges.first() = 0x0A0A; // the block starts with LF LF
+    edges.last() = 0x0D0A;  // and ends with LF CR just before the terminator
+    const QList<QList<std::int16_t>> waves = {filled(0x0A0A), filled(0x0A0D), filled(0x0D0A), edges};
+
+    for (const QString& resource : resources) {
+        SCOPED_TRACE(resource.toStdString());
+        CVisaUsb visa;
+        visa.setLanFlag(true);
+        visa.setResource(0, resource);
+        ASSERT_EQ(visa.Open(), 1) << notifier.texts().join(u'|').toStdString();
+        ASSERT_EQ(visa.SendLine(QStringLiteral("USER1:DATA:FORM:BORD SWAP"), 0), 1);
+        for (const QList<std::int16_t>& wave : waves) {
+            ASSERT_TRUE(simulator.withMoxModel([&wave](sim::MoxModel& m) { m.slotData(1) = wave; }));
+            ASSERT_EQ(visa.SendLine(QStringLiteral("USER1:DATA?"), 0), 1);
+            QByteArray buffer(moxwave::kReadLength, '\0');
+            int received = 0;
+            ASSERT_EQ(visa.ReadBytes(buffer.data(), int(buffer.size()), 0, received), 1)
+                << visa.lastError().message.toStdString() << ' ' << visa.lastError().detail.toStdString();
+            EXPECT_EQ(buffer.left(received), "#42048" + moxwave::writeBlock(1, wave).mid(17));
+            // The terminator went with the block: the next reply is the next line.
+            ASSERT_EQ(visa.SendLine(QStringLiteral("*IDN?"), 0), 1);
+            EXPECT_EQ(visa.ReadLine(0), QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
+        }
+        visa.Close();
+    }
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -317,8 +317,8 @@ TEST_F(MoxSimTest, AlarmBitsOfTheInstrument)
     }
 }
 
-// A waveform over the whole range. With lineFeeds false no sample holds the
-// byte 0x0A: the raw-socket block read of the link still ends at one.
+// A waveform over the whole range; with lineFeeds false no sample holds the
+// byte 0x0A.
 QList<std::int16_t> testWave(bool lineFeeds = false)
 {
     QList<std::int16_t> samples;
@@ -357,15 +357,16 @@ TEST_F(MoxSimTest, SlotInBlockForm)
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
-// Needs a raw-socket block read that follows the block's length instead of
-// ending at the first LF byte (CInterface::ReadBytes over the VISA socket).
-TEST_F(MoxSimTest, DISABLED_SlotInBlockFormWithLineFeedBytes)
+// The raw socket ends a read at every LF byte: the block is read by its length.
+TEST_F(MoxSimTest, SlotInBlockFormWithLineFeedBytes)
 {
     ASSERT_EQ(mox.WriteUserWave(1, testWave(true), QStringLiteral("LF"), true, nullptr), 1);
     QList<std::int16_t> samples;
     QString title;
-    ASSERT_EQ(mox.ReadUserWave(1, samples, title, true, nullptr), 1);
+    ASSERT_EQ(mox.ReadUserWave(1, samples, title, true, nullptr), 1) << notifier.texts().join(u'|').toStdString();
     EXPECT_EQ(samples, testWave(true));
+    EXPECT_EQ(title, QStringLiteral("LF"));
+    EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 TEST_F(MoxSimTest, SlotInPerValueForm)

@@ -33,7 +33,7 @@ TEST(MoxUserWaveBlock, HeaderAndLowByteFirst)
     EXPECT_EQ(moxwave::writeBlock(3, samples).size(), 2065);
     EXPECT_TRUE(moxwave::writeBlock(3, QList<std::int16_t>(1023)).isEmpty());
 
-    QByteArray reply = QByteArray("#42048") + QByteArray(2048, 0) + QByteArray("\n");
+    QByteArray reply = QByteArray("#42048") + QByteArray(2048, 0);
     reply[6] = 0x34;
     reply[7] = 0x12;
     reply[8] = char(0x00);
@@ -43,6 +43,7 @@ TEST(MoxUserWaveBlock, HeaderAndLowByteFirst)
     EXPECT_EQ(read[0], 4660);
     EXPECT_EQ(read[1], -32768);
     EXPECT_FALSE(moxwave::readBlock(reply.left(2053), read));                   // short
+    EXPECT_FALSE(moxwave::readBlock(reply + QByteArray(11, '\0'), read));       // zero-filled room
     EXPECT_FALSE(moxwave::readBlock(QByteArray("#3204") + reply.mid(5), read)); // other header
 }
 
@@ -120,7 +121,7 @@ TEST_F(CMoxUserWaveTest, BadTitleSendsNothing)
 
 TEST_F(CMoxUserWaveTest, BlockAndPerValueRead)
 {
-    link.block = QByteArray("#42048") + moxwave::writeBlock(3, ramp()).mid(17) + QByteArray("\n");
+    link.block = QByteArray("#42048") + moxwave::writeBlock(3, ramp()).mid(17);
     QList<std::int16_t> samples;
     QString title;
     ASSERT_EQ(mox.ReadUserWave(3, samples, title, true, nullptr), 1);

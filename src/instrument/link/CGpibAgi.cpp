@@ -115,8 +115,9 @@ int CGpibAgi::ReadLine(QString& reply)
     return 1;
 }
 
-int CGpibAgi::ReadBytes(char* buffer, int length)
+int CGpibAgi::ReadBytes(char* buffer, int length, int& received)
 {
+    received = 0;
     if (!m_lib.isLoaded()) {
         setError(LinkErrorKind::NotSupported, NoModule, linktext::sicl(NoModule));
         return 0;
@@ -126,7 +127,8 @@ int CGpibAgi::ReadBytes(char* buffer, int length)
         m_lib.get<IreadFn>("iread")(m_id, buffer, static_cast<unsigned long>(length), nullptr, &count) != 0) {
         return fail(ReceiveFailed);
     }
-    return 1;
+    return finishBlock(buffer, static_cast<int>(qMin<unsigned long>(count, static_cast<unsigned long>(length))), true,
+                       received, ReceiveFailed);
 }
 
 } // namespace ivra

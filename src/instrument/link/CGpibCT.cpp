@@ -200,15 +200,19 @@ int CGpibCT::ReadLine(QString& reply)
     return 1;
 }
 
-int CGpibCT::ReadBytes(char* buffer, int length)
+int CGpibCT::ReadBytes(char* buffer, int length, int& received)
 {
+    received = 0;
     if (!m_lib.isLoaded()) {
         return fail(kParameterError);
     }
     m_lib.get<DelimFn>("GpDelim")(0, 1);
     int n = length;
     const int r = listen(buffer, &n);
-    return r > 2 ? fail(r) : 1;
+    if (r > 2) {
+        return fail(r);
+    }
+    return finishBlock(buffer, qBound(0, n, length), true, received, r);
 }
 
 } // namespace ivra

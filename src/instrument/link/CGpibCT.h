@@ -16,7 +16,7 @@ public:
     int Close() override;
     int SendLine(const QString& command) override;
     int ReadLine(QString& reply) override;
-    int ReadBytes(char* buffer, int length) override;
+    int ReadBytes(char* buffer, int length, int& received) override;
     int WriteBytes(const char* buffer, int length) override;
     bool isOpen() const override { return m_open; }
     void ReportError() const override;

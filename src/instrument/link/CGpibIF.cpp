@@ -137,8 +137,9 @@ int CGpibIF::ReadLine(QString& reply)
     return 1;
 }
 
-int CGpibIF::ReadBytes(char* buffer, int length)
+int CGpibIF::ReadBytes(char* buffer, int length, int& received)
 {
+    received = 0;
     auto config = m_lib.get<ConfigFn>("PciGpibExSetConfig");
     auto recv = m_lib.get<RecvFn>("PciGpibExMastRecvData");
     if (!config || !recv) {
@@ -155,7 +156,10 @@ int CGpibIF::ReadBytes(char* buffer, int length)
     }
     int n = length;
     const int r = recv(kBoard, addressList(), &n, buffer, 0);
-    return r == 0 ? 1 : fail(r);
+    if (r != 0) {
+        return fail(r);
+    }
+    return finishBlock(buffer, qBound(0, n, length), true, received, r);
 }
 
 } // namespace ivra

@@ -88,9 +88,29 @@ int CGpibNI::WriteBytes(const char* buffer, int length)
     return failIfErr(m_api.ibwrt(m_ud, buffer, length));
 }
 
-int CGpibNI::ReadBytes(char* buffer, int length)
+int CGpibNI::ReadBytes(char* buffer, int length, int& received)
 {
-    return failIfErr(m_api.ibrd(m_ud, buffer, length));
+    // The block's bytes may hold LF: reads end at EOI only while it is read.
+    m_api.ibeos(m_ud, kEosOff);
+    bool linkOk = true;
+    const BlockRead::Outcome outcome = BlockRead::read(
+        [this, &linkOk](char* data, int count, int& got, bool& end) {
+            const int status = m_api.ibrd(m_ud, data, count);
+            if (!failIfErr(status)) {
+                linkOk = false;
+                return false;
+            }
+            got = static_cast<int>(qBound(0L, m_api.ibcntl(), static_cast<long>(count)));
+            end = (status & GpibApi::kEnd) != 0;
+            return true;
+        },
+        buffer, length);
+    m_api.ibeos(m_ud, kEosLf);
+    received = outcome.received;
+    if (outcome.complete()) {
+        return 1;
+    }
+    return linkOk ? failBlock(outcome, 0) : 0; // the library reported no error of its own
 }
 
 int CGpibNI::ReadLine(QString& reply)

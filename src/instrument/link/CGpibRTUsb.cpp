@@ -118,13 +118,15 @@ int CGpibRTUsb::ReadLine(QString& reply)
     return 1;
 }
 
-int CGpibRTUsb::ReadBytes(char* buffer, int length)
+int CGpibRTUsb::ReadBytes(char* buffer, int length, int& received)
 {
+    received = 0;
     auto tfrin = m_lib.get<TfrinFn>("gp_tfrin");
     if (!tfrin || tfrin(m_addressText.constData(), length, buffer) != 0) {
         return fail(Receive);
     }
-    return 1;
+    // The library does not say how much came: the header tells.
+    return finishBlock(buffer, length, false, received, Receive);
 }
 
 int CGpibRTUsb::WriteBytes(const char* buffer, int length)

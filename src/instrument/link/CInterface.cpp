@@ -346,15 +346,16 @@ int CInterface::ReadLine(QString& reply)
     return 1;
 }
 
-int CInterface::ReadBytes(char* buffer, int length)
+int CInterface::ReadBytes(char* buffer, int length, int& received)
 {
+    received = 0;
     LinkTransport* t = knownKind() ? current(m_alternateOpen) : nullptr;
     if (!t) {
         failLink(knownKind() ? linktext::gpibMissing() : linktext::unknownLinkKind(m_settings.linkKind));
         return 0;
     }
     m_linkErrorCurrent = false;
-    return t->ReadBytes(buffer, length);
+    return t->ReadBytes(buffer, length, received);
 }
 
 int CInterface::WriteBytes(const char* buffer, int length)

@@ -73,7 +73,11 @@ public:
     // Reads one reply without its terminator. On RS-232C an empty line is a
     // successful read; on every other link an empty reply is a failure.
     int ReadLine(QString& reply);
-    int ReadBytes(char* buffer, int length);
+    // Reads one IEEE 488.2 definite-length block ("#42048" and its bytes)
+    // into buffer; received is the number of bytes stored (header and data).
+    // A short or malformed block is a failure with its own message. RS-232C
+    // moves no blocks: 1 with received 0.
+    int ReadBytes(char* buffer, int length, int& received);
     int WriteBytes(const char* buffer, int length);
     // GPIB through VISA or NI-488.2 only: a block write with 2 s pauses around
     // it; every other link kind returns 1 at once.

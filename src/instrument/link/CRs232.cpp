@@ -245,8 +245,9 @@ int CRs232::ReadLine(QString& reply)
     return 1;
 }
 
-int CRs232::ReadBytes(char*, int)
+int CRs232::ReadBytes(char*, int, int& received)
 {
+    received = 0;
     return 1;
 }
 

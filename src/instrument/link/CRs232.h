@@ -50,7 +50,7 @@ public:
     int SendLine(const QString& command) override;
     int ReadLine(QString& reply) override;
     // Raw blocks are not offered on this transport: nothing moves, result 1.
-    int ReadBytes(char* buffer, int length) override;
+    int ReadBytes(char* buffer, int length, int& received) override;
     int WriteBytes(const char* buffer, int length) override;
     bool isOpen() const override;
 

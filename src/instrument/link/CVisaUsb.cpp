@@ -108,9 +108,11 @@ int CVisaUsb::OpenResourceManager()
     return 1;
 }
 
-bool CVisaUsb::isSocket(int slot) const
+bool CVisaUsb::isStream(int slot) const
 {
-    return resource(slot).trimmed().endsWith(QLatin1String("::SOCKET"), Qt::CaseInsensitive);
+    const QString name = resource(slot).trimmed();
+    return name.endsWith(QLatin1String("::SOCKET"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("ASRL"), Qt::CaseInsensitive);
 }
 
 int CVisaUsb::OpenInstrument(int slot)
@@ -138,9 +140,9 @@ int CVisaUsb::OpenInstrument(int slot)
         m_handles[i] = 0;
         return 0;
     }
-    if (isSocket(slot)) {
-        // A socket message ends at LF; without this a VISA library would wait
-        // for the time-out on every read.
+    if (isStream(slot)) {
+        // A socket or serial message ends at LF; without this a VISA library
+        // would wait for the time-out on every read.
         m_library->setAttribute(vi, visa::kAttrTermChar, '\n');
         m_library->setAttribute(vi, visa::kAttrTermCharEnabled, 1);
     }
@@ -196,8 +198,8 @@ int CVisaUsb::SendLine(const QString& command, int slot)
                  QStringLiteral("the command holds characters that cannot be sent"));
         return 0;
     }
-    if (isSocket(slot)) {
-        bytes += '\n';
+    if (isStream(slot)) {
+        bytes += '\n'; // a stream has no end-of-message mark of its own
     }
     return WriteBytes(bytes.constData(), static_cast<int>(bytes.size()), slot);
 }
@@ -278,21 +280,40 @@ int CVisaUsb::ReadLine(QString& reply)
     return 1;
 }
 
-int CVisaUsb::ReadBytes(char* buffer, int length, int slot)
+int CVisaUsb::ReadBytes(char* buffer, int length, int slot, int& received)
 {
+    received = 0;
     if (!m_library || !validSlot(slot) || length < 0) {
         return 0;
     }
     const auto i = static_cast<std::size_t>(slot);
-    std::uint32_t got = 0;
-    const visa::Status s = m_library->read(m_handles[i], buffer, static_cast<std::uint32_t>(length), &got);
-    if (visa::failed(s)) {
+    // Read piece by piece: a socket or serial read ends at every LF byte of
+    // the block, and a read may bring less than asked for.
+    visa::Status failure = visa::kSuccess;
+    const BlockRead::Outcome outcome = BlockRead::read(
+        [this, i, &failure](char* data, int count, int& got, bool& end) {
+            std::uint32_t n = 0;
+            const visa::Status s = m_library->read(m_handles[i], data, static_cast<std::uint32_t>(count), &n);
+            if (visa::failed(s)) {
+                failure = s;
+                return false;
+            }
+            got = static_cast<int>(n);
+            end = s == visa::kSuccess;
+            return true;
+        },
+        buffer, length);
+    received = outcome.received;
+    if (outcome.complete()) {
+        return 1;
+    }
+    m_discardBeforeSend[i] = true;
+    if (outcome.result == BlockRead::Result::LinkFailed) {
         Clock::instance().sleepMs(kFailureWaitMs);
-        m_discardBeforeSend[i] = true;
-        fail(ReadFailed, s);
+        fail(ReadFailed, failure);
         return 0;
     }
-    return 1;
+    return failBlock(outcome, ReadFailed);
 }
 
 int CVisaUsb::FindFirst(visa::Session& list, QString& first, int& count)

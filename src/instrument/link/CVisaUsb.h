@@ -44,7 +44,8 @@ public:
     // counts as a failed read.
     QString ReadLine(int slot);
     int WriteBytes(const char* buffer, int length, int slot);
-    int ReadBytes(char* buffer, int length, int slot);
+    // One definite-length block and its terminator (see LinkTransport).
+    int ReadBytes(char* buffer, int length, int slot, int& received);
     int FindFirst(visa::Session& list, QString& first, int& count);
     int FindNext(visa::Session list, QString& name, int& found);
 
@@ -58,7 +59,7 @@ public:
     int Close() override;
     int SendLine(const QString& command) override { return SendLine(command, 0); }
     int ReadLine(QString& reply) override;
-    int ReadBytes(char* buffer, int length) override { return ReadBytes(buffer, length, 0); }
+    int ReadBytes(char* buffer, int length, int& received) override { return ReadBytes(buffer, length, 0, received); }
     int WriteBytes(const char* buffer, int length) override { return WriteBytes(buffer, length, 0); }
     bool isOpen() const override { return m_rm != 0 && m_handles[0] != 0; }
     // The message of the current code in the current wording (USB, LAN, GPIB).
@@ -69,7 +70,8 @@ private:
     QString messageFor(int code) const;
     bool validSlot(int slot) const { return slot >= 0 && slot < kSlots; }
     void discardPending(int slot);
-    bool isSocket(int slot) const;
+    // A raw socket or a serial line: messages end at LF both ways.
+    bool isStream(int slot) const;
 
     std::unique_ptr<visa::Library> m_library;
     visa::Session m_rm = 0;

@@ -64,6 +64,25 @@ QString visaGpib(int code)
     }
 }
 
+QString blockMalformed()
+{
+    return pick("受信したデータブロックの形式が正しくありません。", "The received data block is malformed.");
+}
+
+QString blockShort(int received, int expected)
+{
+    return num::format(StringTable::isEnglish() ? "The data block ended early (%d of %d bytes)."
+                                                : "データブロックが途中で終わりました（%d / %d バイト）。",
+                       {received, expected});
+}
+
+QString blockTooLarge(int expected)
+{
+    return num::format(StringTable::isEnglish() ? "The data block is too large (%d bytes)."
+                                                : "データブロックが大きすぎます（%d バイト）。",
+                       {expected});
+}
+
 QString visaMissing()
 {
     return str(586);

@@ -18,6 +18,13 @@ QString unknownLinkKind(int kind);
 // A typed serial number, host or board name that cannot form a resource.
 QString badResourceText(const QString& text);
 
+// Detail lines of a block read that failed: no valid block header (or more
+// than a terminator after the block); a block cut short (bytes received and
+// declared, header included); a block larger than the room for it.
+QString blockMalformed();
+QString blockShort(int received, int expected);
+QString blockTooLarge(int expected);
+
 // Board libraries.
 QString gpibMissing();   // "GPIBがセットアップされていません。"
 QString rpGpibMissing(); // Contec network library missing

@@ -14,10 +14,10 @@ void LinkTransport::ReportError() const
 
 void LinkTransport::show(const QString& message) const
 {
-    if (message.isEmpty()) {
+    if (message.isEmpty() && !m_blockFailure) {
         return;
     }
-    QString text = message;
+    QString text = m_blockFailure ? m_error.message : message;
     if (!m_error.detail.isEmpty()) {
         text += QLatin1Char('\n') + m_error.detail;
     }
@@ -26,10 +26,25 @@ void LinkTransport::show(const QString& message) const
 
 void LinkTransport::setError(LinkErrorKind kind, int code, const QString& message, const QString& detail)
 {
+    m_blockFailure = false;
     m_error.kind = kind;
     m_error.code = code;
     m_error.message = message;
     m_error.detail = detail;
+}
+
+int LinkTransport::failBlock(const BlockRead::Outcome& outcome, int code)
+{
+    setError(LinkErrorKind::BadReply, code, outcome.detail());
+    m_blockFailure = true;
+    return 0;
+}
+
+int LinkTransport::finishBlock(const char* buffer, int size, bool sizeKnown, int& received, int code)
+{
+    const BlockRead::Outcome outcome = BlockRead::check(buffer, size, sizeKnown);
+    received = outcome.received;
+    return outcome.complete() ? 1 : failBlock(outcome, code);
 }
 
 bool LinkTransport::encodeCommand(const QString& command, QByteArray& bytes)

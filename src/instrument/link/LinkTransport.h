@@ -4,6 +4,7 @@
 // Results follow the program's convention: non-zero success, 0 failure; a
 // failure keeps its error for ReportError and shows nothing by itself.
 
+#include "instrument/link/BlockRead.h"
 #include "instrument/link/LinkTypes.h"
 
 #include <QByteArray>
@@ -22,7 +23,12 @@ public:
     // Reads one reply without its terminator. Returns 1 with the reply, 0 on
     // failure (the reply is left unchanged).
     virtual int ReadLine(QString& reply) = 0;
-    virtual int ReadBytes(char* buffer, int length) = 0;
+    // Reads one IEEE 488.2 definite-length block ("#", digit count, length,
+    // bytes) and its terminator into buffer (room for length bytes); received
+    // is the number of bytes stored, header and data. A block cut short, with
+    // no valid header or larger than the room is a failure with its own
+    // message. Transports that move no raw blocks return 1 with received 0.
+    virtual int ReadBytes(char* buffer, int length, int& received) = 0;
     virtual int WriteBytes(const char* buffer, int length) = 0;
     virtual bool isOpen() const = 0;
 
@@ -49,14 +55,21 @@ protected:
     // Stores a failure; the message is what ReportError will show.
     void setError(LinkErrorKind kind, int code, const QString& message, const QString& detail = QString());
     void clearDetail() { m_error.detail.clear(); }
-    // Shows text and the last error's detail line in an OK box.
+    // Shows text and the last error's detail line in an OK box; after a failed
+    // block read, the block's own message instead of text.
     void show(const QString& text) const;
+    // Stores a failed block read (Malformed, Short, TooLarge) under the
+    // transport's read-failure code; returns 0.
+    int failBlock(const BlockRead::Outcome& outcome, int code);
+    // A block the library read in one piece: checks it and stores a failure.
+    int finishBlock(const char* buffer, int size, bool sizeKnown, int& received, int code);
 
     int m_address = 0;
     int m_machineKind = 0;
 
 private:
     LinkError m_error;
+    bool m_blockFailure = false;
 };
 
 } // namespace ivra

@@ -14,8 +14,10 @@ bool LineBuffer::hasMessage(std::uint32_t count) const
 Status LineBuffer::take(char* data, std::uint32_t count, std::uint32_t* received)
 {
     const qsizetype lf = m_data.indexOf('\n');
+    // A stream has no end-of-message mark: a piece ends at LF or where the
+    // buffer filled, never with kSuccess.
     qsizetype n = lf >= 0 ? lf + 1 : m_data.size();
-    Status status = lf >= 0 ? kSuccessTermChar : kSuccess;
+    Status status = lf >= 0 ? kSuccessTermChar : kSuccessMaxCount;
     if (static_cast<std::uint32_t>(n) > count) {
         n = static_cast<qsizetype>(count);
         status = kSuccessMaxCount;

@@ -16,9 +16,11 @@ public:
     bool ReadLine(QString& reply) override { return m_link.ReadLine(reply) != 0; }
     bool ReadBytes(QByteArray& data, int maxLength) override
     {
-        // The link does not say how many bytes came: the rest stays zero.
         data = QByteArray(qMax(0, maxLength), '\0');
-        return m_link.ReadBytes(data.data(), int(data.size())) != 0;
+        int received = 0;
+        const bool ok = m_link.ReadBytes(data.data(), int(data.size()), received) != 0;
+        data.truncate(received);
+        return ok;
     }
     bool WriteBytes(const QByteArray& data) override
     {

@@ -23,7 +23,9 @@ public:
     virtual bool SendLine(const QString& line) = 0;
     // Reads one reply line without its terminator.
     virtual bool ReadLine(QString& reply) = 0;
-    // Reads a raw block of at most maxLength bytes; false when nothing arrived.
+    // Reads one definite-length block of at most maxLength bytes; data holds
+    // exactly what came (header and bytes). False when the read failed or the
+    // block was short or malformed (the link has its message).
     virtual bool ReadBytes(QByteArray& data, int maxLength) = 0;
     // Writes a raw block as it is.
     virtual bool WriteBytes(const QByteArray& data) = 0;

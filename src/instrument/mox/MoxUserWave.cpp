@@ -21,7 +21,7 @@ QByteArray writeBlock(int slot, const QList<std::int16_t>& samples)
 
 bool readBlock(const QByteArray& reply, QList<std::int16_t>& samples)
 {
-    if (!reply.startsWith("#42048") || reply.size() < kHeaderLength + kBlockBytes) {
+    if (!reply.startsWith("#42048") || reply.size() != kHeaderLength + kBlockBytes) {
         return false;
     }
     samples.clear();

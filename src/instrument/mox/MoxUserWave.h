@@ -18,7 +18,8 @@ inline constexpr int kReadLength = kHeaderLength + kBlockBytes + 11; // room for
 
 // "USER%d:DATA #42048" followed by the samples; empty unless 1024 samples.
 QByteArray writeBlock(int slot, const QList<std::int16_t>& samples);
-// The samples of a block reply; false for a missing header or a short block.
+// The samples of a block reply (exactly the block, as the link read it);
+// false for another header or another length.
 bool readBlock(const QByteArray& reply, QList<std::int16_t>& samples);
 // A title that can stand between double quotes of one command: no quote,
 // semicolon or control character.

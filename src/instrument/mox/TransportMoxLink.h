@@ -26,7 +26,10 @@ public:
     bool ReadBytes(QByteArray& data, int maxLength) override
     {
         data = QByteArray(qMax(0, maxLength), '\0');
-        return m_t.ReadBytes(data.data(), int(data.size())) != 0;
+        int received = 0;
+        const bool ok = m_t.ReadBytes(data.data(), int(data.size()), received) != 0;
+        data.truncate(received);
+        return ok;
     }
     bool WriteBytes(const QByteArray& data) override { return m_t.WriteBytes(data.constData(), int(data.size())) != 0; }
     bool WriteBytesPaced(const QByteArray&) override { return true; }
