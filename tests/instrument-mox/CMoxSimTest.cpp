@@ -3,9 +3,7 @@
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/Profile.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <map>
 
@@ -207,6 +205,7 @@ protected:
     {
         sim::SimulatorOptions options;
         options.speed = 20.0;
+        options.clock = &runClock;
         startSim(options);
         MoxModeSettings mode = everyColumn();
         mode.bAc = 0;
@@ -222,13 +221,13 @@ protected:
         clearTranscript();
     }
 
-    // Polls until the state is the wanted one (or a few seconds passed).
+    // Polls until the state is the wanted one, moving the instrument's time
+    // on by 20 ms (0.4 s of the program) after each other answer, for at most
+    // 40 s of the program.
     int pollUntil(int wanted, QString* title = nullptr)
     {
-        QElapsedTimer timer;
-        timer.start();
         int state = -1;
-        while (timer.elapsed() < 5000) {
+        for (int poll = 0; poll < 100; ++poll) {
             QString f1, f2, t;
             int q = 0;
             state = mox.PollStatus(f1, f2, t, q, config.run);
@@ -238,11 +237,12 @@ protected:
             if (state == wanted || state == CMox::RunStateFailed) {
                 break;
             }
-            QThread::msleep(20);
+            runClock.advanceMs(20);
         }
         return state;
     }
 
+    SteppedClock runClock;
     ConfigSettings config;
 };
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -24,12 +25,54 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace ivra::test {
 
+// The simulator's clock for tests that follow a run: it moves only when the
+// test moves it, so no state passes unseen however slowly the test runs.
+// Read by the simulator's thread, moved by the test's.
+class SteppedClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addMSecs(m_ms.load()); }
+    std::int64_t monotonicMs() const override { return m_ms.load(); }
+    void sleepMs(int ms) override { m_ms += ms; }
+    void advanceMs(std::int64_t ms) { m_ms += ms; }
+
+private:
+    std::atomic<std::int64_t> m_ms{0};
+};
+
+// The transport as the driver uses it, counting the messages it sends.
+class CountingLink final : public MoxLink {
+public:
+    explicit CountingLink(MoxLink& link) : m_link(link) {}
+    bool Open() override { return m_link.Open(); }
+    bool Close() override { return m_link.Close(); }
+    bool SendLine(const QString& line) override { return count(m_link.SendLine(line)); }
+    bool ReadLine(QString& reply) override { return m_link.ReadLine(reply); }
+    bool ReadBytes(QByteArray& data, int maxLength) override { return m_link.ReadBytes(data, maxLength); }
+    bool WriteBytes(const QByteArray& data) override { return count(m_link.WriteBytes(data)); }
+    bool WriteBytesPaced(const QByteArray& data) override { return m_link.WriteBytesPaced(data); }
+    void ReportError() override { m_link.ReportError(); }
+    std::uint64_t settingsGeneration() const override { return m_link.settingsGeneration(); }
+    int sent() const { return m_sent; }
+    void reset() { m_sent = 0; }
+
+private:
+    bool count(bool ok)
+    {
+        m_sent += ok ? 1 : 0;
+        return ok;
+    }
+    MoxLink& m_link;
+    int m_sent = 0;
+};
+
 class MoxSimTest : public ::testing::Test {
 protected:
     void startSim(sim::SimulatorOptions options = {})
     {
         options.tcpPort = 0;
-        options.clock = &m_simClock;
+        if (!options.clock) {
+            options.clock = &m_simClock;
+        }
         m_sim = std::make_unique<sim::Simulator>(options);
         QString error;
         ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
@@ -48,28 +91,35 @@ protected:
 
     sim::Simulator& simulator() { return *m_sim; }
     // What the instrument received, in order, without terminators; waits
-    // until the commands sent without a reply have arrived.
+    // until every message the driver sent (also those without a reply) has
+    // arrived, or a generous bound passed.
     QStringList received() const
     {
         QElapsedTimer timer;
         timer.start();
-        int size = -1;
-        while (timer.elapsed() < 2000 && m_sim->transcript().size() != size) {
-            size = m_sim->transcript().size();
-            QThread::msleep(30);
+        QList<QByteArray> messages = m_sim->transcript().received();
+        while (messages.size() < wire.sent() && timer.elapsed() < 10000) {
+            QThread::msleep(5);
+            messages = m_sim->transcript().received();
         }
         QStringList lines;
-        for (const QByteArray& line : m_sim->transcript().received()) {
+        for (const QByteArray& line : messages) {
             lines << QString::fromLatin1(line);
         }
         return lines;
     }
-    void clearTranscript() { m_sim->transcript().clear(); }
+    void clearTranscript()
+    {
+        received(); // nothing still on its way may land in the cleared transcript
+        m_sim->transcript().clear();
+        wire.reset();
+    }
 
     RecordingNotifier notifier;
     CVisaUsb visa;
     TransportMoxLink link{visa};
-    CMox mox{link};
+    CountingLink wire{link};
+    CMox mox{wire};
 
 private:
     SystemClock m_simClock;
