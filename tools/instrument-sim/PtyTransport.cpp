@@ -27,12 +27,17 @@ PtyTransport::PtyTransport(Instrument& instrument, QString linkPath, QObject* pa
 
 PtyTransport::~PtyTransport()
 {
+    removeLink();
     closePty();
-    if (!m_linkPath.isEmpty()) {
-        const QFileInfo info(m_linkPath);
-        if (info.isSymLink()) {
-            QFile::remove(m_linkPath);
-        }
+}
+
+void PtyTransport::removeLink()
+{
+    // Before the pseudo-terminal goes: its number is free for any process the
+    // moment it is closed, and a client following a stale link would talk to
+    // whoever got it next.
+    if (!m_linkPath.isEmpty() && QFileInfo(m_linkPath).isSymLink()) {
+        QFile::remove(m_linkPath);
     }
 }
 
@@ -132,6 +137,7 @@ void PtyTransport::readMaster()
         // and offer a new pseudo-terminal behind the same link.
         m_notifier->setEnabled(false);
         QTimer::singleShot(100, this, [this] {
+            removeLink();
             closePty();
             QTimer::singleShot(200, this, [this] {
                 QString error;

@@ -30,6 +30,7 @@ public:
 private:
     bool open(QString* error);
     void closePty();
+    void removeLink();
     void readMaster();
     void writeMaster(const QByteArray& bytes);
 
