@@ -149,6 +149,49 @@ TEST_F(GpibLink, PostOpenCommandsGoThroughTheBoardForOtherMachineKinds)
     link.Close();
 }
 
+// Board libraries read a block in one piece (these fakes, like a board whose
+// reads end at LF, stop at the first LF): the block is checked against its
+// header, and one cut short shows its own message.
+TEST_F(GpibLink, BlockReadsOfTheBoardLibrariesAreCheckedAgainstTheirHeader)
+{
+    tcp.setHandler([](const QByteArray& line) -> Answer {
+        if (line == "WHOLE?")
+            return {"#15abcde\n"};
+        if (line == "CUT?")
+            return {"#15ab\ncd\n"};
+        return {};
+    });
+    struct Row {
+        LinkKind kind;
+        const char* library;
+        int cutReceived; // what the library hands over of the cut block
+    };
+    const QList<Row> rows = {
+        {LinkKind::InterfaceGpib, "GPC4304", 5}, // strips the line end
+        {LinkKind::ContecGpib, "ApiGpib1", 5},
+        {LinkKind::SiclGpib, "sicl", 6},
+    };
+    for (const Row& r : rows) {
+        FakeBoard fake(r.library);
+        fake.reset(tcp.port());
+        configure(r.kind, machine::Mox);
+        ASSERT_EQ(link.Open(), 1) << r.library;
+        char buffer[16] = {};
+        int received = -1;
+        ASSERT_EQ(link.SendLine(QStringLiteral("WHOLE?")), 1) << r.library;
+        ASSERT_EQ(link.ReadBytes(buffer, 16, received), 1) << r.library;
+        EXPECT_EQ(QByteArray(buffer, received), QByteArray("#15abcde")) << r.library;
+
+        ASSERT_EQ(link.SendLine(QStringLiteral("CUT?")), 1) << r.library;
+        EXPECT_EQ(link.ReadBytes(buffer, 16, received), 0) << r.library;
+        EXPECT_EQ(received, r.cutReceived) << r.library;
+        notifier.clear();
+        link.ReportError();
+        EXPECT_EQ(notifier.last(), linktext::blockShort(r.cutReceived, 8)) << r.library;
+        link.Close();
+    }
+}
+
 TEST_F(GpibLink, FailuresShowTheMakersTexts)
 {
     struct Row {
