@@ -723,7 +723,7 @@ bool GraphEditor::OnDeleteStep()
     if (m_pSelLine == nullptr || !m_bSelIsStep)
         return false;
     const int i = m_pSelLine->index;
-    if (!Notifier::instance().askYesNo(num::sprintf("[%s%d]を削除しますか？", "ライン", i))) {
+    if (!Notifier::instance().askYesNo(num::sprintf(str(330).toUtf8().constData(), i))) {
         dropSelection();
         return true;
     }

@@ -1,5 +1,7 @@
 #include "views/GraphScaleValues.h"
 
+#include "platform/StringTable.h"
+
 namespace ivra::views {
 
 QString GraphScaleValues::check() const
@@ -11,13 +13,13 @@ QString GraphScaleValues::check() const
     if (scrollWidth < 0.001 || scrollWidth > 99999999999999.0)
         return QStringLiteral("0.001 から 99999999999999 までの数値を入力してください。");
     if (valueMin >= valueMax)
-        return QStringLiteral("最小値＜最大値 にしてください (Y軸)。");
+        return str(355);
     if (timeMin >= timeMax)
-        return QStringLiteral("最小時間＜最大時間 にしてください (X軸)。");
+        return str(356);
     if (valueMax < 0 || timeMin < 0)
-        return QStringLiteral("0以上を指定してください。");
+        return str(333);
     if (valueMin < -999.999 || valueMax > 10000000 || valueMin > 999)
-        return QStringLiteral("これ以上、入力できません。");
+        return str(334);
     return QString();
 }
 

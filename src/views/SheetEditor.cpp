@@ -519,9 +519,8 @@ void SheetEditor::CopyRows(bool showMessage)
         last = std::min(last, m_doc.stepCount());
         m_doc.CopyRows(first, last);
         if (showMessage) {
-            Notifier::instance().information(first == last
-                                                 ? num::sprintf("%d行目をコピーしました。", first)
-                                                 : num::sprintf("%d行目から%d行目までコピーしました。", first, last));
+            Notifier::instance().information(first == last ? num::sprintf(str(321).toUtf8().constData(), first)
+                                                           : num::sprintf(str(322).toUtf8().constData(), first, last));
         }
     }
     RestoreCurrentCell();
@@ -546,8 +545,8 @@ void SheetEditor::DeleteRows()
         const int n = doc.stepCount();
         const int h = std::min(e, n);
         if (!undoingInsert) {
-            const QString question = i == h ? num::sprintf("%d行目を削除しますか？", i)
-                                            : num::sprintf("%d行目から%d行目まで削除しますか？", i, h);
+            const QString question = i == h ? num::sprintf(str(326).toUtf8().constData(), i)
+                                            : num::sprintf(str(327).toUtf8().constData(), i, h);
             if (Notifier::instance().show(question, MessageIcon::Information, MessageButtons::YesNo,
                                           MessageAnswer::Yes) != MessageAnswer::Yes) {
                 RestoreCurrentCell();
@@ -603,9 +602,8 @@ void SheetEditor::InsertRows()
     CMainDoc& doc = m_doc;
     if (m > 0 && m <= doc.stepCount() + 1) {
         if (!undoingDelete) {
-            if (Notifier::instance().show(num::sprintf("%d行目の上に、%d行のステップデータを挿入します。", m, n),
-                                          MessageIcon::Information, MessageButtons::YesNo,
-                                          MessageAnswer::Yes) != MessageAnswer::Yes) {
+            if (Notifier::instance().show(num::sprintf(str(324).toUtf8().constData(), m, n), MessageIcon::Information,
+                                          MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes) {
                 RestoreCurrentCell();
                 m_host.setWaitCursor(false);
                 return;
@@ -638,13 +636,13 @@ void SheetEditor::InsertRows()
 void SheetEditor::OnEditUndo()
 {
     if (m_nEditState == EDIT_DELETED) {
-        if (Notifier::instance().show(QStringLiteral("削除した操作を戻しますか？"), MessageIcon::Information,
-                                      MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+        if (Notifier::instance().show(str(328), MessageIcon::Information, MessageButtons::YesNo, MessageAnswer::Yes) !=
+            MessageAnswer::Yes)
             return;
         InsertRows();
     } else if (m_nEditState == EDIT_INSERTED) {
-        if (Notifier::instance().show(QStringLiteral("挿入した操作を戻しますか？"), MessageIcon::Information,
-                                      MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+        if (Notifier::instance().show(str(329), MessageIcon::Information, MessageButtons::YesNo, MessageAnswer::Yes) !=
+            MessageAnswer::Yes)
             return;
         DeleteRows();
     } else {

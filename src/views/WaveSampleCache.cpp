@@ -1,6 +1,7 @@
 #include "views/WaveSampleCache.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -23,24 +24,24 @@ WaveSampleCache::Result WaveSampleCache::parse(const QStringList& lines)
     Result r;
     r.samples = samples;
     if (lines.isEmpty()) {
-        r.problem = QStringLiteral("データがありません。");
+        r.problem = str(342);
         return r;
     }
     const QString& first = lines.first();
     const QString sep = first.contains(QLatin1Char('\t')) ? QStringLiteral("\t") : QStringLiteral(",");
     if (num::tokens(first, sep).isEmpty()) {
-        r.problem = QStringLiteral("1行目の1番目のデータが不正です。");
+        r.problem = QStringLiteral("1") + str(306);
         return r;
     }
     for (int k = 0; k < 1024; ++k) {
         const int line = k + 1;
         if (line >= lines.size()) {
-            r.problem = num::sprintf("%d%s", k + 1, "番目の任意波形データは、不正です。");
+            r.problem = num::sprintf("%d%s", k + 1, str(316));
             return r;
         }
         const long long v = num::toLongLong(lines.at(line));
         if (v < -32768 || v > 32767) {
-            r.problem = num::sprintf("%d%s", k + 1, "番目の任意波形データは、不正です。");
+            r.problem = num::sprintf("%d%s", k + 1, str(316));
             return r;
         }
         (*samples)[static_cast<size_t>(k)] = static_cast<double>(v);
@@ -65,7 +66,7 @@ WaveSampleCache::Result WaveSampleCache::load(const QString& path)
         auto zero = std::make_shared<WaveSamples>();
         zero->fill(0.0);
         r.samples = zero;
-        r.problem = QStringLiteral("ファイルが存在しないため、開けませんでした。");
+        r.problem = str(305);
         r.fresh = true;
         m_entries.insert(path, Entry{modified, size, r});
         return r;
@@ -77,7 +78,7 @@ WaveSampleCache::Result WaveSampleCache::load(const QString& path)
         auto zero = std::make_shared<WaveSamples>();
         zero->fill(0.0);
         r.samples = zero;
-        r.problem = QStringLiteral("ファイルが存在しないため、開けませんでした。");
+        r.problem = str(305);
     } else {
         r = parse(read.lines);
     }

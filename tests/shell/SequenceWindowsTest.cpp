@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
 #include <QTableView>
@@ -249,6 +250,7 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
         QString imageTitle;
         QString imageMenuLast;
         QString intervalTip;
+        QString deleteQuestion;
     };
     const Case cases[] = {
         {QLocale(QLocale::Japanese),
@@ -261,7 +263,8 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
          "すべてを選択(&A)\tA",
          "イメージビュー",
          "ライン色(&L)...",
-         "間隔:0.5000[s]"},
+         "間隔:0.5000[s]",
+         "1行目を削除しますか？"},
         {QLocale(QLocale::English, QLocale::UnitedStates),
          {"Time[s]", "Voltage[V]", "Transition", "Start[V](Ramp)", "Waveform", "f-Sweep"},
          "Sheet - Data Count:20",
@@ -271,7 +274,8 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
          "Select &All\tA",
          "Image View",
          "&Line Color...",
-         "Interval:0.5000[s]"},
+         "Interval:0.5000[s]",
+         "Delete line 1?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
@@ -304,6 +308,12 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
         ASSERT_NE(sheetPopup, nullptr);
         EXPECT_EQ(sheetPopup->actions().value(0)->text(), c.sheetMenuFirst);
         EXPECT_EQ(sheetPopup->actions().size(), 8);
+
+        app.frame()->mdiArea()->setActiveSubWindow(app.SheetFrame);
+        m_notes.script({MessageAnswer::No});
+        ASSERT_TRUE(app.frame()->routeCommand(cmd::ToolbarView3)); // delete the current row
+        EXPECT_EQ(m_notes.last(), c.deleteQuestion);
+        EXPECT_EQ(app.document()->stepCount(), kSteps);
 
         views::ViewSettings settings;
         settings.unit = 1;
