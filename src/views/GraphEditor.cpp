@@ -632,7 +632,7 @@ void GraphEditor::commitNewStep(int x, int y)
         return;
     auto line = std::make_unique<CLine>();
     line->SetPoints(m_ptNewStart, QPoint(x, y));
-    line->textA = QStringLiteral("正弦波");
+    line->textA = str(400); // "正弦波"
     CLine* added = m_layer.AddStepRounded(std::move(line), s.resolutionTime);
     if (added == nullptr)
         return;
