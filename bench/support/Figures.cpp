@@ -28,7 +28,7 @@ public:
     std::map<std::string, double> m_times;
 };
 
-}  // namespace
+} // namespace
 
 void addValue(const std::string& figure, double value)
 {
@@ -57,4 +57,4 @@ int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios)
     return 0;
 }
 
-}  // namespace ivra::bench
+} // namespace ivra::bench

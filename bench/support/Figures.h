@@ -9,8 +9,8 @@
 namespace ivra::bench {
 
 struct Ratio {
-    std::string figure;       // e.g. "seqfile_load_save_vs_plain_io"
-    std::string numerator;    // benchmark name as registered (with arguments, e.g. "BM_Load/1024")
+    std::string figure;    // e.g. "seqfile_load_save_vs_plain_io"
+    std::string numerator; // benchmark name as registered (with arguments, e.g. "BM_Load/1024")
     std::string denominator;
 };
 
@@ -25,4 +25,4 @@ struct Value {
 int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
 void addValue(const std::string& figure, double value);
 
-}  // namespace ivra::bench
+} // namespace ivra::bench

@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -24,28 +25,19 @@ TEST_P(FormatReal, MatchesCPrintf)
     EXPECT_EQ(num::format(c.fmt, {c.value}).toStdString(), c.expected) << c.fmt << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatReal,
-    ::testing::Values(
-        FormatCase{"%.4f", 1.5, "1.5000"},
-        FormatCase{"%.3f", -0.0005, "-0.001"},
-        FormatCase{"%.3f", 0.0005, "0.001"},  // 0.0005 is just above half in binary
-        FormatCase{"%.0f", 2.5, "2"},         // round half to even, as glibc
-        FormatCase{"%.0f", 3.5, "4"},
-        FormatCase{"%.1f", 0.05, "0.1"},
-        FormatCase{"%.3f", 12345678.9, "12345678.900"},
-        FormatCase{"%8.2f", 3.14159, "    3.14"},
-        FormatCase{"%-8.2f|", 3.14159, "3.14    |"},
-        FormatCase{"%08.2f", -3.14159, "-0003.14"},
-        FormatCase{"%+.1f", 2.0, "+2.0"},
-        FormatCase{"%f", 1.0 / 3.0, "0.333333"},
-        FormatCase{"%e", 12345.678, "1.234568e+04"},
-        FormatCase{"%g", 0.0001, "0.0001"},
-        FormatCase{"%g", 0.00001, "1e-05"},
-        FormatCase{"%g", 123456789.0, "1.23457e+08"},
-        FormatCase{"%g", 100.0, "100"},
-        FormatCase{"%.3g", 2.5e-3, "0.0025"},
-        FormatCase{"%G", 1e-10, "1E-10"},
-        FormatCase{"V=%.3f V", 5.0, "V=5.000 V"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatReal,
+    ::testing::Values(FormatCase{"%.4f", 1.5, "1.5000"}, FormatCase{"%.3f", -0.0005, "-0.001"},
+                      FormatCase{"%.3f", 0.0005, "0.001"}, // 0.0005 is just above half in binary
+                      FormatCase{"%.0f", 2.5, "2"},        // round half to even, as glibc
+                      FormatCase{"%.0f", 3.5, "4"}, FormatCase{"%.1f", 0.05, "0.1"},
+                      FormatCase{"%.3f", 12345678.9, "12345678.900"}, FormatCase{"%8.2f", 3.14159, "    3.14"},
+                      FormatCase{"%-8.2f|", 3.14159, "3.14    |"}, FormatCase{"%08.2f", -3.14159, "-0003.14"},
+                      FormatCase{"%+.1f", 2.0, "+2.0"}, FormatCase{"%f", 1.0 / 3.0, "0.333333"},
+                      FormatCase{"%e", 12345.678, "1.234568e+04"}, FormatCase{"%g", 0.0001, "0.0001"},
+                      FormatCase{"%g", 0.00001, "1e-05"}, FormatCase{"%g", 123456789.0, "1.23457e+08"},
+                      FormatCase{"%g", 100.0, "100"}, FormatCase{"%.3g", 2.5e-3, "0.0025"},
+                      FormatCase{"%G", 1e-10, "1E-10"}, FormatCase{"V=%.3f V", 5.0, "V=5.000 V"}));
 
 TEST(NumberTextFormat, IntegersTextsAndMixedArguments)
 {
@@ -56,7 +48,7 @@ TEST(NumberTextFormat, IntegersTextsAndMixedArguments)
     EXPECT_EQ(num::sprintf("%s,%d,%s", QStringLiteral("ステップ"), 3, "ab"), "ステップ,3,ab");
     EXPECT_EQ(num::sprintf("%.2s", "abc"), "ab");
     EXPECT_EQ(num::sprintf("100%%"), "100%");
-    EXPECT_EQ(num::sprintf("%.*f", 2, 1.005), "1.00");  // 1.005 is below half in binary
+    EXPECT_EQ(num::sprintf("%.*f", 2, 1.005), "1.00"); // 1.005 is below half in binary
     // A real given to %d is truncated, an integer given to %f converted, a missing argument is empty.
     EXPECT_EQ(num::sprintf("%d", 2.9), "2");
     EXPECT_EQ(num::sprintf("%.1f", 3), "3.0");
@@ -96,22 +88,15 @@ TEST_P(Parse, AtofAndAtoiSemantics)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Parse,
-    ::testing::Values(
-        ParseCase{u"", 0.0, 0},
-        ParseCase{u"abc", 0.0, 0},
-        ParseCase{u"  12.5xyz", 12.5, 12},
-        ParseCase{u"\t-3.25", -3.25, -3},
-        ParseCase{u"+7", 7.0, 7},
-        ParseCase{u"1e3", 1000.0, 1},
-        ParseCase{u"1e", 1.0, 1},
-        ParseCase{u".5", 0.5, 0},
-        ParseCase{u"-.5e-1", -0.05, 0},
-        ParseCase{u"0x1A", 26.0, 0},
-        ParseCase{u"1,5", 1.0, 1},
-        ParseCase{u"- 5", 0.0, 0},
-        ParseCase{u"５", 0.0, 0},  // a full-width digit is no digit
-        ParseCase{u"99999999999", 99999999999.0, 2147483647},
-        ParseCase{u"-99999999999", -99999999999.0, -2147483647 - 1}));
+                         ::testing::Values(ParseCase{u"", 0.0, 0}, ParseCase{u"abc", 0.0, 0},
+                                           ParseCase{u"  12.5xyz", 12.5, 12}, ParseCase{u"\t-3.25", -3.25, -3},
+                                           ParseCase{u"+7", 7.0, 7}, ParseCase{u"1e3", 1000.0, 1},
+                                           ParseCase{u"1e", 1.0, 1}, ParseCase{u".5", 0.5, 0},
+                                           ParseCase{u"-.5e-1", -0.05, 0}, ParseCase{u"0x1A", 26.0, 0},
+                                           ParseCase{u"1,5", 1.0, 1}, ParseCase{u"- 5", 0.0, 0},
+                                           ParseCase{u"５", 0.0, 0}, // a full-width digit is no digit
+                                           ParseCase{u"99999999999", 99999999999.0, 2147483647},
+                                           ParseCase{u"-99999999999", -99999999999.0, -2147483647 - 1}));
 
 TEST(NumberTextParse, IsNumberNeedsTheWholeText)
 {
@@ -136,4 +121,4 @@ TEST(NumberTextRound, RoundsThroughTheFormat)
     EXPECT_DOUBLE_EQ(num::roundThrough(0.0004, "%.3f"), 0.0);
 }
 
-}  // namespace
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -49,4 +50,4 @@ TEST(Profile, TextThatIsNoNumberReadsAsZero)
     EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nCount"), 5), 12);
 }
 
-}  // namespace
+} // namespace

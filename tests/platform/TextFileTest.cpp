@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ivra;
@@ -36,7 +37,8 @@ TEST(TextFile, ReadsUtf8AndBareLineFeeds)
     const QString path = dir.filePath(QStringLiteral("u.txt"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBF" "正弦波\nx\r\ny");
+    f.write("\xEF\xBB\xBF"
+            "正弦波\nx\r\ny");
     f.close();
     const text::ReadResult r = text::readLines(path);
     ASSERT_TRUE(r.ok);
@@ -79,4 +81,4 @@ TEST(TextFile, SplitLines)
     EXPECT_EQ(text::splitLines(QStringLiteral("\n\n")), QStringList({"", ""}));
 }
 
-}  // namespace
+} // namespace

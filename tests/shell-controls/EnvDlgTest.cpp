@@ -55,7 +55,7 @@ TEST_F(EnvDlg, ValuesRoundTripThroughTheControls)
     EXPECT_EQ(out.confirmSequenceWrite, 0);
     EXPECT_EQ(out.confirmWaveformWrite, 1);
     EXPECT_EQ(out.resetGraphColours, 0);
-    EXPECT_EQ(out.classicMenu, 1);  // hidden in this dialog, kept as passed in
+    EXPECT_EQ(out.classicMenu, 1); // hidden in this dialog, kept as passed in
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 

@@ -33,7 +33,7 @@ TEST(SimProgram, ListensOnAFreePortRecordsAndStopsCleanlyOnSigterm)
     }
     EXPECT_EQ(reply, "TORVANE,MOX40-10,SIM00001,2.19\n");
 
-    p.terminate();  // SIGTERM
+    p.terminate(); // SIGTERM
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
@@ -59,4 +59,4 @@ TEST(SimProgram, RefusesBadCommandLinesWithAMessage)
     EXPECT_TRUE(help.readAllStandardOutput().contains("--error-on"));
 }
 
-}  // namespace
+} // namespace

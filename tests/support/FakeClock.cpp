@@ -2,7 +2,9 @@
 
 namespace ivra::test {
 
-FakeClock::FakeClock(QDateTime start) : m_start(std::move(start)) {}
+FakeClock::FakeClock(QDateTime start) : m_start(std::move(start))
+{
+}
 
 QDateTime FakeClock::now() const
 {
@@ -27,4 +29,4 @@ void FakeClock::advanceMs(std::int64_t ms)
     m_ms += ms;
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test

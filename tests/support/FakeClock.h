@@ -28,4 +28,4 @@ public:
     ScopedClock& operator=(const ScopedClock&) = delete;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -9,4 +9,4 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
 {
     return std::make_unique<QApplication>(argc, argv);
 }
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -35,4 +35,4 @@ void RecordingNotifier::clear()
     m_answers.clear();
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test

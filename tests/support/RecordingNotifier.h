@@ -28,4 +28,4 @@ private:
     QList<MessageAnswer> m_answers;
 };
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -11,7 +11,7 @@
 namespace ivra::test {
 // Defined weak so that widget tests can supply a QApplication factory.
 __attribute__((weak)) std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv);
-}
+} // namespace ivra::test
 
 int main(int argc, char** argv)
 {
