@@ -1,6 +1,15 @@
 // Load plus Save of a 1024-step Mox sequence with every AC column, against
-// reading and writing the same bytes with plain file I/O, and against the same
-// bytes written through the program's atomic save (which flushes to the disk).
+// reading and writing the same bytes with plain file I/O (QFile read, QFile
+// write, same folder), and against the same bytes written through the
+// program's atomic save (temporary file, flushed to the disk, renamed).
+//
+// The compared runs use a folder in memory (/dev/shm, else $XDG_RUNTIME_DIR)
+// for both sides: on a disk the save's flush costs milliseconds of waiting
+// that vary with the machine's load, and even the plain rewrite of an existing
+// file can wait for the disk (ext4 writes a truncated and rewritten file out
+// on close), so the ratio there measures the disk, not the program. The
+// "OnDisk" runs keep that figure in view: the same work in the ordinary
+// temporary folder.
 
 #include "document/CMainDoc.h"
 #include "document/StepColumn.h"
@@ -14,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,8 +39,20 @@ public:
     MessageAnswer show(const QString&, MessageIcon, MessageButtons, MessageAnswer answer) override { return answer; }
 };
 
+// A folder in memory when the machine has one, else the ordinary temporary folder.
+QString memoryFolder()
+{
+    for (const QString& candidate : {QStringLiteral("/dev/shm"), qEnvironmentVariable("XDG_RUNTIME_DIR")}) {
+        const QFileInfo info(candidate);
+        if (!candidate.isEmpty() && info.isDir() && info.isWritable()) {
+            return candidate;
+        }
+    }
+    return QDir::tempPath();
+}
+
 struct Setup {
-    Setup()
+    Setup() : dir(memoryFolder() + QStringLiteral("/ivra-bench-XXXXXX"))
     {
         Notifier::setInstance(&notifier);
         settings = ConfigSettings::defaults(MachineKind::Mox, dir.path() + QStringLiteral("/"));
@@ -67,15 +89,23 @@ struct Setup {
         if (!doc.OnSaveDocument(source)) {
             std::abort();
         }
+        diskSource = diskDir.filePath(QStringLiteral("source.ivx"));
+        diskTarget = diskDir.filePath(QStringLiteral("target.ivx"));
+        if (!QFile::copy(source, diskSource)) {
+            std::abort();
+        }
     }
 
     QTemporaryDir dir;
+    QTemporaryDir diskDir;
     SilentNotifier notifier;
     ConfigSettings settings;
     WaveMismatchList mismatches;
     DocumentContext context;
     QString source;
     QString target;
+    QString diskSource;
+    QString diskTarget;
 };
 
 Setup& setup()
@@ -84,18 +114,29 @@ Setup& setup()
     return s;
 }
 
-void BM_LoadSave(benchmark::State& state)
+void loadSave(benchmark::State& state, const QString& source, const QString& target)
 {
     Setup& s = setup();
     CMainDoc doc(s.context);
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(s.source) || !doc.OnSaveDocument(s.target) || doc.stepCount() != state.range(0)) {
+        if (!doc.OnOpenDocument(source) || !doc.OnSaveDocument(target) || doc.stepCount() != state.range(0)) {
             state.SkipWithError("load or save failed");
             break;
         }
     }
 }
-BENCHMARK(BM_LoadSave)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSave(benchmark::State& state)
+{
+    loadSave(state, setup().source, setup().target);
+}
+BENCHMARK(BM_LoadSave)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadSaveOnDisk(benchmark::State& state)
+{
+    loadSave(state, setup().diskSource, setup().diskTarget);
+}
+BENCHMARK(BM_LoadSaveOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load(benchmark::State& state)
 {
@@ -105,7 +146,7 @@ void BM_Load(benchmark::State& state)
         doc.OnOpenDocument(s.source);
     }
 }
-BENCHMARK(BM_Load)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Save(benchmark::State& state)
 {
@@ -116,19 +157,18 @@ void BM_Save(benchmark::State& state)
         doc.OnSaveDocument(s.target);
     }
 }
-BENCHMARK(BM_Save)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainFileIo(benchmark::State& state)
+void plainIo(benchmark::State& state, const QString& source, const QString& target)
 {
-    Setup& s = setup();
     for (auto _ : state) {
-        QFile in(s.source);
+        QFile in(source);
         if (!in.open(QIODevice::ReadOnly)) {
             state.SkipWithError("open failed");
             break;
         }
         const QByteArray bytes = in.readAll();
-        QFile out(s.target);
+        QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
             state.SkipWithError("write failed");
             break;
@@ -136,26 +176,47 @@ void BM_PlainFileIo(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_PlainFileIo)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFileIo(benchmark::State& state)
+{
+    plainIo(state, setup().source, setup().target);
+}
+BENCHMARK(BM_PlainFileIo)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainFileIoOnDisk(benchmark::State& state)
+{
+    plainIo(state, setup().diskSource, setup().diskTarget);
+}
+BENCHMARK(BM_PlainFileIoOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes written the way every save of the program writes: a temporary
 // file, flushed to the disk, renamed over the old one.
-void BM_PlainFileIoAtomic(benchmark::State& state)
+void atomicIo(benchmark::State& state, const QString& source, const QString& target)
 {
-    Setup& s = setup();
     for (auto _ : state) {
-        QFile in(s.source);
+        QFile in(source);
         if (!in.open(QIODevice::ReadOnly)) {
             state.SkipWithError("open failed");
             break;
         }
-        if (!text::writeBytes(s.target, in.readAll()).ok) {
+        if (!text::writeBytes(target, in.readAll()).ok) {
             state.SkipWithError("write failed");
             break;
         }
     }
 }
-BENCHMARK(BM_PlainFileIoAtomic)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFileIoAtomic(benchmark::State& state)
+{
+    atomicIo(state, setup().source, setup().target);
+}
+BENCHMARK(BM_PlainFileIoAtomic)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainFileIoAtomicOnDisk(benchmark::State& state)
+{
+    atomicIo(state, setup().diskSource, setup().diskTarget);
+}
+BENCHMARK(BM_PlainFileIoAtomicOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -163,6 +224,9 @@ int main(int argc, char** argv)
 {
     return ivra::bench::runAndReport(
         argc, argv,
-        {{"seqfile_load_save_vs_plain_io", "BM_LoadSave/1024", "BM_PlainFileIo/1024"},
-         {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024", "BM_PlainFileIoAtomic/1024"}});
+        {{"seqfile_load_save_vs_plain_io", "BM_LoadSave/1024/real_time", "BM_PlainFileIo/1024/real_time"},
+         {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time", "BM_PlainFileIoAtomic/1024/real_time"},
+         {"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/real_time", "BM_PlainFileIoOnDisk/1024/real_time"},
+         {"seqfile_on_disk_load_save_vs_plain_io_atomic_write", "BM_LoadSaveOnDisk/1024/real_time",
+          "BM_PlainFileIoAtomicOnDisk/1024/real_time"}});
 }
