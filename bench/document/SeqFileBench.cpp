@@ -225,8 +225,10 @@ int main(int argc, char** argv)
     return ivra::bench::runAndReport(
         argc, argv,
         {{"seqfile_load_save_vs_plain_io", "BM_LoadSave/1024/real_time", "BM_PlainFileIo/1024/real_time"},
-         {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time", "BM_PlainFileIoAtomic/1024/real_time"},
-         {"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/real_time", "BM_PlainFileIoOnDisk/1024/real_time"},
+         {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time",
+          "BM_PlainFileIoAtomic/1024/real_time"},
+         {"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/real_time",
+          "BM_PlainFileIoOnDisk/1024/real_time"},
          {"seqfile_on_disk_load_save_vs_plain_io_atomic_write", "BM_LoadSaveOnDisk/1024/real_time",
           "BM_PlainFileIoAtomicOnDisk/1024/real_time"}});
 }

@@ -75,20 +75,20 @@ bool CSeqFile::Load(const QString& path)
     QChar d = frame.environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
     m_path = path;
 
-    const text::ReadResult file = text::readLines(path);
+    const text::TextResult file = text::readText(path);
     if (!file.ok) {
         warn(SeqTexts::text(305));
         return false;
     }
-    StepTable table;
-    if (file.lines.isEmpty()) {
+    const QList<QStringView> lines = text::lineViews(file.text);
+    if (lines.isEmpty()) {
         Notifier::instance().information(SeqTexts::text(342));
-        m_document->cells() = table;
+        m_document->cells().clearAll();
         return true;
     }
 
     // Header: parsed into a copy of the settings, committed only when accepted.
-    const QStringList t = SeqHeader::fields(file.lines.first(), d);
+    const QStringList t = SeqHeader::fields(lines.first(), d);
     ConfigSettings s = frame;
     SeqHeader::Core core = SeqHeader::coreOf(s);
     if (const int missing = SeqHeader::readCore(t, kind, core)) {
@@ -101,23 +101,25 @@ bool CSeqFile::Load(const QString& path)
         return false;
     }
 
-    // Step lines.
+    // Step lines: they replace the document's rows. The old rows go first, so
+    // that the new ones take their memory.
+    StepTable& table = m_document->cells();
+    table.clearAll();
     const SeqStepLine form(kind, s, ctx.waveNames);
     const QChar delim = d;
     UsedSlots used{};
     std::optional<double> firstInterval;
-    const SeqStepLine::Steps steps = form.readSteps(file.lines, delim, table, used, &firstInterval);
+    const SeqStepLine::Steps steps = form.readSteps(lines, delim, table, used, &firstInterval);
     if (firstInterval) {
         s.series.SeqTime = *firstInterval;
     }
 
     if (steps.tableFollows) {
-        readWaveTable(file.lines, steps.next, steps.lineNo, delim, used);
+        readWaveTable(lines, steps.next, steps.lineNo, delim, used);
     }
 
     frame.mode = s.mode;
     frame.series = s.series;
-    m_document->cells() = std::move(table);
     m_document->UpdateCumulativeTimes(0);
     if (ctx.mismatches && !ctx.mismatches->isEmpty() && ctx.postCommand) {
         ctx.postCommand(WaveMismatchCommand);
@@ -128,7 +130,8 @@ bool CSeqFile::Load(const QString& path)
 // The waveform table after the empty line, from index from of lines (lineNo is
 // the number of the line before it), and the check of the used user slots
 // against the catalogue, which refills the frame's mismatch list.
-void CSeqFile::readWaveTable(const QStringList& lines, qsizetype from, int lineNo, QChar d, const UsedSlots& used)
+void CSeqFile::readWaveTable(const QList<QStringView>& lines, qsizetype from, int lineNo, QChar d,
+                             const UsedSlots& used)
 {
     struct TableLine {
         int number;
@@ -192,24 +195,35 @@ bool CSeqFile::Save(const QString& path)
     const QChar d = s.environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
     m_path = path;
 
-    QStringList out;
-    out << SeqHeader::line(kind, s, d);
+    // The file is made as one block of CP932 bytes, line by line.
+    QByteArray bytes;
+    bytes.reserve(256 + static_cast<qsizetype>(m_document->cells().stepCount()) * 128);
+    int lineNo = 0;
+    bool encoded = true;
+    auto put = [&](QStringView line) {
+        ++lineNo;
+        encoded = encoded && text::appendCp932(bytes, line);
+        bytes.append("\r\n", 2);
+    };
+    put(SeqHeader::line(kind, s, d));
     const SeqStepLine form(kind, s, ctx.waveNames);
     StepTable& t = m_document->cells();
     UsedSlots used{};
+    QString line;
+    line.reserve(256);
     for (int row = 0; row < t.stepCount(); ++row) {
         if (t.cell(row, C::Value).isEmpty()) {
             continue;
         }
-        QString error;
-        const QString line = form.write(t, row, d, used, static_cast<int>(out.size()) + 1, &error);
+        line.resize(0); // keeps the room
+        const QString error = form.write(t, row, d, used, lineNo + 1, line);
         if (!error.isEmpty()) {
             warn(error);
             return false;
         }
-        out << line;
+        put(line);
     }
-    out << QString();
+    put(QStringView());
     if (kind == MachineKind::Mox) {
         for (int slot = 1; slot <= WaveNames::UserSlotCount; ++slot) {
             const UserWaveCatalog::Slot& held = m_catalog.slot(slot);
@@ -220,11 +234,11 @@ bool CSeqFile::Save(const QString& path)
                 warn(held.name + QStringLiteral(" / ") + held.source + QStringLiteral(": ") + SeqTexts::text(604));
                 return false;
             }
-            out << num::sprintf("%d", slot + WaveNames::FirstUserWave - 1) + d + held.source + d + held.name;
+            put(QString(num::sprintf("%d", slot + WaveNames::FirstUserWave - 1) + d + held.source + d + held.name));
         }
     }
-    const text::WriteResult written = text::writeLines(path, out);
-    if (!written.ok) {
+    // A character without a CP932 form fails the save as a failed write does.
+    if (!encoded || !text::writeBytes(path, bytes).ok) {
         warn(SeqTexts::text(304));
         return false;
     }
@@ -253,16 +267,17 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
     entry.cells.clearAll();
     entry.totalTime = 0.0;
 
-    const text::ReadResult file = text::readLines(path);
+    const text::TextResult file = text::readText(path);
     if (!file.ok) {
         warn(SeqTexts::text(305));
         return false;
     }
-    if (file.lines.isEmpty()) {
+    const QList<QStringView> lines = text::lineViews(file.text);
+    if (lines.isEmpty()) {
         Notifier::instance().information(SeqTexts::text(342));
         return true;
     }
-    const QStringList t = SeqHeader::fields(file.lines.first(), d);
+    const QStringList t = SeqHeader::fields(lines.first(), d);
     SeqHeader::Core core{entry.Mode, entry.bCv, entry.bCc, entry.Acs, entry.SeqMode, 0, entry.Unit, entry.Unit2};
     if (const int missing = SeqHeader::readCore(t, kind, core)) {
         warn(SeqTexts::lineMessage(1, missing));
@@ -309,7 +324,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
         }
         entry.totalTime += cells.number(row, C::Interval);
     };
-    const SeqStepLine::Steps steps = form.readSteps(file.lines, d, cells, used, nullptr, afterRow);
+    const SeqStepLine::Steps steps = form.readSteps(lines, d, cells, used, nullptr, afterRow);
     if (steps.cancelled) {
         cells.clearAll();
         return false;

@@ -64,7 +64,7 @@ public:
 
 private:
     using UsedSlots = std::array<bool, 16>;
-    void readWaveTable(const QStringList& lines, qsizetype from, int lineNo, QChar d, const UsedSlots& used);
+    void readWaveTable(const QList<QStringView>& lines, qsizetype from, int lineNo, QChar d, const UsedSlots& used);
 
     enum class ChainUse { Edit, Run };
     bool loadChain(const QString& path, ChainSequence& entry, ChainUse use, const QStringList& waveNames);

@@ -210,10 +210,10 @@ QString firstNonBlank(QStringView text)
 
 QString onFlag(QStringView text)
 {
-    if (text == u"0") {
+    if (isChar(text, u'0')) {
         return QStringLiteral("0");
     }
-    if (text == u"1") {
+    if (isChar(text, u'1')) {
         return QStringLiteral("1");
     }
     return firstNonBlank(text) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
@@ -221,10 +221,10 @@ QString onFlag(QStringView text)
 
 QString outputFlag(QStringView text)
 {
-    if (text == u"0") {
+    if (isChar(text, u'0')) {
         return QStringLiteral("0");
     }
-    if (text == u"1") {
+    if (isChar(text, u'1')) {
         return QStringLiteral("1");
     }
     return firstNonBlank(text) == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
@@ -271,7 +271,7 @@ bool isCellKept(int machineKind, int column, QStringView text)
 {
     namespace C = StepColumn;
     const bool sovOrKev = machineKind == MachineKind::Sov || machineKind == MachineKind::Kev;
-    const bool flag = text == u"0" || text == u"1";
+    const bool flag = isFlag(text);
     switch (column) {
     case C::Transition:
     case C::Pause:

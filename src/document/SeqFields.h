@@ -39,6 +39,16 @@ QString intText(QStringView text);
 // True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
 bool isFiniteNumber(QStringView text);
 
+// True when the text is the one character c; a flag is "0" or "1".
+inline bool isChar(QStringView text, char16_t c)
+{
+    return text.size() == 1 && text[0] == c;
+}
+inline bool isFlag(QStringView text)
+{
+    return isChar(text, u'0') || isChar(text, u'1');
+}
+
 // "1" when the text begins with 1 (blanks skipped), else "0": trigger, pause, AC on, sweep, transition.
 QString onFlag(QStringView text);
 // "0" when the text begins with 0 (blanks skipped), else "1": the output flag.

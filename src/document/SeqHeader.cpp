@@ -105,7 +105,7 @@ QChar otherSeparator(QChar d)
     return d == u',' ? QChar(u'\t') : QChar(u',');
 }
 
-QStringList fields(const QString& header, QChar& d)
+QStringList fields(QStringView header, QChar& d)
 {
     QStringList t = num::tokens(header, QStringView(&d, 1));
     if (!t.isEmpty() && t.first().size() > 4) {

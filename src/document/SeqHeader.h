@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace ivra {
 
@@ -32,7 +33,7 @@ QChar otherSeparator(QChar d);
 // The fields of the header line split at d; when the first one is longer than
 // a mode keyword (4 characters), the file uses the other separator: d becomes
 // that one, for the whole file, and the line is split again.
-QStringList fields(const QString& header, QChar& d);
+QStringList fields(QStringView header, QChar& d);
 
 // Fields 1 to 3 of the header into core. Returns 0, or the number of the text
 // for the first missing field (306, 307, 308).

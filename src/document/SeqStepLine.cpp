@@ -9,6 +9,7 @@
 #include "shell/core/ConfigSettings.h"
 #include "shell/core/MachineKind.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ivra {
@@ -71,9 +72,9 @@ bool SeqStepLine::isKept(int column, QStringView text) const
     case C::Interval:
         return m_kind != MachineKind::Lom && SeqFields::isCanonicalFixed(text, m_intervalDecimals);
     case C::Transition:
-        return normalSpeed() ? text == u"0" || text == u"1" : text == u"0";
+        return normalSpeed() ? SeqFields::isFlag(text) : SeqFields::isChar(text, u'0');
     case C::Output:
-        return normalSpeed() ? text == u"0" || text == u"1" : text == u"1";
+        return normalSpeed() ? SeqFields::isFlag(text) : SeqFields::isChar(text, u'1');
     case C::Wave:
         return false; // the writer checks the number and marks the slot
     default:
@@ -274,18 +275,16 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
     return {};
 }
 
-QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const
+QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString& out) const
 {
-    QString out;
-    out.reserve(128);
     bool first = true;
     for (int column : m_written) {
         const QString& stored = t.cell(row, column);
         if (!stored.isEmpty() && isKept(column, stored)) {
             if (!first) {
-                out += d;
+                out.append(d);
             }
-            out += stored;
+            out.append(QStringView(stored));
             first = false;
             continue;
         }
@@ -294,27 +293,25 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
             if (m_kind == MachineKind::Mox) {
                 const int n = num::toInt(text);
                 if (!SeqFields::isMoxWaveNumber(n)) {
-                    *error = SeqTexts::lineMessage(lineNo, 604);
-                    return {};
+                    return SeqTexts::lineMessage(lineNo, 604);
                 }
                 if (const int slot = WaveNames::userSlotOf(n)) {
                     used[static_cast<size_t>(slot - 1)] = true;
                 }
             } else if (text.contains(d) || text.trimmed().isEmpty()) {
-                *error = SeqTexts::lineMessage(lineNo, 604);
-                return {};
+                return SeqTexts::lineMessage(lineNo, 604);
             }
         }
         if (!text.isSharedWith(stored)) {
             t.setCell(row, column, text);
         }
         if (!first) {
-            out += d;
+            out.append(d);
         }
-        out += text;
+        out.append(QStringView(text));
         first = false;
     }
-    return out;
+    return {};
 }
 
 QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t,
@@ -366,13 +363,14 @@ int SeqStepLine::mode() const
     return m_s.mode.Mode;
 }
 
-SeqStepLine::Steps SeqStepLine::readSteps(const QStringList& lines, QChar d, StepTable& t, UsedSlots& used,
+SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar d, StepTable& t, UsedSlots& used,
                                           std::optional<double>* firstInterval,
                                           const std::function<void(int row)>& afterRow) const
 {
     const SeqFields::StepLimit limit = SeqFields::readerStepLimit(m_kind, m_s.series.SeqMode);
     Steps steps;
     steps.lineNo = 1;
+    t.reserveRows(static_cast<int>(std::min<qsizetype>(lines.size() - 1, limit.steps)));
     qsizetype i = 1;
     for (; i < lines.size(); ++i) {
         ++steps.lineNo;

@@ -55,11 +55,12 @@ public:
     QString read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  std::optional<double>* firstInterval) const;
 
-    // The step line of a row: empty cells get the writer's defaults and every cell
-    // its column's form, both written back into the table. On a cell that cannot
-    // be written (a waveform number outside 0..18, a name holding the separator)
-    // *error gets the message made with lineNo.
-    QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString* error) const;
+    // Appends the step line of a row to line: empty cells get the writer's
+    // defaults and every cell its column's form, both written back into the
+    // table. On a cell that cannot be written (a waveform number outside 0..18, a
+    // name holding the separator) returns the message made with lineNo; else an
+    // empty text.
+    QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString& line) const;
 
     // What readSteps() found.
     struct Steps {
@@ -72,7 +73,7 @@ public:
     // Reads the step lines from index 1 of lines into rows 0 on of t, until an
     // empty line, the end, the kind's step limit or a refused line (each shown
     // with its message). afterRow runs for every row taken.
-    Steps readSteps(const QStringList& lines, QChar d, StepTable& t, UsedSlots& used,
+    Steps readSteps(const QList<QStringView>& lines, QChar d, StepTable& t, UsedSlots& used,
                     std::optional<double>* firstInterval, const std::function<void(int row)>& afterRow = {}) const;
 
     // For the tests: whether write() copies a cell of this text unchanged.

@@ -78,6 +78,11 @@ int StepTable::integer(int row, int column) const
     return num::toInt(cell(row, column));
 }
 
+void StepTable::reserveRows(int count)
+{
+    m_rows.reserve(static_cast<size_t>(std::clamp(count, 0, RowCount)));
+}
+
 void StepTable::setStepCount(int count)
 {
     m_stepCount = std::clamp(count, 0, RowCount);

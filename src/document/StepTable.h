@@ -32,6 +32,9 @@ public:
     double number(int row, int column) const; // atof of the cell
     int integer(int row, int column) const;   // atoi of the cell
 
+    // Makes room for rows 0 to count-1 ahead of writing them (no cell changes).
+    void reserveRows(int count);
+
     int stepCount() const { return m_stepCount; }
     void setStepCount(int count); // clamped to 0..1024
 

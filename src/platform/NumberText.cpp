@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace ivra::num {
 namespace {
@@ -120,8 +121,7 @@ std::string formatInteger(const Spec& s, long long value)
     bool negative = false;
     if (isSigned) {
         negative = value < 0;
-        mag = negative ? 0ULL - static_cast<unsigned long long>(value)
-                       : static_cast<unsigned long long>(value);
+        mag = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     } else {
         mag = static_cast<unsigned long long>(value);
     }
@@ -199,7 +199,7 @@ std::string formatReal(const Spec& s, double value)
         }
         break;
     }
-    default: {  // g, G
+    default: { // g, G
         const int p = precision == 0 ? 1 : precision;
         int exponent = 0;
         if (mag != 0.0) {
@@ -241,12 +241,72 @@ std::string formatReal(const Spec& s, double value)
     return pad(s, signOf(negative, s), body, true);
 }
 
-}  // namespace
+// "%.<decimals>f" of a finite value, as formatReal makes it, without the general
+// parser and its intermediate strings. Empty when the value or the decimals
+// call for the general path.
+QString fastFixed(double value, int decimals)
+{
+    if (!std::isfinite(value) || decimals < 0 || decimals > 17) {
+        return {};
+    }
+    char buf[360];
+    char* p = buf;
+    if (std::signbit(value)) {
+        *p++ = '-';
+    }
+    const std::to_chars_result r =
+        std::to_chars(p, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+QString fastInteger(long long value)
+{
+    char buf[24];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// The forms nearly every call uses: "%.<digit>f" with a real, "%d" with an integer.
+bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* out)
+{
+    if (args.size() != 1 || fmt[0] != '%') {
+        return false;
+    }
+    const auto& v = args.begin()->value();
+    if (fmt[1] == '.' && fmt[2] >= '0' && fmt[2] <= '9' && fmt[3] == 'f' && fmt[4] == 0) {
+        const double* d = std::get_if<double>(&v);
+        if (d && std::isfinite(*d)) {
+            *out = fastFixed(*d, fmt[2] - '0');
+            return true;
+        }
+        return false;
+    }
+    if (fmt[1] == 'd' && fmt[2] == 0) {
+        if (const long long* i = std::get_if<long long>(&v)) {
+            *out = fastInteger(*i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString fixed(double v, int decimals)
+{
+    if (std::isfinite(v) && decimals >= 0 && decimals <= 17) {
+        return fastFixed(v, decimals);
+    }
+    return format("%.*f", {decimals, v});
+}
 
 QString format(const char* fmt, std::initializer_list<FormatArg> args)
 {
     QString out;
     if (!fmt) {
+        return out;
+    }
+    if (tryFast(fmt, args, &out)) {
         return out;
     }
     const FormatArg* next = args.begin();
@@ -328,7 +388,7 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
         ++p;
         flushLiteral();
         if (std::strchr("diuxXofFeEgGsc", s.conv) != nullptr && next == last) {
-            continue;  // no argument left for this conversion
+            continue; // no argument left for this conversion
         }
         switch (s.conv) {
         case 'd':
@@ -406,8 +466,8 @@ long long toLongLong(QStringView text)
         }
         ++i;
     }
-    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL
-                                              : static_cast<unsigned long long>(LLONG_MAX);
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL : static_cast<unsigned long long>(LLONG_MAX);
     if (overflow || value > limit) {
         return negative ? LLONG_MIN : LLONG_MAX;
     }
@@ -433,27 +493,25 @@ qsizetype scanDouble(QStringView text, double* out)
     while (i < n && isBlank(text[i])) {
         ++i;
     }
-    std::string ascii;
     bool negative = false;
-    qsizetype start = i;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
     // Only ASCII can be part of a number; stop at the first other character.
-    qsizetype j = i;
-    while (j < n && text[j].unicode() < 128 && !isBlank(text[j])) {
-        ascii += static_cast<char>(text[j].unicode());
-        ++j;
-        if (ascii.size() > 512) {
+    char ascii[516];
+    qsizetype length = 0;
+    for (qsizetype j = i; j < n && text[j].unicode() < 128 && !isBlank(text[j]); ++j) {
+        ascii[length++] = static_cast<char>(text[j].unicode());
+        if (length > 512) {
             break;
         }
     }
     double value = 0.0;
-    const char* first = ascii.data();
-    const char* end = ascii.data() + ascii.size();
+    const char* first = ascii;
+    const char* end = ascii + length;
     std::from_chars_result r{first, std::errc::invalid_argument};
-    if (ascii.size() >= 2 && ascii[0] == '0' && (ascii[1] == 'x' || ascii[1] == 'X')) {
+    if (length >= 2 && ascii[0] == '0' && (ascii[1] == 'x' || ascii[1] == 'X')) {
         r = std::from_chars(first + 2, end, value, std::chars_format::hex);
         if (r.ec == std::errc::invalid_argument) {
             // "0x" alone reads as 0 followed by text.
@@ -466,14 +524,13 @@ qsizetype scanDouble(QStringView text, double* out)
     }
     if (r.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
-        const std::string part(first, r.ptr);
-        const bool tiny = part.find_first_of("eE") != std::string::npos &&
-                          part.find("e-") != std::string::npos;
+        const std::string_view part(first, static_cast<size_t>(r.ptr - first));
+        const bool tiny =
+            part.find_first_of("eE") != std::string_view::npos && part.find("e-") != std::string_view::npos;
         value = tiny ? 0.0 : HUGE_VAL;
         r.ec = std::errc();
     }
     if (r.ec != std::errc() || r.ptr == first) {
-        (void)start;
         *out = 0.0;
         return 0;
     }
@@ -481,7 +538,7 @@ qsizetype scanDouble(QStringView text, double* out)
     return i + (r.ptr - first);
 }
 
-}  // namespace
+} // namespace
 
 double toDouble(QStringView text)
 {
@@ -529,4 +586,4 @@ double roundThrough(double v, const char* fmt)
     return toDouble(format(fmt, {v}));
 }
 
-}  // namespace ivra::num
+} // namespace ivra::num

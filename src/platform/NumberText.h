@@ -38,14 +38,13 @@ private:
 // argument prints nothing for that conversion.
 QString format(const char* fmt, std::initializer_list<FormatArg> args);
 
-template <typename... Args>
-QString sprintf(const char* fmt, Args&&... args)
+template <typename... Args> QString sprintf(const char* fmt, Args&&... args)
 {
     return format(fmt, {FormatArg(std::forward<Args>(args))...});
 }
 
-// Shorthands for the fixed formats the program uses everywhere.
-inline QString fixed(double v, int decimals) { return format("%.*f", {decimals, v}); }
+// Shorthand for the fixed formats the program uses everywhere: format("%.*f", {decimals, v}).
+QString fixed(double v, int decimals);
 
 // atoi: leading blanks skipped, optional sign, digits up to the first other
 // character; no digits gives 0; clamped to the int range.
@@ -66,4 +65,4 @@ QStringList tokens(QStringView text, QStringView delimiters);
 // Round a value the way the program does: print it with the format and read it back.
 double roundThrough(double v, const char* fmt);
 
-}  // namespace ivra::num
+} // namespace ivra::num

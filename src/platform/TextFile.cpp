@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace ivra::text {
@@ -65,17 +66,47 @@ private:
     iconv_t m_cd;
 };
 
-}  // namespace
+} // namespace
+
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL) {
+            return false;
+        }
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 QString decode(const QByteArray& bytes, Encoding* used)
 {
-    QByteArray data = bytes;
+    QByteArrayView data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) {
-        data.remove(0, 3);
         if (used) {
             *used = Encoding::Utf8;
         }
-        return QString::fromUtf8(data);
+        return QString::fromUtf8(data.sliced(3));
+    }
+    // Plain ASCII is valid UTF-8 and reads the same either way.
+    if (isAscii(data)) {
+        if (used) {
+            *used = Encoding::Utf8;
+        }
+        return QString::fromLatin1(data);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(data);
@@ -89,54 +120,82 @@ QString decode(const QByteArray& bytes, Encoding* used)
         *used = Encoding::Cp932;
     }
     Iconv cd("UTF-16LE", "CP932");
-    const std::optional<QByteArray> wide = cd.run(data, false, QByteArray("\xFD\xFF", 2));
+    const std::optional<QByteArray> wide = cd.run(bytes, false, QByteArray("\xFD\xFF", 2));
     if (!wide) {
         return QString::fromLatin1(data);
     }
     return QString(reinterpret_cast<const QChar*>(wide->constData()), wide->size() / 2);
 }
 
-std::optional<QByteArray> encodeCp932(const QString& text)
+bool appendCp932(QByteArray& out, QStringView text)
 {
-    bool ascii = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
+    const qsizetype at = out.size();
+    const qsizetype n = text.size();
+    const char16_t* src = text.utf16();
+    out.resize(at + n);
+    char* dst = out.data() + at;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (src[i] >= 0x80) {
+            out.resize(at);
+            const QByteArray wide(reinterpret_cast<const char*>(src), n * 2);
+            Iconv cd("CP932", "UTF-16LE");
+            const std::optional<QByteArray> encoded = cd.run(wide, true, {});
+            if (!encoded) {
+                return false;
+            }
+            out.append(*encoded);
+            return true;
         }
+        dst[i] = static_cast<char>(src[i]);
     }
-    if (ascii) {
-        return text.toLatin1();
-    }
-    const QByteArray wide(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    Iconv cd("CP932", "UTF-16LE");
-    return cd.run(wide, true, {});
+    return true;
 }
 
-QStringList splitLines(const QString& text)
+std::optional<QByteArray> encodeCp932(const QString& text)
 {
-    QStringList lines;
+    QByteArray out;
+    out.reserve(text.size());
+    if (!appendCp932(out, text)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+QList<QStringView> lineViews(QStringView text)
+{
+    QList<QStringView> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
+    const char16_t* c = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\n' || c == u'\r') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+        if (c[i] == u'\n' || c[i] == u'\r') {
+            lines.append(text.sliced(start, i - start));
+            if (c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n') {
                 ++i;
             }
             start = i + 1;
         }
     }
     if (start < n) {
-        lines.append(text.mid(start));
+        lines.append(text.sliced(start));
     }
     return lines;
 }
 
-ReadResult readLines(const QString& path)
+QStringList splitLines(const QString& text)
 {
-    ReadResult result;
+    const QList<QStringView> views = lineViews(text);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (QStringView line : views) {
+        lines.append(line.toString());
+    }
+    return lines;
+}
+
+TextResult readText(const QString& path)
+{
+    TextResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
@@ -147,8 +206,21 @@ ReadResult readLines(const QString& path)
         result.error = file.errorString();
         return result;
     }
-    result.lines = splitLines(decode(bytes, &result.encoding));
+    result.text = decode(bytes, &result.encoding);
     result.ok = true;
+    return result;
+}
+
+ReadResult readLines(const QString& path)
+{
+    TextResult file = readText(path);
+    ReadResult result;
+    result.ok = file.ok;
+    result.error = std::move(file.error);
+    result.encoding = file.encoding;
+    if (file.ok) {
+        result.lines = splitLines(file.text);
+    }
     return result;
 }
 
@@ -175,16 +247,19 @@ WriteResult writeBytes(const QString& path, const QByteArray& bytes)
 
 WriteResult writeLines(const QString& path, const QStringList& lines)
 {
-    QString text;
+    qsizetype size = 0;
     for (const QString& line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
+        size += line.size() + 2;
     }
-    const std::optional<QByteArray> bytes = encodeCp932(text);
-    if (!bytes) {
-        return {false, QStringLiteral("A character cannot be written in Shift-JIS.")};
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString& line : lines) {
+        if (!appendCp932(bytes, line)) {
+            return {false, QStringLiteral("A character cannot be written in Shift-JIS.")};
+        }
+        bytes.append("\r\n", 2);
     }
-    return writeBytes(path, *bytes);
+    return writeBytes(path, bytes);
 }
 
-}  // namespace ivra::text
+} // namespace ivra::text
