@@ -277,39 +277,46 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
 
 QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString& out) const
 {
-    bool first = true;
+    // Every cell is brought into its form first; the line is then copied in one go.
+    QVarLengthArray<QStringView, 24> cells;
+    qsizetype length = 0;
     for (int column : m_written) {
-        const QString& stored = t.cell(row, column);
-        if (!stored.isEmpty() && isKept(column, stored)) {
-            if (!first) {
-                out.append(d);
-            }
-            out.append(QStringView(stored));
-            first = false;
-            continue;
-        }
-        QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
-        if (column == C::Wave) {
-            if (m_kind == MachineKind::Mox) {
-                const int n = num::toInt(text);
-                if (!SeqFields::isMoxWaveNumber(n)) {
+        const QString* stored = &t.cell(row, column);
+        if (stored->isEmpty() || !isKept(column, *stored)) {
+            QString text = normalize(column, stored->isEmpty() ? writerDefault(column, t, row) : *stored);
+            if (column == C::Wave) {
+                if (m_kind == MachineKind::Mox) {
+                    const int n = num::toInt(text);
+                    if (!SeqFields::isMoxWaveNumber(n)) {
+                        return SeqTexts::lineMessage(lineNo, 604);
+                    }
+                    if (const int slot = WaveNames::userSlotOf(n)) {
+                        used[static_cast<size_t>(slot - 1)] = true;
+                    }
+                } else if (text.contains(d) || text.trimmed().isEmpty()) {
                     return SeqTexts::lineMessage(lineNo, 604);
                 }
-                if (const int slot = WaveNames::userSlotOf(n)) {
-                    used[static_cast<size_t>(slot - 1)] = true;
-                }
-            } else if (text.contains(d) || text.trimmed().isEmpty()) {
-                return SeqTexts::lineMessage(lineNo, 604);
+            }
+            if (!text.isSharedWith(*stored)) {
+                t.setCell(row, column, std::move(text));
+                stored = &t.cell(row, column);
             }
         }
-        if (!text.isSharedWith(stored)) {
-            t.setCell(row, column, text);
+        cells.append(*stored);
+        length += stored->size();
+    }
+    if (cells.isEmpty()) {
+        return {};
+    }
+    const qsizetype at = out.size();
+    out.resize(at + length + cells.size() - 1);
+    QChar* p = out.data() + at;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            *p++ = d;
         }
-        if (!first) {
-            out.append(d);
-        }
-        out.append(QStringView(text));
-        first = false;
+        std::copy(cells[i].begin(), cells[i].end(), p);
+        p += cells[i].size();
     }
     return {};
 }

@@ -6,23 +6,13 @@
 
 namespace ivra {
 
-namespace {
-const QString& emptyText()
+const QString& StepTable::emptyText()
 {
     static const QString empty;
     return empty;
 }
-} // namespace
 
 StepTable::StepTable() = default;
-
-const QString& StepTable::cell(int row, int column) const
-{
-    if (!isValid(row, column) || static_cast<size_t>(row) >= m_rows.size()) {
-        return emptyText();
-    }
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
 
 void StepTable::setCell(int row, int column, const QString& text)
 {

@@ -21,7 +21,13 @@ public:
     StepTable();
 
     // Out-of-range rows or columns read as an empty text and are not written.
-    const QString& cell(int row, int column) const;
+    const QString& cell(int row, int column) const
+    {
+        if (!isValid(row, column) || static_cast<size_t>(row) >= m_rows.size()) {
+            return emptyText();
+        }
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    }
     void setCell(int row, int column, const QString& text);
     void setCell(int row, int column, QString&& text);
     static bool isValid(int row, int column)
@@ -47,6 +53,8 @@ public:
     bool operator==(const StepTable& other) const;
 
 private:
+    static const QString& emptyText();
+
     using Row = std::array<QString, ColumnCount>;
     // Rows up to the last one ever written; the rows after them are empty.
     std::vector<Row> m_rows;

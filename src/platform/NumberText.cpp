@@ -121,7 +121,8 @@ std::string formatInteger(const Spec& s, long long value)
     bool negative = false;
     if (isSigned) {
         negative = value < 0;
-        mag = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+        mag = negative ? 0ULL - static_cast<unsigned long long>(value)
+                       : static_cast<unsigned long long>(value);
     } else {
         mag = static_cast<unsigned long long>(value);
     }
@@ -199,7 +200,7 @@ std::string formatReal(const Spec& s, double value)
         }
         break;
     }
-    default: { // g, G
+    default: {  // g, G
         const int p = precision == 0 ? 1 : precision;
         int exponent = 0;
         if (mag != 0.0) {
@@ -249,13 +250,33 @@ QString fastFixed(double value, int decimals)
     if (!std::isfinite(value) || decimals < 0 || decimals > 17) {
         return {};
     }
+    static constexpr double powersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
     char buf[360];
     char* p = buf;
     if (std::signbit(value)) {
         *p++ = '-';
     }
-    const std::to_chars_result r =
-        std::to_chars(p, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
+    const double mag = std::fabs(value);
+    // While a unit in the last place of the value is below 10^-decimals, the
+    // shortest text that reads back as the value is also the exact value rounded
+    // to the decimals, when it has no more of them: printf's result, padded with
+    // zeros. The shortest form is much cheaper to make than the exact rounding.
+    if (mag * powersOfTen[decimals] < 4.0e15) {
+        // A tiny value's shortest form may not fit; it has too many decimals anyway.
+        const std::to_chars_result shortest = std::to_chars(p, buf + 64, mag, std::chars_format::fixed);
+        char* end = shortest.ptr;
+        const char* point = std::find(p, end, '.');
+        const qsizetype have = point == end ? 0 : end - point - 1;
+        if (shortest.ec == std::errc() && have <= decimals) {
+            if (point == end && decimals > 0) {
+                *end++ = '.';
+            }
+            end = std::fill_n(end, decimals - have, '0');
+            return QString::fromLatin1(buf, end - buf);
+        }
+    }
+    const std::to_chars_result r = std::to_chars(p, buf + sizeof buf, mag, std::chars_format::fixed, decimals);
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
@@ -290,7 +311,7 @@ bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* ou
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString fixed(double v, int decimals)
 {
@@ -388,7 +409,7 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
         ++p;
         flushLiteral();
         if (std::strchr("diuxXofFeEgGsc", s.conv) != nullptr && next == last) {
-            continue; // no argument left for this conversion
+            continue;  // no argument left for this conversion
         }
         switch (s.conv) {
         case 'd':
@@ -466,8 +487,8 @@ long long toLongLong(QStringView text)
         }
         ++i;
     }
-    const unsigned long long limit =
-        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL : static_cast<unsigned long long>(LLONG_MAX);
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL
+                                              : static_cast<unsigned long long>(LLONG_MAX);
     if (overflow || value > limit) {
         return negative ? LLONG_MIN : LLONG_MAX;
     }
@@ -538,7 +559,7 @@ qsizetype scanDouble(QStringView text, double* out)
     return i + (r.ptr - first);
 }
 
-} // namespace
+}  // namespace
 
 double toDouble(QStringView text)
 {
@@ -586,4 +607,4 @@ double roundThrough(double v, const char* fmt)
     return toDouble(format(fmt, {v}));
 }
 
-} // namespace ivra::num
+}  // namespace ivra::num

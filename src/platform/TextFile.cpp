@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -66,7 +67,7 @@ private:
     iconv_t m_cd;
 };
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -90,7 +91,7 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString decode(const QByteArray& bytes, Encoding* used)
 {
@@ -167,6 +168,7 @@ QList<QStringView> lineViews(QStringView text)
     qsizetype start = 0;
     const qsizetype n = text.size();
     const char16_t* c = text.utf16();
+    lines.reserve(std::count(c, c + n, u'\n') + 1);
     for (qsizetype i = 0; i < n; ++i) {
         if (c[i] == u'\n' || c[i] == u'\r') {
             lines.append(text.sliced(start, i - start));
@@ -262,4 +264,4 @@ WriteResult writeLines(const QString& path, const QStringList& lines)
     return writeBytes(path, bytes);
 }
 
-} // namespace ivra::text
+}  // namespace ivra::text

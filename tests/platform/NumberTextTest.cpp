@@ -6,6 +6,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
 
 using namespace ivra;
 
@@ -69,6 +72,60 @@ TEST(NumberTextFormat, IgnoresTheCLocale)
     EXPECT_EQ(num::fixed(1.5, 4), "1.5000");
     EXPECT_DOUBLE_EQ(num::toDouble(u"1.5"), 1.5);
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// The fixed forms take a shortcut for finite values; it must agree with the C
+// library digit for digit: halves, values just beside them, negative zero,
+// tiny and huge values, and a spread of pseudo-random ones at every precision.
+TEST(NumberText, FixedFormsAgreeWithCPrintf)
+{
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.125,
+                                  0.375,
+                                  -0.0625,
+                                  0.05,
+                                  0.15,
+                                  0.25,
+                                  1e-7,
+                                  -1e-7,
+                                  0.1,
+                                  0.3,
+                                  1.0 / 3.0,
+                                  999.95,
+                                  123456.789,
+                                  1e15,
+                                  4.5035e15,
+                                  9.9e15,
+                                  1e17,
+                                  -2.5e16,
+                                  1e22,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0.30000000000000004};
+    std::mt19937_64 random(12345);
+    for (int i = 0; i < 3000; ++i) {
+        const double mantissa = std::ldexp(static_cast<double>(random() >> 11), -53);
+        const int exponent = static_cast<int>(random() % 60) - 30;
+        values.push_back((i % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent));
+        // Decimal values as a table holds them: a few digits, printed back.
+        values.push_back(static_cast<double>(random() % 2000000) / 1000.0 - 1000.0);
+    }
+    const char* const formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.9f"};
+    char expected[512];
+    for (double v : values) {
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(num::fixed(v, decimals).toStdString(), expected) << v << " " << decimals;
+        }
+        for (const char* fmt : formats) {
+            std::snprintf(expected, sizeof expected, fmt, v);
+            ASSERT_EQ(num::format(fmt, {v}).toStdString(), expected) << fmt << " " << v;
+        }
+    }
 }
 
 struct ParseCase {

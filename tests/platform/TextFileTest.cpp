@@ -79,6 +79,33 @@ TEST(TextFile, SplitLines)
     EXPECT_EQ(text::splitLines(QStringLiteral("a\r\nb\rc\n")), QStringList({"a", "b", "c"}));
     EXPECT_EQ(text::splitLines(QString()), QStringList());
     EXPECT_EQ(text::splitLines(QStringLiteral("\n\n")), QStringList({"", ""}));
+    const QString mixed = QStringLiteral("x\r\r\ny\n\rz");
+    QStringList viewed;
+    for (QStringView line : text::lineViews(mixed)) {
+        viewed << line.toString();
+    }
+    EXPECT_EQ(viewed, QStringList({"x", "", "y", "", "z"}));
+    EXPECT_EQ(text::splitLines(mixed), viewed);
+}
+
+TEST(TextFile, AppendsAsciiAndShiftJisPiecesAndRefusesOthersWithoutChange)
+{
+    QByteArray out("head,");
+    EXPECT_TRUE(text::appendCp932(out, u"1.000,"));
+    EXPECT_TRUE(text::appendCp932(out, u"ステップ"));
+    EXPECT_TRUE(text::appendCp932(out, QStringView(u"\0a", 2)));
+    EXPECT_EQ(out, QByteArray("head,1.000,\x83\x58\x83\x65\x83\x62\x83\x76\0a", 21));
+    EXPECT_FALSE(text::appendCp932(out, QStringLiteral("ok \U0001F600")));
+    EXPECT_EQ(out.size(), 21);
+}
+
+TEST(TextFile, DecodesPlainAsciiAsUtf8AndShiftJisAsShiftJis)
+{
+    text::Encoding used = text::Encoding::Cp932;
+    EXPECT_EQ(text::decode(QByteArray("CV,B,s\r\n1.000\t2"), &used), QStringLiteral("CV,B,s\r\n1.000\t2"));
+    EXPECT_EQ(used, text::Encoding::Utf8);
+    EXPECT_EQ(text::decode(QByteArray("1,\x83\x58\x83\x65"), &used), QStringLiteral("1,ステ"));
+    EXPECT_EQ(used, text::Encoding::Cp932);
 }
 
 } // namespace
