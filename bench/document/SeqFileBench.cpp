@@ -12,6 +12,7 @@
 // temporary folder.
 
 #include "document/CMainDoc.h"
+#include "document/SeqStepLine.h"
 #include "document/StepColumn.h"
 #include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
@@ -57,6 +58,7 @@ struct Setup {
         Notifier::setInstance(&notifier);
         settings = ConfigSettings::defaults(MachineKind::Mox, dir.path() + QStringLiteral("/"));
         settings.mode.bAc = 1;
+        separator = settings.environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
         context.settings = &settings;
         context.mismatches = &mismatches;
         context.userWaveFolder = dir.filePath(QStringLiteral("mox"));
@@ -106,6 +108,7 @@ struct Setup {
     QString target;
     QString diskSource;
     QString diskTarget;
+    QChar separator;
 };
 
 Setup& setup()
@@ -189,6 +192,38 @@ void BM_PlainFileIoOnDisk(benchmark::State& state)
 }
 BENCHMARK(BM_PlainFileIoOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of any reader that keeps one text per cell, as the document does:
+// the plain read and write above plus making the cells' texts from the file's
+// fields (and releasing the previous ones), without any check or formatting.
+void BM_CellTextsOnly(benchmark::State& state)
+{
+    Setup& s = setup();
+    StepTable table;
+    for (auto _ : state) {
+        QFile in(s.source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const QByteArray bytes = in.readAll();
+        const QString text = text::decode(bytes);
+        const QList<QStringView> lines = text::lineViews(text);
+        table.clearAll();
+        for (qsizetype i = 1; i < lines.size() && i <= StepTable::RowCount; ++i) {
+            const SeqStepLine::Fields fields = SeqStepLine::fieldsOf(lines.at(i), s.separator);
+            for (qsizetype f = 0; f < fields.size() && f < StepTable::ColumnCount; ++f) {
+                table.setCell(static_cast<int>(i - 1), static_cast<int>(f), fields[f].toString());
+            }
+        }
+        QFile out(s.target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CellTextsOnly)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same bytes written the way every save of the program writes: a temporary
 // file, flushed to the disk, renamed over the old one.
 void atomicIo(benchmark::State& state, const QString& source, const QString& target)
@@ -227,6 +262,7 @@ int main(int argc, char** argv)
         {{"seqfile_load_save_vs_plain_io", "BM_LoadSave/1024/real_time", "BM_PlainFileIo/1024/real_time"},
          {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time",
           "BM_PlainFileIoAtomic/1024/real_time"},
+         {"seqfile_cell_texts_floor_vs_plain_io", "BM_CellTextsOnly/1024/real_time", "BM_PlainFileIo/1024/real_time"},
          {"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/real_time",
           "BM_PlainFileIoOnDisk/1024/real_time"},
          {"seqfile_on_disk_load_save_vs_plain_io_atomic_write", "BM_LoadSaveOnDisk/1024/real_time",

@@ -5,7 +5,9 @@
 #include "shell/core/ConfigSettings.h"
 #include "shell/core/MachineKind.h"
 
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace ivra::SeqFields {
 
@@ -126,9 +128,33 @@ template <typename Text> QString fixedTextOf(const Text& text, int decimals)
     return num::fixed(num::toDouble(text), decimals);
 }
 
+// Small non-negative numbers (waveform, phase, program) share one text each
+// instead of a copy per cell.
+constexpr int SharedIntCount = 1000;
+
+const QString& sharedIntText(int value)
+{
+    static const std::array<QString, SharedIntCount> texts = [] {
+        std::array<QString, SharedIntCount> t;
+        for (int i = 0; i < SharedIntCount; ++i) {
+            t[static_cast<size_t>(i)] = num::sprintf("%d", i);
+        }
+        return t;
+    }();
+    return texts[static_cast<size_t>(value)];
+}
+
 template <typename Text> QString intTextOf(const Text& text)
 {
-    return isCanonicalInt(text) ? keep(text) : num::sprintf("%d", num::toInt(text));
+    if (!isCanonicalInt(text)) {
+        return num::sprintf("%d", num::toInt(text));
+    }
+    if constexpr (std::is_same_v<Text, QStringView>) {
+        if (text.size() <= 3 && text[0] != u'-') {
+            return sharedIntText(num::toInt(text));
+        }
+    }
+    return keep(text); // a QString is shared as it is
 }
 
 } // namespace

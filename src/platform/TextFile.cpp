@@ -4,7 +4,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -164,22 +163,31 @@ std::optional<QByteArray> encodeCp932(const QString& text)
 
 QList<QStringView> lineViews(QStringView text)
 {
+    // Searched for LF first, then for CRs inside each LF-ended piece: both
+    // searches run over whole blocks at a time.
     QList<QStringView> lines;
-    qsizetype start = 0;
     const qsizetype n = text.size();
-    const char16_t* c = text.utf16();
-    lines.reserve(std::count(c, c + n, u'\n') + 1);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (c[i] == u'\n' || c[i] == u'\r') {
-            lines.append(text.sliced(start, i - start));
-            if (c[i] == u'\r' && i + 1 < n && c[i + 1] == u'\n') {
-                ++i;
-            }
-            start = i + 1;
+    lines.reserve(n / 64 + 1);
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const bool lf = end >= 0;
+        if (!lf) {
+            end = n;
         }
-    }
-    if (start < n) {
-        lines.append(text.sliced(start));
+        bool crLf = false;
+        for (qsizetype cr; (cr = text.sliced(start, end - start).indexOf(u'\r')) >= 0;) {
+            lines.append(text.sliced(start, cr));
+            start += cr + 1;
+            if (start == end && lf) {
+                crLf = true; // CR LF ends one line
+                break;
+            }
+        }
+        if (!crLf && (lf || start < end)) {
+            lines.append(text.sliced(start, end - start));
+        }
+        start = end + 1;
     }
     return lines;
 }

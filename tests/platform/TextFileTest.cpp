@@ -86,6 +86,9 @@ TEST(TextFile, SplitLines)
     }
     EXPECT_EQ(viewed, QStringList({"x", "", "y", "", "z"}));
     EXPECT_EQ(text::splitLines(mixed), viewed);
+    EXPECT_EQ(text::splitLines(QStringLiteral("\r")), QStringList({""}));
+    EXPECT_EQ(text::splitLines(QStringLiteral("a\rb\r")), QStringList({"a", "b"}));
+    EXPECT_EQ(text::splitLines(QStringLiteral("a\n\r\n")), QStringList({"a", ""}));
 }
 
 TEST(TextFile, AppendsAsciiAndShiftJisPiecesAndRefusesOthersWithoutChange)
