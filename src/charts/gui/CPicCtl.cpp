@@ -2,10 +2,9 @@
 
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
+#include "charts/gui/ChartWidget.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace ivra {
 
@@ -13,8 +12,7 @@ CPicCtl::CPicCtl(QWidget* parent) : CPicCtl(Variant::Sequence, parent) {}
 
 CPicCtl::CPicCtl(Variant variant, QWidget* parent) : QWidget(parent), SeqGraph(variant)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    chartwidget::prepare(*this);
     m_runTimer.setInterval(1000);
     connect(&m_runTimer, &QTimer::timeout, this, [this]() { OnTimer(); });
 }
@@ -23,7 +21,7 @@ CPicCtl::~CPicCtl() = default;
 
 WinRect CPicCtl::ClientRect() const
 {
-    return WinRect{0, 0, width(), height()};
+    return chartwidget::clientRect(*this);
 }
 
 void CPicCtl::SetupChart()
@@ -33,17 +31,12 @@ void CPicCtl::SetupChart()
 
 void CPicCtl::invalidateHost()
 {
-    if (parentWidget() != nullptr) {
-        parentWidget()->update();
-    }
-    update();
+    chartwidget::updateWithParent(*this);
 }
 
 void CPicCtl::paintEvent(QPaintEvent* /*event*/)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    Paint(painter, ClientRect(), palette().window().color());
+    chartwidget::paint(*this, *this);
 }
 
 void CPicCtl::mouseMoveEvent(QMouseEvent* event)
@@ -88,16 +81,12 @@ std::unique_ptr<ChartMenu> CPicCtl::BuildContextMenu() const
 
 void CPicCtl::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int command = BuildContextMenu()->exec(event->globalPos());
-    if (command != 0) {
-        OnCommand(command);
-    }
+    chartwidget::runContextMenu(*this, *event);
 }
 
 void CPicCtl::PickColor(QColor& color)
 {
-    if (const std::optional<QColor> chosen = ChartDialogs::instance().chooseColor(this, color)) {
-        color = *chosen;
+    if (chartwidget::pickColor(this, color)) {
         update();
     }
 }

@@ -2,34 +2,27 @@
 
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
+#include "charts/gui/ChartWidget.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace ivra {
 
 CPicCtl2::CPicCtl2(QWidget* parent) : QWidget(parent)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    chartwidget::prepare(*this);
 }
 
 CPicCtl2::~CPicCtl2() = default;
 
 void CPicCtl2::invalidateHost()
 {
-    if (parentWidget() != nullptr) {
-        parentWidget()->update();
-    }
-    update();
+    chartwidget::updateWithParent(*this);
 }
 
 void CPicCtl2::paintEvent(QPaintEvent* /*event*/)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    Paint(painter, ClientRect(), palette().window().color());
+    chartwidget::paint(*this, *this);
 }
 
 void CPicCtl2::mouseMoveEvent(QMouseEvent* event)
@@ -95,10 +88,7 @@ std::unique_ptr<ChartMenu> CPicCtl2::BuildContextMenu() const
 
 void CPicCtl2::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int command = BuildContextMenu()->exec(event->globalPos());
-    if (command != 0) {
-        OnCommand(command);
-    }
+    chartwidget::runContextMenu(*this, *event);
 }
 
 void CPicCtl2::OnCommand(int command)

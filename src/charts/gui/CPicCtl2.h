@@ -6,6 +6,8 @@
 
 #include "charts/ConvGraph.h"
 
+#include "charts/gui/ChartWidget.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +22,7 @@ public:
     explicit CPicCtl2(QWidget* parent = nullptr);
     ~CPicCtl2() override;
 
-    WinRect ClientRect() const { return WinRect{0, 0, width(), height()}; }
+    WinRect ClientRect() const { return chartwidget::clientRect(*this); }
     using ConvGraph::SetupChart;
     void SetupChart() { ConvGraph::SetupChart(ClientRect()); }
 

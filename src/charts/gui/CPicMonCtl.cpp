@@ -2,17 +2,15 @@
 
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
+#include "charts/gui/ChartWidget.h"
 
-#include <QContextMenuEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace ivra {
 
 CPicMonCtl::CPicMonCtl(QWidget* parent) : QWidget(parent)
 {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    chartwidget::prepare(*this);
 }
 
 CPicMonCtl::~CPicMonCtl() = default;
@@ -29,9 +27,7 @@ void CPicMonCtl::repaintHost()
 
 void CPicMonCtl::paintEvent(QPaintEvent* /*event*/)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    Paint(painter, ClientRect(), palette().window().color());
+    chartwidget::paint(*this, *this);
 }
 
 void CPicMonCtl::mouseMoveEvent(QMouseEvent* event)
@@ -72,10 +68,7 @@ std::unique_ptr<ChartMenu> CPicMonCtl::BuildContextMenu() const
 
 void CPicMonCtl::contextMenuEvent(QContextMenuEvent* event)
 {
-    const int command = BuildContextMenu()->exec(event->globalPos());
-    if (command != 0) {
-        OnCommand(command);
-    }
+    chartwidget::runContextMenu(*this, *event);
 }
 
 void CPicMonCtl::OnScale()
@@ -140,13 +133,7 @@ void CPicMonCtl::OnMaxCount()
 
 void CPicMonCtl::OnCommand(int command)
 {
-    auto pickColor = [this](QColor& color) {
-        if (const std::optional<QColor> chosen = ChartDialogs::instance().chooseColor(this, color)) {
-            color = *chosen;
-            return true;
-        }
-        return false;
-    };
+    auto pickColor = [this](QColor& color) { return chartwidget::pickColor(this, color); };
     auto pickTraceColor = [this, &pickColor](int trace) {
         if (pickColor(settings.colorLine[trace])) {
             if (m_host != nullptr) {

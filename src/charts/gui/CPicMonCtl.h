@@ -9,6 +9,8 @@
 #include "charts/ChartHosts.h"
 #include "charts/MonGraph.h"
 
+#include "charts/gui/ChartWidget.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -24,7 +26,7 @@ public:
     ~CPicMonCtl() override;
 
     void setHost(MonitorGraphHost* host) { m_host = host; }
-    WinRect ClientRect() const { return WinRect{0, 0, width(), height()}; }
+    WinRect ClientRect() const { return chartwidget::clientRect(*this); }
 
     using MonGraph::LoadSettings;
     // With the control's own client rectangle (the run dialog passes an empty one).
