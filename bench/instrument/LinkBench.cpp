@@ -10,9 +10,9 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "support/Figures.h"
+#include "support/LinkSupport.h"
 
 #include <QCoreApplication>
-#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -22,17 +22,6 @@
 namespace {
 
 using namespace ivra;
-
-class CountingNotifier final : public Notifier {
-public:
-    MessageAnswer show(const QString& text, MessageIcon, MessageButtons, MessageAnswer answer) override
-    {
-        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
-        ++count;
-        return answer;
-    }
-    int count = 0;
-};
 
 std::unique_ptr<sim::Simulator> g_sim;
 
@@ -69,23 +58,7 @@ void BM_SendCommandVxi11(benchmark::State& state)
 
 void BM_BareRequestReply(benchmark::State& state)
 {
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), g_sim->tcpPort());
-    if (!socket.waitForConnected(3000)) {
-        state.SkipWithError("no connection");
-        return;
-    }
-    for (auto _ : state) {
-        socket.write("*IDN?\n");
-        QByteArray reply;
-        while (!reply.endsWith('\n')) {
-            if (!socket.bytesAvailable() && !socket.waitForReadyRead(3000)) {
-                state.SkipWithError("no reply");
-                return;
-            }
-            reply += socket.readAll();
-        }
-    }
+    ivra::bench::bareRoundTrips(state, g_sim->tcpPort(), "*IDN?\n", 1);
 }
 
 } // namespace
@@ -93,7 +66,7 @@ void BM_BareRequestReply(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    CountingNotifier notifier;
+    ivra::bench::CountingNotifier notifier;
     Notifier::setInstance(&notifier);
     visa::Library::setSystemCandidates({}); // the program's own VISA layer
     sim::SimulatorOptions options;

@@ -9,9 +9,9 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "support/Figures.h"
+#include "support/LinkSupport.h"
 
 #include <QCoreApplication>
-#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -20,18 +20,6 @@
 namespace {
 
 using namespace ivra;
-
-// Collects messages: a benchmark run that shows one has failed.
-class CountingNotifier final : public Notifier {
-public:
-    MessageAnswer show(const QString& text, MessageIcon, MessageButtons, MessageAnswer answer) override
-    {
-        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
-        ++count;
-        return answer;
-    }
-    int count = 0;
-};
 
 // Every step AC with swept amplitude and frequency; every third a ramp,
 // every nineteenth a square wave.
@@ -93,7 +81,7 @@ struct Bench {
         simulator->start();
         visa.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", int(simulator->tcpPort())));
     }
-    CountingNotifier notifier;
+    ivra::bench::CountingNotifier notifier;
     std::unique_ptr<sim::Simulator> simulator;
     CVisaUsb visa;
     TransportMoxLink link{visa};
@@ -139,27 +127,7 @@ qint64 serialBytes(const sim::Transcript& transcript)
 
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    Bench& b = *g_bench;
-    const int count = int(state.range(0));
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), b.simulator->tcpPort());
-    if (!socket.waitForConnected(3000)) {
-        state.SkipWithError("no connection");
-        return;
-    }
-    for (auto _ : state) {
-        for (int i = 0; i < count; ++i) {
-            socket.write("SYST:ERR?\n");
-            QByteArray reply;
-            while (!reply.endsWith('\n')) {
-                if (!socket.bytesAvailable() && !socket.waitForReadyRead(3000)) {
-                    state.SkipWithError("no reply");
-                    return;
-                }
-                reply += socket.readAll();
-            }
-        }
-    }
+    ivra::bench::bareRoundTrips(state, g_bench->simulator->tcpPort(), "SYST:ERR?\n", int(state.range(0)));
 }
 
 } // namespace
