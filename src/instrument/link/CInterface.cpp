@@ -47,58 +47,42 @@ void CInterface::setSettings(const Settings& settings)
 
 void CInterface::setLinkKind(int kind)
 {
-    Settings s = m_settings;
-    s.linkKind = kind;
-    setSettings(s);
+    setField(&Settings::linkKind, kind);
 }
 
 void CInterface::setAddress(int address)
 {
-    Settings s = m_settings;
-    s.address = address;
-    setSettings(s);
+    setField(&Settings::address, address);
 }
 
 void CInterface::setMachineKind(int kind)
 {
-    Settings s = m_settings;
-    s.machineKind = kind;
-    setSettings(s);
+    setField(&Settings::machineKind, kind);
 }
 
 void CInterface::setBaudFlag(int flag)
 {
-    Settings s = m_settings;
-    s.baudFlag = flag;
-    setSettings(s);
+    setField(&Settings::baudFlag, flag);
 }
 
 void CInterface::setFindUsb(const QString& text)
 {
-    Settings s = m_settings;
-    s.findUsb = text;
-    setSettings(s);
+    setField(&Settings::findUsb, text);
 }
 
 void CInterface::setFindLan(const QString& text)
 {
-    Settings s = m_settings;
-    s.findLan = text;
-    setSettings(s);
+    setField(&Settings::findLan, text);
 }
 
 void CInterface::setGpibId(const QString& text)
 {
-    Settings s = m_settings;
-    s.gpibId = text;
-    setSettings(s);
+    setField(&Settings::gpibId, text);
 }
 
 void CInterface::setSpareSerial(const QString& text)
 {
-    Settings s = m_settings;
-    s.spareSerial = text;
-    setSettings(s);
+    setField(&Settings::spareSerial, text);
 }
 
 void CInterface::setProfile(const Profile* profile)

@@ -106,6 +106,14 @@ private:
     int sendPostOpen(bool alternate);
     void showOpenFailure(bool alternate);
     void prepareTransports(bool alternate);
+    // Changes one field through setSettings (which counts real changes only).
+    template <class T>
+    void setField(T Settings::*field, const T& value)
+    {
+        Settings s = m_settings;
+        s.*field = value;
+        setSettings(s);
+    }
 
     Settings m_settings;
     std::uint64_t m_generation = 0;
