@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 
+#include <limits>
+
 namespace ivra::sim {
 namespace {
 
@@ -224,16 +226,28 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
         *error = QStringLiteral("invalid value for --%1: %2").arg(opt.names().last(), value);
         return false;
     };
-    if (p.isSet(tcp)) {
-        int port = 0;
-        if (!intValue(p.value(tcp), 0, 65535, &port)) {
-            return bad(tcp, p.value(tcp));
+    // An optional whole number in [lo, hi].
+    auto intOption = [&](const QCommandLineOption& opt, int lo, int hi, int* field) {
+        return !p.isSet(opt) || intValue(p.value(opt), lo, hi, field) || bad(opt, p.value(opt));
+    };
+    // An optional number above 0 and at most `max`.
+    auto positiveOption = [&](const QCommandLineOption& opt, double max, double* field) {
+        if (!p.isSet(opt)) {
+            return true;
         }
-        o.tcpPort = port;
+        const QString v = p.value(opt);
+        if (!num::isNumber(v) || num::toDouble(v) <= 0 || num::toDouble(v) > max) {
+            return bad(opt, v);
+        }
+        *field = num::toDouble(v);
+        return true;
+    };
+    if (!intOption(tcp, 0, 65535, &o.tcpPort)) {
+        return false;
     }
     o.vxi11 = p.isSet(vxi11);
-    if (p.isSet(vxi11Port) && !intValue(p.value(vxi11Port), 0, 65535, &o.vxi11Port)) {
-        return bad(vxi11Port, p.value(vxi11Port));
+    if (!intOption(vxi11Port, 0, 65535, &o.vxi11Port)) {
+        return false;
     }
     if (p.isSet(portmapper)) {
         if (p.value(portmapper) == QLatin1String("none")) {
@@ -271,22 +285,9 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
             return false;
         }
     }
-    if (p.isSet(speed)) {
-        const QString v = p.value(speed);
-        if (!num::isNumber(v) || num::toDouble(v) <= 0 || num::toDouble(v) > 1e6) {
-            return bad(speed, v);
-        }
-        o.speed = num::toDouble(v);
-    }
-    if (p.isSet(memory) && !intValue(p.value(memory), 1, 1000000, &o.memorySteps)) {
-        return bad(memory, p.value(memory));
-    }
-    if (p.isSet(load)) {
-        const QString v = p.value(load);
-        if (!num::isNumber(v) || num::toDouble(v) <= 0) {
-            return bad(load, v);
-        }
-        o.loadOhm = num::toDouble(v);
+    if (!positiveOption(speed, 1e6, &o.speed) || !intOption(memory, 1, 1000000, &o.memorySteps) ||
+        !positiveOption(load, std::numeric_limits<double>::infinity(), &o.loadOhm)) {
+        return false;
     }
     FaultPlan& f = o.faults;
     if (p.isSet(noReply) || p.isSet(noReplyOn)) {
@@ -295,8 +296,8 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     if (p.isSet(garbage) || p.isSet(garbageOn)) {
         f.garbage = {true, p.isSet(garbage) ? QByteArray() : p.value(garbageOn).toUtf8()};
     }
-    if (p.isSet(dropAfter) && !intValue(p.value(dropAfter), 1, 1 << 30, &f.dropAfterLines)) {
-        return bad(dropAfter, p.value(dropAfter));
+    if (!intOption(dropAfter, 1, 1 << 30, &f.dropAfterLines)) {
+        return false;
     }
     if (p.isSet(dropOn)) {
         if (p.value(dropOn).trimmed().isEmpty()) {
