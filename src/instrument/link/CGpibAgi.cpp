@@ -105,13 +105,7 @@ int CGpibAgi::ReadLine(QString& reply)
         return fail(ReceiveFailed);
     }
     buffer.truncate(static_cast<qsizetype>(std::min(count, kReadBuffer)));
-    if (buffer.endsWith('\n')) {
-        buffer.chop(1);
-        if (buffer.endsWith('\r')) {
-            buffer.chop(1);
-        }
-    }
-    reply = decodeReply(buffer);
+    reply = decodeLine(buffer);
     return 1;
 }
 

@@ -120,13 +120,7 @@ int CGpibNI::ReadLine(QString& reply)
         return 0;
     }
     buffer.truncate(qBound<long>(0, m_api.ibcntl(), kReadBuffer));
-    if (buffer.endsWith('\n')) {
-        buffer.chop(1);
-        if (buffer.endsWith('\r')) {
-            buffer.chop(1);
-        }
-    }
-    reply = decodeReply(buffer);
+    reply = decodeLine(buffer);
     return 1;
 }
 

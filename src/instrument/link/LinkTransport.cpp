@@ -67,4 +67,15 @@ QString LinkTransport::decodeReply(const QByteArray& bytes)
     return text::decode(bytes);
 }
 
+QString LinkTransport::decodeLine(QByteArray bytes)
+{
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+        if (bytes.endsWith('\r')) {
+            bytes.chop(1);
+        }
+    }
+    return decodeReply(bytes);
+}
+
 } // namespace ivra

@@ -49,6 +49,8 @@ public:
     // than tab, cannot be sent: nothing can add a second command to a line.
     static bool encodeCommand(const QString& command, QByteArray& bytes);
     static QString decodeReply(const QByteArray& bytes);
+    // A reply line as a board reads it: without its LF (or CR LF), decoded.
+    static QString decodeLine(QByteArray bytes);
 
 protected:
     LinkTransport() = default;
