@@ -678,10 +678,7 @@ void CLineCtl::DrawCaptions(QPainter& painter)
         return;
     }
     using charttext::drawTextAt;
-    captionFont = charttext::captionFont(painter.device());
-    painter.save();
-    painter.setFont(captionFont);
-    painter.setPen(QColor(0, 0, 0));
+    captionFont = charttext::beginCaptions(painter);
     const int L = plotRect.left;
     const int T = plotRect.top;
     const int R = plotRect.right;

@@ -19,6 +19,15 @@ QFont captionFont(const QPaintDevice* device)
     return font;
 }
 
+QFont beginCaptions(QPainter& painter)
+{
+    QFont font = captionFont(painter.device());
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0));
+    return font;
+}
+
 void drawTextAt(QPainter& painter, int x, int y, const QString& text, bool alignRight)
 {
     if (text.isEmpty()) {
@@ -27,6 +36,19 @@ void drawTextAt(QPainter& painter, int x, int y, const QString& text, bool align
     const QFontMetrics fm(painter.font(), painter.device());
     const int left = alignRight ? x - fm.horizontalAdvance(text) : x;
     painter.drawText(left, y + fm.ascent(), text);
+}
+
+void drawTip(QPainter& painter, const WinRect& box, const QString& text, const QFont& font)
+{
+    painter.setFont(font);
+    painter.fillRect(box.toQRect(), QColor(255, 255, 220));
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(box.toQRect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    const WinRect f = box.inflated(1, 1);
+    painter.fillRect(QRect(f.left, f.top, f.width(), 1), QColor(0, 0, 0));
+    painter.fillRect(QRect(f.left, f.bottom - 1, f.width(), 1), QColor(0, 0, 0));
+    painter.fillRect(QRect(f.left, f.top, 1, f.height()), QColor(0, 0, 0));
+    painter.fillRect(QRect(f.right - 1, f.top, 1, f.height()), QColor(0, 0, 0));
 }
 
 }  // namespace ivra::charttext

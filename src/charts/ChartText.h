@@ -1,7 +1,10 @@
 #pragma once
 // Texts and fonts shared by every chart: the numbers of the program's texts
 // that the charts show, the 9-point caption font, and writing a text by its
-// top-left or top-right corner as the Windows program aligns its texts.
+// top-left or top-right corner as the Windows program aligns its texts, and
+// the value tip box.
+
+#include "charts/WinRect.h"
 
 #include <QFont>
 #include <QString>
@@ -35,8 +38,16 @@ enum TextId : int {
 // The 9-point caption and tip font for a device (pixel height by its dpi).
 QFont captionFont(const QPaintDevice* device);
 
+// Saves the painter and sets it up for axis captions: the caption font for
+// its device, in black. Returns that font; the caller restores the painter.
+QFont beginCaptions(QPainter& painter);
+
 // Writes text with its top edge at y; x is its left edge, or its right edge
 // when alignRight is true.
 void drawTextAt(QPainter& painter, int x, int y, const QString& text, bool alignRight);
+
+// The value tip: text centred on a pale yellow box with a one-pixel black
+// frame just outside it. Leaves the painter's font and pen changed.
+void drawTip(QPainter& painter, const WinRect& box, const QString& text, const QFont& font);
 
 }  // namespace ivra::charttext

@@ -323,15 +323,7 @@ void ConvGraph::Paint(QPainter& painter, const WinRect& client, const QColor& ba
     runLine.Draw(painter, colorLineCap);
     dragLine.Draw(painter, colorLineCap);
     if (tipShown == 1) {
-        painter.setFont(charttext::captionFont(nullptr));
-        painter.fillRect(tipBox.toQRect(), QColor(255, 255, 220));
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(tipBox.toQRect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, tipText);
-        const WinRect f = tipBox.inflated(1, 1);
-        painter.fillRect(QRect(f.left, f.top, f.width(), 1), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.left, f.bottom - 1, f.width(), 1), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.left, f.top, 1, f.height()), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.right - 1, f.top, 1, f.height()), QColor(0, 0, 0));
+        charttext::drawTip(painter, tipBox, tipText, charttext::captionFont(nullptr));
     }
     painter.restore();
 }

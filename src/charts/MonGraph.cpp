@@ -361,15 +361,7 @@ void MonGraph::Paint(QPainter& painter, const WinRect& client, const QColor& bac
     layer.DrawAxes(painter, settings.colorAxis3);
     layer.DrawTraces(painter, settings.colorLine, shown);
     if (tipVisible == 1) {
-        painter.setFont(TipFont());
-        painter.fillRect(tipRect.toQRect(), QColor(255, 255, 220));
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(tipRect.toQRect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, tipText);
-        const WinRect f = tipRect.inflated(1, 1);
-        painter.fillRect(QRect(f.left, f.top, f.width(), 1), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.left, f.bottom - 1, f.width(), 1), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.left, f.top, 1, f.height()), QColor(0, 0, 0));
-        painter.fillRect(QRect(f.right - 1, f.top, 1, f.height()), QColor(0, 0, 0));
+        charttext::drawTip(painter, tipRect, tipText, TipFont());
     }
     painter.restore();
 }

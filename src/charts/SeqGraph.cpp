@@ -897,17 +897,7 @@ void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& bac
     }
     runLine.Draw(painter, settings.colorLineCap2);
     if (tipShown == 1) {
-        painter.setFont(TipFont());
-        painter.fillRect(tipBox.toQRect(), QColor(255, 255, 220));
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(tipBox.toQRect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, tipText);
-        const WinRect frame = tipBox.inflated(1, 1);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0));
-        painter.drawRect(QRect(frame.left, frame.top, frame.width(), 1));
-        painter.drawRect(QRect(frame.left, frame.bottom - 1, frame.width(), 1));
-        painter.drawRect(QRect(frame.left, frame.top, 1, frame.height()));
-        painter.drawRect(QRect(frame.right - 1, frame.top, 1, frame.height()));
+        charttext::drawTip(painter, tipBox, tipText, TipFont());
     }
     painter.restore();
 }
