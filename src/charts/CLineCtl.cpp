@@ -431,6 +431,21 @@ CLine* CLineCtl::HitTestYLines(int x, int y) const
     return nullptr;
 }
 
+CLine* CLineCtl::HitTestAll(int x, int y, bool withYLines, bool* onYLine)
+{
+    CLine* hit = withYLines ? HitTestYLines(x, y) : nullptr;
+    if (onYLine != nullptr) {
+        *onYLine = hit != nullptr;
+    }
+    if (hit == nullptr) {
+        hit = HitTestSteps(x, y);
+    }
+    if (hit == nullptr) {
+        hit = HitTestAxes(x, y);
+    }
+    return hit;
+}
+
 bool CLineCtl::PtInAppendArea(int x, int y) const
 {
     return appendArea.adjusted(-3, -1, 4, 0).contains(x, y);

@@ -104,6 +104,10 @@ public:
     // ----- Hit tests (owner's client coordinates)
     CLine* HitTestSteps(int x, int y) const;
     CLine* HitTestYLines(int x, int y) const;
+    // What a mouse over (x, y) points at: a Y line (only when withYLines),
+    // else a step, else an axis; null over nothing. *onYLine (when given)
+    // tells whether the hit is a Y line.
+    CLine* HitTestAll(int x, int y, bool withYLines, bool* onYLine = nullptr);
     bool PtInAppendArea(int x, int y) const;
     bool HitAppendEdge(int x, int y) const;
     bool PtInStepArea(int x, int y, int stepIndex) const;

@@ -186,14 +186,8 @@ bool ConvGraph::OnMouseMove(int x, int y)
         invalidate();
         return true;
     }
-    CLine* hit = markersShown == 1 ? layer.HitTestYLines(x, y) : nullptr;
-    bool overMarker = hit != nullptr;
-    if (hit == nullptr) {
-        hit = layer.HitTestSteps(x, y);
-    }
-    if (hit == nullptr) {
-        hit = layer.HitTestAxes(x, y);
-    }
+    bool overMarker = false;
+    CLine* hit = layer.HitTestAll(x, y, markersShown == 1, &overMarker);
     if (hit == nullptr) {
         tipShown = 0;
         invalidate();

@@ -686,16 +686,7 @@ void SeqGraph::ShowValueTip(const QString& text, QPoint at)
 void SeqGraph::OnMouseMove(int x, int y)
 {
     CLineCtl& l = currentLayer();
-    CLine* hit = nullptr;
-    if (settings.bLineY2 == 1) {
-        hit = l.HitTestYLines(x, y);
-    }
-    if (hit == nullptr) {
-        hit = l.HitTestSteps(x, y);
-    }
-    if (hit == nullptr) {
-        hit = l.HitTestAxes(x, y);
-    }
+    CLine* hit = l.HitTestAll(x, y, settings.bLineY2 == 1);
     if (hit == nullptr) {
         tipShown = 0;
         invalidate();
