@@ -50,6 +50,26 @@ bool ChartEnvironment::initialValueInForce(double* value) const
     return false;
 }
 
+double ChartEnvironment::initialValueOrZero(bool* inForce) const
+{
+    double v = 0.0;
+    const bool on = initialValueInForce(&v);
+    if (inForce != nullptr) {
+        *inForce = on;
+    }
+    return on ? v : 0.0;
+}
+
+double ChartEnvironment::publishInitialValue() const
+{
+    bool inForce = false;
+    const double v = initialValueOrZero(&inForce);
+    if (inForce && setRunGraphInitialValue) {
+        setRunGraphInitialValue(v);
+    }
+    return v;
+}
+
 const ChartEnvironment& ChartEnvironment::current()
 {
     return slot();

@@ -36,6 +36,12 @@ struct ChartEnvironment {
     int rampStartValues() const { return config().mode.bRamp; }
     // The initial value of the current mode when its flag is on.
     bool initialValueInForce(double* value) const;
+    // That initial value, or 0 when its flag is off; *inForce (when given)
+    // tells which.
+    double initialValueOrZero(bool* inForce = nullptr) const;
+    // What a chart starts from when it is laid out: initialValueOrZero, also
+    // handed to the run dialog's graph when in force.
+    double publishInitialValue() const;
 
     static const ChartEnvironment& current();
     static void setCurrent(const ChartEnvironment& environment);

@@ -42,13 +42,7 @@ ConvPointRow& ConvGraph::point(int i)
 void ConvGraph::SetupChart(const WinRect& client)
 {
     clientRect = client;
-    const ChartEnvironment& env = ChartEnvironment::current();
-    double init = 0.0;
-    const bool inForce = env.initialValueInForce(&init);
-    if (inForce && env.setRunGraphInitialValue) {
-        env.setRunGraphInitialValue(init);
-    }
-    layer.SetPlotRect(client, inForce ? init : 0.0);
+    layer.SetPlotRect(client, ChartEnvironment::current().publishInitialValue());
     if (m_profile != nullptr) {
         colorArea = readColorKey(*m_profile, kSection, QStringLiteral("colorArea"), colorArea);
         colorLine = readColorKey(*m_profile, kSection, QStringLiteral("colorLine"), colorLine);
@@ -76,11 +70,7 @@ void ConvGraph::LoadData(int keepMarkers, int invalidateHostFlag, int /*slot*/)
         t += num::toDouble(point(i).stepTime);
         point(i).endTime = num::fixed(t, decimals);
     }
-    double init = 0.0;
-    if (!env.initialValueInForce(&init)) {
-        init = 0.0;
-    }
-    QPoint p = layer.ValueToPoint(0.0, init);
+    QPoint p = layer.ValueToPoint(0.0, env.initialValueOrZero());
     const int startAt = count / 3;
     const int endAt = 2 * (count / 3);
     for (int i = 0; i < count; ++i) {

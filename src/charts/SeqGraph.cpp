@@ -162,16 +162,11 @@ void SeqGraph::SetupChart(const WinRect& client)
         bValueMin = m_profile->getInt(kGraphSection, QStringLiteral("bValueMin"), bValueMin);
     }
     clientRect = client;
-    const ChartEnvironment& env = ChartEnvironment::current();
-    double init = 0.0;
-    const bool inForce = env.initialValueInForce(&init);
-    if (inForce && env.setRunGraphInitialValue) {
-        env.setRunGraphInitialValue(init);
-    }
+    const double init = ChartEnvironment::current().publishInitialValue();
     // Every slot gets the rectangle and the grids, so that a slot the run
     // dialog switches to looks like the first one.
     for (auto& l : m_layers) {
-        l->SetPlotRect(client, inForce ? init : 0.0);
+        l->SetPlotRect(client, init);
         ApplyGrids(*l);
     }
 }
@@ -192,9 +187,7 @@ double SeqGraph::InitialValueForSlot(int slot, bool* inForce) const
 {
     *inForce = false;
     if (slot == 0) {
-        double v = 0.0;
-        *inForce = ChartEnvironment::current().initialValueInForce(&v);
-        return *inForce ? v : 0.0;
+        return ChartEnvironment::current().initialValueOrZero(inForce);
     }
     const int previous = slot - 1;
     const int count = table.count(previous);
@@ -236,11 +229,7 @@ void SeqGraph::LoadSlotFromSeqs(int autoRange, int invalidateHostFlag)
     if (autoRange == 1) {
         ComputeRangeFromSeqs();
     }
-    double init = 0.0;
-    if (!ChartEnvironment::current().initialValueInForce(&init)) {
-        init = 0.0;
-    }
-    BuildSlot(0, init, true, false);
+    BuildSlot(0, ChartEnvironment::current().initialValueOrZero(), true, false);
     if (invalidateHostFlag == 1) {
         invalidateHost();
     }
@@ -323,9 +312,9 @@ void SeqGraph::ComputeRange(int slot)
 
 void SeqGraph::ComputeRangeFromSeqs()
 {
-    double init = 0.0;
-    const bool inForce = ChartEnvironment::current().initialValueInForce(&init);
-    ComputeRangeOf(0, inForce ? init : 0.0, inForce, true, "%.3f");
+    bool inForce = false;
+    const double init = ChartEnvironment::current().initialValueOrZero(&inForce);
+    ComputeRangeOf(0, init, inForce, true, "%.3f");
 }
 
 void SeqGraph::ComputeRangeOf(int s, double init, bool inForce, bool valuesOnly, const char* minFormat)
