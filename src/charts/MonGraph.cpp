@@ -70,18 +70,8 @@ void MonGraph::LoadSettings(const WinRect& client, int firstSampleFlag)
             break;
         }
     }
-    for (int i = 0; i < kTraceCount; ++i) {
-        layer.SetTraceRange(i, settings.MonMin[i], settings.MonMax[i]);
-        layer.valueMaxTexts[i] = num::fixed(settings.MonMax[i], 3);
-        layer.valueMinTexts[i] = num::fixed(settings.MonMin[i], 3);
-    }
-    layer.SetTimeRange(settings.MonTimeMin, settings.MonTimeMax);
-    FormatTimeMaxText();
-    FormatTimeMinText();
-    layer.dottedX = settings.bDotGridX3;
-    layer.dottedY = settings.bDotGridY3;
-    layer.BuildGridY(settings.GridY3);
-    layer.BuildGridX(settings.GridX3);
+    SetRangesFromSettings();
+    ApplyGridCount(settings.GridX3, settings.GridY3, settings.bDotGridX3, settings.bDotGridY3);
 }
 
 void MonGraph::SaveSettings()
@@ -408,7 +398,7 @@ void MonGraph::SetMaxCount(int count)
     layer.maxSampleCount = static_cast<unsigned int>(std::max(count, 0));
 }
 
-void MonGraph::ApplyRanges(int firstSampleFlag)
+void MonGraph::SetRangesFromSettings()
 {
     for (int i = 0; i < kTraceCount; ++i) {
         layer.SetTraceRange(i, settings.MonMin[i], settings.MonMax[i]);
@@ -418,6 +408,11 @@ void MonGraph::ApplyRanges(int firstSampleFlag)
     layer.SetTimeRange(settings.MonTimeMin, settings.MonTimeMax);
     FormatTimeMaxText();
     FormatTimeMinText();
+}
+
+void MonGraph::ApplyRanges(int firstSampleFlag)
+{
+    SetRangesFromSettings();
     for (int i = 0; i < kTraceCount; ++i) {
         layer.LayoutTrace(0.0, i, firstSampleFlag);
     }

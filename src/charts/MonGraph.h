@@ -86,6 +86,8 @@ public:
     void ApplyRanges(int firstSampleFlag);
 
 private:
+    // The traces' and the time axis' ranges and range texts from the settings.
+    void SetRangesFromSettings();
     QFont TipFont() const;
     Profile* m_profile = nullptr;
 };
