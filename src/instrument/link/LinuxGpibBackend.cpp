@@ -38,6 +38,14 @@ Status LinuxGpibBackend::open(int timeoutMs)
     return kSuccess;
 }
 
+void LinuxGpibBackend::applyTimeout()
+{
+    if (m_appliedTimeoutMs != m_timeoutMs) {
+        m_api.ibtmo(m_ud, GpibApi::timeoutCode(m_timeoutMs));
+        m_appliedTimeoutMs = m_timeoutMs;
+    }
+}
+
 Status LinuxGpibBackend::write(const char* data, std::uint32_t count, std::uint32_t* written)
 {
     if (written) {
@@ -46,10 +54,7 @@ Status LinuxGpibBackend::write(const char* data, std::uint32_t count, std::uint3
     if (m_ud < 0) {
         return kErrorConnectionLost;
     }
-    if (m_appliedTimeoutMs != m_timeoutMs) {
-        m_api.ibtmo(m_ud, GpibApi::timeoutCode(m_timeoutMs));
-        m_appliedTimeoutMs = m_timeoutMs;
-    }
+    applyTimeout();
     if (m_api.ibwrt(m_ud, data, count) & GpibApi::kErr) {
         return failure();
     }
@@ -67,10 +72,7 @@ Status LinuxGpibBackend::read(char* data, std::uint32_t count, std::uint32_t* re
     if (m_ud < 0) {
         return kErrorConnectionLost;
     }
-    if (m_appliedTimeoutMs != m_timeoutMs) {
-        m_api.ibtmo(m_ud, GpibApi::timeoutCode(m_timeoutMs));
-        m_appliedTimeoutMs = m_timeoutMs;
-    }
+    applyTimeout();
     const int status = m_api.ibrd(m_ud, data, count);
     if (status & GpibApi::kErr) {
         return failure();

@@ -18,6 +18,8 @@ public:
 
 private:
     Status failure();
+    // Sends the timeout to the board when it changed since it was last sent.
+    void applyTimeout();
     GpibApi m_api;
     int m_board;
     int m_primary;
