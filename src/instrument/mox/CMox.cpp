@@ -237,6 +237,25 @@ bool CMox::queryNumber(const QString& command, double& value)
     return true;
 }
 
+bool CMox::queryChoice(const QString& command, const QString& first, const QString& second, const QString& refusal,
+                       int& choice)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    if (reply.contains(first)) {
+        choice = 0;
+    } else if (reply.contains(second)) {
+        choice = 1;
+    } else {
+        Notifier::instance().warning(refusal);
+        m_link.Close();
+        return false;
+    }
+    return true;
+}
+
 void CMox::badReply(const QString& command, const QString& reply)
 {
     Notifier::instance().warning(num::format(moxtext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
@@ -357,29 +376,10 @@ int CMox::ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& 
         if (!openChecked() || !send(moxcmd::selectProgram(program))) {
             return 0;
         }
-        QString reply;
-        if (!exchange(QStringLiteral("PROG:EDIT:FUNC:POL?"), &reply, false)) {
-            return 0;
-        }
-        if (reply.contains(QStringLiteral("BIP"))) {
-            read.mode.SeqMode2 = 0;
-        } else if (reply.contains(QStringLiteral("UNIP"))) {
-            read.mode.SeqMode2 = 1;
-        } else {
-            Notifier::instance().warning(moxtext::polarityError());
-            m_link.Close();
-            return 0;
-        }
-        if (!exchange(QStringLiteral("PROG:EDIT:FUNC:MODE?"), &reply, false)) {
-            return 0;
-        }
-        if (reply.contains(QStringLiteral("CV"))) {
-            read.mode.Mode = 0;
-        } else if (reply.contains(QStringLiteral("CC"))) {
-            read.mode.Mode = 1;
-        } else {
-            Notifier::instance().warning(moxtext::modeError());
-            m_link.Close();
+        if (!queryChoice(QStringLiteral("PROG:EDIT:FUNC:POL?"), QStringLiteral("BIP"), QStringLiteral("UNIP"),
+                         moxtext::polarityError(), read.mode.SeqMode2) ||
+            !queryChoice(QStringLiteral("PROG:EDIT:FUNC:MODE?"), QStringLiteral("CV"), QStringLiteral("CC"),
+                         moxtext::modeError(), read.mode.Mode)) {
             return 0;
         }
         double loop = 0;

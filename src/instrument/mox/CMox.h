@@ -139,6 +139,11 @@ private:
     // A query whose reply must be a number; a garbage reply is shown and
     // closes the link.
     bool queryNumber(const QString& command, double& value);
+    // A query whose reply names one of two settings: choice 0 when it holds
+    // `first`, else 1 when it holds `second`; anything else shows `refusal`
+    // and closes the link.
+    bool queryChoice(const QString& command, const QString& first, const QString& second, const QString& refusal,
+                     int& choice);
     // A query whose reply is split at commas; at least `fields` tokens must
     // come, and the numeric ones (a mask of token indexes) must be numbers.
     bool queryTokens(const QString& command, QStringList& tokens, int fields, unsigned numeric);
