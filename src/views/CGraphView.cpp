@@ -133,7 +133,13 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), Qt::white);
+    p.setClipRect(event->rect());
+    OnDraw(p, false);
+}
+
+void CGraphView::OnDraw(QPainter& p, bool printing)
+{
+    p.fillRect(rect(), Qt::white);
     CLineCtl& layer = m_editor->layer();
     const GraphViewSettings& d = m_editor->display();
     layer.DrawArea(p, d.colorArea);
@@ -147,7 +153,7 @@ void CGraphView::paintEvent(QPaintEvent* event)
     layer.DrawAxes(p, d.colorAxis);
     layer.DrawSteps(p, d.colorLine);
     m_editor->dragLine().Draw(p, d.colorLineCap);
-    if (m_editor->tipShown()) {
+    if (m_editor->tipShown() && !printing) {
         QFont font = p.font();
         font.setPointSize(9);
         p.setFont(font);
@@ -158,6 +164,16 @@ void CGraphView::paintEvent(QPaintEvent* event)
         p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, m_editor->tipText());
         p.drawRect(box.adjusted(-1, -1, 0, 0));
     }
+}
+
+void CGraphView::OnFilePrint(bool withDialog)
+{
+    ViewPrinting::instance().OnFilePrint(*this, window(), withDialog);
+}
+
+void CGraphView::OnFilePrintPreview()
+{
+    ViewPrinting::instance().OnFilePrintPreview(*this, window());
 }
 
 // ----- Keys: F5 refreshes the automatic scale, Ctrl+C and Ctrl+Insert copy the
@@ -305,6 +321,9 @@ enum GraphCommand {
     CmdValueResolution = 32941, // to 32945: -1, 0, 1, 2, 3
     CmdAlwaysStep = 32947,
     CmdCopy = 57634,
+    CmdPrint = 57607,
+    CmdPrintDirect = 57608,
+    CmdPrintPreview = 57609,
 };
 
 } // namespace
@@ -331,6 +350,13 @@ bool CGraphView::onCommand(int command)
         return true;
     case CmdCopy:
         OnCopyChart();
+        return true;
+    case CmdPrint:
+    case CmdPrintDirect:
+        OnFilePrint(command == CmdPrint);
+        return true;
+    case CmdPrintPreview:
+        OnFilePrintPreview();
         return true;
     case CmdLineY:
         toggle(d.bLineY, "bLineY");
@@ -412,6 +438,9 @@ bool CGraphView::updateCommand(int command, CommandState& state)
     case CmdScale:
     case CmdAutoScale:
     case CmdCopy:
+    case CmdPrint:
+    case CmdPrintDirect:
+    case CmdPrintPreview:
     case CmdColorArea:
     case CmdColorLine:
     case CmdColorLineCap:

@@ -12,6 +12,7 @@
 // builds its sequence popup already adapted, so it does not call
 // AdaptSequenceMenu.
 
+#include "platform/gui/ViewPrinting.h"
 #include "shell/core/CommandTarget.h"
 #include "views/GraphEditor.h"
 
@@ -34,7 +35,7 @@ namespace ivra::views {
 class CWaveEditVw;
 class WaveViewLink;
 
-class CGraphView final : public QWidget, public GraphHost, public CommandTarget {
+class CGraphView final : public QWidget, public GraphHost, public CommandTarget, public PrintableView {
 public:
     CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent = nullptr);
     ~CGraphView() override;
@@ -50,6 +51,16 @@ public:
     void OnAutoScaleRefresh() { m_editor->OnAutoScaleRefresh(); }
     void OnDeleteStep() { m_editor->OnDeleteStep(); }
     void OnTransition(int choice) { m_editor->OnTransition(choice); }
+    // Printing (Ctrl+P with the print dialog, 57608 without it, 57609 preview):
+    // the page shows the chart as the window does, scaled to the paper.
+    void OnFilePrint(bool withDialog);
+    void OnFilePrintPreview();
+
+    // Paints the whole chart into the client rectangle; the window's paint and
+    // the printed page both draw with it. Printing leaves out the value tip.
+    void OnDraw(QPainter& painter, bool printing) override;
+    QSize printSize() const override { return size(); }
+
     // Builds the view's menu (the same items as its context menu).
     void fillMenu(QMenu& menu);
 

@@ -5,6 +5,7 @@
 #include "document/StepTable.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/gui/ViewPrinting.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
 #include "views/CDiagramCtl.h"
@@ -12,12 +13,15 @@
 #include "views/CGridView.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
+#include "support/PdfPrintDialogs.h"
 #include "views/GraphTexts.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
@@ -332,3 +336,54 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
 }
 
 } // namespace
+
+// Printing follows the active window: the graph prints its chart (Ctrl+P, and
+// the direct print and preview commands it receives), the sheet prints
+// nothing, and print setup works with or without a sequence.
+TEST_F(SequenceWindows, PrintCommandsFollowTheActiveView)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("chart.pdf"));
+    test::PdfPrintDialogs dialogs(pdf);
+    CIvraApp app(setup({m_file}));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    ASSERT_NE(graph(app), nullptr);
+    EXPECT_EQ(f.commandAction(cmd::FilePrint)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The File popup carries no print items.
+    for (QAction* a : f.popup(CMainFrame::Popup::File)->actions()) {
+        EXPECT_NE(a->data().toInt(), cmd::FilePrint);
+        EXPECT_NE(a->data().toInt(), cmd::FilePrintSetup);
+    }
+
+    f.mdiArea()->setActiveSubWindow(app.SheetFrame);
+    for (int c : {cmd::FilePrint, cmd::FilePrintDirect, cmd::FilePrintPreview}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(f.commandState(c).enabled);
+        EXPECT_FALSE(f.routeCommand(c));
+    }
+    EXPECT_TRUE(f.commandState(cmd::FilePrintSetup).enabled);
+    ASSERT_TRUE(f.routeCommand(cmd::FilePrintSetup));
+    EXPECT_EQ(dialogs.setupDialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    f.mdiArea()->setActiveSubWindow(app.GraphFrame);
+    f.updateCommandUi();
+    EXPECT_TRUE(f.commandAction(cmd::FilePrint)->isEnabled());
+    f.commandAction(cmd::FilePrint)->trigger();
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_TRUE(bytes(pdf).startsWith("%PDF"));
+    // The page set up before is the page printed: landscape paper.
+    const QImage page = ViewPrinting::pageImage(ViewPrinting::instance().printer(), *graph(app), 96);
+    EXPECT_GT(page.width(), page.height());
+    ASSERT_TRUE(f.routeCommand(cmd::FilePrintPreview));
+    EXPECT_EQ(dialogs.previews, 1);
+    ASSERT_TRUE(f.routeCommand(cmd::FilePrintDirect));
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+
+    ASSERT_TRUE(f.routeCommand(cmd::FileClose));
+    ASSERT_EQ(app.document(), nullptr);
+    EXPECT_FALSE(f.commandState(cmd::FilePrint).enabled);
+    EXPECT_TRUE(f.commandState(cmd::FilePrintSetup).enabled);
+    shutDown(app);
+}

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/gui/ViewPrinting.h"
 #include "shell/controls/CAboutDlg.h"
 #include "shell/core/CommandIds.h"
 #include "shell/core/Placement.h"
@@ -172,6 +173,8 @@ void CIvraApp::installCommands()
     f.setCommandHandler(cmd::FileNew, [this] { OnFileNew(); });
     f.setCommandHandler(cmd::FileOpen, [this] { OnFileOpen(); });
     f.setCommandHandler(cmd::AppAbout, [this] { OnAppAbout(); });
+    // Print setup works with or without a sequence; printing itself is the graph view's.
+    f.setCommandHandler(cmd::FilePrintSetup, [this] { ViewPrinting::instance().OnFilePrintSetup(m_frame.get()); });
     const auto withDocument = [this](CommandState& s) { s.enabled = m_doc != nullptr; };
     f.setCommandHandler(
         cmd::FileSave, [this] { OnFileSave(); }, withDocument);
