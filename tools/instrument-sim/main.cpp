@@ -47,6 +47,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ivra-sim: warning: listening on %s, reachable from other machines\n",
                      qPrintable(cl.options.bindAddress.toString()));
     }
+    // The handlers are in place before the ready lines are printed: whoever
+    // reads them may stop the simulator at once and expects a clean exit.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
     ivra::sim::Simulator sim(cl.options);
     sim.transcript().setMemoryLimit(10000); // a long-running program keeps only its file complete
     if (!sim.start(&error)) {
@@ -58,13 +67,6 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
     const int rc = QCoreApplication::exec();
     sim.stop();
     return rc;
