@@ -3,6 +3,7 @@
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -76,8 +77,12 @@ PrintDialogs& ViewPrinting::dialogs()
 
 QPrinter& ViewPrinting::printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer's engine may come from a plugin: it goes with the
+        // application object, before the plugins are unloaded.
+        qAddPostRoutine([] { instance().m_printer.reset(); });
+    }
     return *m_printer;
 }
 
