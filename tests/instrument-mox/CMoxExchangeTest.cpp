@@ -96,6 +96,9 @@ TEST_F(CMoxExchangeTest, QuestionMarkInsideQuotesIsNoQuery)
     EXPECT_TRUE(CMox::IsQuery(QStringLiteral("USER1:TITL?")));
     EXPECT_FALSE(CMox::IsQuery(QStringLiteral("USER1:TITL \"why?\"")));
     EXPECT_TRUE(CMox::IsQuery(QStringLiteral("PROG:NAME \"1\";:PROG:EDIT:COUN?")));
+    // A backslash-escaped quote is a character of the quoted text.
+    EXPECT_FALSE(CMox::IsQuery(QStringLiteral("USER1:TITL \"a\\\"?b\"")));
+    EXPECT_TRUE(CMox::IsQuery(QStringLiteral("USER1:TITL \"a\\\"\";:USER1:TITL?")));
 }
 
 TEST_F(CMoxExchangeTest, WrongInstrumentShowsTheSeriesMessage)

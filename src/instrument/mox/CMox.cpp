@@ -64,8 +64,11 @@ CMox::~CMox() = default;
 bool CMox::IsQuery(const QString& command)
 {
     bool quoted = false;
-    for (const QChar c : command) {
-        if (c == u'"') {
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command[i];
+        if (quoted && c == u'\\' && i + 1 < command.size() && command[i + 1] == u'"') {
+            ++i; // an escaped quote is a character of the quoted text
+        } else if (c == u'"') {
             quoted = !quoted;
         } else if (c == u'?' && !quoted) {
             return true;
