@@ -112,6 +112,63 @@ TEST_F(CMoxUserWaveTest, RefusedValuesAreReported)
     EXPECT_FALSE(link.isOpen());
 }
 
+TEST_F(CMoxUserWaveTest, LostErrorQueryAfterTheValuesIsALinkFailure)
+{
+    link.responder = [](const QString& q) { return q == QStringLiteral("SYST:ERR?") ? QString() : moxReply(q); };
+    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, nullptr), 0);
+    EXPECT_TRUE(link.log.contains(QStringLiteral("report")));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER3:TITL \"t\"")));
+    EXPECT_FALSE(link.isOpen());
+}
+
+// Messages pumped during a transfer must not start another exchange.
+class ReentrantProgress final : public MoxProgress {
+public:
+    explicit ReentrantProgress(CMox& mox) : m_mox(mox) {}
+    void setPosition(int position) override { m_position = position; }
+    void pump() override
+    {
+        if (m_position != 512) {
+            return;
+        }
+        QString reply;
+        results << m_mox.SendCommand(QStringLiteral("OUTP 1"), reply, 0, 0);
+        QList<std::int16_t> samples;
+        QString title;
+        results << m_mox.ReadUserWave(4, samples, title, true, nullptr);
+        QStringList titles;
+        results << m_mox.ReadUserWaveTitles(titles);
+    }
+    QList<int> results;
+
+private:
+    CMox& m_mox;
+    int m_position = 0;
+};
+
+TEST_F(CMoxUserWaveTest, TransferRefusesExchangesStartedWhileItRuns)
+{
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write);
+        link.log.clear();
+        notifier.clear();
+        ReentrantProgress progress(mox);
+        QList<std::int16_t> samples;
+        QString title;
+        const int result = write ? mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, &progress)
+                                 : mox.ReadUserWave(3, samples, title, false, &progress);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(progress.results, (QList<int>{0, 0, 0}));
+        EXPECT_EQ(notifier.texts().size(), 3);
+        EXPECT_FALSE(link.sentLines().contains(QStringLiteral("OUTP 1")));
+        EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER4:DATA:FORM:BORD SWAP")));
+        EXPECT_EQ(link.log.count(QStringLiteral("close")), write ? 2 : 3);
+    }
+    QString reply;
+    EXPECT_EQ(mox.SendCommand(QStringLiteral("OUTP 1"), reply, 0, 0), 1);
+}
+
 TEST_F(CMoxUserWaveTest, BadTitleSendsNothing)
 {
     EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("x\";OUTP 1;\""), true, nullptr), 0);

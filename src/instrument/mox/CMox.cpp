@@ -109,6 +109,15 @@ bool CMox::openChecked()
 
 int CMox::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
 {
+    if (m_busy) {
+        Notifier::instance().warning(moxtext::linkBusy());
+        return LinkFailure;
+    }
+    return sendCommand(command, reply, keepOpen, skipErrorCheck);
+}
+
+int CMox::sendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
+{
     if (!keepOpen && !openChecked()) {
         return LinkFailure;
     }
@@ -123,24 +132,33 @@ int CMox::SendCommand(const QString& command, QString& reply, int keepOpen, int 
         reply = QStringLiteral("OK");
     }
     if (!skipErrorCheck) {
-        QString error;
-        if (!exchange(QStringLiteral("SYST:ERR?"), &error, true)) {
-            return LinkFailure;
-        }
-        if (!error.startsWith(u'0')) {
-            if (!isErrorReply(error)) {
-                badReply(QStringLiteral("SYST:ERR?"), error);
-                return LinkFailure;
-            }
-            reply = moxtext::errorOccurred() + error;
-            m_link.Close();
-            return InstrumentError;
+        const int checked = queryError(reply);
+        if (checked != Success) {
+            return checked;
         }
     }
     if (!keepOpen) {
         m_link.Close();
     }
     return Success;
+}
+
+int CMox::queryError(QString& reply)
+{
+    QString error;
+    if (!exchange(QStringLiteral("SYST:ERR?"), &error, true)) {
+        return LinkFailure;
+    }
+    if (error.startsWith(u'0')) {
+        return Success;
+    }
+    if (!isErrorReply(error)) {
+        badReply(QStringLiteral("SYST:ERR?"), error);
+        return LinkFailure;
+    }
+    reply = moxtext::errorOccurred() + error;
+    m_link.Close();
+    return InstrumentError;
 }
 
 int CMox::CheckIdentity()
@@ -468,6 +486,7 @@ bool CMox::enter()
 {
     // A message pumped during a transfer must not start another exchange.
     if (m_busy) {
+        Notifier::instance().warning(moxtext::linkBusy());
         return false;
     }
     m_busy = true;
@@ -676,6 +695,10 @@ int CMox::Run(QString& current, QString& voltage, int group, int polarity, int v
               const ConfigSettings& config)
 {
     const MonitorSettings& monitor = config.monitor;
+    if (m_busy) {
+        Notifier::instance().warning(moxtext::linkBusy());
+        return 0;
+    }
     if (!openChecked()) {
         return 0;
     }
@@ -877,6 +900,16 @@ int CMox::ReadStatus()
 
 int CMox::QueryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen)
 {
+    if (!enter()) {
+        return 0;
+    }
+    const int result = queryBinary(query, buffer, length, keepOpen);
+    leave();
+    return result;
+}
+
+int CMox::queryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen)
+{
     if (!keepOpen && !m_link.Open()) {
         m_link.Close();
         return 0;
@@ -922,17 +955,27 @@ int CMox::writeBinary(const QByteArray& data, int keepOpen, bool paced)
 
 int CMox::WriteBinary(const QByteArray& data, int keepOpen)
 {
-    return writeBinary(data, keepOpen, false);
+    if (!enter()) {
+        return 0;
+    }
+    const int result = writeBinary(data, keepOpen, false);
+    leave();
+    return result;
 }
 
 int CMox::WriteBinaryPaced(const QByteArray& data, int keepOpen)
 {
-    return writeBinary(data, keepOpen, true);
+    if (!enter()) {
+        return 0;
+    }
+    const int result = writeBinary(data, keepOpen, true);
+    leave();
+    return result;
 }
 
 int CMox::command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck)
 {
-    const int result = SendCommand(line, reply, keepOpen, skipErrorCheck);
+    const int result = sendCommand(line, reply, keepOpen, skipErrorCheck);
     if (result == InstrumentError) {
         Notifier::instance().warning(reply);
     }
@@ -950,38 +993,52 @@ int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QStr
         Notifier::instance().warning(moxtext::badTitle());
         return 0;
     }
-    QString reply;
-    if (blockForm) {
-        int result = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
-        if (result != Success) {
-            return result;
-        }
-        if (!WriteBinary(moxwave::writeBlock(slot, samples), 0)) {
-            return 0;
-        }
-    } else {
-        if (!m_link.Open()) {
-            m_link.Close();
-            return 0;
-        }
-        for (int i = 0; i < samples.size(); ++i) {
-            if (progress) {
-                progress->setPosition(i + 1);
-                progress->pump();
-            }
-            if (SendCommand(num::format("USER%d:DATA:VAL %d,%d", {slot, i, int(samples[i])}), reply, 1, 1) != Success) {
-                return 0;
-            }
-        }
-        // One error query for the whole series of values.
-        if (!CheckError()) {
-            m_link.Close();
-            return InstrumentError;
-        }
-        m_link.Close();
+    // The per-value form pumps messages between values: nothing else may
+    // use the link until the transfer ends.
+    if (!enter()) {
+        return 0;
     }
-    Clock::instance().sleepMs(500);
-    return command(num::format("USER%d:TITL \"", {slot}) + title + u'"', reply, 0, 0);
+    const int result = [&] {
+        QString reply;
+        if (blockForm) {
+            const int set = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
+            if (set != Success) {
+                return set;
+            }
+            if (!writeBinary(moxwave::writeBlock(slot, samples), 0, false)) {
+                return int(LinkFailure);
+            }
+        } else {
+            if (!m_link.Open()) {
+                m_link.Close();
+                return int(LinkFailure);
+            }
+            for (int i = 0; i < samples.size(); ++i) {
+                if (progress) {
+                    progress->setPosition(i + 1);
+                    progress->pump();
+                }
+                if (sendCommand(num::format("USER%d:DATA:VAL %d,%d", {slot, i, int(samples[i])}), reply, 1, 1) !=
+                    Success) {
+                    return int(LinkFailure);
+                }
+            }
+            // One error query for the whole series of values: an instrument
+            // error is shown and gives -1, a failed exchange 0.
+            const int checked = queryError(reply);
+            if (checked == InstrumentError) {
+                Notifier::instance().warning(reply);
+            }
+            if (checked != Success) {
+                return checked;
+            }
+            m_link.Close();
+        }
+        Clock::instance().sleepMs(500);
+        return command(num::format("USER%d:TITL \"", {slot}) + title + u'"', reply, 0, 0);
+    }();
+    leave();
+    return result;
 }
 
 int CMox::ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, bool blockForm, MoxProgress* progress)
@@ -990,69 +1047,79 @@ int CMox::ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, b
         Notifier::instance().warning(moxtext::badSettings());
         return 0;
     }
-    QString reply;
-    int result = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
-    if (result != Success) {
-        return result;
+    if (!enter()) {
+        return 0;
     }
-    QList<std::int16_t> read;
-    const QString query = num::format("USER%d:DATA?", {slot});
-    if (blockForm) {
-        QByteArray buffer;
-        if (!QueryBinary(query, buffer, moxwave::kReadLength, 0)) {
-            return 0;
+    const int result = [&] {
+        QString reply;
+        const int set = command(num::format("USER%d:DATA:FORM:BORD SWAP", {slot}), reply, 0, 0);
+        if (set != Success) {
+            return set;
         }
-        if (!moxwave::readBlock(buffer, read)) {
-            Notifier::instance().warning(num::format(moxtext::badReply(), {query}));
-            return 0;
-        }
-    } else {
-        if (!m_link.Open()) {
+        QList<std::int16_t> read;
+        const QString query = num::format("USER%d:DATA?", {slot});
+        if (blockForm) {
+            QByteArray buffer;
+            if (!queryBinary(query, buffer, moxwave::kReadLength, 0)) {
+                return int(LinkFailure);
+            }
+            if (!moxwave::readBlock(buffer, read)) {
+                Notifier::instance().warning(num::format(moxtext::badReply(), {query}));
+                return int(LinkFailure);
+            }
+        } else {
+            if (!m_link.Open()) {
+                m_link.Close();
+                return int(LinkFailure);
+            }
+            for (int i = 0; i < moxwave::kSampleCount; ++i) {
+                if (progress) {
+                    progress->setPosition(i + 1);
+                    progress->pump();
+                }
+                const QString valueQuery = num::format("USER%d:DATA:VAL? %d", {slot, i});
+                if (sendCommand(valueQuery, reply, 1, 1) != Success) {
+                    return int(LinkFailure);
+                }
+                const QString text = reply.trimmed();
+                const int value = num::toInt(text);
+                if (!num::isNumber(text) || num::toDouble(text) != value || value < -32768 || value > 32767) {
+                    badReply(valueQuery, reply);
+                    return int(LinkFailure);
+                }
+                read << static_cast<std::int16_t>(value);
+            }
             m_link.Close();
-            return 0;
         }
-        for (int i = 0; i < moxwave::kSampleCount; ++i) {
-            if (progress) {
-                progress->setPosition(i + 1);
-                progress->pump();
-            }
-            const QString valueQuery = num::format("USER%d:DATA:VAL? %d", {slot, i});
-            if (SendCommand(valueQuery, reply, 1, 1) != Success) {
-                return 0;
-            }
-            const QString text = reply.trimmed();
-            const int value = num::toInt(text);
-            if (!num::isNumber(text) || num::toDouble(text) != value || value < -32768 || value > 32767) {
-                badReply(valueQuery, reply);
-                return 0;
-            }
-            read << static_cast<std::int16_t>(value);
+        const int titled = command(num::format("USER%d:TITL?", {slot}), reply, 0, 0);
+        if (titled != Success) {
+            return titled;
         }
-        m_link.Close();
-    }
-    result = command(num::format("USER%d:TITL?", {slot}), reply, 0, 0);
-    if (result != Success) {
-        return result;
-    }
-    samples = read;
-    title = moxwave::titleOf(reply);
-    return 1;
+        samples = read;
+        title = moxwave::titleOf(reply);
+        return int(Success);
+    }();
+    leave();
+    return result;
 }
 
 int CMox::ReadUserWaveTitles(QStringList& titles)
 {
-    QStringList read;
-    for (int n = 1; n <= 16; ++n) {
-        QString reply;
-        const int result = command(num::format("USER%d:TITL?", {n}), reply, 0, 0);
-        if (result != Success) {
-            titles = read;
-            return result;
-        }
-        read << moxwave::titleOf(reply);
+    if (!enter()) {
+        return 0;
     }
+    QStringList read;
+    int result = Success;
+    for (int n = 1; n <= 16 && result == Success; ++n) {
+        QString reply;
+        result = command(num::format("USER%d:TITL?", {n}), reply, 0, 0);
+        if (result == Success) {
+            read << moxwave::titleOf(reply);
+        }
+    }
+    leave();
     titles = read;
-    return 1;
+    return result;
 }
 
 } // namespace ivra

@@ -41,7 +41,8 @@ public:
     // One command, and for a query (a '?' outside quoted text) its reply
     // line; then the instrument's error queue unless skipErrorCheck. With
     // keepOpen 0 the link is opened, the identity checked and the link
-    // closed again; an instrument error closes it in any case.
+    // closed again; an instrument error closes it in any case. While a
+    // transfer of this driver is in progress it fails with a message.
     int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck);
 
     // With the link open: "*IDN?" until it once succeeded, then "*CLS".
@@ -127,7 +128,14 @@ public:
     int OutputOnFlag() const { return *m_outputOn; }
 
 private:
+    // The unguarded forms for operations that already hold the driver.
+    int sendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck);
+    int queryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen);
     int writeBinary(const QByteArray& data, int keepOpen, bool paced);
+    // "SYST:ERR?" on the open link, as SendCommand makes it: 1 no error,
+    // 0 failed exchange (reported, closed), -1 an error (reply holds it,
+    // link closed).
+    int queryError(QString& reply);
     // SendCommand that shows an instrument error's reply itself.
     int command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck);
     // One send and, for a query, one read; nothing reported.

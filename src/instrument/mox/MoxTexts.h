@@ -47,6 +47,10 @@ inline QString badSettings()
 {
     return QStringLiteral("転送の設定が正しくありません。");
 }
+inline QString linkBusy()
+{
+    return QStringLiteral("機器と通信中です。終わってから実行してください。");
+}
 inline QString badTitle()
 {
     return QStringLiteral("タイトルに使えない文字が含まれています。");
