@@ -221,6 +221,31 @@ TEST_F(GpibLink, FailuresShowTheMakersTexts)
     }
 }
 
+TEST_F(GpibLink, AnEmptyReplyIsAFailedReadWithItsOwnMessage)
+{
+    tcp.setHandler([](const QByteArray&) -> Answer { return {"\r\n"}; });
+    const QList<std::pair<LinkKind, const char*>> rows = {{LinkKind::RatocUsbGpib, "U2GPLIB"},
+                                                          {LinkKind::InterfaceGpib, "GPC4304"},
+                                                          {LinkKind::ContecGpib, "ApiGpib1"},
+                                                          {LinkKind::SiclGpib, "sicl"}};
+    for (const auto& [kind, library] : rows) {
+        FakeBoard fake(library);
+        fake.reset(tcp.port());
+        configure(kind, machine::Mox);
+        ASSERT_EQ(link.Open(), 1) << library;
+        notifier.clear();
+        ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1) << library;
+        QString reply = QStringLiteral("old");
+        EXPECT_EQ(link.ReadLine(reply), 0) << library;
+        EXPECT_EQ(reply, QStringLiteral("old")) << library;
+        link.ReportError();
+        EXPECT_EQ(notifier.texts(), QStringList{linktext::visaGpib(4)}) << library;
+        // The next exchange starts clean.
+        ASSERT_EQ(link.SendLine(QStringLiteral("OUTP 1")), 1) << library;
+        link.Close();
+    }
+}
+
 TEST_F(GpibLink, MissingLibrariesShowTheirOwnTexts)
 {
     BoardLibrary::setSearchPaths({QStringLiteral("/nonexistent")});

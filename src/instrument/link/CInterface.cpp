@@ -118,9 +118,9 @@ LinkTransport* CInterface::current(bool alternate) const
     return nullptr;
 }
 
-void CInterface::failLink(const QString& message)
+void CInterface::failLink(const QString& message, LinkErrorKind kind)
 {
-    m_linkError = LinkError{LinkErrorKind::NotSupported, m_settings.linkKind, message, QString()};
+    m_linkError = LinkError{kind, m_settings.linkKind, message, QString()};
     m_linkErrorCurrent = true;
 }
 
@@ -324,6 +324,9 @@ int CInterface::ReadLine(QString& reply)
         return 0;
     }
     if (m_settings.linkKind != static_cast<int>(LinkKind::Rs232) && text.isEmpty()) {
+        // The board read succeeded with nothing in it: a failed read with its
+        // own message, not whatever the transport failed with before.
+        failLink(linktext::visaGpib(CVisaUsb::ReadFailed), LinkErrorKind::BadReply);
         return 0;
     }
     reply = text;

@@ -102,7 +102,7 @@ private:
     int open(bool alternate);
     LinkTransport* current(bool alternate) const;
     bool knownKind() const;
-    void failLink(const QString& message);
+    void failLink(const QString& message, LinkErrorKind kind = LinkErrorKind::NotSupported);
     int sendPostOpen(bool alternate);
     void showOpenFailure(bool alternate);
     void prepareTransports(bool alternate);
