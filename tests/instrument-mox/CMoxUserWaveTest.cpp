@@ -51,7 +51,8 @@ TEST(MoxUserWaveTitle, QuotesAndControlsAreRefused)
 {
     EXPECT_TRUE(moxwave::isValidTitle(QStringLiteral("Noise 1 (why?)")));
     EXPECT_TRUE(moxwave::isValidTitle(QStringLiteral("ノイズ")));
-    for (const char* bad : {"a\"b", "a;*RST", "a\nb", "a\tb"}) {
+    EXPECT_TRUE(moxwave::isValidTitle(QStringLiteral("C:\\wave 1")));
+    for (const char* bad : {"a\"b", "a;*RST", "a\nb", "a\tb", "a\\"}) {
         EXPECT_FALSE(moxwave::isValidTitle(QString::fromLatin1(bad))) << bad;
     }
     EXPECT_EQ(moxwave::titleOf(QStringLiteral(" \"RAMP(POSI)\" ")), QStringLiteral("RAMP(POSI)"));

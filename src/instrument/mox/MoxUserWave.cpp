@@ -36,6 +36,10 @@ bool readBlock(const QByteArray& reply, QList<std::int16_t>& samples)
 
 bool isValidTitle(const QString& title)
 {
+    // A backslash at the end would escape the closing quote of the command.
+    if (title.endsWith(u'\\')) {
+        return false;
+    }
     for (const QChar c : title) {
         if (c == u'"' || c == u';' || c.category() == QChar::Other_Control) {
             return false;
