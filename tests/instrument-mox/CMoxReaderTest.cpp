@@ -119,7 +119,13 @@ TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
           Case{"PROG:EDIT:FUNC:POL?", "XYZ", "Sequence Mode Error! (POL)"},
           Case{"PROG:EDIT:FUNC:MODE?", "XYZ", "Sequence Mode Error!"},
           Case{"PROG:EDIT:STEP:TIME?", "garbage", "機器の応答が正しくありません。(PROG:EDIT:STEP:TIME?)\ngarbage"},
-          Case{"PROG:EDIT:STEP:STAT?", "1,0", "機器の応答が正しくありません。(PROG:EDIT:STEP:STAT?)\n1,0"}}) {
+          Case{"PROG:EDIT:STEP:STAT?", "1,0", "機器の応答が正しくありません。(PROG:EDIT:STEP:STAT?)\n1,0"},
+          // Numbers no program can hold are garbage, not settings to take over.
+          Case{"PROG:EDIT:LOOP?", "0", "機器の応答が正しくありません。(PROG:EDIT:LOOP?)\n0"},
+          Case{"PROG:EDIT:LOOP?", "10002", "機器の応答が正しくありません。(PROG:EDIT:LOOP?)\n10002"},
+          Case{"PROG:EDIT:LOOP?", "2.5", "機器の応答が正しくありません。(PROG:EDIT:LOOP?)\n2.5"},
+          Case{"PROG:EDIT:STEP:STAT?", "0,7,1", "機器の応答が正しくありません。(PROG:EDIT:STEP:STAT?)\n0,7,1"},
+          Case{"PROG:EDIT:STEP:AC:STAT?", "-1", "機器の応答が正しくありません。(PROG:EDIT:STEP:AC:STAT?)\n-1"}}) {
         SCOPED_TRACE(c.reply);
         auto saved = replies;
         replies[QString::fromLatin1(c.query)] = QString::fromLatin1(c.reply);

@@ -319,16 +319,26 @@ bool CMox::readStep(const QString& q, int step, QStringList& c, QString& time)
         return false;
     }
     time = num::fixed(num::toDouble(t[0]), 4);
-    if (!queryTokens(prefix + QStringLiteral("STAT?"), t, 3, 7)) {
+    // The output, trigger, pause and AC cells are flags: anything but 0 or 1
+    // is no step of a program.
+    const auto flags = [&](const QString& query, std::initializer_list<int> columns) {
+        if (!queryTokens(query, t, int(columns.size()), (1u << columns.size()) - 1)) {
+            return false;
+        }
+        int i = 0;
+        for (const int column : columns) {
+            const double v = num::toDouble(t[i++]);
+            if (v != 0.0 && v != 1.0) {
+                badReply(query, t.join(u','));
+                return false;
+            }
+            c[column] = num::format("%d", {int(v)});
+        }
+        return true;
+    };
+    if (!flags(prefix + QStringLiteral("STAT?"), {7, 6, 12}) || !flags(prefix + QStringLiteral("AC:STAT?"), {13})) {
         return false;
     }
-    c[7] = num::format("%d", {num::toInt(t[0])});
-    c[6] = num::format("%d", {num::toInt(t[1])});
-    c[12] = num::format("%d", {num::toInt(t[2])});
-    if (!queryTokens(prefix + QStringLiteral("AC:STAT?"), t, 1, 1)) {
-        return false;
-    }
-    c[13] = num::format("%d", {num::toInt(t[0])});
     if (!queryTokens(prefix + QStringLiteral("FUNC?"), t, 1, 0)) {
         return false;
     }
@@ -409,7 +419,11 @@ int CMox::ReadProgram(int program, const MoxModeSettings& current, MoxReadBack& 
             !queryNumber(QStringLiteral("PROG:EDIT:COUN?"), count)) {
             return 0;
         }
-        const int loops = num::toInt(num::format("%.0f", {loop}));
+        if (loop < 1 || loop > 10001 || loop != int(loop)) {
+            badReply(QStringLiteral("PROG:EDIT:LOOP?"), num::format("%g", {loop}));
+            return 0;
+        }
+        const int loops = int(loop);
         read.mode.bInf = loops == 10001 ? 1 : 0;
         read.mode.Repeat = loops == 10001 ? 1 : loops;
         if (count < 0 || count > 1024 || count != int(count)) {
