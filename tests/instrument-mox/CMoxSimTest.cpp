@@ -1,3 +1,4 @@
+#include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/mox/MoxUserWave.h"
@@ -26,13 +27,6 @@ StepTable tableOf(std::initializer_list<Row> rows)
     return table;
 }
 
-MoxModeSettings everyColumn()
-{
-    MoxModeSettings m;
-    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
-    return m;
-}
-
 TransferSettings program(int number)
 {
     TransferSettings t;
@@ -44,7 +38,7 @@ TransferSettings program(int number)
 
 TEST_F(MoxSimTest, CvProgramWithARampStartingAtThePreviousRow)
 {
-    MoxModeSettings mode = everyColumn();
+    MoxModeSettings mode = allColumns();
     mode.bRamp = 0;
     mode.bAc = 0;
     const StepTable table = tableOf({{{1, "2.000"}, {2, "1.0000"}, {3, "0"}, {6, "0"}, {7, "1"}, {12, "0"}},
@@ -82,7 +76,7 @@ TEST_F(MoxSimTest, CvProgramWithARampStartingAtThePreviousRow)
 
 TEST_F(MoxSimTest, AcSquareStepInCc)
 {
-    MoxModeSettings mode = everyColumn();
+    MoxModeSettings mode = allColumns();
     mode.Mode = 1;
     const StepTable table = tableOf({{{1, "0.500"},
                                       {2, "2.0000"},
@@ -125,7 +119,7 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
           Case{3, "0.5", "1800", "1800.0000"}, Case{3, "0.0001", "0.36", "0.3600"}}) {
         SCOPED_TRACE(c.cell);
         clearTranscript();
-        MoxModeSettings mode = everyColumn();
+        MoxModeSettings mode = allColumns();
         mode.Unit = c.unit;
         const StepTable table = tableOf({{{1, "1.000"}, {2, c.cell}, {7, "1"}}});
         ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1);
@@ -138,7 +132,7 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
 
 TEST_F(MoxSimTest, GroupWriteWithItsScript)
 {
-    MoxModeSettings mode = everyColumn();
+    MoxModeSettings mode = allColumns();
     mode.bAc = 0;
     mode.Repeat = 3;
     mode.nGrpCount = 2;
@@ -173,10 +167,10 @@ TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
     startSim(options);
     // Program 7 holds 2 steps: the group write below needs 5 of 4.
     const StepTable two = tableOf({{{1, "1.000"}, {2, "1.0000"}, {7, "1"}}, {{1, "1.000"}, {2, "1.0000"}, {7, "1"}}});
-    ASSERT_EQ(mox.WriteProgram(stepsOf(two), everyColumn(), program(7), nullptr), 1);
+    ASSERT_EQ(mox.WriteProgram(stepsOf(two), allColumns(), program(7), nullptr), 1);
     clearTranscript();
 
-    MoxModeSettings mode = everyColumn();
+    MoxModeSettings mode = allColumns();
     mode.nGrpCount = 1;
     mode.nGrpRun[0] = 1;
     StepTable five = tableOf({});
@@ -195,7 +189,7 @@ TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
     EXPECT_FALSE(received().contains(QStringLiteral("PROG:EDIT:DEL")));
     EXPECT_FALSE(link.isOpen());
     MoxReadBack read;
-    ASSERT_EQ(mox.ReadProgram(7, everyColumn(), read), 1);
+    ASSERT_EQ(mox.ReadProgram(7, allColumns(), read), 1);
     EXPECT_EQ(read.stepCount, 2);
 }
 
@@ -207,7 +201,7 @@ protected:
         options.speed = 20.0;
         options.clock = &runClock;
         startSim(options);
-        MoxModeSettings mode = everyColumn();
+        MoxModeSettings mode = allColumns();
         mode.bAc = 0;
         // 0.5 s, then a step that waits to be continued, then 20 s.
         const StepTable table = tableOf({{{1, "1.000"}, {2, "0.5000"}, {7, "1"}},
@@ -452,7 +446,7 @@ RoundTrip roundTripSequence()
 TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
 {
     const RoundTrip rt = roundTripSequence();
-    MoxModeSettings mode = everyColumn();
+    MoxModeSettings mode = allColumns();
     mode.Repeat = 12;
     mode.SeqMode2 = 1;
     ASSERT_EQ(mox.WriteProgram(stepsOf(rt.table), mode, program(16), nullptr), 1)
@@ -523,7 +517,7 @@ TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
         simulator().instrument().setFaults({});
         notifier.clear();
         FaultAtStep fault(simulator(), 500, c.plan);
-        EXPECT_EQ(mox.WriteProgram(stepsOf(rt.table), everyColumn(), program(1), &fault), 0);
+        EXPECT_EQ(mox.WriteProgram(stepsOf(rt.table), allColumns(), program(1), &fault), 0);
         ASSERT_EQ(notifier.texts().size(), 1);
         if (!c.message.isEmpty()) {
             EXPECT_TRUE(notifier.last().startsWith(c.message)) << notifier.last().toStdString();
@@ -570,9 +564,9 @@ TEST(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
     EXPECT_EQ(reply, QStringLiteral("0"));
     const StepTable table = tableOf(
         {{{1, "1.500"}, {2, "0.2500"}, {7, "1"}}, {{1, "2.500"}, {2, "1.0000"}, {3, "1"}, {7, "1"}, {8, "0.500"}}});
-    ASSERT_EQ(mox.WriteProgram(stepsOf(table), everyColumn(), program(6), nullptr), 1);
+    ASSERT_EQ(mox.WriteProgram(stepsOf(table), allColumns(), program(6), nullptr), 1);
     MoxReadBack read;
-    ASSERT_EQ(mox.ReadProgram(6, everyColumn(), read), 1);
+    ASSERT_EQ(mox.ReadProgram(6, allColumns(), read), 1);
     ASSERT_EQ(read.stepCount, 2);
     EXPECT_EQ(read.rows[1][1], QStringLiteral("2.500"));
     EXPECT_EQ(read.rows[1][8], QStringLiteral("0.500"));

@@ -1,3 +1,4 @@
+#include "instrument-mox/AllColumns.h"
 #include "instrument-mox/ScriptedLink.h"
 #include "instrument/mox/CMox.h"
 #include "platform/NumberText.h"
@@ -7,14 +8,6 @@
 
 namespace ivra::test {
 namespace {
-
-// Every optional column written.
-MoxModeSettings allColumns()
-{
-    MoxModeSettings m;
-    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
-    return m;
-}
 
 class CountingProgress final : public MoxProgress {
 public:

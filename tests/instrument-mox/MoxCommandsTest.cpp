@@ -1,5 +1,6 @@
 #include "instrument/mox/MoxCommands.h"
 
+#include "instrument-mox/AllColumns.h"
 #include "instrument-mox/ScriptedLink.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 
 namespace ivra::test {
 namespace {
-
-// Every optional column written.
-MoxModeSettings allColumns()
-{
-    MoxModeSettings m;
-    m.bRamp = m.bOut = m.bTrig = m.bPause = m.bAc = m.bAmp = m.bFreq = m.bPhase = m.bDuty = 1;
-    return m;
-}
 
 using moxcmd::stepTimeText;
 
