@@ -161,6 +161,16 @@ CLine* CLineCtl::AppendStep(std::unique_ptr<CLine> line)
     return steps.back().get();
 }
 
+CLine* CLineCtl::AppendStepFrom(std::unique_ptr<CLine> line, QPoint from)
+{
+    if (!line) {
+        return nullptr;
+    }
+    const QPoint end = ValueToPoint(line->endTime, line->value);
+    line->SetPoints(line->kind == LineKind::Ramp ? from : QPoint(from.x(), end.y()), end);
+    return AppendStep(std::move(line));
+}
+
 CLine* CLineCtl::AddYLine(const CLine& step)
 {
     if (!step.HasTwoPoints()) {

@@ -7,8 +7,9 @@
 // view edits steps with the mouse.
 //
 // The owner builds the steps: for each step it creates a CLine with the two
-// points ValueToPoint gives, fills its numbers, calls AppendStep and AddYLine,
-// and finally UpdateAppendArea. Members are public: owners write the range, the
+// points ValueToPoint gives, fills its numbers, calls AppendStep (or
+// AppendStepFrom, which lays the two points out) and AddYLine, and finally
+// UpdateAppendArea. Members are public: owners write the range, the
 // texts, the grid counts and the dotted flags directly.
 //
 // Operations that take a position ignore a position that does not exist (and
@@ -84,6 +85,10 @@ public:
     CLine* StepAt(int position) const;
     // Appends a built step line and numbers it (1-based position).
     CLine* AppendStep(std::unique_ptr<CLine> line);
+    // Lays a step line out from `from` to the point of its end time and value
+    // (a Ramp straight there, a Step vertically at from's x first) and
+    // appends it.
+    CLine* AppendStepFrom(std::unique_ptr<CLine> line, QPoint from);
     CLine* AddYLine(const CLine& step);
     CLine* AddStep(std::unique_ptr<CLine> line);
     CLine* AddStepRounded(std::unique_ptr<CLine> line, int decimals);

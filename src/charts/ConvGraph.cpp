@@ -81,14 +81,12 @@ void ConvGraph::LoadData(int keepMarkers, int invalidateHostFlag, int /*slot*/)
         line->duration = num::toDouble(r.stepTime);
         line->kind = num::toInt(r.kind) == 1 ? LineKind::Ramp : LineKind::Step;
         line->textA = r.caption;
-        const QPoint e = layer.ValueToPoint(line->endTime, line->value);
-        line->SetPoints(line->kind == LineKind::Ramp ? p : QPoint(p.x(), e.y()), e);
-        CLine* added = layer.AppendStep(std::move(line));
+        CLine* added = layer.AppendStepFrom(std::move(line), p);
         if (keepMarkers == 0 && (i == startAt || i == endAt)) {
             layer.AddMarkerLine(*added);
         }
         layer.UpdateAppendArea();
-        p = e;
+        p = added->End();
     }
     if (invalidateHostFlag == 1) {
         invalidateHost();

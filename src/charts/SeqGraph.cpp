@@ -291,14 +291,12 @@ void SeqGraph::BuildSlot(int s, double initialValue, bool chained, bool writeCap
         if (!chained && env.machineKind == MachineKind::Mox) {
             p = l.ValueToPoint(previousEnd, line->startValue);
         }
-        const QPoint e = l.ValueToPoint(line->endTime, line->value);
-        line->SetPoints(line->kind == LineKind::Ramp ? p : QPoint(p.x(), e.y()), e);
-        CLine* added = l.AppendStep(std::move(line));
+        CLine* added = l.AppendStepFrom(std::move(line), p);
         l.AddYLine(*added);
         l.UpdateAppendArea();
         previousEnd = added->endTime;
         previousValue = added->value;
-        p = e;
+        p = added->End();
     }
 }
 
