@@ -34,11 +34,11 @@ qsizetype skipBlock(const QByteArray& b, qsizetype pos)
     return std::min<qsizetype>(b.size(), pos + 2 + digits + len);
 }
 
-// The index just after the last definite-length block outside strings (0
-// when there is none): bytes before it are block data, never blanks to trim.
-qsizetype lastBlockEnd(const QByteArray& b)
+// Walks b outside quoted strings and definite-length blocks: plain(i) for
+// each byte there, block(end) with the index just after each block.
+template <class Plain, class Block>
+void scanOutside(const QByteArray& b, Plain plain, Block block)
 {
-    qsizetype end = 0;
     char quote = 0;
     for (qsizetype i = 0; i < b.size(); ++i) {
         const char c = b[i];
@@ -48,14 +48,21 @@ qsizetype lastBlockEnd(const QByteArray& b)
             }
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '#') {
-            const qsizetype after = skipBlock(b, i);
-            if (after > 0) {
-                end = after;
-                i = after - 1;
-            }
+        } else if (const qsizetype after = c == '#' ? skipBlock(b, i) : -1; after > 0) {
+            block(after);
+            i = after - 1;
+        } else {
+            plain(i);
         }
     }
+}
+
+// The index just after the last definite-length block outside strings (0
+// when there is none): bytes before it are block data, never blanks to trim.
+qsizetype lastBlockEnd(const QByteArray& b)
+{
+    qsizetype end = 0;
+    scanOutside(b, [](qsizetype) {}, [&end](qsizetype after) { end = after; });
     return end;
 }
 
@@ -79,27 +86,15 @@ QList<QByteArray> splitOutside(const QByteArray& b, char separator)
 {
     QList<QByteArray> parts;
     qsizetype start = 0;
-    char quote = 0;
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const char c = b[i];
-        if (quote) {
-            if (c == quote) {
-                quote = 0;
+    scanOutside(
+        b,
+        [&](qsizetype i) {
+            if (b[i] == separator) {
+                parts.append(b.mid(start, i - start));
+                start = i + 1;
             }
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '#') {
-            const qsizetype after = skipBlock(b, i);
-            if (after > 0) {
-                i = after - 1;
-            }
-        } else if (c == separator) {
-            parts.append(b.mid(start, i - start));
-            start = i + 1;
-        }
-    }
+        },
+        [](qsizetype) {});
     parts.append(b.mid(start));
     return parts;
 }
