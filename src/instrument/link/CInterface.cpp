@@ -132,13 +132,15 @@ QString CInterface::visaResource(bool alternate, QString* problem) const
         }
         return QString();
     };
-    const int productId = m_settings.address;
-    if (alternate) {
-        const QString serial = m_settings.spareSerial.trimmed();
+    // The USB resource of the instrument with this serial number.
+    auto usbBySerial = [&](const QString& serial) {
         if (!visa::isValidSerial(serial)) {
             return bad(serial);
         }
-        return num::sprintf("USB0::0x0F5D::0x%d::%s::INSTR", productId, serial);
+        return num::sprintf("USB0::0x0F5D::0x%d::%s::INSTR", m_settings.address, serial);
+    };
+    if (alternate) {
+        return usbBySerial(m_settings.spareSerial.trimmed());
     }
     if (m_settings.address == LanAddress) {
         const QString host = m_settings.findLan.trimmed();
@@ -159,10 +161,7 @@ QString CInterface::visaResource(bool alternate, QString* problem) const
         return usb;
     }
     // A serial number the user typed that the search did not list.
-    if (visa::isValidSerial(usb)) {
-        return num::sprintf("USB0::0x0F5D::0x%d::%s::INSTR", productId, usb);
-    }
-    return bad(usb);
+    return usbBySerial(usb);
 }
 
 void CInterface::prepareTransports(bool alternate)
