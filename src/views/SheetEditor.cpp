@@ -130,6 +130,7 @@ void SheetEditor::recomputeTimes(int fromSheetRow)
 
 void SheetEditor::FillSheet(int)
 {
+    m_nEditState = EDIT_NONE; // the rows the last row command saw are gone
     // Rows past the steps are emptied; the steps' rows are overwritten below.
     m_model.clearRows(m_doc.stepCount() + 1);
     SetupGrid();
@@ -574,6 +575,7 @@ void SheetEditor::DeleteRows()
         RemoveSheetRows(i, h);
         if (undoingInsert)
             ShowRestoredRows();
+        m_nEditStepCount = doc.stepCount();
         if (GraphViewHooks* g = graph())
             g->RebuildChart(0, true);
         doc.setModified(true);
@@ -625,6 +627,7 @@ void SheetEditor::InsertRows()
         if (follower < doc.stepCount())
             setCell(follower, 8, cell(follower - 1, 1));
         InsertSheetRows(m, last, false);
+        m_nEditStepCount = doc.stepCount();
         doc.setModified(true);
     }
     if (GraphViewHooks* g = graph())
@@ -633,8 +636,17 @@ void SheetEditor::InsertRows()
     m_host.setWaitCursor(false);
 }
 
+bool SheetEditor::canUndo() const
+{
+    return m_nEditState != EDIT_NONE && m_nEditStepCount == m_doc.stepCount();
+}
+
 void SheetEditor::OnEditUndo()
 {
+    if (!canUndo()) {
+        m_nEditState = EDIT_NONE;
+        return;
+    }
     if (m_nEditState == EDIT_DELETED) {
         if (Notifier::instance().show(str(328), MessageIcon::Information, MessageButtons::YesNo, MessageAnswer::Yes) !=
             MessageAnswer::Yes)

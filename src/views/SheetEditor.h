@@ -136,7 +136,8 @@ public:
         InsertRows();
     }
     void OnEditUndo();
-    bool canUndo() const { return m_nEditState != EDIT_NONE; }
+    // The last row command can be undone while the steps are as it left them.
+    bool canUndo() const;
     void CopyRows(bool showMessage);
     void DeleteRows();
     void InsertRows();
@@ -158,6 +159,7 @@ public:
     int m_nEditFirst = 0;
     int m_nEditCount = 0;
     int m_nEditState = EDIT_NONE;
+    int m_nEditStepCount = 0; // the step count the last row command left
     int m_bNewValue = 0;
     int m_bNewInterval = 0;
     int m_bNewTransition = 0;

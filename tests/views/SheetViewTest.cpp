@@ -157,6 +157,52 @@ TEST_F(SheetView, InsertPastTheLimitIsUndoneCompletely)
     EXPECT_EQ(doc->cells().cell(4, 1), "5.000");
 }
 
+// Undo belongs to the last row command: once the steps change some other way
+// (a step typed in the entry row, a step deleted in the graph, another file),
+// it would remove or restore the wrong rows, so it is no longer offered.
+TEST_F(SheetView, UndoIsDroppedWhenTheStepsChangeAnotherWay)
+{
+    makeSteps(10);
+    clickCell(1, 2);
+    grid->editor().CopyRows(false);
+    clickCell(2, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnInsert();
+    ASSERT_EQ(doc->stepCount(), 11);
+    ASSERT_TRUE(grid->editor().canUndo());
+
+    // A new step typed in the entry row.
+    clickCell(12, 2);
+    typeIntoCell(QStringLiteral("7"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    typeIntoCell(QStringLiteral("1"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    ASSERT_TRUE(grid->comboBox()->isVisible());
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+    ASSERT_EQ(doc->stepCount(), 12);
+
+    EXPECT_FALSE(grid->editor().canUndo());
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnEditUndo();
+    ASSERT_EQ(doc->stepCount(), 12);
+    EXPECT_EQ(doc->cells().cell(1, 1), "1.000");
+    EXPECT_EQ(doc->cells().cell(11, 1), "7.000");
+
+    // The same after a delete, when the sequence is filled again from a file.
+    clickCell(3, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnDelete();
+    ASSERT_EQ(doc->stepCount(), 11);
+    ASSERT_TRUE(grid->editor().canUndo());
+    grid->editor().FillSheet(0);
+    EXPECT_FALSE(grid->editor().canUndo());
+    grid->editor().OnEditUndo();
+    EXPECT_EQ(doc->stepCount(), 11);
+}
+
 TEST_F(SheetView, AcCompletionOfARow)
 {
     settings.mode.bAc = 1;
