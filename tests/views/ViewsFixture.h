@@ -10,6 +10,7 @@
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -42,6 +43,9 @@ protected:
         ctx.userWaveFolder = dir.path();
         doc = std::make_unique<CMainDoc>(ctx);
         grid = std::make_unique<views::CGridView>(*doc, nullptr, false);
+        // Every signal the sheet's model sends is checked against its shape.
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            &grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->resize(900, 400);
         grid->show();
         graph = std::make_unique<views::CGraphView>(*doc, nullptr);
@@ -53,6 +57,7 @@ protected:
     void TearDown() override
     {
         graph.reset();
+        modelTester.reset();
         grid.reset();
         doc.reset();
     }
@@ -107,6 +112,7 @@ protected:
     RecordingNotifier notifier;
     std::unique_ptr<CMainDoc> doc;
     std::unique_ptr<views::CGridView> grid;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
     std::unique_ptr<views::CGraphView> graph;
 };
 
