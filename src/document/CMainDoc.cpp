@@ -145,7 +145,9 @@ bool CMainDoc::OnOpenDocument(const QString& path)
         Notifier::instance().information(SeqTexts::text(301));
         return false;
     }
-    m_pathName = path;
+    // A file read only up to a refused line keeps no name, so that Save asks
+    // for one instead of cutting the file down to the steps read.
+    m_pathName = m_file.readInPart() ? QString() : path;
     m_modified = false;
     return true;
 }

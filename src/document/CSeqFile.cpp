@@ -74,6 +74,7 @@ bool CSeqFile::Load(const QString& path)
     }
     QChar d = frame.environment.Ivx == 1 ? QChar(u',') : QChar(u'\t');
     m_path = path;
+    m_readInPart = false;
 
     const text::TextResult file = text::readText(path);
     if (!file.ok) {
@@ -113,6 +114,7 @@ bool CSeqFile::Load(const QString& path)
     if (firstInterval) {
         s.series.SeqTime = *firstInterval;
     }
+    m_readInPart = steps.stopped;
 
     if (steps.tableFollows) {
         readWaveTable(lines, steps.next, steps.lineNo, delim, used);

@@ -59,6 +59,8 @@ public:
     bool LoadForChainRun(const QString& path, ChainSequence& entry, const QStringList& runnerWaveNames);
 
     const QString& path() const { return m_path; }
+    // The last Load kept only the steps before a refused line or the step limit.
+    bool readInPart() const { return m_readInPart; }
     const UserWaveCatalog& catalog() const { return m_catalog; }
     int messageFlag = 0; // 1: the chain loaders ask about waveform names not in the list
 
@@ -72,6 +74,7 @@ private:
     CMainDoc* m_document;
     DocumentContext m_ownContext;
     QString m_path;
+    bool m_readInPart = false;
     UserWaveCatalog m_catalog;
 };
 

@@ -389,12 +389,14 @@ SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar
         }
         if (steps.rows >= limit.steps) {
             Notifier::instance().warning(SeqTexts::text(limit.message));
+            steps.stopped = true;
             break;
         }
         UsedSlots rowUsed = used;
         const QString error = read(fieldsOf(line, d), steps.lineNo, steps.rows, t, rowUsed, firstInterval);
         if (!error.isEmpty()) {
             t.clearRows(steps.rows); // the refused row is not taken
+            steps.stopped = true;
             if (error == cancelled()) {
                 steps.cancelled = true;
             } else {

@@ -69,6 +69,7 @@ public:
         int lineNo = 0;            // number of the last line read (the header is line 1)
         bool tableFollows = false; // the steps ended at an empty line
         bool cancelled = false;    // the unknown-name handler cancelled the load
+        bool stopped = false;      // a refused line or the step limit ended the steps early
     };
     // Reads the step lines from index 1 of lines into rows 0 on of t, until an
     // empty line, the end, the kind's step limit or a refused line (each shown

@@ -276,7 +276,13 @@ TEST(SeqFileSteps, BadStepLinesStopTheReadingButKeepTheRowsBefore)
         EXPECT_EQ(f.doc->stepCount(), 1) << c.name;
         EXPECT_EQ(f.notifier.texts(), QStringList{c.message}) << c.name;
         EXPECT_TRUE(f.doc->cells().cell(1, StepColumn::Value).isEmpty()) << c.name;
+        // A plain Save must not cut the file down to the rows read: it asks for a name.
+        EXPECT_TRUE(f.doc->pathName().isEmpty()) << c.name;
     }
+    DocumentFixture whole;
+    const QString p = whole.writeFile("w.ivx", {Header3, "1\t1\t1", "2\t2\t0"});
+    ASSERT_TRUE(whole.doc->OnOpenDocument(p));
+    EXPECT_EQ(whole.doc->pathName(), p);
 }
 
 TEST(SeqFileSteps, StepLimitsByKindAndSpeed)
@@ -306,6 +312,7 @@ TEST(SeqFileSteps, StepLimitsByKindAndSpeed)
         EXPECT_EQ(f.doc->stepCount(), c.limit) << c.kind;
         EXPECT_EQ(f.notifier.texts(), QStringList{T(c.message)}) << c.kind;
         EXPECT_TRUE(f.mismatches.isEmpty()) << c.kind; // the table after the refused line is not read
+        EXPECT_TRUE(f.doc->pathName().isEmpty()) << c.kind;
     }
 }
 
