@@ -250,3 +250,34 @@ TEST_F(GraphView, CopiesTheChartAsAnImage)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), graph->size() * graph->devicePixelRatio());
 }
+
+namespace {
+
+// A file may hold any finite number; the sheet and the graph show such a
+// sequence (huge, tiny and negative values, huge step times) and the user can
+// point at it without an out-of-range conversion.
+TEST_F(GraphView, ExtremeFiniteNumbersAreShownSafely)
+{
+    const char* values[] = {"1e300", "-1e300", "0.000", "123456789012.000"};
+    const char* times[] = {"1e300", "0.0001", "99999.9999", "1e-300"};
+    for (int r = 0; r < 4; ++r) {
+        setRow(r, {{1, values[r]}, {2, times[r]}, {3, r % 2 ? "1" : "0"}, {6, "0"}, {7, "1"}, {12, "0"}, {13, "1"},
+                   {10, r == 3 ? "99999" : "-5"}, {18, "1"}});
+    }
+    doc->setStepCount(4);
+    doc->UpdateCumulativeTimes(0);
+    grid->editor().FillSheet(0);
+    graph->editor().RefreshSequence(0);
+    EXPECT_EQ(grid->model().text(1, 10), "");
+    EXPECT_EQ(grid->model().text(4, 10), "");
+    EXPECT_EQ(grid->model().text(4, 2), "123456789012.000");
+    const QImage shot = graph->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    for (int x = 0; x < graph->width(); x += 7)
+        editor().mouseMove(x, graph->height() / 2);
+    editor().buttonDown(graph->width() / 2, graph->height() / 2);
+    editor().buttonUp(graph->width() / 2, graph->height() / 2);
+    EXPECT_EQ(doc->stepCount(), 4);
+}
+
+} // namespace
