@@ -131,6 +131,7 @@ void SheetEditor::recomputeTimes(int fromSheetRow)
 void SheetEditor::FillSheet(int)
 {
     m_nEditState = EDIT_NONE; // the rows the last row command saw are gone
+    m_nNewRow = -1;
     // Rows past the steps are emptied; the steps' rows are overwritten below.
     m_model.clearRows(m_doc.stepCount() + 1);
     SetupGrid();
@@ -192,6 +193,7 @@ void SheetEditor::RefreshTimes(int row)
 
 void SheetEditor::InsertSheetRows(int first, int last, bool rebuild)
 {
+    m_nNewRow = -1; // the entry row moves on
     for (int i = first; i <= last; ++i) {
         m_model.insertEmptyRow(i);
         FillRow(i - 1, rebuild);
@@ -203,6 +205,7 @@ void SheetEditor::InsertSheetRows(int first, int last, bool rebuild)
 
 void SheetEditor::RemoveSheetRows(int first, int last)
 {
+    m_nNewRow = -1; // the entry row moves up
     for (int i = first; i <= last; ++i)
         m_model.removeRowShift(first);
     // The step that moved up shows its own ramp start (or "-" for a step).
@@ -370,6 +373,7 @@ void SheetEditor::CommitEdit(const QString& text)
         if (isStep) {
             ApplyStepChange(1, d);
         } else {
+            entryRowFlagsFor(d);
             m_bNewValue = 1;
             if (m_bNewInterval && m_bNewTransition)
                 appendEntryRow(d);
@@ -381,6 +385,7 @@ void SheetEditor::CommitEdit(const QString& text)
             RefreshTimes(d);
         } else {
             RefreshTimes(d);
+            entryRowFlagsFor(d);
             m_bNewInterval = 1;
             if (m_bNewValue && m_bNewTransition) {
                 appendEntryRow(d);
@@ -435,6 +440,7 @@ void SheetEditor::CommitCombo(const QString& choice)
             if (GraphViewHooks* g = graph())
                 g->RefreshSequence(0);
         } else {
+            entryRowFlagsFor(d);
             m_bNewTransition = 1;
             if (m_bNewValue && m_bNewInterval)
                 appendEntryRow(d);
@@ -447,6 +453,16 @@ void SheetEditor::OnSelChangeCombo(int index)
 {
     if (m_bEditing && m_editCol == 10)
         followWave(index, m_editRow);
+}
+
+// The flags say which of value, time and transition the entry row at d has
+// been given; flags set while the entry row was another row are dropped.
+void SheetEditor::entryRowFlagsFor(int d)
+{
+    if (m_nNewRow != d) {
+        m_bNewValue = m_bNewInterval = m_bNewTransition = 0;
+        m_nNewRow = d;
+    }
 }
 
 void SheetEditor::appendEntryRow(int d)

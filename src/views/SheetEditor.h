@@ -163,6 +163,7 @@ public:
     int m_bNewValue = 0;
     int m_bNewInterval = 0;
     int m_bNewTransition = 0;
+    int m_nNewRow = -1; // the document row the three flags above were set for
 
 private:
     RowCells rowCells(int row) const;
@@ -170,6 +171,7 @@ private:
     void setCell(int row, int column, const QString& text);
     const QString& cell(int row, int column) const;
     void recomputeTimes(int fromSheetRow);
+    void entryRowFlagsFor(int d);
     void appendEntryRow(int row);
     void setCurrent(int row, int column);
     void followWave(int n, int row);

@@ -261,8 +261,15 @@ TEST_F(GraphView, ExtremeFiniteNumbersAreShownSafely)
     const char* values[] = {"1e300", "-1e300", "0.000", "123456789012.000"};
     const char* times[] = {"1e300", "0.0001", "99999.9999", "1e-300"};
     for (int r = 0; r < 4; ++r) {
-        setRow(r, {{1, values[r]}, {2, times[r]}, {3, r % 2 ? "1" : "0"}, {6, "0"}, {7, "1"}, {12, "0"}, {13, "1"},
-                   {10, r == 3 ? "99999" : "-5"}, {18, "1"}});
+        setRow(r, {{1, values[r]},
+                   {2, times[r]},
+                   {3, r % 2 ? "1" : "0"},
+                   {6, "0"},
+                   {7, "1"},
+                   {12, "0"},
+                   {13, "1"},
+                   {10, r == 3 ? "99999" : "-5"},
+                   {18, "1"}});
     }
     doc->setStepCount(4);
     doc->UpdateCumulativeTimes(0);

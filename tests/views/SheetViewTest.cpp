@@ -203,6 +203,61 @@ TEST_F(SheetView, UndoIsDroppedWhenTheStepsChangeAnotherWay)
     EXPECT_EQ(doc->stepCount(), 11);
 }
 
+// What was typed into the entry row belongs to that row: once the steps move
+// it on (an insert here), the new entry row needs all three cells again.
+TEST_F(SheetView, EntryRowNeedsValueTimeAndTransitionOfItsOwn)
+{
+    makeSteps(10);
+    clickCell(11, 2);
+    typeIntoCell(QStringLiteral("5"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    ASSERT_EQ(doc->stepCount(), 10);
+
+    clickCell(1, 2);
+    grid->editor().CopyRows(false);
+    clickCell(2, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnInsert();
+    ASSERT_EQ(doc->stepCount(), 11);
+
+    clickCell(12, 3);
+    typeIntoCell(QStringLiteral("1"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    ASSERT_TRUE(grid->comboBox()->isVisible());
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->stepCount(), 11); // no step without a value
+    EXPECT_TRUE(doc->cells().cell(11, 1).isEmpty());
+
+    clickCell(12, 2);
+    typeIntoCell(QStringLiteral("7"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    ASSERT_EQ(doc->stepCount(), 12);
+    EXPECT_EQ(doc->cells().cell(11, 1), "7.000");
+
+    // A value typed, then a delete and an insert bring the entry row back to
+    // the same row, emptied: the value must be typed again.
+    clickCell(13, 2);
+    typeIntoCell(QStringLiteral("9"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    clickCell(1, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnDelete();
+    clickCell(2, 2);
+    notifier.script({MessageAnswer::Yes});
+    grid->editor().OnInsert();
+    ASSERT_EQ(doc->stepCount(), 12);
+    ASSERT_TRUE(doc->cells().cell(12, 1).isEmpty());
+    clickCell(13, 3);
+    typeIntoCell(QStringLiteral("1"));
+    QTest::keyClick(grid->editBox(), Qt::Key_Return);
+    QTest::keyClick(grid->grid(), Qt::Key_Right);
+    QTest::keyClick(grid->grid(), Qt::Key_Return);
+    QTest::keyClick(grid->comboBox(), Qt::Key_Return);
+    EXPECT_EQ(doc->stepCount(), 12);
+}
+
 TEST_F(SheetView, AcCompletionOfARow)
 {
     settings.mode.bAc = 1;
