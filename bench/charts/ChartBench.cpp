@@ -1,12 +1,11 @@
 // Repaint and hover of the monitor graph with 3 x 1,000,000 samples against
 // 3 x 1,000, and repaint of the sequence graph with 1024 steps against 10: the
 // cost must follow the plot's size, not the amount of data.
-#include "support/Figures.h"
-
 #include "charts/ChartEnvironment.h"
 #include "charts/MonGraph.h"
 #include "charts/SeqGraph.h"
 #include "platform/NumberText.h"
+#include "support/Figures.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -55,7 +54,7 @@ struct Monitor {
             graph.AddSample(k, {v, v * 0.5 + 0.5, v * 1.5}, t, t, 0);
         }
         graph.UpdateMaxCaption();
-        paint();  // the first paint builds the column summary
+        paint(); // the first paint builds the column summary
     }
     void paint()
     {
@@ -160,7 +159,7 @@ void BM_SequenceRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_SequenceRedraw)->Arg(10)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

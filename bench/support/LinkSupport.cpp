@@ -36,4 +36,4 @@ void bareRoundTrips(benchmark::State& state, quint16 port, const QByteArray& req
     }
 }
 
-}  // namespace ivra::bench
+} // namespace ivra::bench

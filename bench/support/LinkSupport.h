@@ -26,4 +26,4 @@ public:
 // come within 3 s.
 void bareRoundTrips(benchmark::State& state, quint16 port, const QByteArray& request, int perIteration);
 
-}  // namespace ivra::bench
+} // namespace ivra::bench

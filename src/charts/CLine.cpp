@@ -101,4 +101,4 @@ LineHit CLine::HitTestEnd(int x, int y) const
     return WinRect{e.x() - 2, e.y() - 2, e.x() + 2, e.y() + 2}.contains(x, y) ? LineHit::HitEnd : LineHit::HitNone;
 }
 
-}  // namespace ivra
+} // namespace ivra

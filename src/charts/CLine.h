@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QString>
 #include <QVector>
-
 #include <Qt>
 
 class QPainter;
@@ -16,11 +15,11 @@ class QPainter;
 namespace ivra {
 
 enum class LineKind : int {
-    Step = 0,            // level at its own value from its start to its end time
-    Ramp = 1,            // from the value before to its own value
-    Unset = 2,           // Y lines, grid lines
-    VerticalAxis = 3,    // the Y axis
-    HorizontalAxis = 4,  // the X axis and the zero line
+    Step = 0,           // level at its own value from its start to its end time
+    Ramp = 1,           // from the value before to its own value
+    Unset = 2,          // Y lines, grid lines
+    VerticalAxis = 3,   // the Y axis
+    HorizontalAxis = 4, // the X axis and the zero line
 };
 
 enum class LineHit : int {
@@ -41,18 +40,18 @@ class CLine {
 public:
     CLine() = default;
 
-    int index = 0;             // 1-based position in the owner's list, or the sample number
-    QVector<QPoint> points;    // start and end for every line but a free polyline
+    int index = 0;          // 1-based position in the owner's list, or the sample number
+    QVector<QPoint> points; // start and end for every line but a free polyline
     LinePen pen;
-    double endTime = 0.0;      // cumulative time at the end of the step
-    double duration = 0.0;     // the step time
-    double value = 0.0;        // the value at the end of the step
+    double endTime = 0.0;  // cumulative time at the end of the step
+    double duration = 0.0; // the step time
+    double value = 0.0;    // the value at the end of the step
     LineKind kind = LineKind::Unset;
-    int selected = 0;          // 1: Draw adds the end marker
-    QString textA;             // waveform number of a sequence step
-    int traceCount = 0;        // monitor samples: trace length right after appending
-    double startValue = 0.0;   // where a Ramp starts
-    QString textB;             // AC-on flag of a sequence step
+    int selected = 0;        // 1: Draw adds the end marker
+    QString textA;           // waveform number of a sequence step
+    int traceCount = 0;      // monitor samples: trace length right after appending
+    double startValue = 0.0; // where a Ramp starts
+    QString textB;           // AC-on flag of a sequence step
 
     void SetPen(const LinePen& p);
 
@@ -78,4 +77,4 @@ public:
     QPoint End() const { return points.isEmpty() ? QPoint() : points.last(); }
 };
 
-}  // namespace ivra
+} // namespace ivra

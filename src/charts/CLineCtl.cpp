@@ -17,7 +17,9 @@
 
 namespace ivra {
 
-CLineCtl::CLineCtl() : CLineCtl(CaptionStyle::Sequence) {}
+CLineCtl::CLineCtl() : CLineCtl(CaptionStyle::Sequence)
+{
+}
 
 CLineCtl::CLineCtl(CaptionStyle style) : m_captionStyle(style)
 {
@@ -554,8 +556,8 @@ void CLineCtl::DrawYLines(QPainter& painter, const QColor& color)
         // The rows one such line covers: drawn once into a scratch column
         // (kept while the geometry and pen stay the same).
         const bool thin = first.pen.width <= 1;
-        if (thin && (m_patternStart != first.yStart || m_patternEnd != first.yEnd
-                     || m_patternStyle != first.pen.style || m_patternRows.empty())) {
+        if (thin && (m_patternStart != first.yStart || m_patternEnd != first.yEnd ||
+                     m_patternStyle != first.pen.style || m_patternRows.empty())) {
             m_patternRows.clear();
             const int lo = std::min(first.yStart, first.yEnd);
             const int hi = std::max(first.yStart, first.yEnd);
@@ -659,12 +661,12 @@ void CLineCtl::DrawStepLines(QPainter& painter, const QColor& color, bool onlyIn
         if (k + 1 < steps.size()) {
             const CLine& next = *steps[k + 1];
             if (next.kind != LineKind::Ramp && next.HasTwoPoints() && !s.points.isEmpty()) {
-                const bool show = !onlyInside
-                                  || (inside(next.Start()) && p.top <= s.End().y() && s.End().y() <= p.bottom);
+                const bool show =
+                    !onlyInside || (inside(next.Start()) && p.top <= s.End().y() && s.End().y() <= p.bottom);
                 if (show) {
                     const bool joins = drawn && plain(s) && !chain.isEmpty() && chain.last() == s.End();
                     if (joins) {
-                        chain.append(next.Start());  // the connector continues the chain
+                        chain.append(next.Start()); // the connector continues the chain
                     } else {
                         connectors.append(QLine(s.End(), next.Start()));
                     }
@@ -744,4 +746,4 @@ void CLineCtl::DrawCaptions(QPainter& painter)
     painter.restore();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -43,7 +43,7 @@ struct AxisScaleText {
     QString valueMin;
     QString timeUnit;
     QString valueUnit;
-    QString extra;  // free text in the top right corner
+    QString extra; // free text in the top right corner
 };
 
 class CLineCtl : public ChartFrame {
@@ -142,4 +142,4 @@ protected:
     Qt::PenStyle m_patternStyle = Qt::NoPen;
 };
 
-}  // namespace ivra
+} // namespace ivra

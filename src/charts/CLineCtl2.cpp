@@ -67,4 +67,4 @@ void CLineCtl2::DrawMarkers(QPainter& painter, const QColor& first, const QColor
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -30,4 +30,4 @@ public:
     void DrawMarkers(QPainter& painter, const QColor& first, const QColor& second);
 };
 
-}  // namespace ivra
+} // namespace ivra

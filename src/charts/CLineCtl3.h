@@ -12,4 +12,4 @@ public:
     CLineCtl3() : CLineCtl(CaptionStyle::Waveform) {}
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -9,11 +9,8 @@
 namespace ivra {
 
 CLinesCtl::CLinesCtl()
-    : timeMaxText(num::fixed(10.0, 3)),
-      timeMinText(num::fixed(0.0, 3)),
-      timeUnit(QStringLiteral("[s]")),
-      maxCaption(QStringLiteral("[V]")),
-      rightCaption1(QStringLiteral("OVP5.4[A]")),
+    : timeMaxText(num::fixed(10.0, 3)), timeMinText(num::fixed(0.0, 3)), timeUnit(QStringLiteral("[s]")),
+      maxCaption(QStringLiteral("[V]")), rightCaption1(QStringLiteral("OVP5.4[A]")),
       rightCaption2(QStringLiteral("OVP5.4[A]"))
 {
     for (int i = 0; i < kTraceCount; ++i) {
@@ -205,4 +202,4 @@ void CLinesCtl::DrawCaptions(QPainter& painter)
     painter.restore();
 }
 
-}  // namespace ivra
+} // namespace ivra

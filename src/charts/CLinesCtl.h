@@ -15,9 +15,9 @@
 namespace ivra {
 
 enum MonitorTrace : int {
-    TraceCurrent = 0,  // "[A]"
-    TraceVoltage = 1,  // "[V]"
-    TracePower = 2,    // "[W]"
+    TraceCurrent = 0, // "[A]"
+    TraceVoltage = 1, // "[V]"
+    TracePower = 2,   // "[W]"
 };
 constexpr int kTraceCount = 3;
 
@@ -87,4 +87,4 @@ private:
     void DrawCaptions(QPainter& painter);
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -8,7 +8,7 @@ ChartEnvironment& slot()
     static ChartEnvironment environment;
     return environment;
 }
-}  // namespace
+} // namespace
 
 const ConfigSettings& ChartEnvironment::config() const
 {
@@ -91,4 +91,4 @@ ScopedChartEnvironment::~ScopedChartEnvironment()
     ChartEnvironment::setCurrent(m_previous);
 }
 
-}  // namespace ivra
+} // namespace ivra

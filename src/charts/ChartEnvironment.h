@@ -17,8 +17,8 @@ class Profile;
 
 struct ChartEnvironment {
     int machineKind = MachineKind::Mox;
-    const ConfigSettings* settings = nullptr;  // null: the defaults
-    Profile* profile = nullptr;                // null: graph settings keep their defaults and are not saved
+    const ConfigSettings* settings = nullptr; // null: the defaults
+    Profile* profile = nullptr;               // null: graph settings keep their defaults and are not saved
 
     // Sets the initial value on the run dialog's first sequence graph (the
     // layer of the document's sequence). Empty while no run dialog exists.
@@ -59,4 +59,4 @@ private:
     ChartEnvironment m_previous;
 };
 
-}  // namespace ivra
+} // namespace ivra

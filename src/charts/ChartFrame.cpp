@@ -111,4 +111,4 @@ void ChartFrame::DrawGridY(QPainter& painter, const QColor& color)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

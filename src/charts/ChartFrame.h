@@ -26,15 +26,15 @@ public:
     ChartFrame& operator=(const ChartFrame&) = delete;
 
     WinRect plotRect;
-    CLine xAxis;   // along the bottom edge, left to right
-    CLine yAxis;   // along the left edge, bottom to top
-    QFont captionFont;  // set each time the captions are drawn
-    int GridX = 5;  // horizontal grid lines (divide the value range)
-    int GridY = 5;  // vertical grid lines (divide the time range)
-    LineList gridLinesV;  // vertical grid lines, built by BuildGridY
-    LineList gridLinesH;  // horizontal grid lines, built by BuildGridX
-    int dottedX = 0;  // 1: horizontal grid lines dotted
-    int dottedY = 0;  // 1: vertical grid lines dotted
+    CLine xAxis;         // along the bottom edge, left to right
+    CLine yAxis;         // along the left edge, bottom to top
+    QFont captionFont;   // set each time the captions are drawn
+    int GridX = 5;       // horizontal grid lines (divide the value range)
+    int GridY = 5;       // vertical grid lines (divide the time range)
+    LineList gridLinesV; // vertical grid lines, built by BuildGridY
+    LineList gridLinesH; // horizontal grid lines, built by BuildGridX
+    int dottedX = 0;     // 1: horizontal grid lines dotted
+    int dottedY = 0;     // 1: vertical grid lines dotted
 
     // Replaces the grid lines: count lines, the last on the top (right) edge,
     // none on the bottom (left) edge; a count of 0 or less gives none.
@@ -63,4 +63,4 @@ protected:
     LinePen GridPen(int dotted) const;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -18,8 +18,8 @@ public:
 
 // The values of the monitor graph's scale dialog, in and out.
 struct MonitorScaleRequest {
-    int autoMax[4] = {1, 1, 1, 1};  // current, voltage, power, time
-    int autoMin[3] = {0, 0, 0};     // current, voltage, power
+    int autoMax[4] = {1, 1, 1, 1}; // current, voltage, power, time
+    int autoMin[3] = {0, 0, 0};    // current, voltage, power
     double max[3] = {10.0, 10.0, 10.0};
     double min[3] = {0.0, 0.0, 0.0};
     double timeMax = 10.0;
@@ -27,16 +27,16 @@ struct MonitorScaleRequest {
     int rollMode = 0;
     int scroll = 0;
     double timeScale = 30.0;
-    double autoSet = 1.5;           // passed through unchanged
-    int sampled[3] = {0, 0, 0};     // in only: rows of traces not sampled are disabled
+    double autoSet = 1.5;       // passed through unchanged
+    int sampled[3] = {0, 0, 0}; // in only: rows of traces not sampled are disabled
 };
 
 // The run dialog, host of the live monitor graph.
 class MonitorGraphHost {
 public:
     virtual ~MonitorGraphHost() = default;
-    virtual bool runOn() const = 0;           // a program is running
-    virtual int firstSampleFlag() const = 0;  // passed on to the trace layout
+    virtual bool runOn() const = 0;          // a program is running
+    virtual int firstSampleFlag() const = 0; // passed on to the trace layout
     // The legend lamp of a trace takes the trace's new colour.
     virtual void setLegendColor(int trace, const QColor& color) = 0;
     virtual void repaintHost() = 0;
@@ -68,4 +68,4 @@ public:
     virtual void SelectGridRow(int n) = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -51,4 +51,4 @@ void drawTip(QPainter& painter, const WinRect& box, const QString& text, const Q
     painter.fillRect(QRect(f.right - 1, f.top, 1, f.height()), QColor(0, 0, 0));
 }
 
-}  // namespace ivra::charttext
+} // namespace ivra::charttext

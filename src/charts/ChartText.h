@@ -16,23 +16,23 @@ namespace ivra::charttext {
 
 // Numbers of the program's texts that the charts show (platform/StringTable).
 enum TextId : int {
-    LimitCurrText = 140,   // "制限電流値"
-    LimitVoltText = 141,   // "制限電圧値"
-    FaceNameText = 109,    // "MS UI Gothic"
-    VoltLabel = 180,       // "電圧"
-    CurrLabel = 181,       // "電流"
-    ResistLabel = 182,     // "抵抗"
-    PowerLabel = 183,      // "電力"
-    OhmUnit = 194,         // "[Ω]"
-    TimeLabel = 195,       // "時間"
-    IntervalLabel = 200,   // "間隔"
-    XAxisTip = 201,        // "[X軸] "
-    YAxisTip = 202,        // "[Y軸] "
-    YLineTip = 203,        // "[縦軸] "
-    LineLabel = 204,       // "ライン"
-    StartPosTip = 219,     // "[開始位置] "
-    EndPosTip = 239,       // "[終了位置] "
-    CountRangeTip = 590,   // "1～100"
+    LimitCurrText = 140, // "制限電流値"
+    LimitVoltText = 141, // "制限電圧値"
+    FaceNameText = 109,  // "MS UI Gothic"
+    VoltLabel = 180,     // "電圧"
+    CurrLabel = 181,     // "電流"
+    ResistLabel = 182,   // "抵抗"
+    PowerLabel = 183,    // "電力"
+    OhmUnit = 194,       // "[Ω]"
+    TimeLabel = 195,     // "時間"
+    IntervalLabel = 200, // "間隔"
+    XAxisTip = 201,      // "[X軸] "
+    YAxisTip = 202,      // "[Y軸] "
+    YLineTip = 203,      // "[縦軸] "
+    LineLabel = 204,     // "ライン"
+    StartPosTip = 219,   // "[開始位置] "
+    EndPosTip = 239,     // "[終了位置] "
+    CountRangeTip = 590, // "1～100"
 };
 
 // The 9-point caption and tip font for a device (pixel height by its dpi).
@@ -50,4 +50,4 @@ void drawTextAt(QPainter& painter, int x, int y, const QString& text, bool align
 // frame just outside it. Leaves the painter's font and pen changed.
 void drawTip(QPainter& painter, const WinRect& box, const QString& text, const QFont& font);
 
-}  // namespace ivra::charttext
+} // namespace ivra::charttext

@@ -62,4 +62,4 @@ void drawColumnPolyline(QPainter& painter, const QPoint* points, int count, cons
     painter.restore();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -14,4 +14,4 @@ namespace ivra {
 
 void drawColumnPolyline(QPainter& painter, const QPoint* points, int count, const QColor& color);
 
-}  // namespace ivra
+} // namespace ivra

@@ -107,19 +107,18 @@ double ConvGraph::DataAt(double time) const
 QString ConvGraph::FormatAxisReadout(bool xAxis, double time, double value) const
 {
     if (xAxis) {
-        return str(charttext::XAxisTip)
-               + (pointReadout == 1 ? num::sprintf("No.%.0f", time)
-                                    : num::sprintf("%s%.1f[s]", str(charttext::TimeLabel), time));
+        return str(charttext::XAxisTip) + (pointReadout == 1
+                                               ? num::sprintf("No.%.0f", time)
+                                               : num::sprintf("%s%.1f[s]", str(charttext::TimeLabel), time));
     }
-    return str(charttext::YAxisTip)
-           + (pointReadout == 1 ? num::sprintf("%.3f", value)
-                                : num::sprintf("%s%.3f[V]", str(charttext::VoltLabel), value));
+    return str(charttext::YAxisTip) + (pointReadout == 1 ? num::sprintf("%.3f", value)
+                                                         : num::sprintf("%s%.3f[V]", str(charttext::VoltLabel), value));
 }
 
 QString ConvGraph::FormatMarkerReadout(int markerIndex, double time) const
 {
-    return str(markerIndex == 1 ? charttext::StartPosTip : charttext::EndPosTip) + u' '
-           + num::sprintf("No.%.0f", time) + u' ' + num::sprintf("%.3f", DataAt(time));
+    return str(markerIndex == 1 ? charttext::StartPosTip : charttext::EndPosTip) + u' ' +
+           num::sprintf("No.%.0f", time) + u' ' + num::sprintf("%.3f", DataAt(time));
 }
 
 QString ConvGraph::FormatStepReadoutWithCaption(const CLine& line) const
@@ -127,8 +126,8 @@ QString ConvGraph::FormatStepReadoutWithCaption(const CLine& line) const
     const ChartEnvironment& env = ChartEnvironment::current();
     QString value;
     if (env.machineKind == MachineKind::Duv4w) {
-        value = num::sprintf(env.config().display.VoltPlace == 1 ? "%s%.3f[V]" : "%s%.2f[V]",
-                             str(charttext::VoltLabel), line.value);
+        value = num::sprintf(env.config().display.VoltPlace == 1 ? "%s%.3f[V]" : "%s%.2f[V]", str(charttext::VoltLabel),
+                             line.value);
     } else if (pointReadout == 1) {
         value = num::sprintf("%.3f", line.value);
     } else {
@@ -137,8 +136,8 @@ QString ConvGraph::FormatStepReadoutWithCaption(const CLine& line) const
     if (pointReadout == 1) {
         return num::sprintf("[No.%d]", line.index - 1) + u' ' + value;
     }
-    return num::sprintf("[%s%d]", str(charttext::LineLabel), line.index) + u' ' + value + u' '
-           + num::sprintf("%s%.1f[s]", str(charttext::IntervalLabel), line.duration) + u' ' + line.textA;
+    return num::sprintf("[%s%d]", str(charttext::LineLabel), line.index) + u' ' + value + u' ' +
+           num::sprintf("%s%.1f[s]", str(charttext::IntervalLabel), line.duration) + u' ' + line.textA;
 }
 
 // ----- Mouse
@@ -347,4 +346,4 @@ void ConvGraph::SetEndMarkerColor(const QColor& color)
     invalidateHost();
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -23,11 +23,11 @@ namespace ivra {
 class Profile;
 
 struct ConvPointRow {
-    QString endTime;   // written by LoadData
-    QString value;     // "%.3f" from the converter
-    QString stepTime;  // "1" from the converter
-    QString kind;      // "0" (Step) from the converter
-    QString caption;   // text A of the line
+    QString endTime;  // written by LoadData
+    QString value;    // "%.3f" from the converter
+    QString stepTime; // "1" from the converter
+    QString kind;     // "0" (Step) from the converter
+    QString caption;  // text A of the line
 };
 
 class ConvGraph {
@@ -68,8 +68,8 @@ public:
     int GridY = 5;
     int bGridX = 0;
     int bGridY = 0;
-    QColor colorLineY1{255, 23, 255};  // start marker
-    QColor colorLineY3{144, 71, 255};  // end marker
+    QColor colorLineY1{255, 23, 255}; // start marker
+    QColor colorLineY3{144, 71, 255}; // end marker
     int dottedX = 1;
     int dottedY = 1;
 
@@ -119,4 +119,4 @@ private:
     std::vector<ConvPointRow> m_points;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -46,4 +46,4 @@ int GraphStepTable::count(int slot) const
     return std::clamp(stepCount[static_cast<std::size_t>(clampSlot(slot))], 0, kMaxSteps);
 }
 
-}  // namespace ivra
+} // namespace ivra

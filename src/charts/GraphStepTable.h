@@ -12,13 +12,13 @@
 namespace ivra {
 
 struct GraphStepRow {
-    QString endTime;     // cumulative end time, written when the chart is built
+    QString endTime; // cumulative end time, written when the chart is built
     QString value;
     QString stepTime;
-    QString transition;  // "1" ramp, "0" step
-    QString waveNumber;  // the step's AC waveform number
-    QString startValue;  // the ramp start value
-    QString column6;     // trigger flag, or the end-condition code of the third speed
+    QString transition; // "1" ramp, "0" step
+    QString waveNumber; // the step's AC waveform number
+    QString startValue; // the ramp start value
+    QString column6;    // trigger flag, or the end-condition code of the third speed
 };
 
 class GraphStepTable {
@@ -46,4 +46,4 @@ private:
     mutable std::vector<QString> m_acFlags;
 };
 
-}  // namespace ivra
+} // namespace ivra

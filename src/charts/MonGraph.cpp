@@ -81,8 +81,8 @@ void MonGraph::SaveSettings()
     }
 }
 
-void MonGraph::AddSample(int continueFlag, const std::array<double, kTraceCount>& values, double time,
-                         double elapsed, int firstSampleFlag)
+void MonGraph::AddSample(int continueFlag, const std::array<double, kTraceCount>& values, double time, double elapsed,
+                         int firstSampleFlag)
 {
     for (int i = 0; i < kTraceCount; ++i) {
         if (sampled[i] != 1) {
@@ -149,7 +149,7 @@ QString MonGraph::HmsText(double t) const
         m += 1;
         seconds = 0;
     }
-    if (m >= 60) {  // the carried minute can complete an hour
+    if (m >= 60) { // the carried minute can complete an hour
         h += m / 60;
         m %= 60;
     }
@@ -221,8 +221,7 @@ QString MonGraph::SampleValueText(int trace, double value) const
         return num::sprintf(fmt, str(charttext::CurrLabel), value);
     }
     case TraceVoltage:
-        return num::sprintf(duv4w && d.VoltPlace != 1 ? "%s%.2f[V]" : "%s%.3f[V]", str(charttext::VoltLabel),
-                            value);
+        return num::sprintf(duv4w && d.VoltPlace != 1 ? "%s%.2f[V]" : "%s%.3f[V]", str(charttext::VoltLabel), value);
     default: {
         const char* fmt = "%s%.2f[W]";
         if (duv4w) {
@@ -304,8 +303,8 @@ bool MonGraph::OnMouseMove(int x, int y)
             continue;
         }
         if (const MonitorSample* hit = layer.HitTestTraceEnds(x, y, i)) {
-            ShowTip(num::sprintf("[No.%d]", hit->index) + u' ' + SampleValueText(i, hit->value) + u' '
-                        + SampleTimeText(hit->duration),
+            ShowTip(num::sprintf("[No.%d]", hit->index) + u' ' + SampleValueText(i, hit->value) + u' ' +
+                        SampleTimeText(hit->duration),
                     QPoint(x, y));
             return true;
         }
@@ -420,4 +419,4 @@ void MonGraph::ApplyRanges(int firstSampleFlag)
     UpdateMinCaption();
 }
 
-}  // namespace ivra
+} // namespace ivra

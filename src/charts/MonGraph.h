@@ -30,7 +30,7 @@ public:
     MonGraph& operator=(const MonGraph&) = delete;
 
     CLinesCtl layer;
-    int timeUnit = 1;  // of the sample times: 0 ms, 1 s, 2 min, 3 h
+    int timeUnit = 1; // of the sample times: 0 ms, 1 s, 2 min, 3 h
     int yAxisTrace = TraceCurrent;
     std::array<int, kTraceCount> shown{1, 1, 1};
     std::array<int, kTraceCount> sampled{0, 0, 0};
@@ -92,4 +92,4 @@ private:
     Profile* m_profile = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

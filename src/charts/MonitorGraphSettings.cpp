@@ -11,7 +11,7 @@ const QString kSection = QStringLiteral("Graph");
 const char* const kMaxKeys[3] = {"MonCurrMax", "MonVoltMax", "MonPowerMax"};
 const char* const kMinKeys[3] = {"MonCurrMin", "MonVoltMin", "MonPowerMin"};
 const char* const kLineKeys[3] = {"colorLine1", "colorLine2", "colorLine3"};
-}  // namespace
+} // namespace
 
 MonitorGraphSettings MonitorGraphSettings::defaults(int machineKind)
 {
@@ -102,4 +102,4 @@ void MonitorGraphSettings::saveRun(Profile& p) const
     p.writeReal(kSection, QStringLiteral("MonAutoSet"), MonAutoSet, "%.1f");
 }
 
-}  // namespace ivra
+} // namespace ivra

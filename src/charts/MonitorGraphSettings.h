@@ -15,16 +15,16 @@ struct MonitorGraphSettings {
     int AutoVolt = 1;
     int AutoPower = 1;
     int AutoTime = 1;
-    int AutoCurr2 = 0;   // 1 by default for the Tiv series
+    int AutoCurr2 = 0; // 1 by default for the Tiv series
     int AutoVolt2 = 0;
     int AutoPower2 = 0;
-    int RollMode = 0;    // 0 roll mode, 1 normal mode
-    std::array<double, 3> MonMax{10.0, 10.0, 10.0};  // "MonCurrMax", "MonVoltMax", "MonPowerMax"
-    std::array<double, 3> MonMin{0.0, 0.0, 0.0};     // "MonCurrMin", "MonVoltMin", "MonPowerMin"
+    int RollMode = 0;                               // 0 roll mode, 1 normal mode
+    std::array<double, 3> MonMax{10.0, 10.0, 10.0}; // "MonCurrMax", "MonVoltMax", "MonPowerMax"
+    std::array<double, 3> MonMin{0.0, 0.0, 0.0};    // "MonCurrMin", "MonVoltMin", "MonPowerMin"
     double MonTimeMax = 10.0;
     double MonTimeMin = 0.0;
     double MonTimeScale = 30.0;
-    int AxisXunit = 1;   // 1 seconds, 0 h:m:s
+    int AxisXunit = 1; // 1 seconds, 0 h:m:s
     int Scroll = 0;
     int MaxCount = 100000;
     double MonAutoSet = 1.5;
@@ -51,4 +51,4 @@ struct MonitorGraphSettings {
     void saveRun(Profile& profile) const;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -36,7 +36,7 @@ void MonitorTraceData::append(const MonitorSample& sample)
     }
     if (m_env.valid) {
         if (m_samples.size() == 1) {
-            m_env.valid = false;  // the head point joins with the first sample
+            m_env.valid = false; // the head point joins with the first sample
         } else {
             feed(m_env, m_env.scale.point(sample.endTime, sample.value), number);
         }
@@ -268,7 +268,7 @@ void MonitorTraceData::draw(QPainter& painter, const TraceScale& scale, const QC
         if (hasPrevious) {
             lines.append(QLine(previous, QPoint(x, col.first)));
         }
-        lines.append(QLine(x, col.low, x, col.high + 1));  // rows low..high: a downward line leaves out its end
+        lines.append(QLine(x, col.low, x, col.high + 1)); // rows low..high: a downward line leaves out its end
         hasPrevious = true;
         previous = QPoint(x, col.last);
     }
@@ -321,7 +321,7 @@ int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) cons
                     continue;
                 }
                 if (n < m_firstNumber) {
-                    stale = true;  // that sample was dropped: read the column again
+                    stale = true; // that sample was dropped: read the column again
                     break;
                 }
                 if (best < 0 || n < best) {
@@ -371,7 +371,7 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
         if (env.ordered && c >= 0 && c < static_cast<int>(env.columns.size())) {
             const Column& col = env.columns[static_cast<std::size_t>(c)];
             if (col.used && (col.high < y - 1 || col.low > y + 2)) {
-                i = lowerBoundX(sx + 1, scale);  // nothing in this column reaches the point
+                i = lowerBoundX(sx + 1, scale); // nothing in this column reaches the point
                 continue;
             }
         }
@@ -390,4 +390,4 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
     return -1;
 }
 
-}  // namespace ivra
+} // namespace ivra

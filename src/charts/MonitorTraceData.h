@@ -23,11 +23,11 @@ class QPainter;
 namespace ivra {
 
 struct MonitorSample {
-    double endTime = 0.0;   // the sample's time on the graph's time axis
+    double endTime = 0.0; // the sample's time on the graph's time axis
     double value = 0.0;
-    double duration = 0.0;  // elapsed seconds, for the value tip
-    int index = 0;          // the trace's sample counter when it was appended
-    int traceCount = 0;     // the trace's length right after it was appended
+    double duration = 0.0; // elapsed seconds, for the value tip
+    int index = 0;         // the trace's sample counter when it was appended
+    int traceCount = 0;    // the trace's length right after it was appended
 };
 
 // Where a trace is plotted: the plot rectangle, the time range and the trace's
@@ -44,8 +44,8 @@ struct TraceScale {
     QPoint point(double t, double v) const { return {x(t), y(v)}; }
     friend bool operator==(const TraceScale& a, const TraceScale& b)
     {
-        return a.plot == b.plot && a.timeMin == b.timeMin && a.timeMax == b.timeMax && a.valueMin == b.valueMin
-               && a.valueMax == b.valueMax;
+        return a.plot == b.plot && a.timeMin == b.timeMin && a.timeMax == b.timeMax && a.valueMin == b.valueMin &&
+               a.valueMax == b.valueMax;
     }
 };
 
@@ -83,24 +83,24 @@ private:
     // row from its lowest to its highest point. For the hit test it also keeps,
     // per row, the number of the oldest sample ending there (-1: none).
     struct Column {
-        int first = 0;  // row of the first point in the column
-        int last = 0;   // row of the last point
-        int low = 0;    // smallest row
-        int high = 0;   // largest row
+        int first = 0; // row of the first point in the column
+        int last = 0;  // row of the last point
+        int low = 0;   // smallest row
+        int high = 0;  // largest row
         bool used = false;
-        std::vector<long long> oldestAt;  // index: row - low
+        std::vector<long long> oldestAt; // index: row - low
         // number: the sample's absolute number, -1 for the head point.
         void take(int y, long long number);
     };
     struct Envelope {
         bool valid = false;
-        bool ordered = true;  // points arrived with non-decreasing x
+        bool ordered = true; // points arrived with non-decreasing x
         TraceScale scale;
-        std::vector<Column> columns;  // x = plot.left + index, up to plot.right
+        std::vector<Column> columns; // x = plot.left + index, up to plot.right
         bool hasBefore = false;
-        QPoint beforeLast;  // last point left of the plot
+        QPoint beforeLast; // last point left of the plot
         bool hasAfter = false;
-        QPoint afterFirst;  // first point right of the plot
+        QPoint afterFirst; // first point right of the plot
         int lastX = 0;
         bool any = false;
     };
@@ -127,8 +127,8 @@ private:
     static constexpr int kBlock = 64;
     bool blockMayHit(int position, int yFrom, int yTo, const TraceScale& scale) const;
     std::deque<Block> m_blocks;
-    long long m_firstNumber = 0;       // absolute number of the oldest sample
-    long long m_firstBlockNumber = 0;  // absolute number where m_blocks.front() starts
+    long long m_firstNumber = 0;      // absolute number of the oldest sample
+    long long m_firstBlockNumber = 0; // absolute number where m_blocks.front() starts
 
     std::deque<MonitorSample> m_samples;
     bool m_headDot = false;
@@ -138,4 +138,4 @@ private:
     mutable Envelope m_env;
 };
 
-}  // namespace ivra
+} // namespace ivra

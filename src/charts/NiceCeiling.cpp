@@ -45,4 +45,4 @@ double NiceCeiling(double x)
     return RoundUpDigits(x, -2) + 1.0;
 }
 
-}  // namespace ivra
+} // namespace ivra

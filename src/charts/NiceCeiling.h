@@ -9,4 +9,4 @@ double RoundUpDigits(double x, int digits);
 
 double NiceCeiling(double x);
 
-}  // namespace ivra
+} // namespace ivra

@@ -60,4 +60,4 @@ inline double yToValue(const WinRect& plot, double min, double max, int y)
     return (plot.bottom - y) * (max - min) / plot.height() + min;
 }
 
-}  // namespace ivra::pixel
+} // namespace ivra::pixel

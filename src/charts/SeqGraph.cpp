@@ -31,7 +31,7 @@ QString label(int id)
     return str(id);
 }
 
-}  // namespace
+} // namespace
 
 SeqGraph::SeqGraph(Variant variant) : m_variant(variant)
 {
@@ -401,8 +401,7 @@ QString SeqGraph::ValueUnitText() const
     case 1:
         return kind == MachineKind::Narla ? QStringLiteral("[V]") : QStringLiteral("[A]");
     case 2:
-        return (kind == MachineKind::Sov || kind == MachineKind::Narla) ? QStringLiteral("[V]")
-                                                                        : QStringLiteral("[W]");
+        return (kind == MachineKind::Sov || kind == MachineKind::Narla) ? QStringLiteral("[V]") : QStringLiteral("[W]");
     case 3:
         return label(charttext::OhmUnit);
     default:
@@ -790,7 +789,7 @@ private:
     quint64 m_hash = 1469598103934665603ull;
 };
 
-}  // namespace
+} // namespace
 
 quint64 SeqGraph::BaseFingerprint(const QPaintDevice* device, const QColor& background) const
 {
@@ -880,4 +879,4 @@ void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& bac
     painter.restore();
 }
 
-}  // namespace ivra
+} // namespace ivra

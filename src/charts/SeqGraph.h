@@ -59,20 +59,20 @@ public:
 
     GraphStepTable table;
     SeqGraphSettings settings;
-    int mode = 0;      // 0 CV, 1 CC, 2 CP, 3 CR
-    int speed = 0;     // 0 normal, 1 fast (ms), 2 the third speed
-    int timeUnit = 1;  // 0 ms, 1 s, 2 min, 3 h
-    int elapsedSeconds = 0;  // counted by the run line's tick
-    int runLinePaused = 0;   // 1: the tick does not advance the run line
-    int acReadout = 0;       // 1: step tips name the AC waveform or " DC"
+    int mode = 0;           // 0 CV, 1 CC, 2 CP, 3 CR
+    int speed = 0;          // 0 normal, 1 fast (ms), 2 the third speed
+    int timeUnit = 1;       // 0 ms, 1 s, 2 min, 3 h
+    int elapsedSeconds = 0; // counted by the run line's tick
+    int runLinePaused = 0;  // 1: the tick does not advance the run line
+    int acReadout = 0;      // 1: step tips name the AC waveform or " DC"
     std::array<double, kSlots> totalSeconds{};
-    int displayedSlot = 0;   // painted, hit-tested and carrying the run line
-    int pointReadout = 0;    // tips number the points
-    int rowSelection = 0;    // with point read-out: a double-click selects the host's row
-    int compact = 0;         // the chart fills the client rectangle less 8 pixels
+    int displayedSlot = 0; // painted, hit-tested and carrying the run line
+    int pointReadout = 0;  // tips number the points
+    int rowSelection = 0;  // with point read-out: a double-click selects the host's row
+    int compact = 0;       // the chart fills the client rectangle less 8 pixels
     WinRect clientRect;
     CLine runLine;
-    int bValueMax = 1;  // 1: the value maximum is found automatically
+    int bValueMax = 1; // 1: the value maximum is found automatically
     int bValueMin = 1;
     QString tipText;
     int tipShown = 0;
@@ -162,4 +162,4 @@ private:
     quint64 m_baseFingerprint = 0;
 };
 
-}  // namespace ivra
+} // namespace ivra

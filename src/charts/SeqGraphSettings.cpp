@@ -59,4 +59,4 @@ void SeqGraphSettings::save(Profile& profile, const QString& section) const
     profile.writeColor(section, QStringLiteral("colorGrid2"), colorGrid2);
 }
 
-}  // namespace ivra
+} // namespace ivra

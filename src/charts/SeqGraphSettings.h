@@ -10,15 +10,15 @@ namespace ivra {
 class Profile;
 
 struct SeqGraphSettings {
-    int bLineY2 = 1;     // Y lines shown
-    int bGridY2 = 1;     // vertical grid lines shown
-    int bGridX2 = 1;     // horizontal grid lines shown
-    int GridX2 = 5;      // number of horizontal grid lines
-    int GridY2 = 5;      // number of vertical grid lines
-    int bDotGridX2 = 0;  // horizontal grid lines dotted
-    int bDotGridY2 = 0;  // vertical grid lines dotted
+    int bLineY2 = 1;    // Y lines shown
+    int bGridY2 = 1;    // vertical grid lines shown
+    int bGridX2 = 1;    // horizontal grid lines shown
+    int GridX2 = 5;     // number of horizontal grid lines
+    int GridY2 = 5;     // number of vertical grid lines
+    int bDotGridX2 = 0; // horizontal grid lines dotted
+    int bDotGridY2 = 0; // vertical grid lines dotted
     QColor colorArea2{235, 255, 220};
-    QColor colorLineRun{255, 0, 0};  // step lines
+    QColor colorLineRun{255, 0, 0}; // step lines
     QColor colorAxis2{0, 0, 0};
     QColor colorLineY2{0, 0, 255};   // Y lines and zero line
     QColor colorLineCap2{0, 255, 0}; // run line
@@ -36,4 +36,4 @@ struct SeqGraphSettings {
 // A colour key: the decimal colour reference; missing or empty keeps fallback.
 QColor readColorKey(const Profile& profile, const QString& section, const QString& key, const QColor& fallback);
 
-}  // namespace ivra
+} // namespace ivra

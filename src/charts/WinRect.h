@@ -39,4 +39,4 @@ struct WinRect {
     }
 };
 
-}  // namespace ivra
+} // namespace ivra

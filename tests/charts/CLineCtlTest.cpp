@@ -1,4 +1,5 @@
 #include "charts/CLineCtl.h"
+
 #include "charts/CLineCtl2.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,12 @@ TEST_F(Layer, ValueToPointTable)
     } cases[] = {
         {0, 10, 0, 8, 0, 0, {40, 360}},
         {0, 10, 0, 8, 10, 8, {550, 40}},
-        {0, 10, 0, 8, 3.3, 2.5, {40 + 168, 360 - 100}},   // 510 * 0.33 = 168.3 -> 168
+        {0, 10, 0, 8, 3.3, 2.5, {40 + 168, 360 - 100}}, // 510 * 0.33 = 168.3 -> 168
         {0, 10, -8, 8, 5, 0, {295, 200}},
-        {0, 3, 0, 6, 2, 5, {40 + 340, 360 - 266}},        // 320 * 5/6 = 266.67 -> 266
-        {0, 10, 0, 8, 12, -1, {40 + 612, 360 + 40}},      // outside the range: outside the plot
-        {5, 5, 0, 8, 7, 4, {40, 200}},                    // empty time range: left edge
-        {0, 10, 3, 3, 5, 7, {295, 360}},                  // empty value range: bottom edge
+        {0, 3, 0, 6, 2, 5, {40 + 340, 360 - 266}},   // 320 * 5/6 = 266.67 -> 266
+        {0, 10, 0, 8, 12, -1, {40 + 612, 360 + 40}}, // outside the range: outside the plot
+        {5, 5, 0, 8, 7, 4, {40, 200}},               // empty time range: left edge
+        {0, 10, 3, 3, 5, 7, {295, 360}},             // empty value range: bottom edge
     };
     for (const auto& c : cases) {
         layer.range = {c.tmax, c.tmin, c.vmax, c.vmin};
@@ -81,7 +82,7 @@ TEST_F(Layer, InverseConversionsAndEmptyGuards)
 {
     EXPECT_DOUBLE_EQ(layer.XToTime(295), 5.0);
     EXPECT_DOUBLE_EQ(layer.YToValue(200), 4.0);
-    CLineCtl empty;  // no plot rectangle yet
+    CLineCtl empty; // no plot rectangle yet
     EXPECT_DOUBLE_EQ(empty.XToTime(100), 0.0);
     EXPECT_DOUBLE_EQ(empty.YToValue(100), 0.0);
     CLine line;
@@ -93,7 +94,7 @@ TEST_F(Layer, InverseConversionsAndEmptyGuards)
 
 TEST_F(Layer, GridRows)
 {
-    layer.SetPlotRect({0, 0, 600, 401});  // plot height 321
+    layer.SetPlotRect({0, 0, 600, 401}); // plot height 321
     layer.BuildGridX(5);
     layer.BuildGridY(4);
     ASSERT_EQ(layer.gridLinesH.size(), 5u);
@@ -156,7 +157,7 @@ TEST_F(Layer, ChainedLayoutStartsAtTheInitialValue)
     addStep(4.0, 6.0, LineKind::Step, 0.0);
     layer.LayoutStepsFrom(2.0);
     EXPECT_EQ(layer.steps[0]->Start(), QPoint(40, 280));
-    EXPECT_EQ(layer.steps[1]->Start(), QPoint(295, 120));  // a Step takes its own height
+    EXPECT_EQ(layer.steps[1]->Start(), QPoint(295, 120)); // a Step takes its own height
 }
 
 TEST_F(Layer, ZeroLineFollowsANegativeRange)
@@ -187,11 +188,20 @@ TEST_F(Layer, RoundedDrawnSteps)
         const double raw = (154 - 40) * 10.0 / 510.0 - 1.0;
         double expected = raw;
         switch (c.decimals) {
-        case 0: expected = 1.0; break;
-        case 1: expected = 1.2; break;
-        case 2: expected = 1.24; break;
-        case 3: expected = 1.235; break;
-        default: break;
+        case 0:
+            expected = 1.0;
+            break;
+        case 1:
+            expected = 1.2;
+            break;
+        case 2:
+            expected = 1.24;
+            break;
+        case 3:
+            expected = 1.235;
+            break;
+        default:
+            break;
         }
         EXPECT_NEAR(drawn.duration, expected, 1e-12) << c.decimals;
         EXPECT_NEAR(drawn.endTime, 1.0 + expected, 1e-12) << c.decimals;
@@ -233,7 +243,7 @@ TEST_F(Layer, ResolveNewStepTransition)
     const struct {
         const char* what;
         double endTime;
-        double value;      // end value; the start is pressed at the row of 100
+        double value; // end value; the start is pressed at the row of 100
         int result;
         LineKind kind;
     } cases[] = {
@@ -314,15 +324,15 @@ TEST_F(Layer, SetStepValueAndTransition)
 TEST_F(Layer, HitTestsInOrder)
 {
     layer.range = {10.0, 0.0, 8.0, 0.0};
-    addStep(5.0, 4.0, LineKind::Step);   // (40,200)-(295,200), Y line at 295
-    addStep(10.0, 6.0, LineKind::Step);  // (295,120)-(550,120), Y line at 550
+    addStep(5.0, 4.0, LineKind::Step);  // (40,200)-(295,200), Y line at 295
+    addStep(10.0, 6.0, LineKind::Step); // (295,120)-(550,120), Y line at 550
     EXPECT_EQ(layer.HitTestAxes(41, 100), &layer.yAxis);
-    EXPECT_EQ(layer.HitTestAxes(40, 361), &layer.yAxis);  // the corner belongs to the Y axis
+    EXPECT_EQ(layer.HitTestAxes(40, 361), &layer.yAxis); // the corner belongs to the Y axis
     EXPECT_EQ(layer.HitTestAxes(300, 362), &layer.xAxis);
     EXPECT_EQ(layer.HitTestAxes(300, 363), nullptr);
     EXPECT_EQ(layer.HitTestSteps(150, 201), layer.steps[0].get());
     EXPECT_EQ(layer.HitTestSteps(296, 120), layer.steps[1].get());
-    EXPECT_EQ(layer.HitTestSteps(295, 200), layer.steps[0].get());  // the first one in order wins
+    EXPECT_EQ(layer.HitTestSteps(295, 200), layer.steps[0].get()); // the first one in order wins
     EXPECT_EQ(layer.HitTestSteps(150, 150), nullptr);
     EXPECT_EQ(layer.HitTestYLines(297, 250), layer.yLines[0].get());
     EXPECT_EQ(layer.HitTestYLines(300, 250), nullptr);
@@ -348,7 +358,7 @@ TEST_F(Layer, AreasAroundTheSteps)
     EXPECT_FALSE(layer.PtInStepArea(293, 100, 2));
     EXPECT_FALSE(layer.PtInStepArea(300, 100, 3));
     EXPECT_EQ(layer.GetStepArea(1), layer.plotRect);
-    EXPECT_EQ(layer.GetStepArea(2).left, 40);  // no step 2 yet: the plot
+    EXPECT_EQ(layer.GetStepArea(2).left, 40); // no step 2 yet: the plot
 }
 
 TEST(ConverterLayer, PlotIsTheRectangleAndMarkersMoveToTheirEnds)
@@ -371,8 +381,8 @@ TEST(ConverterLayer, PlotIsTheRectangleAndMarkersMoveToTheirEnds)
     EXPECT_EQ(marker->index, 1);
     layer.SetPlotRect({0, 0, 600, 400}, 2.0);
     EXPECT_EQ(marker->Start(), QPoint(300, 400));
-    EXPECT_EQ(added->Start(), QPoint(0, 200));  // a Step starts at its own height
+    EXPECT_EQ(added->Start(), QPoint(0, 200)); // a Step starts at its own height
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

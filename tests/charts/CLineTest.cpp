@@ -126,5 +126,5 @@ TEST(CLine, EndMarkerInvertsAndTwiceRestores)
     EXPECT_EQ(image, before);
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

@@ -59,8 +59,7 @@ struct Canvas {
     }
 };
 
-struct Render : ::testing::Test, Canvas {
-};
+struct Render : ::testing::Test, Canvas {};
 
 TEST_F(Render, StepLineWithJumpAndRamp)
 {
@@ -99,7 +98,7 @@ TEST_F(Render, ZeroLineAndItsCaptionWithANegativeRange)
         blue += image.pixelColor(x, 200) == kYLines ? 1 : 0;
     }
     EXPECT_GT(blue, 100);
-    EXPECT_LT(blue, 500);  // dotted, not solid
+    EXPECT_LT(blue, 500); // dotted, not solid
     // The step lies below it at -4 V (row 280).
     EXPECT_EQ(image.pixelColor(300, 280), kSteps);
     // A "0" caption left of the axis, its top 5 pixels above the zero line.
@@ -126,10 +125,10 @@ TEST_F(Render, YLinesLeftOfThePlotEdgeOnly)
     addStep(5.0, 4.0, LineKind::Step);
     addStep(10.0, 4.0, LineKind::Step);
     layer.SetPlotRect({0, 0, 600, 400});
-    layer.range.timeMax = 6.0;  // lowered without a layout: the second Y line lies right of the plot
+    layer.range.timeMax = 6.0; // lowered without a layout: the second Y line lies right of the plot
     layer.SetPlotRect({0, 0, 600, 400});
     paint();
-    EXPECT_GT(countInColumn(465, kYLines, 41, 359), 50);  // 5 s of 6 s
+    EXPECT_GT(countInColumn(465, kYLines, 41, 359), 50); // 5 s of 6 s
     EXPECT_EQ(countInColumn(890, kYLines, 0, 399), 0);
 }
 
@@ -158,36 +157,36 @@ QImage captions(CLineCtl& layer, int dpi)
 TEST(RenderCaptions, ValueMaximumBesideTheAxisOrJoinedWithItsUnit)
 {
     CLineCtl layer;
-    layer.SetPlotRect({0, 0, 600, 400});  // L 40, T 40
+    layer.SetPlotRect({0, 0, 600, 400}); // L 40, T 40
     layer.range.valueMax = 999.999;
     layer.texts.valueMax = QStringLiteral("999.999");
     QImage beside = captions(layer, 96);
-    EXPECT_GT(darkPixels(beside, 0, 40, 40, 52), 10);   // maximum left of the axis top
-    EXPECT_GT(darkPixels(beside, 28, 23, 60, 35), 5);   // "[V]" at (L - 12, T - 17)
-    EXPECT_EQ(darkPixels(beside, 0, 23, 18, 35), 0);    // nothing joined further left
+    EXPECT_GT(darkPixels(beside, 0, 40, 40, 52), 10); // maximum left of the axis top
+    EXPECT_GT(darkPixels(beside, 28, 23, 60, 35), 5); // "[V]" at (L - 12, T - 17)
+    EXPECT_EQ(darkPixels(beside, 0, 23, 18, 35), 0);  // nothing joined further left
 
     layer.range.valueMax = 1000.0;
     layer.texts.valueMax = QStringLiteral("1000.000");
     for (int dpi : {96, 120}) {
         QImage joined = captions(layer, dpi);
         EXPECT_EQ(darkPixels(joined, 0, 40, 40, 52), 0) << dpi;
-        EXPECT_GT(darkPixels(joined, 18, 23, 120, 35), 20) << dpi;  // from (L - 22, T - 17)
+        EXPECT_GT(darkPixels(joined, 18, 23, 120, 35), 20) << dpi; // from (L - 22, T - 17)
         EXPECT_EQ(darkPixels(joined, 0, 23, 17, 35), 0) << dpi;
     }
     layer.range.valueMax = 8.0;
-    EXPECT_EQ(darkPixels(captions(layer, 120), 0, 40, 40, 52), 0);  // 120 dpi: always joined
+    EXPECT_EQ(darkPixels(captions(layer, 120), 0, 40, 40, 52), 0); // 120 dpi: always joined
 }
 
 TEST(RenderCaptions, WaveformLayerCountsPoints)
 {
     CLineCtl3 layer;
-    layer.SetPlotRect({0, 0, 600, 400});  // plot (40, 40)-(550, 360)
+    layer.SetPlotRect({0, 0, 600, 400}); // plot (40, 40)-(550, 360)
     layer.texts.timeMin = QStringLiteral("7");
     QImage image = captions(layer, 96);
     EXPECT_EQ(layer.texts.timeMin, "0");
-    EXPECT_GT(darkPixels(image, 287, 368, 310, 382), 5);   // "512" starts at x 287
+    EXPECT_GT(darkPixels(image, 287, 368, 310, 382), 5); // "512" starts at x 287
     EXPECT_EQ(darkPixels(image, 270, 368, 287, 382), 0);
-    EXPECT_GT(darkPixels(image, 28, 196, 40, 210), 3);     // middle "0" ends at x 39, top 196
+    EXPECT_GT(darkPixels(image, 28, 196, 40, 210), 3); // middle "0" ends at x 39, top 196
     EXPECT_EQ(darkPixels(image, 40, 190, 60, 214), 0);
     EXPECT_EQ(darkPixels(image, 28, 182, 40, 195), 0);
 }
@@ -249,7 +248,7 @@ TEST(RenderYLines, CrowdedLinesLookLikeSingleLines)
         layer.SetPlotRect({0, 0, 600, 400});
         double t = 0.0;
         for (int i = 0; i < 400; ++i) {
-            t += (i % 50 < 40) ? 0.3 : 3.1;  // crowded stretches and single lines
+            t += (i % 50 < 40) ? 0.3 : 3.1; // crowded stretches and single lines
             auto line = std::make_unique<CLine>();
             line->endTime = t;
             line->value = 4.0;
@@ -278,5 +277,5 @@ TEST(RenderYLines, CrowdedLinesLookLikeSingleLines)
     }
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

@@ -159,7 +159,7 @@ TEST_F(Widgets, MouseShowsTipsAndDoubleClickSelectsRows)
     sendMouse(graph, QEvent::MouseMove, onFirst);
     EXPECT_EQ(graph.tipShown, 1);
     sendMouse(graph, QEvent::MouseButtonDblClick, onFirst);
-    EXPECT_TRUE(host.rows.isEmpty());  // no row selection yet
+    EXPECT_TRUE(host.rows.isEmpty()); // no row selection yet
     graph.pointReadout = 1;
     graph.rowSelection = 1;
     sendMouse(graph, QEvent::MouseButtonDblClick, onFirst);
@@ -180,8 +180,8 @@ TEST_F(Widgets, WaveformGraphCompactLayoutAndPicture)
     graph.render(&image);
     const CLineCtl& l = graph.layer(0);
     EXPECT_EQ(image.pixelColor(100, l.steps[0]->End().y()), QColor(128, 0, 128));
-    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 255, 255));  // the area
-    EXPECT_EQ(l.texts.timeMin, "0");  // the waveform layer writes "0" itself
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 255, 255)); // the area
+    EXPECT_EQ(l.texts.timeMin, "0");                              // the waveform layer writes "0" itself
 }
 
 TEST_F(Widgets, TickCountDialogKeyboardAndRangeRules)
@@ -305,5 +305,5 @@ TEST_F(Widgets, MonitorGraphMenuAndCommands)
     EXPECT_GT(host.repaints, 0);
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

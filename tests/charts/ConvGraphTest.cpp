@@ -29,7 +29,8 @@ public:
 
     double DataValue(int position) const override
     {
-        return position >= 0 && position < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(position)] : 0.0;
+        return position >= 0 && position < static_cast<int>(data.size()) ? data[static_cast<std::size_t>(position)]
+                                                                         : 0.0;
     }
     int StartPosition() const override { return start; }
     int EndPosition() const override { return end; }
@@ -110,7 +111,7 @@ TEST_F(ConvFixture, MarkersStandAtAThirdAndTwoThirds)
 TEST_F(ConvFixture, ReadoutsAndDoubleClicks)
 {
     load(9);
-    const CLine& third = *graph->layer.steps[3];  // point 3, index 4
+    const CLine& third = *graph->layer.steps[3]; // point 3, index 4
     EXPECT_EQ(third.index, 4);
     EXPECT_EQ(graph->FormatStepReadoutWithCaption(third), "[No.3] 1.000");
     EXPECT_EQ(graph->FormatMarkerReadout(1, 4.0), "[開始位置]  No.4 2.000");
@@ -142,7 +143,7 @@ TEST_F(ConvFixture, DraggingAMarker)
     CLine* end = graph->layer.LastMarker();
     const int x = end->Start().x();
     ASSERT_TRUE(graph->OnLButtonDown(x, 200));
-    EXPECT_FALSE(graph->OnLButtonDown(x, 200));  // a second press starts nothing
+    EXPECT_FALSE(graph->OnLButtonDown(x, 200)); // a second press starts nothing
     // Move to the x of time 5.4 and release: position 5.
     const int to = graph->layer.TimeToX(5.4);
     EXPECT_TRUE(graph->OnMouseMove(to, 200));
@@ -195,5 +196,5 @@ TEST_F(ConvFixture, MenusAndMarkerColours)
     EXPECT_EQ(again.colorLineY1, QColor(1, 2, 3));
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

@@ -1,6 +1,7 @@
 // The monitor graph logic: settings, samples, captions, tips and painting.
-#include "charts/ChartEnvironment.h"
 #include "charts/MonGraph.h"
+
+#include "charts/ChartEnvironment.h"
 #include "platform/Profile.h"
 
 #include <QImage>
@@ -81,7 +82,7 @@ TEST_F(MonGraphFixture, YAxisFollowsTheFirstSampledTrace)
     MonGraph g;
     g.SetYAxisTrace(TracePower);
     g.LoadSettings({0, 0, 600, 400}, 0);
-    EXPECT_EQ(g.yAxisTrace, TracePower);  // nothing sampled: unchanged
+    EXPECT_EQ(g.yAxisTrace, TracePower); // nothing sampled: unchanged
     g.SetSampledTraces(0, 1, 1);
     g.LoadSettings({0, 0, 600, 400}, 0);
     EXPECT_EQ(g.yAxisTrace, TraceVoltage);
@@ -106,7 +107,8 @@ TEST_F(MonGraphFixture, TimeCaptions)
         double t;
         const char* text;
     } cases[] = {
-        {0, 3725500.0, "1:02:05"}, {2, 62.5, "1:02:30"}, {3, 1.5, "1:30:00"}, {1, 86399.9, "23:59:59"}, {7, 99.0, "0:00:00"},
+        {0, 3725500.0, "1:02:05"}, {2, 62.5, "1:02:30"}, {3, 1.5, "1:30:00"},
+        {1, 86399.9, "23:59:59"},  {7, 99.0, "0:00:00"},
     };
     for (const auto& c : cases) {
         g.timeUnit = c.unit;
@@ -154,15 +156,15 @@ TEST_F(MonGraphFixture, SamplesAndTheirTip)
     g.AddSample(1, {1.0, 3.0, 0.0}, 8.0, 8.0, 0);
     g.AddSample(2, {1.5, 3.0, 0.0}, 12.25, 12.25, 0);
     EXPECT_EQ(g.layer.traces[TraceCurrent].size(), 3);
-    EXPECT_EQ(g.layer.traces[TracePower].size(), 0);  // not sampled
+    EXPECT_EQ(g.layer.traces[TracePower].size(), 0); // not sampled
     const QPoint end = g.layer.ValueToPoint(12.25, 1.5, TraceCurrent);
     const CLine first = g.layer.SampleLine(TraceCurrent, 0);
-    EXPECT_EQ(first.Start(), g.layer.ValueToPoint(0, 0, TraceCurrent));  // from the origin
+    EXPECT_EQ(first.Start(), g.layer.ValueToPoint(0, 0, TraceCurrent)); // from the origin
 
     QImage image(600, 400, QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        g.Paint(painter, {0, 0, 600, 400}, Qt::gray);  // sets the paint rectangle
+        g.Paint(painter, {0, 0, 600, 400}, Qt::gray); // sets the paint rectangle
     }
     ASSERT_TRUE(g.OnMouseMove(end.x() + 1, end.y() - 2));
     EXPECT_EQ(g.tipText, "[No.3] 電流1.500[A] 時間12.250[s]");
@@ -191,7 +193,7 @@ TEST_F(MonGraphFixture, ATraceThatMissedItsFirstSampleStartsAtTheOrigin)
     MonGraph g;
     g.SetSampledTraces(1, 0, 0);
     g.LoadSettings({0, 0, 600, 400}, 0);
-    g.AddSample(5, {4.0, 0.0, 0.0}, 5.0, 5.0, 0);  // continue flag set on an empty trace
+    g.AddSample(5, {4.0, 0.0, 0.0}, 5.0, 5.0, 0); // continue flag set on an empty trace
     const CLine line = g.layer.SampleLine(TraceCurrent, 0);
     EXPECT_EQ(line.Start(), QPoint(40, 360));
     // The first sample of a run as a dot.
@@ -224,7 +226,7 @@ TEST_F(MonGraphFixture, PaintsTracesAndCaptions)
         green += image.pixelColor(295, y) == QColor(0, 255, 0) ? 1 : 0;
     }
     EXPECT_GE(green, 1);
-    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 230, 255));  // the area
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(255, 230, 255)); // the area
     // Some dark caption pixels above the plot (the maxima caption).
     int dark = 0;
     for (int y = 23; y < 38; ++y) {
@@ -235,5 +237,5 @@ TEST_F(MonGraphFixture, PaintsTracesAndCaptions)
     EXPECT_GT(dark, 20);
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

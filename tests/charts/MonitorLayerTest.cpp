@@ -1,5 +1,4 @@
 #include "charts/CLinesCtl.h"
-
 #include "charts/PictureCompare.h"
 
 #include <QImage>
@@ -91,15 +90,15 @@ TEST(MonitorLayer, HitTestFindsTheOldestEndWithinTwoPixels)
     layer.SetTimeRange(0.0, 10.0);
     layer.SetTraceRange(TraceCurrent, 0.0, 8.0);
     layer.SetPlotRect({0, 0, 600, 400}, 0.0, TraceCurrent, 0);
-    layer.AddPoint(sampleAt(5.0, 4.0), TraceCurrent);   // end (295, 200)
-    layer.AddPoint(sampleAt(5.0, 4.0), TraceCurrent);   // same place, newer
-    layer.AddPoint(sampleAt(6.0, 6.0), TraceCurrent);   // end (346, 120)
+    layer.AddPoint(sampleAt(5.0, 4.0), TraceCurrent); // end (295, 200)
+    layer.AddPoint(sampleAt(5.0, 4.0), TraceCurrent); // same place, newer
+    layer.AddPoint(sampleAt(6.0, 6.0), TraceCurrent); // end (346, 120)
     const struct {
         int x, y;
-        int expectedIndex;  // 0: none
+        int expectedIndex; // 0: none
     } cases[] = {
-        {295, 200, 1}, {293, 198, 1}, {296, 201, 1}, {297, 200, 0}, {295, 202, 0}, {292, 200, 0},
-        {346, 120, 3}, {300, 160, 0},
+        {295, 200, 1}, {293, 198, 1}, {296, 201, 1}, {297, 200, 0},
+        {295, 202, 0}, {292, 200, 0}, {346, 120, 3}, {300, 160, 0},
     };
     for (const auto& c : cases) {
         const MonitorSample* hit = layer.HitTestTraceEnds(c.x, c.y, TraceCurrent);
@@ -155,7 +154,7 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
     std::uniform_real_distribution<double> noise(-0.5, 0.5);
     const TraceScale scale{{20, 20, 400, 280}, 0.0, 100.0, -2.0, 2.0};
     MonitorTraceData data;
-    data.setHeadOrigin(-5.0, 0.0);  // starts left of the plot
+    data.setHeadOrigin(-5.0, 0.0); // starts left of the plot
     double t = -3.0;
     for (int i = 0; i < 4000; ++i) {
         t += 0.03;
@@ -173,7 +172,7 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
             rolling.removeOldest();
         }
         if (i % 997 == 0) {
-            (void)drawTrace(rolling, scale, false);  // uses the summary from here on
+            (void)drawTrace(rolling, scale, false); // uses the summary from here on
         }
     }
     expectSamePicture(qRgb(255, 0, 0), drawTrace(rolling, scale, false), drawTrace(rolling, scale, true));
@@ -205,5 +204,5 @@ TEST(MonitorLayer, ColumnSummaryDrawsWhatThePolylineDraws)
     EXPECT_GT(hits, 200);
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

@@ -22,8 +22,8 @@ inline void expectSamePicture(QRgb red, const QImage& summary, const QImage& pla
             missing += p && !s ? 1 : 0;
             if (s && !p) {
                 ++extra;
-                const bool nextToLine = (y > 0 && plain.pixel(x, y - 1) == red)
-                                        || (y + 1 < plain.height() && plain.pixel(x, y + 1) == red);
+                const bool nextToLine =
+                    (y > 0 && plain.pixel(x, y - 1) == red) || (y + 1 < plain.height() && plain.pixel(x, y + 1) == red);
                 extraFar += nextToLine ? 0 : 1;
             }
         }
@@ -33,4 +33,4 @@ inline void expectSamePicture(QRgb red, const QImage& summary, const QImage& pla
     EXPECT_LE(extra, 2 * plain.width());
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -1,7 +1,8 @@
 // The sequence and waveform graph logic: building a slot, its range and
 // captions, the run line, the tips and their texts, the settings.
-#include "charts/ChartEnvironment.h"
 #include "charts/SeqGraph.h"
+
+#include "charts/ChartEnvironment.h"
 #include "document/StepColumn.h"
 #include "document/StepTable.h"
 #include "platform/Profile.h"
@@ -280,7 +281,7 @@ TEST_F(SeqGraphFixture, TipsOverStepsLinesAndAxes)
     g.table.row(0, 0).waveNumber = "1";
     g.table.acFlag(0) = "1";
     g.table.acFlag(1) = "0";
-    g.LoadSlot(1, 0, 0);  // value range 0..7: step 1 at row 177, Y line 1 at x 295
+    g.LoadSlot(1, 0, 0); // value range 0..7: step 1 at row 177, Y line 1 at x 295
     const CLineCtl& l = g.layer(0);
     const int row1 = l.steps[0]->End().y();
     g.acReadout = 1;
@@ -289,13 +290,13 @@ TEST_F(SeqGraphFixture, TipsOverStepsLinesAndAxes)
     EXPECT_EQ(g.tipText, "[ライン1] 電圧4.000[V] 間隔5.000[s] 三角波");
     g.OnMouseMove(400, l.steps[1]->End().y());
     EXPECT_EQ(g.tipText, "[ライン2] 電圧6.000[V] 間隔5.000[s] DC");
-    g.OnMouseMove(296, 300);  // the Y line of step 1
+    g.OnMouseMove(296, 300); // the Y line of step 1
     EXPECT_TRUE(g.tipText.startsWith(QStringLiteral("[縦軸] 時間5.000[s] 電圧"))) << g.tipText.toStdString();
-    g.OnMouseMove(300, 361);  // the X axis
+    g.OnMouseMove(300, 361); // the X axis
     EXPECT_EQ(g.tipText, "[X軸] 時間5.098[s]");
-    g.OnMouseMove(41, 200);   // the Y axis
+    g.OnMouseMove(41, 200); // the Y axis
     EXPECT_EQ(g.tipText, "[Y軸] 電圧3.500[V]");
-    g.OnMouseMove(200, 300);  // nothing
+    g.OnMouseMove(200, 300); // nothing
     EXPECT_EQ(g.tipShown, 0);
 
     // Without Y lines the step under the Y line answers.
@@ -323,15 +324,15 @@ TEST_F(SeqGraphFixture, DoubleClickSelectsOnlyStepLinesUnderPointReadout)
     g.pointReadout = 1;
     g.rowSelection = 1;
     EXPECT_EQ(g.OnLButtonDblClk(150, l.steps[0]->End().y()), 1);
-    EXPECT_EQ(g.OnLButtonDblClk(550, l.steps[1]->End().y()), 0);  // a ramp
+    EXPECT_EQ(g.OnLButtonDblClk(550, l.steps[1]->End().y()), 0); // a ramp
 }
 
 TEST_F(SeqGraphFixture, SettingsPersistInSectionGraph)
 {
     QTemporaryDir dir;
     Profile profile(dir.filePath("p.ini"));
-    profile.writeString("Graph", "colorArea2", "");   // empty keeps the default
-    profile.writeString("Graph", "colorLineRun", "16711680");  // 0xFF0000 = blue
+    profile.writeString("Graph", "colorArea2", "");           // empty keeps the default
+    profile.writeString("Graph", "colorLineRun", "16711680"); // 0xFF0000 = blue
     profile.writeInt("Graph", "GridX2", 7);
     ChartEnvironment env = ChartEnvironment::current();
     env.profile = &profile;
@@ -352,7 +353,7 @@ TEST_F(SeqGraphFixture, SettingsPersistInSectionGraph)
         EXPECT_EQ(wave.settings.colorGrid2, QColor(40, 40, 40));
         wave.settings.GridX2 = 2;
     }
-    EXPECT_EQ(profile.getInt("Graph", "GridX2", 0), 7);  // a waveform graph leaves the profile alone
+    EXPECT_EQ(profile.getInt("Graph", "GridX2", 0), 7); // a waveform graph leaves the profile alone
 }
 
 TEST_F(SeqGraphFixture, CopiesTheDocumentsCells)
@@ -424,21 +425,21 @@ TEST_F(SeqGraphFixture, RepaintsFollowChangesOfTheChart)
         return image;
     };
     const QImage first = paint();
-    EXPECT_EQ(paint(), first);  // nothing changed: the same picture
+    EXPECT_EQ(paint(), first); // nothing changed: the same picture
     CLineCtl& l = g.layer(0);
     const int oldRow = l.steps[0]->End().y();
-    l.SetStepValue(1.0, 0);     // a host moves a step
+    l.SetStepValue(1.0, 0); // a host moves a step
     const QImage moved = paint();
     EXPECT_EQ(moved.pixelColor(100, l.steps[0]->End().y()), QColor(255, 0, 0));
     EXPECT_NE(moved.pixelColor(100, oldRow), QColor(255, 0, 0));
-    l.texts.extra = QStringLiteral("limit");  // a caption
+    l.texts.extra = QStringLiteral("limit"); // a caption
     EXPECT_NE(paint(), moved);
-    g.settings.colorArea2 = QColor(1, 2, 3);  // a colour
+    g.settings.colorArea2 = QColor(1, 2, 3); // a colour
     EXPECT_EQ(paint().pixelColor(300, 100), QColor(1, 2, 3));
-    g.settings.bLineY2 = 0;                   // a switch
+    g.settings.bLineY2 = 0; // a switch
     const QImage noYLines = paint();
     EXPECT_EQ(noYLines.pixelColor(l.yLines[0]->Start().x(), 100), QColor(1, 2, 3));
 }
 
-}  // namespace
-}  // namespace ivra
+} // namespace
+} // namespace ivra

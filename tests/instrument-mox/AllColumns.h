@@ -13,4 +13,4 @@ inline MoxModeSettings allColumns()
     return m;
 }
 
-}  // namespace ivra::test
+} // namespace ivra::test

@@ -36,8 +36,7 @@ qsizetype skipBlock(const QByteArray& b, qsizetype pos)
 
 // Walks b outside quoted strings and definite-length blocks: plain(i) for
 // each byte there, block(end) with the index just after each block.
-template <class Plain, class Block>
-void scanOutside(const QByteArray& b, Plain plain, Block block)
+template <class Plain, class Block> void scanOutside(const QByteArray& b, Plain plain, Block block)
 {
     char quote = 0;
     for (qsizetype i = 0; i < b.size(); ++i) {
@@ -62,7 +61,8 @@ void scanOutside(const QByteArray& b, Plain plain, Block block)
 qsizetype lastBlockEnd(const QByteArray& b)
 {
     qsizetype end = 0;
-    scanOutside(b, [](qsizetype) {}, [&end](qsizetype after) { end = after; });
+    scanOutside(
+        b, [](qsizetype) {}, [&end](qsizetype after) { end = after; });
     return end;
 }
 

@@ -46,7 +46,7 @@ QWidget* makeUpDown(CEditTips* edit, QWidget* parent)
     return box;
 }
 
-}  // namespace
+} // namespace
 
 QWidget* CGridScale::makeGroup(const QString& title, const QString& label, CEditTips*& edit, QCheckBox*& check,
                                const QString& checkText, const QString& editName)
@@ -124,4 +124,4 @@ void CGridScale::okRequested(bool okHasFocus)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -47,4 +47,4 @@ private:
     QCheckBox* m_checkY = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

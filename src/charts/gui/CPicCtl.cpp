@@ -8,7 +8,9 @@
 
 namespace ivra {
 
-CPicCtl::CPicCtl(QWidget* parent) : CPicCtl(Variant::Sequence, parent) {}
+CPicCtl::CPicCtl(QWidget* parent) : CPicCtl(Variant::Sequence, parent)
+{
+}
 
 CPicCtl::CPicCtl(Variant variant, QWidget* parent) : QWidget(parent), SeqGraph(variant)
 {
@@ -136,4 +138,4 @@ void CPicCtl::OnCommand(int command)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -42,8 +42,8 @@ public:
     // Menu commands.
     enum Command : int {
         CmdYLines = 32807,
-        CmdGridY = 32878,   // "X軸目盛線": the vertical lines
-        CmdGridX = 32879,   // "Y軸目盛線": the horizontal lines
+        CmdGridY = 32878, // "X軸目盛線": the vertical lines
+        CmdGridX = 32879, // "Y軸目盛線": the horizontal lines
         CmdGridCount = 32917,
         CmdColorArea = 32771,
         CmdColorSteps = 32776,
@@ -72,4 +72,4 @@ private:
     GraphRowHost* m_rowHost = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -40,7 +40,7 @@ void CPicCtl2::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton && OnLButtonDown(p.x(), p.y())) {
-        setCursor(Qt::SizeHorCursor);  // the press holds the mouse until the release
+        setCursor(Qt::SizeHorCursor); // the press holds the mouse until the release
     }
     QWidget::mousePressEvent(event);
 }
@@ -128,4 +128,4 @@ void CPicCtl2::OnCommand(int command)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

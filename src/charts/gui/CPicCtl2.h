@@ -5,7 +5,6 @@
 // ConvGraph; the converter implements ConverterGraphHost.
 
 #include "charts/ConvGraph.h"
-
 #include "charts/gui/ChartWidget.h"
 
 #include <QWidget>
@@ -49,4 +48,4 @@ protected:
     void invalidateHost() override;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -14,4 +14,4 @@ public:
     explicit CPicCtl3(QWidget* parent = nullptr) : CPicCtl(Variant::Waveform, parent) {}
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -209,4 +209,4 @@ void CPicMonCtl::OnCommand(int command)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

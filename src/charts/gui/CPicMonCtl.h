@@ -8,7 +8,6 @@
 
 #include "charts/ChartHosts.h"
 #include "charts/MonGraph.h"
-
 #include "charts/gui/ChartWidget.h"
 
 #include <QWidget>
@@ -44,8 +43,8 @@ public:
         CmdAxisPower = 32853,
         CmdUnitSeconds = 32913,
         CmdUnitHms = 32914,
-        CmdGridY = 32880,  // "X軸目盛線": the vertical lines
-        CmdGridX = 32881,  // "Y軸目盛線": the horizontal lines
+        CmdGridY = 32880, // "X軸目盛線": the vertical lines
+        CmdGridX = 32881, // "Y軸目盛線": the horizontal lines
         CmdScale = 32871,
         CmdGridCount = 32917,
         CmdColorArea = 32771,
@@ -69,4 +68,4 @@ private:
     MonitorGraphHost* m_host = nullptr;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -48,4 +48,4 @@ void ChartDialogs::setInstance(ChartDialogs* dialogs)
     g_instance = dialogs;
 }
 
-}  // namespace ivra
+} // namespace ivra

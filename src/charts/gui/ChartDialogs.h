@@ -12,8 +12,8 @@ class QWidget;
 namespace ivra {
 
 struct GridCountValues {
-    int countX = 0;   // horizontal lines (divide the value axis)
-    int countY = 0;   // vertical lines (divide the time axis)
+    int countX = 0; // horizontal lines (divide the value axis)
+    int countY = 0; // vertical lines (divide the time axis)
     int dottedX = 0;
     int dottedY = 0;
 };
@@ -27,7 +27,7 @@ public:
     virtual bool editGridCount(QWidget* parent, GridCountValues& values);
 
     static ChartDialogs& instance();
-    static void setInstance(ChartDialogs* dialogs);  // nullptr restores the real dialogs
+    static void setInstance(ChartDialogs* dialogs); // nullptr restores the real dialogs
 };
 
-}  // namespace ivra
+} // namespace ivra

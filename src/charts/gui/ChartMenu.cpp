@@ -4,7 +4,9 @@
 
 namespace ivra {
 
-ChartMenu::ChartMenu(int menuId) : m_id(menuId) {}
+ChartMenu::ChartMenu(int menuId) : m_id(menuId)
+{
+}
 
 QAction* ChartMenu::add(int command, const char* text, int check, bool enabled)
 {
@@ -53,4 +55,4 @@ int ChartMenu::exec(const QPoint& globalPos)
     return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 
-}  // namespace ivra
+} // namespace ivra

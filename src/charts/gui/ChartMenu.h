@@ -29,4 +29,4 @@ private:
     QMenu m_menu;
 };
 
-}  // namespace ivra
+} // namespace ivra

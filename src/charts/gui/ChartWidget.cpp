@@ -32,4 +32,4 @@ bool pickColor(QWidget* parent, QColor& color)
     return false;
 }
 
-}  // namespace ivra::chartwidget
+} // namespace ivra::chartwidget

@@ -27,8 +27,7 @@ void updateWithParent(QWidget& widget);
 bool pickColor(QWidget* parent, QColor& color);
 
 // Paints `graph` (SeqGraph, ConvGraph or MonGraph) into the whole control.
-template <class Graph>
-void paint(QWidget& widget, Graph& graph)
+template <class Graph> void paint(QWidget& widget, Graph& graph)
 {
     QPainter painter(&widget);
     painter.fillRect(widget.rect(), widget.palette().window());
@@ -36,8 +35,7 @@ void paint(QWidget& widget, Graph& graph)
 }
 
 // Opens the control's context menu as it stands now and runs the chosen command.
-template <class Control>
-void runContextMenu(Control& control, const QContextMenuEvent& event)
+template <class Control> void runContextMenu(Control& control, const QContextMenuEvent& event)
 {
     const int command = control.BuildContextMenu()->exec(event.globalPos());
     if (command != 0) {
@@ -45,4 +43,4 @@ void runContextMenu(Control& control, const QContextMenuEvent& event)
     }
 }
 
-}  // namespace ivra::chartwidget
+} // namespace ivra::chartwidget

@@ -107,8 +107,7 @@ private:
     void showOpenFailure(bool alternate);
     void prepareTransports(bool alternate);
     // Changes one field through setSettings (which counts real changes only).
-    template <class T>
-    void setField(T Settings::*field, const T& value)
+    template <class T> void setField(T Settings::*field, const T& value)
     {
         Settings s = m_settings;
         s.*field = value;
