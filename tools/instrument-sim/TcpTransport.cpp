@@ -11,8 +11,8 @@
 
 namespace ivra::sim {
 
-TcpTransport::TcpTransport(Instrument& instrument, QHostAddress address, quint16 port, QObject* parent)
-    : Transport(parent), m_instrument(instrument), m_address(std::move(address)), m_port(port)
+TcpTransport::TcpTransport(Instrument& instrument, const QHostAddress& address, quint16 port, QObject* parent)
+    : Transport(parent), m_instrument(instrument), m_address(address), m_port(port)
 {
 }
 

@@ -16,7 +16,7 @@ class TcpTransport final : public Transport {
     Q_OBJECT
 public:
     // port 0: a free port chosen by the system.
-    TcpTransport(Instrument& instrument, QHostAddress address, quint16 port, QObject* parent = nullptr);
+    TcpTransport(Instrument& instrument, const QHostAddress& address, quint16 port, QObject* parent = nullptr);
     bool start(QString* error) override;
     QString describe() const override;
     quint16 port() const;

@@ -58,9 +58,9 @@ struct Vxi11Transport::Link {
     const void* connection = nullptr;
 };
 
-Vxi11Transport::Vxi11Transport(Instrument& instrument, QHostAddress address, quint16 corePort, int mapperPort,
+Vxi11Transport::Vxi11Transport(Instrument& instrument, const QHostAddress& address, quint16 corePort, int mapperPort,
                                QObject* parent)
-    : Transport(parent), m_instrument(instrument), m_address(std::move(address)), m_corePortWanted(corePort),
+    : Transport(parent), m_instrument(instrument), m_address(address), m_corePortWanted(corePort),
       m_mapperPort(mapperPort)
 {
 }

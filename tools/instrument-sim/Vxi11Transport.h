@@ -41,7 +41,7 @@ public:
 
     // corePort 0: a free port. mapperPort: where clients ask (111 normally),
     // -1 for no port mapper at all.
-    Vxi11Transport(Instrument& instrument, QHostAddress address, quint16 corePort, int mapperPort,
+    Vxi11Transport(Instrument& instrument, const QHostAddress& address, quint16 corePort, int mapperPort,
                    QObject* parent = nullptr);
     ~Vxi11Transport() override;
     bool start(QString* error) override;

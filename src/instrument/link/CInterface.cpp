@@ -156,7 +156,7 @@ QString CInterface::visaResource(bool alternate, QString* problem) const
         }
         return num::sprintf("%s::%d::INSTR", board, m_settings.address);
     }
-    const QString usb = m_settings.findUsb.trimmed();
+    QString usb = m_settings.findUsb.trimmed();
     if (visa::isUsbResource(usb)) {
         return usb;
     }

@@ -33,7 +33,7 @@ QString CRs232::portPath(int port, const Profile* profile)
 {
     if (profile) {
         const QString key = num::sprintf("ComPath%d", port);
-        const QString configured = profile->getString(QStringLiteral("Config"), key, QString()).trimmed();
+        QString configured = profile->getString(QStringLiteral("Config"), key, QString()).trimmed();
         if (!configured.isEmpty()) {
             return configured;
         }

@@ -263,7 +263,7 @@ QString CVisaUsb::ReadLine(int slot)
     while (end > begin && isSpace(message.at(end - 1))) {
         --end;
     }
-    const QString text = decodeReply(message.mid(begin, end - begin));
+    QString text = decodeReply(message.mid(begin, end - begin));
     if (text.isEmpty()) {
         setError(LinkErrorKind::BadReply, ReadFailed, messageFor(ReadFailed), QStringLiteral("empty reply"));
     }

@@ -83,7 +83,7 @@ Resource Resource::parse(const QString& name)
     if (parts.size() < 2) {
         return r;
     }
-    const QString head = parts.first();
+    const QString& head = parts.first();
     const QString tail = parts.last().toUpper();
     if (int b = boardNumber(head, QStringLiteral("TCPIP")); b >= 0) {
         r.board = b;

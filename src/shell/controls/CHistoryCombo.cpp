@@ -80,7 +80,7 @@ QString CHistoryCombo::ReadEntries(Profile& profile, const QString& section, con
     if (!restoreCurrent) {
         return m_history.entries().isEmpty() ? QString() : m_history.entries().last();
     }
-    const QString current = profile.getString(section, this->currentKey(), QString());
+    QString current = profile.getString(section, this->currentKey(), QString());
     if (!current.isEmpty()) {
         selectText(current, false);
     }
@@ -146,7 +146,7 @@ void CHistoryCombo::SetEntriesFromText(const QString& text, const QString* curre
 
 QString CHistoryCombo::GetEntriesText(bool push, QString& entriesText, const QString& separator)
 {
-    const QString window = currentText();
+    QString window = currentText();
     if (push) {
         PushCurrentText(true);
     }
