@@ -13,6 +13,7 @@
 #include "views/WaveViewLink.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ivra::views {
 
@@ -59,11 +60,14 @@ void GraphEditor::initialUpdate(const QRect& client)
     m_layer.range.timeMin = num::toDouble(m_display.TimeMin);
     m_layer.range.valueMax = num::toDouble(m_display.ValueMax);
     m_layer.range.valueMin = num::toDouble(m_display.ValueMin);
-    if (!(m_layer.range.timeMax > m_layer.range.timeMin)) {
+    // Texts from the profile: an inverted or infinite range is not taken.
+    if (!(m_layer.range.timeMax > m_layer.range.timeMin) || !std::isfinite(m_layer.range.timeMax) ||
+        !std::isfinite(m_layer.range.timeMin)) {
         m_layer.range.timeMin = 0;
         m_layer.range.timeMax = 10;
     }
-    if (!(m_layer.range.valueMax > m_layer.range.valueMin)) {
+    if (!(m_layer.range.valueMax > m_layer.range.valueMin) || !std::isfinite(m_layer.range.valueMax) ||
+        !std::isfinite(m_layer.range.valueMin)) {
         m_layer.range.valueMin = 0;
         m_layer.range.valueMax = 8;
     }

@@ -45,9 +45,10 @@ void GraphViewSettings::load(const Profile& p)
         GridX = 5;
     if (!(GridY >= 1 && GridY <= 100))
         GridY = 5;
-    if (!(dGraphStep >= 0.001))
+    // The scale dialog's ranges; anything else (inf and nan included) is the default.
+    if (!(dGraphStep >= 0.001 && dGraphStep <= 999999999.0))
         dGraphStep = 1.0;
-    if (!(dGraphDelta >= 0.001))
+    if (!(dGraphDelta >= 0.001 && dGraphDelta <= 99999999999999.0))
         dGraphDelta = 10.0;
 }
 

@@ -1,4 +1,7 @@
 #include "ViewsFixture.h"
+#include "platform/Profile.h"
+
+#include <cmath>
 
 using namespace ivra;
 using namespace ivra::test;
@@ -285,6 +288,49 @@ TEST_F(GraphView, ExtremeFiniteNumbersAreShownSafely)
     editor().buttonDown(graph->width() / 2, graph->height() / 2);
     editor().buttonUp(graph->width() / 2, graph->height() / 2);
     EXPECT_EQ(doc->stepCount(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Graph settings from a profile are held to what the scale dialog accepts: a
+// huge scroll step or width, or an infinite or inverted range, never reaches
+// the chart.
+TEST_F(GraphView, ProfileValuesBeyondTheDialogsRangesAreNotTaken)
+{
+    const QString ini = dir.path() + QStringLiteral("/g.ini");
+    {
+        Profile p(ini);
+        p.writeString(QStringLiteral("Config"), QStringLiteral("dGraphStep"), QStringLiteral("1e308"));
+        p.writeString(QStringLiteral("Config"), QStringLiteral("dGraphDelta"), QStringLiteral("1e300"));
+        p.writeString(QStringLiteral("Graph"), QStringLiteral("TimeMax"), QStringLiteral("1e999"));
+        p.writeString(QStringLiteral("Graph"), QStringLiteral("TimeMin"), QStringLiteral("0"));
+        p.writeString(QStringLiteral("Graph"), QStringLiteral("ValueMax"), QStringLiteral("inf"));
+        p.writeString(QStringLiteral("Graph"), QStringLiteral("ValueMin"), QStringLiteral("-1"));
+        p.writeInt(QStringLiteral("Graph"), QStringLiteral("bTimeMax"), 0);
+        p.writeInt(QStringLiteral("Graph"), QStringLiteral("bValueMax"), 0);
+        p.writeInt(QStringLiteral("Graph"), QStringLiteral("bValueMin"), 0);
+        ASSERT_TRUE(p.sync());
+    }
+    Profile profile(ini);
+    graph.reset();
+    graph = std::make_unique<views::CGraphView>(*doc, &profile);
+    graph->resize(600, 400);
+    graph->show();
+    QApplication::processEvents();
+    makeSteps(3);
+    EXPECT_LE(editor().display().dGraphStep, 999999999.0);
+    EXPECT_LE(editor().display().dGraphDelta, 99999999999999.0);
+    for (int i = 0; i < 3; ++i) {
+        editor().scrollTimeMin(-1);
+        editor().scrollTimeMax(-1);
+    }
+    const AxisRange& r = layer().range;
+    EXPECT_TRUE(std::isfinite(r.timeMax) && std::isfinite(r.valueMax)) << r.timeMax << " " << r.valueMax;
+    EXPECT_LT(r.timeMin, r.timeMax);
+    EXPECT_FALSE(graph->grab().toImage().isNull());
+    graph.reset(); // it writes its settings into the profile
 }
 
 } // namespace
