@@ -7,6 +7,20 @@
 
 namespace ivra {
 
+namespace {
+
+// The text of a value as the file holds it: QSettings reads an unquoted value
+// holding commas as a list.
+QString textOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QStringList) {
+        return v.toStringList().join(u',');
+    }
+    return v.toString();
+}
+
+} // namespace
+
 Profile::Profile(const QString& iniPath) : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
 }
@@ -51,7 +65,7 @@ int Profile::getInt(const QString& section, const QString& key, int defaultValue
     if (!v.isValid()) {
         return defaultValue;
     }
-    return num::toInt(v.toString());
+    return num::toInt(textOf(v));
 }
 
 void Profile::writeInt(const QString& section, const QString& key, int value)
@@ -68,11 +82,7 @@ QString Profile::getString(const QString& section, const QString& key, const QSt
     if (!v.isValid()) {
         return defaultValue;
     }
-    if (v.typeId() == QMetaType::QStringList) {
-        // QSettings reads an unquoted value holding commas as a list.
-        return v.toStringList().join(u',');
-    }
-    return v.toString();
+    return textOf(v);
 }
 
 void Profile::writeString(const QString& section, const QString& key, const QString& value)
@@ -89,7 +99,7 @@ double Profile::getReal(const QString& section, const QString& key, double defau
     if (!v.isValid()) {
         return defaultValue;
     }
-    return num::toDouble(v.toString());
+    return num::toDouble(textOf(v));
 }
 
 void Profile::writeReal(const QString& section, const QString& key, double value, const char* fmt)
@@ -117,7 +127,7 @@ QColor Profile::getColor(const QString& section, const QString& key, const QColo
     if (!v.isValid()) {
         return defaultValue;
     }
-    return fromColorRef(static_cast<long>(num::toLongLong(v.toString())));
+    return fromColorRef(static_cast<long>(num::toLongLong(textOf(v))));
 }
 
 void Profile::writeColor(const QString& section, const QString& key, const QColor& value)

@@ -43,11 +43,14 @@ TEST(Profile, TextThatIsNoNumberReadsAsZero)
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Config]\ndVolt=abc\nnCount=12abc\n");
+        f.write("[Config]\ndVolt=abc\nnCount=12abc\ndComma=1,5\nnComma=3,4\n");
     }
     Profile p(path);
     EXPECT_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 5.0), 0.0);
     EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nCount"), 5), 12);
+    // An unquoted value with a comma is read as far as its number goes, as atoi and atof read it.
+    EXPECT_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("dComma"), 5.0), 1.0);
+    EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nComma"), 5), 3);
 }
 
 } // namespace
