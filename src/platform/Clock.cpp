@@ -41,4 +41,4 @@ void SystemClock::sleepMs(int ms)
     }
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -11,13 +11,13 @@ namespace ivra {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;           // local wall-clock time
-    virtual std::int64_t monotonicMs() const = 0;  // never goes back
+    virtual QDateTime now() const = 0;            // local wall-clock time
+    virtual std::int64_t monotonicMs() const = 0; // never goes back
     virtual void sleepMs(int ms) = 0;
 
     // The process-wide clock (a SystemClock unless a test installs another).
     static Clock& instance();
-    static void setInstance(Clock* clock);  // nullptr restores the system clock
+    static void setInstance(Clock* clock); // nullptr restores the system clock
 };
 
 class SystemClock final : public Clock {
@@ -27,4 +27,4 @@ public:
     void sleepMs(int ms) override;
 };
 
-}  // namespace ivra
+} // namespace ivra

@@ -21,7 +21,7 @@ public:
 
 Notifier* g_notifier = nullptr;
 
-}  // namespace
+} // namespace
 
 Notifier& Notifier::instance()
 {
@@ -34,4 +34,4 @@ void Notifier::setInstance(Notifier* notifier)
     g_notifier = notifier;
 }
 
-}  // namespace ivra
+} // namespace ivra

@@ -20,7 +20,10 @@ public:
     virtual MessageAnswer show(const QString& text, MessageIcon icon, MessageButtons buttons,
                                MessageAnswer defaultAnswer) = 0;
 
-    void information(const QString& text) { show(text, MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok); }
+    void information(const QString& text)
+    {
+        show(text, MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok);
+    }
     void warning(const QString& text) { show(text, MessageIcon::Warning, MessageButtons::Ok, MessageAnswer::Ok); }
     void error(const QString& text) { show(text, MessageIcon::Error, MessageButtons::Ok, MessageAnswer::Ok); }
     bool askYesNo(const QString& text, MessageAnswer defaultAnswer = MessageAnswer::Yes)
@@ -37,4 +40,4 @@ public:
     static void setInstance(Notifier* notifier);
 };
 
-}  // namespace ivra
+} // namespace ivra

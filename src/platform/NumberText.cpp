@@ -83,7 +83,7 @@ QString argAsText(const FormatArg* a)
 }
 
 // Pads body (which holds no sign) to the width, placing sign and prefix.
-std::string pad(const Spec& s, std::string sign, std::string body, bool numeric)
+std::string pad(const Spec& s, const std::string& sign, const std::string& body, bool numeric)
 {
     const size_t len = sign.size() + body.size();
     const size_t width = s.width > 0 ? static_cast<size_t>(s.width) : 0;
@@ -121,8 +121,7 @@ std::string formatInteger(const Spec& s, long long value)
     bool negative = false;
     if (isSigned) {
         negative = value < 0;
-        mag = negative ? 0ULL - static_cast<unsigned long long>(value)
-                       : static_cast<unsigned long long>(value);
+        mag = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     } else {
         mag = static_cast<unsigned long long>(value);
     }
@@ -200,7 +199,7 @@ std::string formatReal(const Spec& s, double value)
         }
         break;
     }
-    default: {  // g, G
+    default: { // g, G
         const int p = precision == 0 ? 1 : precision;
         int exponent = 0;
         if (mag != 0.0) {
@@ -311,7 +310,7 @@ bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* ou
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString fixed(double v, int decimals)
 {
@@ -409,7 +408,7 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
         ++p;
         flushLiteral();
         if (std::strchr("diuxXofFeEgGsc", s.conv) != nullptr && next == last) {
-            continue;  // no argument left for this conversion
+            continue; // no argument left for this conversion
         }
         switch (s.conv) {
         case 'd':
@@ -487,8 +486,8 @@ long long toLongLong(QStringView text)
         }
         ++i;
     }
-    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL
-                                              : static_cast<unsigned long long>(LLONG_MAX);
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1ULL : static_cast<unsigned long long>(LLONG_MAX);
     if (overflow || value > limit) {
         return negative ? LLONG_MIN : LLONG_MAX;
     }
@@ -559,7 +558,7 @@ qsizetype scanDouble(QStringView text, double* out)
     return i + (r.ptr - first);
 }
 
-}  // namespace
+} // namespace
 
 double toDouble(QStringView text)
 {
@@ -607,4 +606,4 @@ double roundThrough(double v, const char* fmt)
     return toDouble(format(fmt, {v}));
 }
 
-}  // namespace ivra::num
+} // namespace ivra::num

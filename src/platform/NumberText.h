@@ -38,8 +38,7 @@ private:
 // argument prints nothing for that conversion.
 QString format(const char* fmt, std::initializer_list<FormatArg> args);
 
-template <typename... Args>
-QString sprintf(const char* fmt, Args&&... args)
+template <typename... Args> QString sprintf(const char* fmt, Args&&... args)
 {
     return format(fmt, {FormatArg(std::forward<Args>(args))...});
 }
@@ -66,4 +65,4 @@ QStringList tokens(QStringView text, QStringView delimiters);
 // Round a value the way the program does: print it with the format and read it back.
 double roundThrough(double v, const char* fmt);
 
-}  // namespace ivra::num
+} // namespace ivra::num

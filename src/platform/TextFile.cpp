@@ -23,7 +23,8 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports failure as (iconv_t)-1.
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); } // NOLINT(performance-no-int-to-ptr)
 
     // Converts all of in; on an invalid sequence either stops (strict) or
     // substitutes the replacement and skips one byte.
@@ -66,7 +67,7 @@ private:
     iconv_t m_cd;
 };
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -76,7 +77,7 @@ bool isAscii(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
-        quint64 word;
+        quint64 word = 0;
         std::memcpy(&word, p + i, sizeof word);
         if (word & 0x8080808080808080ULL) {
             return false;
@@ -90,7 +91,7 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QString decode(const QByteArray& bytes, Encoding* used)
 {
@@ -109,7 +110,7 @@ QString decode(const QByteArray& bytes, Encoding* used)
         return QString::fromLatin1(data);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(data);
+    QString asUtf8 = utf8.decode(data);
     if (!utf8.hasError()) {
         if (used) {
             *used = Encoding::Utf8;
@@ -176,7 +177,7 @@ QList<QStringView> lineViews(QStringView text)
             end = n;
         }
         bool crLf = false;
-        for (qsizetype cr; (cr = text.sliced(start, end - start).indexOf(u'\r')) >= 0;) {
+        for (qsizetype cr = 0; (cr = text.sliced(start, end - start).indexOf(u'\r')) >= 0;) {
             lines.append(text.sliced(start, cr));
             start += cr + 1;
             if (start == end && lf) {
@@ -272,4 +273,4 @@ WriteResult writeLines(const QString& path, const QStringList& lines)
     return writeBytes(path, bytes);
 }
 
-}  // namespace ivra::text
+} // namespace ivra::text

@@ -18,8 +18,8 @@ enum class Encoding { Cp932, Utf8 };
 
 struct ReadResult {
     bool ok = false;
-    QStringList lines;     // without line ends
-    QString error;         // the system's reason when !ok
+    QStringList lines; // without line ends
+    QString error;     // the system's reason when !ok
     Encoding encoding = Encoding::Cp932;
 };
 
@@ -59,4 +59,4 @@ WriteResult writeLines(const QString& path, const QStringList& lines);
 // Writes bytes atomically (temporary file, checked write, then rename).
 WriteResult writeBytes(const QString& path, const QByteArray& bytes);
 
-}  // namespace ivra::text
+} // namespace ivra::text

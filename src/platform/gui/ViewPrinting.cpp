@@ -133,8 +133,8 @@ void ViewPrinting::paintPage(QPainter& painter, const QRect& page, PrintableView
         recorder.setClipRect(QRect(QPoint(0, 0), size));
         view.OnDraw(recorder, true);
     }
-    const double scale = std::min(static_cast<double>(page.width()) / size.width(),
-                                  static_cast<double>(page.height()) / size.height());
+    const double scale =
+        std::min(static_cast<double>(page.width()) / size.width(), static_cast<double>(page.height()) / size.height());
     painter.save();
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
