@@ -8,12 +8,12 @@
 #include "platform/gui/ViewPrinting.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
+#include "support/PdfPrintDialogs.h"
 #include "views/CDiagramCtl.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
-#include "support/PdfPrintDialogs.h"
 #include "views/GraphTexts.h"
 
 #include <QApplication>

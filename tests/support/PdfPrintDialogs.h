@@ -14,7 +14,10 @@ namespace ivra::test {
 
 class PdfPrintDialogs final : public PrintDialogs {
 public:
-    explicit PdfPrintDialogs(QString pdfPath) : m_path(std::move(pdfPath)) { ViewPrinting::instance().setDialogs(this); }
+    explicit PdfPrintDialogs(QString pdfPath) : m_path(std::move(pdfPath))
+    {
+        ViewPrinting::instance().setDialogs(this);
+    }
     ~PdfPrintDialogs() override { ViewPrinting::instance().setDialogs(nullptr); }
     PdfPrintDialogs(const PdfPrintDialogs&) = delete;
     PdfPrintDialogs& operator=(const PdfPrintDialogs&) = delete;

@@ -100,9 +100,9 @@ TEST_F(GraphPrint, DialogCommandsDirectPrintAndPreview)
         bool written;
     };
     const Case cases[] = {
-        {cmd::FilePrint, false, 1, 0, false},       // the print dialog cancelled
-        {cmd::FilePrintDirect, true, 0, 0, true},   // prints without a dialog
-        {cmd::FilePrintPreview, true, 0, 1, true},  // the preview draws the page
+        {cmd::FilePrint, false, 1, 0, false},      // the print dialog cancelled
+        {cmd::FilePrintDirect, true, 0, 0, true},  // prints without a dialog
+        {cmd::FilePrintPreview, true, 0, 1, true}, // the preview draws the page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -44,8 +44,8 @@ protected:
         doc = std::make_unique<CMainDoc>(ctx);
         grid = std::make_unique<views::CGridView>(*doc, nullptr, false);
         // Every signal the sheet's model sends is checked against its shape.
-        modelTester = std::make_unique<QAbstractItemModelTester>(
-            &grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        modelTester = std::make_unique<QAbstractItemModelTester>(&grid->model(),
+                                                                 QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->resize(900, 400);
         grid->show();
         graph = std::make_unique<views::CGraphView>(*doc, nullptr);
