@@ -32,6 +32,8 @@ public:
     static constexpr int commandKey(int command) { return 10'000'000 + command; }
     static constexpr int menuItemKey(int menu, int command) { return 20'000'000 + menu * 100'000 + command; }
     static constexpr int popupKey(int menu, int index) { return 30'000'000 + menu * 100 + index; }
+    // Key of a dialog's own text: its caption (control 0) or a control's label.
+    static constexpr int dialogKey(int dialog, int control) { return 40'000'000 + dialog * 10'000 + control; }
 
     // The name the English library exports its table under.
     static constexpr const char* kEnglishSymbol = "IvraOptStrings";

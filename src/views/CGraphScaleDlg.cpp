@@ -2,6 +2,7 @@
 
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,6 +17,27 @@
 namespace ivra::views {
 
 namespace {
+
+// Texts of the dialog's own labels; the ones without a control of their own
+// use numbers above the controls'.
+constexpr int kXAxis = 9001;
+constexpr int kYAxis = 9002;
+constexpr int kAutomatic = 9003;
+constexpr int kCancel = 9004;
+
+QString text(int control)
+{
+    return str(StringTable::dialogKey(135, control));
+}
+
+// A label's text as an accessible name: without its mnemonic and colon.
+QString plain(QString label)
+{
+    label.remove(QLatin1Char('&'));
+    while (label.endsWith(QLatin1Char(':')) || label.endsWith(QLatin1Char(' ')))
+        label.chop(1);
+    return label;
+}
 
 QLineEdit* numberEdit(QWidget* parent, const QString& name, const QString& text)
 {
@@ -32,61 +54,59 @@ QString real(double v)
 } // namespace
 
 CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
-    : QDialog(parent), m_timeMax(numberEdit(this, QStringLiteral("最大時間"), real(v.timeMax))),
-      m_timeMin(numberEdit(this, QStringLiteral("最小時間"), real(v.timeMin))),
-      m_valueMax(numberEdit(this, QStringLiteral("最大値"), real(v.valueMax))),
-      m_valueMin(numberEdit(this, QStringLiteral("最小値"), real(v.valueMin))),
-      m_xTicks(numberEdit(this, QStringLiteral("目盛本数 X"), num::sprintf("%d", v.xTicks))),
-      m_yTicks(numberEdit(this, QStringLiteral("目盛本数 Y"), num::sprintf("%d", v.yTicks))),
-      m_scrollStep(numberEdit(this, QStringLiteral("ステップ値"), real(v.scrollStep))),
-      m_scrollWidth(numberEdit(this, QStringLiteral("スクロール幅"), real(v.scrollWidth))),
-      m_autoTimeMax(new QCheckBox(QStringLiteral("最大時間(&T):"), this)),
-      m_autoValueMax(new QCheckBox(QStringLiteral("最大値(&A):"), this)),
-      m_autoValueMin(new QCheckBox(QStringLiteral("最小値(&M):"), this)),
-      m_xDotted(new QCheckBox(QStringLiteral("点線(&D)"), this)),
-      m_yDotted(new QCheckBox(QStringLiteral("点線(&O)"), this)), m_ok(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(parent), m_timeMax(numberEdit(this, text(1003), real(v.timeMax))),
+      m_timeMin(numberEdit(this, plain(text(1006)), real(v.timeMin))),
+      m_valueMax(numberEdit(this, text(1004), real(v.valueMax))),
+      m_valueMin(numberEdit(this, text(1005), real(v.valueMin))),
+      m_xTicks(numberEdit(this, plain(text(1010)), num::sprintf("%d", v.xTicks))),
+      m_yTicks(numberEdit(this, plain(text(1011)), num::sprintf("%d", v.yTicks))),
+      m_scrollStep(numberEdit(this, plain(text(1012)), real(v.scrollStep))),
+      m_scrollWidth(numberEdit(this, plain(text(1013)), real(v.scrollWidth))),
+      m_autoTimeMax(new QCheckBox(text(1007), this)), m_autoValueMax(new QCheckBox(text(1008), this)),
+      m_autoValueMin(new QCheckBox(text(1009), this)), m_xDotted(new QCheckBox(text(1214), this)),
+      m_yDotted(new QCheckBox(text(1215), this)), m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
-    setWindowTitle(QStringLiteral("スケール"));
+    setWindowTitle(text(0));
     m_autoTimeMax->setChecked(v.autoTimeMax);
     m_autoValueMax->setChecked(v.autoValueMax);
     m_autoValueMin->setChecked(v.autoValueMin);
     m_xDotted->setChecked(v.xDotted);
     m_yDotted->setChecked(v.yDotted);
-    m_xTicks->setToolTip(QStringLiteral("1～100"));
-    m_yTicks->setToolTip(QStringLiteral("1～100"));
+    m_xTicks->setToolTip(str(590));
+    m_yTicks->setToolTip(str(590));
 
     const auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
         return l;
     };
-    auto* xBox = new QGroupBox(QStringLiteral("X軸"), this);
+    auto* xBox = new QGroupBox(text(kXAxis), this);
     auto* xGrid = new QGridLayout(xBox);
-    xGrid->addWidget(new QLabel(QStringLiteral("自動"), xBox), 0, 0);
+    xGrid->addWidget(new QLabel(text(kAutomatic), xBox), 0, 0);
     xGrid->addWidget(m_autoTimeMax, 1, 0);
     xGrid->addWidget(m_timeMax, 1, 1);
-    xGrid->addWidget(label(QStringLiteral("最小時間(&S):"), m_timeMin), 2, 0);
+    xGrid->addWidget(label(text(1006), m_timeMin), 2, 0);
     xGrid->addWidget(m_timeMin, 2, 1);
-    xGrid->addWidget(label(QStringLiteral("目盛本数(&X):"), m_xTicks), 3, 0);
+    xGrid->addWidget(label(text(1010), m_xTicks), 3, 0);
     xGrid->addWidget(m_xTicks, 3, 1);
     xGrid->addWidget(m_xDotted, 4, 1);
-    xGrid->addWidget(label(QStringLiteral("ステップ値:"), m_scrollStep), 5, 0);
+    xGrid->addWidget(label(text(1012), m_scrollStep), 5, 0);
     xGrid->addWidget(m_scrollStep, 5, 1);
-    xGrid->addWidget(label(QStringLiteral("スクロール幅:"), m_scrollWidth), 6, 0);
+    xGrid->addWidget(label(text(1013), m_scrollWidth), 6, 0);
     xGrid->addWidget(m_scrollWidth, 6, 1);
 
-    auto* yBox = new QGroupBox(QStringLiteral("Y軸"), this);
+    auto* yBox = new QGroupBox(text(kYAxis), this);
     auto* yGrid = new QGridLayout(yBox);
-    yGrid->addWidget(new QLabel(QStringLiteral("自動"), yBox), 0, 0);
+    yGrid->addWidget(new QLabel(text(kAutomatic), yBox), 0, 0);
     yGrid->addWidget(m_autoValueMax, 1, 0);
     yGrid->addWidget(m_valueMax, 1, 1);
     yGrid->addWidget(m_autoValueMin, 2, 0);
     yGrid->addWidget(m_valueMin, 2, 1);
-    yGrid->addWidget(label(QStringLiteral("目盛本数(&Y):"), m_yTicks), 3, 0);
+    yGrid->addWidget(label(text(1011), m_yTicks), 3, 0);
     yGrid->addWidget(m_yTicks, 3, 1);
     yGrid->addWidget(m_yDotted, 4, 1);
 
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(text(kCancel), this);
     for (QPushButton* b : {m_ok, cancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -1,6 +1,7 @@
 #include "views/CMagDlg.h"
 
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,19 +11,27 @@
 
 namespace ivra::views {
 
+namespace {
+
+QString text(int control)
+{
+    return str(StringTable::dialogKey(223, control));
+}
+
+} // namespace
+
 CMagDlg::CMagDlg(int index, QWidget* parent) : QDialog(parent), m_combo(new QComboBox(this))
 {
-    setWindowTitle(QStringLiteral("倍率指定"));
+    setWindowTitle(text(0));
     for (int p = 100; p >= 10; p -= 10)
         m_combo->addItem(num::sprintf("%d%%", p));
     m_combo->setCurrentIndex(index >= 0 && index < 10 ? index : 0);
-    m_combo->setAccessibleName(QStringLiteral("倍率"));
     auto* form = new QFormLayout(this);
-    auto* label = new QLabel(QStringLiteral("倍率(&M):"), this);
+    auto* label = new QLabel(text(1315), this);
     label->setBuddy(m_combo);
     form->addRow(label, m_combo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(text(9004));
     buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,0 +1,97 @@
+#pragma once
+// Checks shared by the dialog tests: every input control can be reached by
+// name (an accessible name, a label buddy, or a button's own text), and a
+// dialog shown with the English texts carries no Japanese text.
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace ivra::test {
+
+// Describes a control for a failure message.
+inline QString describeControl(const QWidget* w)
+{
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+           (w->objectName().isEmpty() ? QStringLiteral("(no object name)") : w->objectName());
+}
+
+// The input controls of the dialog (shown or shown with it) that a screen
+// reader cannot name. Empty when all are named.
+inline QStringList unnamedControls(const QWidget& dialog)
+{
+    QList<const QWidget*> buddies;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->buddy() && !label->text().isEmpty())
+            buddies.append(label->buddy());
+    }
+    QStringList unnamed;
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        // The edit inside a combo box or a spin box belongs to that control.
+        if (qobject_cast<const QComboBox*>(w->parentWidget()) ||
+            qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        const bool input = button || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractSpinBox*>(w);
+        if (!input || !w->isVisibleTo(&dialog))
+            continue;
+        if (!w->accessibleName().trimmed().isEmpty() || buddies.contains(w))
+            continue;
+        if (button && !button->text().remove(QLatin1Char('&')).trimmed().isEmpty())
+            continue;
+        unnamed.append(describeControl(w));
+    }
+    return unnamed;
+}
+
+// True for hiragana, katakana, CJK ideographs and full-width forms.
+inline bool hasJapanese(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// The texts the dialog shows or tells a screen reader that are Japanese.
+inline QStringList japaneseTexts(const QWidget& dialog)
+{
+    QStringList found;
+    const auto check = [&found](const QString& text) {
+        if (hasJapanese(text))
+            found.append(text);
+    };
+    check(dialog.windowTitle());
+    QList<const QWidget*> widgets{&dialog};
+    for (const QWidget* w : dialog.findChildren<QWidget*>())
+        widgets.append(w);
+    for (const QWidget* w : widgets) {
+        check(w->toolTip());
+        check(w->accessibleName());
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            check(label->text());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            check(button->text());
+        else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            check(group->title());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                check(combo->itemText(i));
+        } else if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                check(tabs->tabText(i));
+        }
+    }
+    return found;
+}
+
+} // namespace ivra::test
