@@ -3,6 +3,8 @@
 // name (an accessible name, a label buddy, or a button's own text), and a
 // dialog shown with the English texts carries no Japanese text.
 
+#include "platform/StringTable.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -12,6 +14,13 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace ivra::test {
 
@@ -92,6 +101,32 @@ inline QStringList japaneseTexts(const QWidget& dialog)
         }
     }
     return found;
+}
+
+using DialogFactory = std::function<std::unique_ptr<QWidget>()>;
+using NamedDialogs = std::vector<std::pair<const char*, DialogFactory>>;
+
+// Builds each dialog in Japanese and with the English library loaded: every
+// input control must be named in both, and the English dialog must show no
+// Japanese text. The Japanese texts are back in place afterwards.
+inline void expectNamedInBothLanguages(const NamedDialogs& dialogs)
+{
+    for (const bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        for (const auto& [name, make] : dialogs) {
+            SCOPED_TRACE(std::string(name) + (english ? " (English)" : " (Japanese)"));
+            const std::unique_ptr<QWidget> dialog = make();
+            EXPECT_EQ(unnamedControls(*dialog).join(QStringLiteral(" | ")).toStdString(), "");
+            if (english) {
+                EXPECT_EQ(japaneseTexts(*dialog).join(QStringLiteral(" | ")).toStdString(), "");
+            } else {
+                EXPECT_FALSE(japaneseTexts(*dialog).isEmpty()) << "the built-in texts are Japanese";
+            }
+        }
+    }
+    StringTable::useJapanese();
 }
 
 } // namespace ivra::test

@@ -1,4 +1,3 @@
-#include "platform/StringTable.h"
 #include "support/DialogAccess.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CMagDlg.h"
@@ -7,51 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
 using namespace ivra;
 using namespace ivra::test;
 
 namespace {
 
-using DialogFactory = std::function<std::unique_ptr<QDialog>()>;
-
-const std::vector<std::pair<const char*, DialogFactory>>& dialogs()
+TEST(ViewDialogTexts, EveryControlIsNamedAndEnglishHasNoJapanese)
 {
-    static const std::vector<std::pair<const char*, DialogFactory>> list{
+    expectNamedInBothLanguages({
         {"scale", [] { return std::make_unique<views::CGraphScaleDlg>(views::GraphScaleValues{}); }},
         {"magnification", [] { return std::make_unique<views::CMagDlg>(5); }},
-    };
-    return list;
+    });
 }
-
-class ViewDialogTexts : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam()) {
-            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
-        }
-    }
-    void TearDown() override { StringTable::useJapanese(); }
-};
-
-TEST_P(ViewDialogTexts, EveryControlIsNamedAndEnglishHasNoJapanese)
-{
-    for (const auto& [name, make] : dialogs()) {
-        SCOPED_TRACE(name);
-        const auto dlg = make();
-        EXPECT_EQ(unnamedControls(*dlg), QStringList{});
-        if (GetParam())
-            EXPECT_EQ(japaneseTexts(*dlg), QStringList{});
-        else
-            EXPECT_FALSE(japaneseTexts(*dlg).isEmpty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, ViewDialogTexts, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "English" : "Japanese"; });
 
 TEST(ViewDialogTexts, JapaneseTextsAreTheProgramsOwn)
 {

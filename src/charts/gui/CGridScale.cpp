@@ -20,6 +20,19 @@ namespace ivra {
 
 namespace {
 
+// Texts of the dialog; the ones without a control of their own use numbers
+// above the controls'.
+constexpr int kXAxis = 9001;
+constexpr int kYAxis = 9002;
+constexpr int kCancel = 9004;
+constexpr int kIncrease = 9005;
+constexpr int kDecrease = 9006;
+
+QString text(int control)
+{
+    return str(StringTable::dialogKey(189, control));
+}
+
 // The up-down control beside a count box: steps the count within 1 to 100.
 QWidget* makeUpDown(CEditTips* edit, QWidget* parent)
 {
@@ -35,11 +48,13 @@ QWidget* makeUpDown(CEditTips* edit, QWidget* parent)
     up->setArrowType(Qt::UpArrow);
     up->setAutoRepeat(true);
     up->setFocusPolicy(Qt::NoFocus);
+    up->setAccessibleName(text(kIncrease));
     QObject::connect(up, &QToolButton::clicked, box, [step]() { step(1); });
     auto* down = new QToolButton(box);
     down->setArrowType(Qt::DownArrow);
     down->setAutoRepeat(true);
     down->setFocusPolicy(Qt::NoFocus);
+    down->setAccessibleName(text(kDecrease));
     QObject::connect(down, &QToolButton::clicked, box, [step]() { step(-1); });
     layout->addWidget(up);
     layout->addWidget(down);
@@ -72,15 +87,13 @@ QWidget* CGridScale::makeGroup(const QString& title, const QString& label, CEdit
 
 CGridScale::CGridScale(QWidget* parent) : OkButtonDialog(parent)
 {
-    setWindowTitle(QStringLiteral("目盛本数"));
+    setWindowTitle(text(0));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeGroup(QStringLiteral("X軸"), QStringLiteral("目盛本数(&X):"), m_editX, m_checkX,
-                                QStringLiteral("点線(&D)"), QStringLiteral("edit1010")));
-    layout->addWidget(makeGroup(QStringLiteral("Y軸"), QStringLiteral("目盛本数(&Y):"), m_editY, m_checkY,
-                                QStringLiteral("点線(&O)"), QStringLiteral("edit1011")));
+    layout->addWidget(makeGroup(text(kXAxis), text(1010), m_editX, m_checkX, text(1214), QStringLiteral("edit1010")));
+    layout->addWidget(makeGroup(text(kYAxis), text(1011), m_editY, m_checkY, text(1215), QStringLiteral("edit1011")));
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(text(kCancel), this);
     ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok);
