@@ -11,7 +11,7 @@
 namespace ivra::num {
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -83,7 +83,7 @@ QString argAsText(const FormatArg* a)
 }
 
 // Pads body (which holds no sign) to the width, placing sign and prefix.
-std::string pad(const Spec& s, const std::string& sign, const std::string& body, bool numeric)
+std::string pad(const Conversion& s, const std::string& sign, const std::string& body, bool numeric)
 {
     const size_t len = sign.size() + body.size();
     const size_t width = s.width > 0 ? static_cast<size_t>(s.width) : 0;
@@ -100,7 +100,7 @@ std::string pad(const Spec& s, const std::string& sign, const std::string& body,
     return std::string(fill, ' ') + sign + body;
 }
 
-std::string signOf(bool negative, const Spec& s)
+std::string signOf(bool negative, const Conversion& s)
 {
     if (negative) {
         return "-";
@@ -114,7 +114,7 @@ std::string signOf(bool negative, const Spec& s)
     return {};
 }
 
-std::string formatInteger(const Spec& s, long long value)
+std::string formatInteger(const Conversion& s, long long value)
 {
     const bool isSigned = s.conv == 'd' || s.conv == 'i';
     unsigned long long mag = 0;
@@ -152,14 +152,14 @@ std::string formatInteger(const Spec& s, long long value)
     } else if (s.alt && base == 8 && (digits.empty() || digits[0] != '0')) {
         digits.insert(0, 1, '0');
     }
-    Spec copy = s;
+    Conversion copy = s;
     if (s.precision >= 0) {
         copy.zero = false;
     }
     return pad(copy, (isSigned ? signOf(negative, s) : std::string()) + prefix, digits, true);
 }
 
-std::string formatReal(const Spec& s, double value)
+std::string formatReal(const Conversion& s, double value)
 {
     const bool negative = std::signbit(value);
     const double mag = std::fabs(value);
@@ -167,13 +167,13 @@ std::string formatReal(const Spec& s, double value)
     std::string body;
     if (std::isnan(value)) {
         body = upper ? "NAN" : "nan";
-        Spec copy = s;
+        Conversion copy = s;
         copy.zero = false;
         return pad(copy, signOf(negative, s), body, false);
     }
     if (std::isinf(value)) {
         body = upper ? "INF" : "inf";
-        Spec copy = s;
+        Conversion copy = s;
         copy.zero = false;
         return pad(copy, signOf(negative, s), body, false);
     }
@@ -355,7 +355,7 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
             ++p;
             continue;
         }
-        Spec s;
+        Conversion s;
         for (;; ++p) {
             if (*p == '-') {
                 s.left = true;

@@ -316,17 +316,18 @@ EditorRequest SheetEditor::OpenCellEditor(const QString& typedKey)
     const int r = m_row;
     const int c = m_col;
     const RowCells doc = r >= 1 && r <= kLastRow ? rowCells(r - 1) : RowCells{};
-    const sheet::EditorSpec spec = sheet::editorFor(r, c, m_doc.stepCount(), m_model.rowTexts(r), doc, settings());
-    if (spec.kind == EditorKind::None) {
+    const sheet::EditorSpec editorSpec =
+        sheet::editorFor(r, c, m_doc.stepCount(), m_model.rowTexts(r), doc, settings());
+    if (editorSpec.kind == EditorKind::None) {
         m_bEditing = false;
         return req;
     }
-    req.kind = spec.kind;
+    req.kind = editorSpec.kind;
     req.row = r;
     req.column = c;
-    req.items = spec.items;
-    req.current = spec.current;
-    if (spec.kind == EditorKind::Edit) {
+    req.items = editorSpec.items;
+    req.current = editorSpec.current;
+    if (editorSpec.kind == EditorKind::Edit) {
         m_strOrgText = m_model.text(r, c);
         req.text = typedKey.isEmpty() ? m_strOrgText : typedKey;
         req.caretAfterFirst = !typedKey.isEmpty();
