@@ -2,7 +2,6 @@
 
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
-#include "shell/controls/ControlTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,25 +15,33 @@
 
 namespace ivra {
 
+namespace {
+
+// The dialog's caption (0) and labels in the language in use.
+QString ownText(int control)
+{
+    return str(StringTable::dialogKey(191, control));
+}
+
+} // namespace
+
 CCommandDlg::CCommandDlg(Profile& profile, int machineKind, CommandConsole::Sender sender, QWidget* parent)
     : OkButtonDialog(parent), m_profile(profile), m_console(machineKind), m_sender(std::move(sender))
 {
-    setWindowTitle(ControlTexts::pick("コマンド制御", "Command Control"));
+    setWindowTitle(ownText(0));
 
-    auto* group = new QGroupBox(ControlTexts::pick("送信するコマンド(&S)", "Command to &send"), this);
+    auto* group = new QGroupBox(ownText(9001), this);
     m_command = new QComboBox(group);
     m_command->setEditable(true);
     m_command->setInsertPolicy(QComboBox::NoInsert);
-    m_command->setAccessibleName(ControlTexts::pick("送信するコマンド", "Command to send"));
-    m_send = new QPushButton(ControlTexts::pick("実行する(&R)", "&Run"), group);
-    m_clear = new QPushButton(ControlTexts::pick("クリア(&C)", "&Clear"), group);
-    auto* resultLabel = new QLabel(ControlTexts::pick("実行結果:", "Result:"), group);
+    m_command->setAccessibleName(ownText(9002));
+    m_send = new QPushButton(ownText(9003), group);
+    m_clear = new QPushButton(ownText(9004), group);
+    auto* resultLabel = new QLabel(ownText(9005), group);
     m_result = new QLineEdit(group);
     m_result->setReadOnly(true);
     resultLabel->setBuddy(m_result);
-    m_note = new QLabel(ControlTexts::pick("※電圧設定等を行なう場合、先にノード設定コマンドを実行してください。",
-                                           "* Before setting voltages and the like, send the node command first."),
-                        group);
+    m_note = new QLabel(ownText(9006), group);
     m_note->setWordWrap(true);
 
     auto* grid = new QGridLayout(group);
@@ -45,8 +52,8 @@ CCommandDlg::CCommandDlg(Profile& profile, int machineKind, CommandConsole::Send
     grid->addWidget(m_result, 2, 0, 1, 3);
     grid->addWidget(m_note, 3, 0, 1, 3);
 
-    auto* ok = new QPushButton(ControlTexts::pick("OK", "OK"), this);
-    auto* cancel = new QPushButton(ControlTexts::pick("キャンセル", "Cancel"), this);
+    auto* ok = new QPushButton(ownText(9007), this);
+    auto* cancel = new QPushButton(ownText(9008), this);
     setOkButton(ok);
     setCancelButton(cancel);
     auto* buttons = new QHBoxLayout;

@@ -7,7 +7,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "shell/controls/ControlTexts.h"
 #include "shell/core/ProductList.h"
 
 #include <QApplication>
@@ -27,9 +26,10 @@ namespace ivra {
 
 namespace {
 
-QString pick(const char* ja, const char* en)
+// The dialog's caption (0) and labels in the language in use.
+QString ownText(int control)
 {
-    return ControlTexts::pick(ja, en);
+    return str(StringTable::dialogKey(137, control));
 }
 
 QComboBox* numberList(QWidget* parent, int first, int last, const char* prefix = "")
@@ -50,7 +50,7 @@ CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgCont
     if (!m_context.memory) {
         m_context.memory = &m_ownMemory;
     }
-    setWindowTitle(pick("インターフェース", "Interface"));
+    setWindowTitle(ownText(0));
     buildControls();
 
     // Instrument list: the model names of the product list.
@@ -79,11 +79,9 @@ CInterfaceDlg::~CInterfaceDlg() = default;
 
 void CInterfaceDlg::buildControls()
 {
-    const char* choices[4][2] = {
-        {"RS232C(&R)", "RS232C(&R)"}, {"GPIB(&G)", "GPIB(&G)"}, {"USB(&U)", "USB(&U)"}, {"LAN(&L)", "LAN(&L)"}};
     m_choice = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        m_radio[i] = new QRadioButton(pick(choices[i][0], choices[i][1]), this);
+        m_radio[i] = new QRadioButton(ownText(9011 + i), this);
         m_choice->addButton(m_radio[i], i);
     }
     connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { updateControls(); });
@@ -95,27 +93,27 @@ void CInterfaceDlg::buildControls()
     m_speed = new QCheckBox(QStringLiteral("9600"), this);
 
     m_address = numberList(this, 1, 14);
-    m_address->setAccessibleName(pick("GPIBアドレス", "GPIB address"));
-    m_gpibIdLabel = new QLabel(pick("GPIB ID(&B):", "GPIB ID(&B):"), this);
+    m_address->setAccessibleName(ownText(9001));
+    m_gpibIdLabel = new QLabel(ownText(9002), this);
     m_gpibId = new QComboBox(this);
     m_gpibId->setEditable(true);
     m_gpibIdLabel->setBuddy(m_gpibId);
-    m_makerLabel = new QLabel(pick("メーカー:", "Maker:"), this);
+    m_makerLabel = new QLabel(ownText(9003), this);
     m_makerList = new QComboBox(this);
     m_makerList->addItem(QStringLiteral("Ratoc REX-USB220"));
-    m_makerList->setAccessibleName(pick("メーカー", "Maker"));
+    m_makerList->setAccessibleName(ownText(9004));
     m_makerList->hide();
     m_ratocLabel = new QLabel(QStringLiteral("Ratoc REX-USB220"), this);
 
     m_product = new QComboBox(this);
-    m_product->setAccessibleName(pick("機種", "Model"));
+    m_product->setAccessibleName(ownText(9005));
     m_serial = new QComboBox(this);
     m_serial->setEditable(true);
-    m_serial->setAccessibleName(pick("製造番号", "Serial number"));
+    m_serial->setAccessibleName(ownText(9006));
 
     m_lan = new QComboBox(this);
     m_lan->setEditable(true);
-    m_lan->setAccessibleName(pick("IPアドレス", "IP address"));
+    m_lan->setAccessibleName(ownText(9007));
     m_ip = new QLineEdit(this);
     m_ip->setMaxLength(15);
     m_ip->setAccessibleName(QStringLiteral("IpAddr"));
@@ -128,11 +126,11 @@ void CInterfaceDlg::buildControls()
     m_addressNet->setAccessibleName(QStringLiteral("AddressNet"));
     m_addressNet->hide();
 
-    m_nodeLabel = new QLabel(pick("ノードアドレス(&A):", "Node &address:"), this);
+    m_nodeLabel = new QLabel(ownText(9008), this);
     m_node = numberList(this, 5, 36);
     m_nodeLabel->setBuddy(m_node);
 
-    m_test = new QPushButton(pick("接続テスト(&T)", "Connection &test"), this);
+    m_test = new QPushButton(ownText(9009), this);
     m_test->setAutoDefault(false);
     connect(m_test, &QPushButton::clicked, this, [this] { OnConnectionTest(); });
 
@@ -156,7 +154,7 @@ void CInterfaceDlg::buildControls()
     grid->addWidget(m_node, 5, 1);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(pick("キャンセル", "Cancel"), this);
+    auto* cancel = new QPushButton(ownText(9010), this);
     ok->setDefault(true);
     setOkButton(ok);
     setCancelButton(cancel);

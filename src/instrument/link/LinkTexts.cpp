@@ -22,12 +22,6 @@ template <std::size_t N> QString lookup(const std::array<std::pair<int, int>, N>
     return otherFmt ? num::sprintf(otherFmt, code) : QString();
 }
 
-// Texts of the link's own that the string table does not hold.
-QString pick(const char* japanese, const char* english)
-{
-    return QString::fromUtf8(StringTable::isEnglish() ? english : japanese);
-}
-
 } // namespace
 
 QString rs232(int code)
@@ -48,17 +42,15 @@ QString visaGpib(int code)
 {
     switch (code) {
     case 1:
-        return pick("GPIB:VISAライブラリを初期化できませんでした。",
-                    "GPIB: The VISA library could not be initialised.");
+        return str(620);
     case 2:
-        return pick("GPIB:接続に失敗しました。GPIB ID、GPIBアドレス、GPIBケーブルを確認してください。",
-                    "GPIB: Connection failed. Check the GPIB ID, the GPIB address and the GPIB cable.");
+        return str(621);
     case 3:
-        return pick("GPIB:送信に失敗しました。", "GPIB: Sending failed.");
+        return str(622);
     case 4:
-        return pick("GPIB:受信に失敗しました。", "GPIB: Receiving failed.");
+        return str(623);
     case 5:
-        return pick("GPIB:初期設定に失敗しました。", "GPIB: Initial setup failed.");
+        return str(624);
     default:
         return num::sprintf("GPIB: error code %d", code);
     }
@@ -66,21 +58,17 @@ QString visaGpib(int code)
 
 QString blockMalformed()
 {
-    return pick("受信したデータブロックの形式が正しくありません。", "The received data block is malformed.");
+    return str(625);
 }
 
 QString blockShort(int received, int expected)
 {
-    return num::format(StringTable::isEnglish() ? "The data block ended early (%d of %d bytes)."
-                                                : "データブロックが途中で終わりました（%d / %d バイト）。",
-                       {received, expected});
+    return num::format(str(626).toUtf8().constData(), {received, expected});
 }
 
 QString blockTooLarge(int expected)
 {
-    return num::format(StringTable::isEnglish() ? "The data block is too large (%d bytes)."
-                                                : "データブロックが大きすぎます（%d バイト）。",
-                       {expected});
+    return num::format(str(627).toUtf8().constData(), {expected});
 }
 
 QString visaMissing()
@@ -90,15 +78,12 @@ QString visaMissing()
 
 QString unknownLinkKind(int kind)
 {
-    return num::sprintf(StringTable::isEnglish()
-                            ? "The interface kind (%d) is not valid. Check the interface settings."
-                            : "インターフェースの種類が正しくありません(%d)。インターフェース設定を確認してください。",
-                        kind);
+    return num::sprintf(str(628).toUtf8().constData(), kind);
 }
 
 QString badResourceText(const QString& text)
 {
-    return pick("接続先の指定が正しくありません: ", "The connection address is not valid: ") + text;
+    return str(629) + text;
 }
 
 QString gpibMissing()

@@ -1,7 +1,7 @@
 #include "shell/controls/CAboutDlg.h"
 
 #include "platform/Notifier.h"
-#include "shell/controls/ControlTexts.h"
+#include "platform/StringTable.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -14,9 +14,19 @@
 
 namespace ivra {
 
+namespace {
+
+// The dialog's caption (0) and labels in the language in use.
+QString ownText(int control)
+{
+    return str(StringTable::dialogKey(100, control));
+}
+
+} // namespace
+
 CAboutDlg::CAboutDlg(QWidget* parent) : OkButtonDialog(parent)
 {
-    setWindowTitle(ControlTexts::pick("アイヴラのバージョン情報", "About Ivra"));
+    setWindowTitle(ownText(0));
 
     auto* icon = new QLabel(this);
     const QIcon appIcon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)

@@ -1,6 +1,7 @@
 #include "shell/controls/CEnvDlg.h"
 
 #include "platform/Notifier.h"
+#include "platform/StringTable.h"
 #include "shell/controls/CEnvDlg2.h"
 #include "shell/controls/CEnvDlg3.h"
 #include "shell/controls/ControlTexts.h"
@@ -20,6 +21,12 @@
 namespace ivra {
 
 namespace {
+
+// The dialog's caption (0) and labels in the language in use.
+QString ownText(int control)
+{
+    return str(StringTable::dialogKey(213, control));
+}
 
 QGroupBox* radioPair(QWidget* parent, const QString& title, const QString& first, const QString& second,
                      QButtonGroup*& group)
@@ -80,22 +87,15 @@ std::unique_ptr<CEnvDlg> CEnvDlg::create(int machineKind, const EnvDialogValues&
 
 void CEnvDlg::build()
 {
-    setWindowTitle(ControlTexts::pick("環境設定", "Environment"));
+    setWindowTitle(ownText(0));
     auto* layout = new QVBoxLayout(this);
 
-    const QString sequenceTitle =
-        m_kind == EnvDialogKind::Other
-            ? ControlTexts::pick("シーケンスデータのファイル形式 (*.ivx)", "Sequence data file format (*.ivx)")
-            : ControlTexts::pick("シーケンスデータ(*.ivx) のファイル形式", "Sequence data (*.ivx) file format");
-    layout->addWidget(radioPair(this, sequenceTitle, ControlTexts::pick("タブ区切り(&T) ", "&Tab separated"),
-                                ControlTexts::pick("カンマ区切り(&C)", "&Comma separated"), m_sequenceSeparator));
+    const QString sequenceTitle = m_kind == EnvDialogKind::Other ? ownText(9001) : ownText(9002);
+    layout->addWidget(radioPair(this, sequenceTitle, ownText(9003), ownText(9004), m_sequenceSeparator));
 
-    QGroupBox* monitor =
-        radioPair(this, ControlTexts::pick("モニタ出力データ のファイル形式", "Monitor output file format"),
-                  ControlTexts::pick("タブ区切り(&A)", "T&ab separated"),
-                  ControlTexts::pick("カンマ区切り(&S)", "Comma &separated"), m_monitorSeparator);
+    QGroupBox* monitor = radioPair(this, ownText(9005), ownText(9006), ownText(9007), m_monitorSeparator);
     auto* extRow = new QHBoxLayout;
-    auto* extLabel = new QLabel(ControlTexts::pick("拡張子(&E):", "&Extension:"), monitor);
+    auto* extLabel = new QLabel(ownText(9008), monitor);
     m_extension = new QComboBox(monitor);
     m_extension->setEditable(true);
     m_extension->setInsertPolicy(QComboBox::NoInsert);
@@ -106,21 +106,16 @@ void CEnvDlg::build()
     static_cast<QVBoxLayout*>(monitor->layout())->addLayout(extRow);
     layout->addWidget(monitor);
 
-    m_menuGroup =
-        radioPair(this, ControlTexts::pick("外観 (再起動後に有効)", "Appearance (after restart)"),
-                  ControlTexts::pick("新しいメニュースタイル(&N)", "&New menu style"),
-                  ControlTexts::pick("クラシックメニュースタイル(&O)", "Classic menu style (&O)"), m_menuStyle);
+    m_menuGroup = radioPair(this, ownText(9009), ownText(9010), ownText(9011), m_menuStyle);
     layout->addWidget(m_menuGroup);
     m_menuGroup->setVisible(m_kind != EnvDialogKind::Mox);
 
     if (m_kind != EnvDialogKind::Other) {
-        const QString folderTitle = m_kind == EnvDialogKind::Mox
-                                        ? ControlTexts::pick("任意波形の保存フォルダ(&F)", "Arbitrary waveform &folder")
-                                        : ControlTexts::pick("任意波形の保存フォルダ", "Arbitrary waveform folder");
+        const QString folderTitle = m_kind == EnvDialogKind::Mox ? ownText(9012) : ownText(9013);
         auto* folderBox = new QGroupBox(folderTitle, this);
         auto* row = new QHBoxLayout(folderBox);
         m_folder = new QLineEdit(folderBox);
-        m_folder->setAccessibleName(ControlTexts::pick("任意波形の保存フォルダ", "Arbitrary waveform folder"));
+        m_folder->setAccessibleName(ownText(9013));
         folderBox->setFocusProxy(m_folder);
         auto* browseButton = new QPushButton(QStringLiteral("..."), folderBox);
         browseButton->setAutoDefault(false);
@@ -132,24 +127,20 @@ void CEnvDlg::build()
     }
 
     if (m_kind == EnvDialogKind::Mox) {
-        QGroupBox* sound = groupOf(this, ControlTexts::pick("サウンド", "Sound"));
-        m_sound =
-            checkIn(sound, ControlTexts::pick("実行状態を音で知らせる(&U)", "Annunciate the r&un state with sounds"));
+        QGroupBox* sound = groupOf(this, ownText(9014));
+        m_sound = checkIn(sound, ownText(9015));
         layout->addWidget(sound);
-        QGroupBox* confirm = groupOf(this, ControlTexts::pick("操作ミス対策", "Safeguards"));
-        m_confirmSequence =
-            checkIn(confirm, ControlTexts::pick("シーケンスの書き込み時に、確認メッセージを表示する(&M)",
-                                                "Confirm before writing a sequence (&M)"));
-        m_confirmWaveform = checkIn(confirm, ControlTexts::pick("任意波形の書き込み時に、確認メッセージを表示する(&G)",
-                                                                "Confirm before writing a waveform (&G)"));
+        QGroupBox* confirm = groupOf(this, ownText(9016));
+        m_confirmSequence = checkIn(confirm, ownText(9017));
+        m_confirmWaveform = checkIn(confirm, ownText(9018));
         layout->addWidget(confirm);
-        QGroupBox* colours = groupOf(this, ControlTexts::pick("すべてのグラフ色", "All graph colours"));
-        m_resetColours = checkIn(colours, ControlTexts::pick("初期状態に戻す(&I)", "Reset to &initial colours"));
+        QGroupBox* colours = groupOf(this, ownText(9019));
+        m_resetColours = checkIn(colours, ownText(9020));
         layout->addWidget(colours);
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(ControlTexts::pick("キャンセル", "Cancel"), this);
+    auto* cancel = new QPushButton(ownText(9021), this);
     setOkButton(ok);
     setCancelButton(cancel);
     auto* buttons = new QHBoxLayout;

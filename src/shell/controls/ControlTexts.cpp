@@ -9,11 +9,6 @@ bool ControlTexts::english()
     return StringTable::isEnglish();
 }
 
-QString ControlTexts::pick(const char* japanese, const char* englishText)
-{
-    return QString::fromUtf8(english() ? englishText : japanese);
-}
-
 QString ControlTexts::text(Id id)
 {
     return StringTable::text(id);

@@ -27,8 +27,6 @@ public:
     static QString numberBetween(const QString& minimum, const QString& maximum);
 
     static bool english();
-    // A dialog's own caption or label in the language in use.
-    static QString pick(const char* japanese, const char* english);
 };
 
 } // namespace ivra

@@ -1,0 +1,124 @@
+// The two text tables side by side: both sorted (the look-up searches them
+// binarily) and every text the shell and instrument dialogs and the link's
+// messages ask for present in both languages.
+
+#include "platform/StringTable.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace ivra {
+namespace ja {
+#include "resources/strings/StringsJa.inc"
+}
+namespace en {
+#include "resources/IvraOpt/StringsEn.inc"
+}
+} // namespace ivra
+
+namespace {
+
+using ivra::StringEntry;
+using ivra::StringTable;
+
+struct Table {
+    const char* name;
+    const StringEntry* entries;
+    int count;
+};
+
+const Table kTables[] = {{"Japanese", ivra::ja::kJapanese, ivra::ja::kJapaneseCount},
+                         {"English", ivra::en::kEnglish, ivra::en::kEnglishCount}};
+
+const char* find(const Table& table, int id)
+{
+    for (int i = 0; i < table.count; ++i) {
+        if (table.entries[i].id == id) {
+            return table.entries[i].text;
+        }
+    }
+    return nullptr;
+}
+
+// The keys the dialogs and the link take their texts from: caption 0 and the
+// labels numbered from 9001.
+std::vector<int> usedKeys()
+{
+    struct Dialog {
+        int number;
+        int lastLabel;
+    };
+    const Dialog dialogs[] = {
+        {100, 9000}, // about box: caption only
+        {137, 9014}, // interface
+        {171, 9006}, // start-up choice
+        {191, 9008}, // command console
+        {213, 9021}, // environment
+    };
+    std::vector<int> keys;
+    for (const Dialog& d : dialogs) {
+        keys.push_back(StringTable::dialogKey(d.number, 0));
+        for (int control = 9001; control <= d.lastLabel; ++control) {
+            keys.push_back(StringTable::dialogKey(d.number, control));
+        }
+    }
+    for (int message = 620; message <= 629; ++message) {
+        keys.push_back(message);
+    }
+    return keys;
+}
+
+bool hasJapanese(const QString& text)
+{
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 0x3040 && u <= 0x30ff) || (u >= 0x4e00 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(StringTables, AreStrictlySortedByNumber)
+{
+    for (const Table& table : kTables) {
+        ASSERT_GT(table.count, 0) << table.name;
+        for (int i = 1; i < table.count; ++i) {
+            EXPECT_LT(table.entries[i - 1].id, table.entries[i].id)
+                << table.name << " row " << i << " (" << table.entries[i].id << ")";
+        }
+    }
+}
+
+TEST(StringTables, DialogAndLinkTextsExistInBothLanguages)
+{
+    const std::vector<int> keys = usedKeys();
+    ASSERT_EQ(std::set<int>(keys.begin(), keys.end()).size(), keys.size());
+    for (int key : keys) {
+        const char* japanese = find(kTables[0], key);
+        const char* english = find(kTables[1], key);
+        ASSERT_NE(japanese, nullptr) << "Japanese text " << key;
+        ASSERT_NE(english, nullptr) << "English text " << key;
+        EXPECT_FALSE(QString::fromUtf8(japanese).isEmpty()) << key;
+        EXPECT_FALSE(QString::fromUtf8(english).isEmpty()) << key;
+        EXPECT_FALSE(hasJapanese(QString::fromUtf8(english))) << "English text " << key << ": " << english;
+    }
+}
+
+TEST(StringTables, FormatTextsTakeTheSameArguments)
+{
+    // Messages filled with numbers: both languages must take the same count of
+    // "%d", or the filled-in text reads garbage.
+    for (int key : {626, 627, 628}) {
+        const QString japanese = QString::fromUtf8(find(kTables[0], key));
+        const QString english = QString::fromUtf8(find(kTables[1], key));
+        EXPECT_GT(english.count(QStringLiteral("%d")), 0) << key;
+        EXPECT_EQ(japanese.count(QStringLiteral("%d")), english.count(QStringLiteral("%d"))) << key;
+    }
+}
+
+} // namespace
