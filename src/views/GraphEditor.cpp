@@ -204,9 +204,7 @@ void GraphEditor::RebuildChart(int, bool withDiagram)
         line->kind = ramp ? LineKind::Ramp : LineKind::Step;
         line->textA = t.cell(r, 10);
         line->textB = t.cell(r, 13);
-        const QPoint ep = m_layer.ValueToPoint(e, v);
-        line->SetPoints(QPoint(sp.x(), ramp ? sp.y() : ep.y()), ep);
-        CLine* added = m_layer.AppendStep(std::move(line));
+        CLine* added = m_layer.AppendStepFrom(std::move(line), sp);
         m_layer.AddYLine(*added);
         m_layer.UpdateAppendArea();
     }
@@ -246,9 +244,7 @@ void GraphEditor::AppendStepLine(int r)
     line->startValue = r == 0 ? s.initialValue() : t.number(r - 1, 1);
     line->kind = ramp ? LineKind::Ramp : LineKind::Step;
     line->textA = t.cell(r, 10);
-    const QPoint ep = m_layer.ValueToPoint(e, v);
-    line->SetPoints(QPoint(sp.x(), ramp ? sp.y() : ep.y()), ep);
-    CLine* added = m_layer.AppendStep(std::move(line));
+    CLine* added = m_layer.AppendStepFrom(std::move(line), sp);
     m_layer.AddYLine(*added);
     m_layer.UpdateAppendArea();
     m_host.invalidate();
