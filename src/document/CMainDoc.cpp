@@ -53,7 +53,7 @@ void CMainDoc::MoveRow(int source, int target)
         return;
     }
     for (int column : StepColumn::Kept) {
-        m_cells.setCell(target, column, m_cells.cell(source, column));
+        m_cells.setCell(target, column, CellText(m_cells.at(source, column)));
     }
     m_cells.setCell(target, StepColumn::CumulativeTime, QString());
     for (int column : StepColumn::Cleared) {
@@ -95,10 +95,11 @@ double CMainDoc::UpdateCumulativeTimes(int first)
     const int from = std::max(first, 0);
     double total = from == 0 ? 0.0 : m_cells.number(from - 1, StepColumn::CumulativeTime);
     const ConfigSettings* s = m_context.settings;
-    const char* fmt = SeqFields::cumulativeTimeFormat(machineKind(), s ? s->series.SeqMode : 0, s ? s->mode.Unit : 1);
+    const int decimals = SeqFields::decimalsOf(
+        SeqFields::cumulativeTimeFormat(machineKind(), s ? s->series.SeqMode : 0, s ? s->mode.Unit : 1));
     for (int row = from; row < m_cells.stepCount(); ++row) {
         total += m_cells.number(row, StepColumn::Interval);
-        m_cells.setCell(row, StepColumn::CumulativeTime, num::format(fmt, {total}));
+        m_cells.setCell(row, StepColumn::CumulativeTime, num::fixedChars(total, decimals).text());
     }
     return total;
 }

@@ -211,19 +211,17 @@ bool CSeqFile::Save(const QString& path)
     const SeqStepLine form(kind, s, ctx.waveNames);
     StepTable& t = m_document->cells();
     UsedSlots used{};
-    QString line;
-    line.reserve(256);
     for (int row = 0; row < t.stepCount(); ++row) {
-        if (t.cell(row, C::Value).isEmpty()) {
+        if (t.isEmpty(row, C::Value)) {
             continue;
         }
-        line.resize(0); // keeps the room
-        const QString error = form.write(t, row, d, used, lineNo + 1, line);
+        ++lineNo;
+        const QString error = form.write(t, row, d, used, lineNo, bytes);
         if (!error.isEmpty()) {
             warn(error);
             return false;
         }
-        put(line);
+        bytes.append("\r\n", 2);
     }
     put(QStringView());
     if (kind == MachineKind::Mox) {

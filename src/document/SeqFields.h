@@ -3,6 +3,7 @@
 // the formats that the sequence file reader, its writer and the document's
 // time sums share, so that a cell read from a file is written back unchanged.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -28,40 +29,111 @@ inline int decimalsOf(const char* fixedFormat)
 // nearest half second (at most 999.5 when moved).
 QString interval(double value, int machineKind, const ConfigSettings& settings);
 
-// The text of a number as "%.<decimals>f" prints atof(text); a text that is
-// already in that form is returned as it is, without a round trip.
-// The QString forms share the text when it is kept; the view forms copy it.
-QString fixedText(const QString& text, int decimals);
-QString fixedText(QStringView text, int decimals);
-// The text of atoi(text) as "%d" prints it; likewise returned as it is when it already is.
-QString intText(const QString& text);
-QString intText(QStringView text);
-// True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
-bool isFiniteNumber(QStringView text);
+// The form of a step column's text for a kind and its settings: what the reader
+// makes of a file field, and which texts the writer keeps as they stand.
+struct CellForm {
+    enum Kind : unsigned char {
+        Text,        // kept as it is (a name)
+        Fixed,       // "%.<decimals>f" of atof
+        Int,         // "%d" of atoi
+        OnFlag,      // "1" when the text begins with 1 (blanks skipped), else "0"
+        OutputFlag,  // "0" when the text begins with 0 (blanks skipped), else "1"
+        Zero,        // always "0"
+        One,         // always "1"
+        HalfSeconds, // Lom step time in seconds: "%.1f" moved to the nearest half second, never kept
+    };
+    Kind kind = Text;
+    int decimals = 0; // Fixed
+};
+CellForm cellForm(int machineKind, int column, const ConfigSettings& settings);
+
+// The cell text of a field in the form: parsed and formatted, or the field
+// itself when it already has the form.
+QString formatted(const CellForm& form, QStringView field);
 
 // True when the text is the one character c; a flag is "0" or "1".
-inline bool isChar(QStringView text, char16_t c)
+template <typename Text> bool isChar(Text text, char c)
 {
-    return text.size() == 1 && text[0] == c;
+    return text.size() == 1 && text[0].unicode() == static_cast<char16_t>(c);
 }
-inline bool isFlag(QStringView text)
+template <typename Text> bool isFlag(Text text)
 {
-    return isChar(text, u'0') || isChar(text, u'1');
+    return isChar(text, '0') || isChar(text, '1');
 }
 
-// "1" when the text begins with 1 (blanks skipped), else "0": trigger, pause, AC on, sweep, transition.
-QString onFlag(QStringView text);
-// "0" when the text begins with 0 (blanks skipped), else "1": the output flag.
-QString outputFlag(QStringView text);
+// True when the text is exactly what printf("%.<decimals>f") gives for its own
+// value: an optional minus, an integer part without leading zeros, the point and
+// the decimals, and no more than 15 significant digits, so that the double read
+// from it prints back to the same text.
+template <typename Text> bool isCanonicalFixed(Text t, int decimals)
+{
+    const auto digit = [&t](qsizetype i) { return t[i].unicode() >= u'0' && t[i].unicode() <= u'9'; };
+    const qsizetype n = t.size();
+    qsizetype i = n > 0 && t[0].unicode() == u'-' ? 1 : 0;
+    const qsizetype intStart = i;
+    while (i < n && digit(i)) {
+        ++i;
+    }
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || intDigits + decimals > 15 || (intDigits > 1 && t[intStart].unicode() == u'0')) {
+        return false;
+    }
+    if (decimals == 0) {
+        return i == n;
+    }
+    if (n - i != decimals + 1 || t[i].unicode() != u'.') {
+        return false;
+    }
+    for (++i; i < n; ++i) {
+        if (!digit(i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
-// The cell text of a file field for a step column (not 0, 1, 2 or 10, which have
-// their own rules), parsed and formatted with the column's format for the kind.
-QString cell(int machineKind, int column, const QString& field);
-// True when cell() gives the text back unchanged (the writer then copies nothing).
-bool isCellKept(int machineKind, int column, QStringView text);
-bool isCanonicalFixed(QStringView text, int decimals);
-bool isCanonicalInt(QStringView text);
-QString cell(int machineKind, int column, QStringView field);
+// True when the text is what "%d" prints for atoi of it (at most 9 digits).
+template <typename Text> bool isCanonicalInt(Text t)
+{
+    const qsizetype n = t.size();
+    const qsizetype start = n > 0 && t[0].unicode() == u'-' ? 1 : 0;
+    const qsizetype digits = n - start;
+    if (digits < 1 || digits > 9 || (t[start].unicode() == u'0' && (digits > 1 || start == 1))) {
+        return false;
+    }
+    for (qsizetype i = start; i < n; ++i) {
+        if (t[i].unicode() < u'0' || t[i].unicode() > u'9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when formatted() gives the text back unchanged.
+template <typename Text> bool isInForm(const CellForm& form, Text text)
+{
+    switch (form.kind) {
+    case CellForm::Text:
+        return true;
+    case CellForm::Fixed:
+        return isCanonicalFixed(text, form.decimals);
+    case CellForm::Int:
+        return isCanonicalInt(text);
+    case CellForm::OnFlag:
+    case CellForm::OutputFlag:
+        return isFlag(text);
+    case CellForm::Zero:
+        return isChar(text, '0');
+    case CellForm::One:
+        return isChar(text, '1');
+    case CellForm::HalfSeconds:
+        break;
+    }
+    return false;
+}
+
+// True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
+bool isFiniteNumber(QStringView text);
 
 // Step limit of the file reader: the largest row index + 1 and the message
 // number shown when a further line arrives.

@@ -6,11 +6,13 @@
 #include "document/WaveNames.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 #include "shell/core/ConfigSettings.h"
 #include "shell/core/MachineKind.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ivra {
 
@@ -23,16 +25,6 @@ constexpr std::array<int, 17> MoxFields = {
     C::RampStart,    C::AcOn,     C::Wave,       C::AmplitudeStart, C::AmplitudeEnd, C::Frequency,
     C::FrequencyEnd, C::Sweep,    C::Phase,      C::Duty,           C::Program};
 
-QString asText(const QString& text)
-{
-    return text;
-}
-
-QString asText(QStringView text)
-{
-    return text.toString();
-}
-
 bool isSovOrKev(int kind)
 {
     return kind == MachineKind::Sov || kind == MachineKind::Kev;
@@ -42,10 +34,11 @@ bool isSovOrKev(int kind)
 
 SeqStepLine::SeqStepLine(int kind, const ConfigSettings& s, QStringList waveNames, UnknownNameHandler onUnknownName)
     : m_kind(kind), m_s(s), m_waveNames(std::move(waveNames)), m_onUnknownName(std::move(onUnknownName)),
-      m_valueDecimals(SeqFields::decimalsOf(SeqFields::valueFormat(kind, s))),
-      m_intervalDecimals(SeqFields::decimalsOf(SeqFields::intervalFormat(kind, s.series.SeqMode, s.mode.Unit))),
       m_written(writtenColumns())
 {
+    for (int column = 0; column < StepTable::ColumnCount; ++column) {
+        m_forms[static_cast<size_t>(column)] = SeqFields::cellForm(kind, column, s);
+    }
 }
 
 const QString& SeqStepLine::cancelled()
@@ -54,55 +47,17 @@ const QString& SeqStepLine::cancelled()
     return marker;
 }
 
-QString SeqStepLine::normalize(int column, const QString& field) const
-{
-    return normalizeAs(column, field);
-}
-
 QString SeqStepLine::normalize(int column, QStringView field) const
 {
-    return normalizeAs(column, field);
+    return SeqFields::formatted(formOf(column), field);
 }
 
-bool SeqStepLine::isKept(int column, QStringView text) const
+void SeqStepLine::put(StepTable& t, int row, int column, QStringView field) const
 {
-    switch (column) {
-    case C::Value:
-        return SeqFields::isCanonicalFixed(text, m_valueDecimals);
-    case C::Interval:
-        return m_kind != MachineKind::Lom && SeqFields::isCanonicalFixed(text, m_intervalDecimals);
-    case C::Transition:
-        return normalSpeed() ? SeqFields::isFlag(text) : SeqFields::isChar(text, u'0');
-    case C::Output:
-        return normalSpeed() ? SeqFields::isFlag(text) : SeqFields::isChar(text, u'1');
-    case C::Wave:
-        return false; // the writer checks the number and marks the slot
-    default:
-        return SeqFields::isCellKept(m_kind, column, text);
-    }
-}
-
-template <typename Text> QString SeqStepLine::normalizeAs(int column, const Text& field) const
-{
-    switch (column) {
-    case C::Value:
-        return SeqFields::fixedText(field, m_valueDecimals);
-    case C::Interval:
-        if (m_kind != MachineKind::Lom) {
-            return SeqFields::fixedText(field, m_intervalDecimals);
-        }
-        return SeqFields::interval(num::toDouble(field), m_kind, m_s);
-    case C::Transition:
-        return normalSpeed() ? SeqFields::onFlag(field) : QStringLiteral("0");
-    case C::Output:
-        return normalSpeed() ? SeqFields::outputFlag(field) : QStringLiteral("1");
-    case C::Wave:
-        if (m_kind == MachineKind::Mox) {
-            return SeqFields::intText(field);
-        }
-        return asText(field);
-    default:
-        return SeqFields::cell(m_kind, column, field);
+    if (isKept(column, field)) {
+        t.setCell(row, column, field);
+    } else {
+        t.setCell(row, column, normalize(column, field));
     }
 }
 
@@ -208,11 +163,11 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
             return SeqTexts::lineMessage(lineNo, 604);
         }
     }
-    t.setCell(rowIndex, C::Value, normalize(C::Value, f[0]));
+    put(t, rowIndex, C::Value, f[0]);
     if (!field(1)) {
         return SeqTexts::lineMessage(lineNo, 307);
     }
-    t.setCell(rowIndex, C::Interval, normalize(C::Interval, f[1]));
+    put(t, rowIndex, C::Interval, f[1]);
     if (firstInterval && rowIndex == 0 && m_s.series.SeqMode == 1) {
         *firstInterval = num::toDouble(f[1]);
     }
@@ -220,10 +175,10 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
         return SeqTexts::lineMessage(lineNo, 308);
     }
     if (m_kind == MachineKind::Zok) {
-        t.setCell(rowIndex, C::RampStart, normalize(C::RampStart, f[2]));
+        put(t, rowIndex, C::RampStart, f[2]);
         t.setCell(rowIndex, C::Transition, QStringLiteral("0"));
     } else {
-        t.setCell(rowIndex, C::Transition, normalize(C::Transition, f[2]));
+        put(t, rowIndex, C::Transition, f[2]);
     }
     qsizetype next = 3;
     if (m_kind == MachineKind::Narla) {
@@ -233,13 +188,17 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
         if (!field(4)) {
             return SeqTexts::lineMessage(lineNo, 314);
         }
-        t.setCell(rowIndex, C::Frequency, normalize(C::Frequency, f[3]));
-        t.setCell(rowIndex, C::Sweep, normalize(C::Sweep, f[4]));
+        put(t, rowIndex, C::Frequency, f[3]);
+        put(t, rowIndex, C::Sweep, f[4]);
         next = 5;
     }
     auto take = [&](int column) {
         const QStringView* v = field(next++);
-        t.setCell(rowIndex, column, v ? normalize(column, *v) : fillIn(column));
+        if (v) {
+            put(t, rowIndex, column, *v);
+        } else {
+            t.setCell(rowIndex, column, fillIn(column));
+        }
     };
     take(C::Trigger);
     take(C::Output);
@@ -275,48 +234,85 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
     return {};
 }
 
-QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString& out) const
+QString SeqStepLine::checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const
 {
-    // Every cell is brought into its form first; the line is then copied in one go.
-    QVarLengthArray<QStringView, 24> cells;
+    if (m_kind == MachineKind::Mox) {
+        const int n = num::toInt(text);
+        if (!SeqFields::isMoxWaveNumber(n)) {
+            return SeqTexts::lineMessage(lineNo, 604);
+        }
+        if (const int slot = WaveNames::userSlotOf(n)) {
+            used[static_cast<size_t>(slot - 1)] = true;
+        }
+    } else if (text.contains(d) || text.trimmed().isEmpty()) {
+        return SeqTexts::lineMessage(lineNo, 604);
+    }
+    return {};
+}
+
+QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QByteArray& out) const
+{
+    // Every cell is brought into its form first and written back into the
+    // table; the line is then appended from the cells.
+    bool allInline = true;
     qsizetype length = 0;
     for (int column : m_written) {
-        const QString* stored = &t.cell(row, column);
-        if (stored->isEmpty() || !isKept(column, *stored)) {
-            QString text = normalize(column, stored->isEmpty() ? writerDefault(column, t, row) : *stored);
+        const CellText& cell = t.at(row, column);
+        if (cell.isInline() && !cell.isEmpty() && isKept(column, cell.inlineText())) {
             if (column == C::Wave) {
-                if (m_kind == MachineKind::Mox) {
-                    const int n = num::toInt(text);
-                    if (!SeqFields::isMoxWaveNumber(n)) {
-                        return SeqTexts::lineMessage(lineNo, 604);
-                    }
-                    if (const int slot = WaveNames::userSlotOf(n)) {
-                        used[static_cast<size_t>(slot - 1)] = true;
-                    }
-                } else if (text.contains(d) || text.trimmed().isEmpty()) {
-                    return SeqTexts::lineMessage(lineNo, 604);
+                const CellText::Wide wave = cell.wide();
+                if (QString error = checkWave(wave, d, used, lineNo); !error.isEmpty()) {
+                    return error;
                 }
             }
-            if (!text.isSharedWith(*stored)) {
-                t.setCell(row, column, std::move(text));
-                stored = &t.cell(row, column);
+            length += cell.size();
+            continue;
+        }
+        QString formatted;
+        if (cell.isEmpty()) {
+            formatted = normalize(column, writerDefault(column, t, row));
+        } else {
+            const CellText::Wide stored = cell.wide();
+            if (isKept(column, stored.view())) {
+                formatted = stored.view().toString();
+            } else {
+                formatted = normalize(column, stored);
             }
         }
-        cells.append(*stored);
-        length += stored->size();
+        if (column == C::Wave) {
+            if (QString error = checkWave(formatted, d, used, lineNo); !error.isEmpty()) {
+                return error;
+            }
+        }
+        t.setCell(row, column, formatted);
+        allInline = allInline && t.at(row, column).isInline();
+        length += formatted.size();
     }
-    if (cells.isEmpty()) {
+    const char separator = static_cast<char>(d.unicode());
+    const qsizetype start = out.size();
+    if (allInline) {
+        // The cells' own bytes are their CP932 form: copied straight in.
+        out.resize(start + length + m_written.size() - 1);
+        char* p = out.data() + start;
+        for (qsizetype i = 0; i < m_written.size(); ++i) {
+            if (i > 0) {
+                *p++ = separator;
+            }
+            const QByteArrayView bytes = t.at(row, m_written[i]).inlineBytes();
+            std::memcpy(p, bytes.data(), static_cast<size_t>(bytes.size()));
+            p += bytes.size();
+        }
         return {};
     }
-    const qsizetype at = out.size();
-    out.resize(at + length + cells.size() - 1);
-    QChar* p = out.data() + at;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
+    for (qsizetype i = 0; i < m_written.size(); ++i) {
         if (i > 0) {
-            *p++ = d;
+            out.append(separator);
         }
-        std::copy(cells[i].begin(), cells[i].end(), p);
-        p += cells[i].size();
+        const CellText::Wide text = t.at(row, m_written[i]).wide();
+        if (!text::appendCp932(out, text)) {
+            out.resize(start);
+            return SeqTexts::text(304); // a character without a CP932 form
+        }
     }
     return {};
 }
@@ -355,7 +351,7 @@ QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, in
                 used[static_cast<size_t>(slot - 1)] = true;
             }
         }
-        t.setCell(rowIndex, column, normalize(column, f[i]));
+        put(t, rowIndex, column, f[i]);
     }
     return {};
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Step lines of the sequence file for every machine kind.
 
+#include "document/SeqFields.h"
 #include "document/StepTable.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,6 @@ public:
     static const QString& cancelled();
 
     // The cell text of a field present in the file (also of a cell about to be written).
-    QString normalize(int column, const QString& field) const;
     QString normalize(int column, QStringView field) const;
 
     // Columns in file order, as the writer writes them.
@@ -55,12 +56,13 @@ public:
     QString read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  std::optional<double>* firstInterval) const;
 
-    // Appends the step line of a row to line: empty cells get the writer's
-    // defaults and every cell its column's form, both written back into the
-    // table. On a cell that cannot be written (a waveform number outside 0..18, a
-    // name holding the separator) returns the message made with lineNo; else an
-    // empty text.
-    QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QString& line) const;
+    // Appends the step line of a row to out, in CP932 without its line end:
+    // empty cells get the writer's defaults and every cell its column's form,
+    // both written back into the table. On a cell that cannot be written (a
+    // waveform number outside 0..18, a name holding the separator, a character
+    // without a CP932 form) returns the message made with lineNo, with out as
+    // it was; else an empty text.
+    QString write(StepTable& t, int row, QChar d, UsedSlots& used, int lineNo, QByteArray& out) const;
 
     // What readSteps() found.
     struct Steps {
@@ -89,17 +91,28 @@ private:
     bool normalSpeed() const;
     int mode() const;
 
-    template <typename Text> QString normalizeAs(int column, const Text& field) const;
+    const SeqFields::CellForm& formOf(int column) const
+    {
+        static const SeqFields::CellForm text;
+        return column >= 0 && column < StepTable::ColumnCount ? m_forms[static_cast<size_t>(column)] : text;
+    }
     // True when normalize() gives the text back unchanged.
-    bool isKept(int column, QStringView text) const;
+    template <typename Text> bool isKept(int column, Text text) const
+    {
+        return SeqFields::isInForm(formOf(column), text);
+    }
+    // Stores a field present in the file: as it stands when it has its column's form.
+    void put(StepTable& t, int row, int column, QStringView field) const;
+    // A waveform cell the writer is about to write: a Mox number 0..18 (its user
+    // slot marked) or another kind's name without the separator.
+    QString checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const;
     QString readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t, UsedSlots& used) const;
 
     int m_kind;
     const ConfigSettings& m_s;
     QStringList m_waveNames;
     UnknownNameHandler m_onUnknownName;
-    int m_valueDecimals;
-    int m_intervalDecimals;
+    std::array<SeqFields::CellForm, StepTable::ColumnCount> m_forms;
     QList<int> m_written;
 };
 

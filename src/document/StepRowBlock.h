@@ -3,6 +3,7 @@
 // and the ramp-split source keep. Column k of a block holds the step-table
 // column named by the block's column list at position k.
 
+#include "document/CellText.h"
 #include "document/StepTable.h"
 
 #include <QString>
@@ -20,11 +21,12 @@ public:
     // The cells are allocated on the first write: most documents never copy a row.
     StepRowBlock() = default;
 
-    const QString& text(int row, int k) const
+    const CellText& at(int row, int k) const
     {
-        static const QString empty;
+        static const CellText empty;
         return m_cells.empty() || !inRange(row) || k < 0 || k >= ColumnCount ? empty : m_cells[index(row, k)];
     }
+    QString text(int row, int k) const { return at(row, k).toString(); }
 
     // Copies the listed columns of a table row into block row blockRow, and back.
     // Rows outside 0..1023 are ignored.
@@ -37,7 +39,7 @@ public:
             m_cells.resize(static_cast<size_t>(StepTable::RowCount) * ColumnCount);
         }
         for (int k = 0; k < ColumnCount; ++k) {
-            m_cells[index(blockRow, k)] = table.cell(tableRow, columns[static_cast<size_t>(k)]);
+            m_cells[index(blockRow, k)] = table.at(tableRow, columns[static_cast<size_t>(k)]);
         }
     }
     void put(int blockRow, StepTable& table, int tableRow, const ColumnList& columns) const
@@ -46,7 +48,7 @@ public:
             return;
         }
         for (int k = 0; k < ColumnCount; ++k) {
-            table.setCell(tableRow, columns[static_cast<size_t>(k)], text(blockRow, k));
+            table.setCell(tableRow, columns[static_cast<size_t>(k)], at(blockRow, k));
         }
     }
 
@@ -55,7 +57,7 @@ public:
 private:
     static size_t index(int row, int k) { return static_cast<size_t>(row) * ColumnCount + static_cast<size_t>(k); }
 
-    std::vector<QString> m_cells;
+    std::vector<CellText> m_cells;
 };
 
 } // namespace ivra

@@ -6,41 +6,13 @@
 
 namespace ivra {
 
-const QString& StepTable::emptyText()
+const CellText& StepTable::emptyCell()
 {
-    static const QString empty;
+    static const CellText empty;
     return empty;
 }
 
 StepTable::StepTable() = default;
-
-void StepTable::setCell(int row, int column, const QString& text)
-{
-    if (!isValid(row, column)) {
-        return;
-    }
-    if (static_cast<size_t>(row) >= m_rows.size()) {
-        if (text.isEmpty()) {
-            return;
-        }
-        m_rows.resize(static_cast<size_t>(row) + 1);
-    }
-    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
-}
-
-void StepTable::setCell(int row, int column, QString&& text)
-{
-    if (!isValid(row, column)) {
-        return;
-    }
-    if (static_cast<size_t>(row) >= m_rows.size()) {
-        if (text.isEmpty()) {
-            return;
-        }
-        m_rows.resize(static_cast<size_t>(row) + 1);
-    }
-    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
-}
 
 bool StepTable::operator==(const StepTable& other) const
 {
@@ -50,7 +22,7 @@ bool StepTable::operator==(const StepTable& other) const
     const int rows = static_cast<int>(std::max(m_rows.size(), other.m_rows.size()));
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < ColumnCount; ++column) {
-            if (cell(row, column) != other.cell(row, column)) {
+            if (!(at(row, column) == other.at(row, column))) {
                 return false;
             }
         }
@@ -60,17 +32,22 @@ bool StepTable::operator==(const StepTable& other) const
 
 double StepTable::number(int row, int column) const
 {
-    return num::toDouble(cell(row, column));
+    const CellText::Wide text = cellView(row, column);
+    return num::toDouble(text);
 }
 
 int StepTable::integer(int row, int column) const
 {
-    return num::toInt(cell(row, column));
+    const CellText::Wide text = cellView(row, column);
+    return num::toInt(text);
 }
 
 void StepTable::reserveRows(int count)
 {
-    m_rows.reserve(static_cast<size_t>(std::clamp(count, 0, RowCount)));
+    const size_t rows = static_cast<size_t>(std::clamp(count, 0, RowCount));
+    if (rows > m_rows.size()) {
+        m_rows.resize(rows);
+    }
 }
 
 void StepTable::setStepCount(int count)

@@ -4,9 +4,12 @@
 // already formatted, flags "1" or "0"); readers convert them with atof/atoi, so
 // an empty cell reads as 0.
 
+#include "document/CellText.h"
 #include "document/StepColumn.h"
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <vector>
@@ -21,15 +24,42 @@ public:
     StepTable();
 
     // Out-of-range rows or columns read as an empty text and are not written.
-    const QString& cell(int row, int column) const
+    const CellText& at(int row, int column) const
     {
         if (!isValid(row, column) || static_cast<size_t>(row) >= m_rows.size()) {
-            return emptyText();
+            return emptyCell();
         }
         return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
     }
-    void setCell(int row, int column, const QString& text);
-    void setCell(int row, int column, QString&& text);
+    QString cell(int row, int column) const { return at(row, column).toString(); }
+    // The cell's text without making a QString (see CellText::Wide).
+    CellText::Wide cellView(int row, int column) const { return at(row, column).wide(); }
+    bool isEmpty(int row, int column) const { return at(row, column).isEmpty(); }
+
+    void setCell(int row, int column, QStringView text)
+    {
+        if (CellText* cell = writable(row, column, text.isEmpty())) {
+            cell->assign(text);
+        }
+    }
+    void setCell(int row, int column, const QString& text)
+    {
+        if (CellText* cell = writable(row, column, text.isEmpty())) {
+            cell->assign(text);
+        }
+    }
+    void setCell(int row, int column, QLatin1StringView text)
+    {
+        if (CellText* cell = writable(row, column, text.isEmpty())) {
+            cell->assign(text);
+        }
+    }
+    void setCell(int row, int column, const CellText& text)
+    {
+        if (CellText* cell = writable(row, column, text.isEmpty())) {
+            *cell = text;
+        }
+    }
     static bool isValid(int row, int column)
     {
         return row >= 0 && row < RowCount && column >= 0 && column < ColumnCount;
@@ -38,7 +68,7 @@ public:
     double number(int row, int column) const; // atof of the cell
     int integer(int row, int column) const;   // atoi of the cell
 
-    // Makes room for rows 0 to count-1 ahead of writing them (no cell changes).
+    // Makes rows 0 to count-1 ahead of writing them (no cell changes).
     void reserveRows(int count);
 
     int stepCount() const { return m_stepCount; }
@@ -53,9 +83,24 @@ public:
     bool operator==(const StepTable& other) const;
 
 private:
-    static const QString& emptyText();
+    static const CellText& emptyCell();
+    // The cell to write, with the rows up to it made; null when out of range, or
+    // when the row was never made and the text is empty.
+    CellText* writable(int row, int column, bool empty)
+    {
+        if (!isValid(row, column)) {
+            return nullptr;
+        }
+        if (static_cast<size_t>(row) >= m_rows.size()) {
+            if (empty) {
+                return nullptr;
+            }
+            m_rows.resize(static_cast<size_t>(row) + 1);
+        }
+        return &m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    }
 
-    using Row = std::array<QString, ColumnCount>;
+    using Row = std::array<CellText, ColumnCount>;
     // Rows up to the last one ever written; the rows after them are empty.
     std::vector<Row> m_rows;
     int m_stepCount = 0;

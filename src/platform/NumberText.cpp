@@ -241,17 +241,13 @@ std::string formatReal(const Conversion& s, double value)
     return pad(s, signOf(negative, s), body, true);
 }
 
-// "%.<decimals>f" of a finite value, as formatReal makes it, without the general
-// parser and its intermediate strings. Empty when the value or the decimals
-// call for the general path.
-QString fastFixed(double value, int decimals)
+// "%.<decimals>f" of a finite value (decimals 0..17), as formatReal makes it,
+// without the general parser and its intermediate strings.
+void fastFixed(double value, int decimals, FixedChars& out)
 {
-    if (!std::isfinite(value) || decimals < 0 || decimals > 17) {
-        return {};
-    }
     static constexpr double powersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-    char buf[360];
+    char* const buf = out.chars;
     char* p = buf;
     if (std::signbit(value)) {
         *p++ = '-';
@@ -272,11 +268,19 @@ QString fastFixed(double value, int decimals)
                 *end++ = '.';
             }
             end = std::fill_n(end, decimals - have, '0');
-            return QString::fromLatin1(buf, end - buf);
+            out.size = end - buf;
+            return;
         }
     }
-    const std::to_chars_result r = std::to_chars(p, buf + sizeof buf, mag, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    const std::to_chars_result r = std::to_chars(p, buf + sizeof out.chars, mag, std::chars_format::fixed, decimals);
+    out.size = r.ptr - buf;
+}
+
+QString fastFixed(double value, int decimals)
+{
+    FixedChars text;
+    fastFixed(value, decimals, text);
+    return QString(text.text());
 }
 
 QString fastInteger(long long value)
@@ -311,6 +315,20 @@ bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* ou
 }
 
 } // namespace
+
+FixedChars fixedChars(double v, int decimals)
+{
+    FixedChars text;
+    decimals = std::clamp(decimals, 0, 17);
+    if (std::isfinite(v)) {
+        fastFixed(v, decimals, text);
+    } else {
+        const QByteArray general = format("%.*f", {decimals, v}).toLatin1(); // "inf", "-nan" and the like
+        text.size = general.size();
+        std::memcpy(text.chars, general.constData(), static_cast<size_t>(general.size()));
+    }
+    return text;
+}
 
 QString fixed(double v, int decimals)
 {

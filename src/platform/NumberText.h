@@ -3,6 +3,7 @@
 // profile value or an instrument command is made and read here, never with
 // printf, atof or QString::number, whose results depend on the locale.
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -45,6 +46,15 @@ template <typename... Args> QString sprintf(const char* fmt, Args&&... args)
 
 // Shorthand for the fixed formats the program uses everywhere: format("%.*f", {decimals, v}).
 QString fixed(double v, int decimals);
+
+// The same text in a buffer of its own, for callers that keep it without a
+// QString. Decimals are held to 0..17.
+struct FixedChars {
+    char chars[360]; // the first size characters are the text
+    qsizetype size = 0;
+    QLatin1StringView text() const { return QLatin1StringView(chars, size); }
+};
+FixedChars fixedChars(double v, int decimals);
 
 // atoi: leading blanks skipped, optional sign, digits up to the first other
 // character; no digits gives 0; clamped to the int range.

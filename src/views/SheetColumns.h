@@ -5,6 +5,7 @@
 // a typed text becomes a document cell. Sheet columns are numbered 1 to 18
 // (0 is the row-number column), sheet rows 1 to 1024 show document rows 0 to 1023.
 
+#include "document/CellText.h"
 #include "views/ViewSettings.h"
 
 #include <QString>
@@ -70,6 +71,24 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& or
 // The cell text that a combo choice writes into the column's document cell.
 QString comboCellText(int c, const QString& choice);
 
+// A document cell as fillSheetTexts reads it: a row's copy or the table's own cell.
+inline const QString& cellText(const QString& cell)
+{
+    return cell;
+}
+inline QString cellText(const CellText& cell)
+{
+    return cell.toString();
+}
+inline bool cellIs(const QString& cell, char flag)
+{
+    return cell.size() == 1 && cell.at(0) == QLatin1Char(flag);
+}
+inline bool cellIs(const CellText& cell, char flag)
+{
+    return cell.isChar(flag);
+}
+
 // Writes the texts of sheet columns 1..18 through text(c), which gives the
 // display text of sheet column c.
 template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& cell, const TextOf& t)
@@ -81,34 +100,32 @@ template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& ce
     static const QString dash = QStringLiteral("-");
     static const QString log = QStringLiteral("ログ");
     static const QString linear = QStringLiteral("リニア");
-    const auto is = [&cell](int k, char flag) {
-        const QString& v = cell(k);
-        return v.size() == 1 && v.at(0) == QLatin1Char(flag);
-    };
-    t(1) = cell(0);
-    t(2) = cell(1);
-    t(3) = cell(2);
+    const auto is = [&cell](int k, char flag) { return cellIs(cell(k), flag); };
+    const auto text = [&cell](int k) -> QString { return cellText(cell(k)); };
+    t(1) = text(0);
+    t(2) = text(1);
+    t(3) = text(2);
     t(4) = is(3, '0') ? step : ramp;
     t(5) = is(6, '1') ? on : off;
     t(6) = is(7, '0') ? off : on;
     t(7) = is(12, '0') ? off : on;
-    t(8) = is(3, '1') ? cell(8) : dash;
+    t(8) = is(3, '1') ? text(8) : dash;
     if (!is(13, '1')) {
         t(9) = off;
         for (int c = 10; c <= 17; ++c)
             t(c) = dash;
     } else {
         t(9) = on;
-        t(10) = waveName(waveNumber(cell(10)));
-        t(11) = cell(14);
-        t(12) = cell(15);
-        t(13) = cell(4);
-        t(14) = cell(19);
+        t(10) = waveName(waveNumber(text(10)));
+        t(11) = text(14);
+        t(12) = text(15);
+        t(13) = text(4);
+        t(14) = text(19);
         t(15) = is(5, '1') ? log : linear;
-        t(16) = cell(16);
-        t(17) = is(10, '2') ? cell(17) : dash;
+        t(16) = text(16);
+        t(17) = is(10, '2') ? text(17) : dash;
     }
-    t(18) = cell(18);
+    t(18) = text(18);
 }
 
 } // namespace sheet

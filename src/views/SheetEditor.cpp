@@ -40,7 +40,7 @@ bool SheetEditor::graphRebuildsDiagram(bool isStep) const
     return isStep && graph() != nullptr;
 }
 
-const QString& SheetEditor::cell(int row, int column) const
+QString SheetEditor::cell(int row, int column) const
 {
     return m_doc.cells().cell(row, column);
 }
@@ -146,7 +146,7 @@ void SheetEditor::FillSheet(int)
             setCell(r, 0, text);
         const StepTable& table = m_doc.cells();
         QString* texts = m_model.rowStorage(r + 1);
-        sheet::fillSheetTexts([&table, r](int k) -> const QString& { return table.cell(r, k); },
+        sheet::fillSheetTexts([&table, r](int k) -> const CellText& { return table.at(r, k); },
                               [texts](int c) -> QString& { return texts[c - 1]; });
     }
     m_model.rowsFilled(1, n);

@@ -169,7 +169,7 @@ private:
     RowCells rowCells(int row) const;
     void writeRowCells(int row, const RowCells& cells);
     void setCell(int row, int column, const QString& text);
-    const QString& cell(int row, int column) const;
+    QString cell(int row, int column) const;
     void recomputeTimes(int fromSheetRow);
     void entryRowFlagsFor(int d);
     void appendEntryRow(int row);

@@ -52,9 +52,6 @@ TEST(SeqStepLine, KeptCellsAreExactlyTheFormattedOnes)
                     s.series.SeqMode = seqMode;
                     const SeqStepLine form(kind, s, {});
                     for (int column = 1; column < StepTable::ColumnCount; ++column) {
-                        if (column == StepColumn::Wave) {
-                            continue; // always formatted: the writer checks it
-                        }
                         for (const QString& text : texts) {
                             if (!form.isKeptForTest(column, text)) {
                                 continue; // formatted in full: always right
@@ -76,6 +73,7 @@ TEST(SeqStepLine, KeptCellsAreExactlyTheFormattedOnes)
                                                                  {StepColumn::Frequency, "50.00"},
                                                                  {StepColumn::Duty, "50.0"},
                                                                  {StepColumn::Phase, "90"},
+                                                                 {StepColumn::Wave, "18"},
                                                                  {StepColumn::Output, "0"}}) {
         EXPECT_TRUE(form.isKeptForTest(column, text)) << column;
     }

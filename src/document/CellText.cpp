@@ -1,0 +1,144 @@
+#include "document/CellText.h"
+
+#include <algorithm>
+
+namespace ivra {
+
+namespace {
+
+template <typename Char> bool fitsInline(const Char* text, qsizetype size)
+{
+    if (size > CellText::InlineCapacity) {
+        return false;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CellText& CellText::operator=(const CellText& other)
+{
+    if (this != &other) {
+        release();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+CellText& CellText::operator=(CellText&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+        other.m_bytes[TagByte] = 0;
+    }
+    return *this;
+}
+
+void CellText::copyFrom(const CellText& other)
+{
+    if (other.isInline()) {
+        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+    } else {
+        m_bytes[TagByte] = 0;
+        setHeap(other.heap());
+    }
+}
+
+void CellText::release() noexcept
+{
+    if (!isInline()) {
+        delete &heap();
+    }
+}
+
+void CellText::setHeap(QString text)
+{
+    const QString* p = new QString(std::move(text));
+    std::memcpy(m_bytes, &p, sizeof p);
+    m_bytes[TagByte] = HeapTag;
+}
+
+void CellText::assignSlow(QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    if (fitsInline(chars, n)) {
+        release();
+        for (qsizetype i = 0; i < n; ++i) {
+            m_bytes[i] = static_cast<unsigned char>(chars[i]);
+        }
+        m_bytes[TagByte] = static_cast<unsigned char>(n);
+        return;
+    }
+    QString copy = text.toString(); // text may view this cell's own heap string
+    release();
+    setHeap(std::move(copy));
+}
+
+void CellText::assign(const QString& text)
+{
+    if (fitsInline(text.utf16(), text.size())) {
+        assign(QStringView(text));
+        return;
+    }
+    QString shared = text; // text may be this cell's own heap string
+    release();
+    setHeap(std::move(shared));
+}
+
+void CellText::assign(QLatin1StringView text)
+{
+    if (fitsInline(text.data(), text.size())) {
+        release();
+        std::memcpy(m_bytes, text.data(), static_cast<size_t>(text.size()));
+        m_bytes[TagByte] = static_cast<unsigned char>(text.size());
+        return;
+    }
+    release();
+    setHeap(QString(text));
+}
+
+QString CellText::toString() const
+{
+    if (isInline()) {
+        return QString::fromLatin1(reinterpret_cast<const char*>(m_bytes), m_bytes[TagByte]);
+    }
+    return heap();
+}
+
+CellText::Wide CellText::wide() const
+{
+    Wide w;
+    if (isInline()) {
+        w.m_size = m_bytes[TagByte];
+        std::copy(m_bytes, m_bytes + w.m_size, w.m_chars);
+    } else {
+        w.m_heap = reinterpret_cast<const char16_t*>(heap().utf16());
+        w.m_size = heap().size();
+    }
+    return w;
+}
+
+bool CellText::operator==(const CellText& other) const
+{
+    if (isInline() && other.isInline()) {
+        return m_bytes[TagByte] == other.m_bytes[TagByte] && std::memcmp(m_bytes, other.m_bytes, m_bytes[TagByte]) == 0;
+    }
+    const Wide a = wide();
+    const Wide b = other.wide();
+    return a.view() == b.view();
+}
+
+bool CellText::operator==(QStringView text) const
+{
+    const Wide w = wide();
+    return w.view() == text;
+}
+
+} // namespace ivra
