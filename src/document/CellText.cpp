@@ -107,7 +107,7 @@ void CellText::assign(QLatin1StringView text)
 QString CellText::toString() const
 {
     if (isInline()) {
-        return QString::fromLatin1(reinterpret_cast<const char*>(m_bytes), m_bytes[TagByte]);
+        return QString::fromLatin1(reinterpret_cast<const char*>(m_bytes), inlineSize());
     }
     return heap();
 }
@@ -116,7 +116,7 @@ CellText::Wide CellText::wide() const
 {
     Wide w;
     if (isInline()) {
-        w.m_size = m_bytes[TagByte];
+        w.m_size = inlineSize();
         std::copy(m_bytes, m_bytes + w.m_size, w.m_chars);
     } else {
         w.m_heap = reinterpret_cast<const char16_t*>(heap().utf16());
@@ -128,7 +128,8 @@ CellText::Wide CellText::wide() const
 bool CellText::operator==(const CellText& other) const
 {
     if (isInline() && other.isInline()) {
-        return m_bytes[TagByte] == other.m_bytes[TagByte] && std::memcmp(m_bytes, other.m_bytes, m_bytes[TagByte]) == 0;
+        return inlineSize() == other.inlineSize() &&
+               std::memcmp(m_bytes, other.m_bytes, static_cast<size_t>(inlineSize())) == 0;
     }
     const Wide a = wide();
     const Wide b = other.wide();

@@ -4,6 +4,11 @@
 // with other characters (a waveform name, a hand-typed text) is held by a
 // QString on the heap. A 1024-step sequence so reads and writes without an
 // allocation per cell.
+//
+// An inline text may also carry a form mark: a small number that the sequence
+// file gives a text it has checked to be in a column's form, so that the next
+// save need not check it again. The mark depends on the text alone; copies keep
+// it and every assignment drops it.
 
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -17,6 +22,7 @@ namespace ivra {
 class CellText {
 public:
     static constexpr int InlineCapacity = 15;
+    static constexpr unsigned MaxFormMark = 14;
 
     CellText() noexcept { m_bytes[TagByte] = 0; }
     CellText(const CellText& other) { copyFrom(other); }
@@ -56,10 +62,13 @@ public:
         m_bytes[TagByte] = 0;
     }
 
-    bool isEmpty() const { return isInline() ? m_bytes[TagByte] == 0 : heap().isEmpty(); }
-    qsizetype size() const { return isInline() ? m_bytes[TagByte] : heap().size(); }
+    bool isEmpty() const { return isInline() ? inlineSize() == 0 : heap().isEmpty(); }
+    qsizetype size() const { return isInline() ? inlineSize() : heap().size(); }
     // True when the text is the one character c ("1", "0" of a flag).
-    bool isChar(char c) const { return m_bytes[TagByte] == 1 && m_bytes[0] == static_cast<unsigned char>(c); }
+    bool isChar(char c) const
+    {
+        return isInline() && inlineSize() == 1 && m_bytes[0] == static_cast<unsigned char>(c);
+    }
     QString toString() const;
 
     // True when the text is held in the cell: it is then ASCII, and its bytes
@@ -67,11 +76,21 @@ public:
     bool isInline() const { return m_bytes[TagByte] != HeapTag; }
     QByteArrayView inlineBytes() const
     {
-        return {reinterpret_cast<const char*>(m_bytes), isInline() ? m_bytes[TagByte] : 0};
+        return {reinterpret_cast<const char*>(m_bytes), isInline() ? inlineSize() : 0};
     }
     QLatin1StringView inlineText() const
     {
-        return QLatin1StringView(reinterpret_cast<const char*>(m_bytes), isInline() ? m_bytes[TagByte] : 0);
+        return QLatin1StringView(reinterpret_cast<const char*>(m_bytes), isInline() ? inlineSize() : 0);
+    }
+
+    // The form mark of an inline text (0: none; a heap text has none).
+    unsigned formMark() const { return isInline() ? m_bytes[TagByte] >> 4 : 0; }
+    // Marks an inline text; a mark above MaxFormMark or a heap text is left unmarked.
+    void setFormMark(unsigned mark)
+    {
+        if (isInline() && mark <= MaxFormMark) {
+            m_bytes[TagByte] = static_cast<unsigned char>(inlineSize() | (mark << 4));
+        }
     }
 
     // The text as UTF-16. The object holds the characters of an inline text;
@@ -93,13 +112,17 @@ public:
     };
     Wide wide() const;
 
+    // Same text (form marks aside).
     bool operator==(const CellText& other) const;
     bool operator==(QStringView text) const;
 
 private:
+    // Byte 15 holds an inline text's length in its low four bits and its form
+    // mark in the high four, or HeapTag (a mark of 15 is never set).
     static constexpr int TagByte = 15;
     static constexpr unsigned char HeapTag = 0xFF;
 
+    qsizetype inlineSize() const { return m_bytes[TagByte] & 0x0F; }
     const QString& heap() const
     {
         const QString* p = nullptr;
@@ -111,8 +134,7 @@ private:
     void release() noexcept;
     void copyFrom(const CellText& other);
 
-    // Bytes 0-14 the inline text and byte 15 its length, or bytes 0-7 the
-    // owned QString* and byte 15 HeapTag.
+    // Bytes 0-14 the inline text, or bytes 0-7 the owned QString*; byte 15 the tag.
     alignas(8) unsigned char m_bytes[16];
 };
 

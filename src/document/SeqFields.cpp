@@ -169,18 +169,9 @@ QString formatted(const CellForm& form, QStringView field)
 
 bool isFiniteNumber(QStringView text)
 {
-    if (text.size() <= 20) {
-        bool plain = true;
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            if (!(u >= u'0' && u <= u'9') && u != u'.' && u != u'-' && u != u'+' && u != u' ') {
-                plain = false;
-                break;
-            }
-        }
-        if (plain) {
-            return true;
-        }
+    if (text.size() <= PlainNumberLength &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainNumberChar(c.unicode()); })) {
+        return true;
     }
     return std::isfinite(num::toDouble(text));
 }

@@ -44,6 +44,17 @@ struct CellForm {
     };
     Kind kind = Text;
     int decimals = 0; // Fixed
+
+    // The form mark (see CellText) of texts checked to be in this form; 0 for
+    // the forms that are not marked: names are always kept, flags are checked
+    // at a glance and half seconds are never kept.
+    unsigned mark() const
+    {
+        if (kind == Fixed && decimals >= 0 && decimals <= 9) {
+            return 1 + static_cast<unsigned>(decimals);
+        }
+        return kind == Int ? 11 : 0;
+    }
 };
 CellForm cellForm(int machineKind, int column, const ConfigSettings& settings);
 
@@ -130,6 +141,14 @@ template <typename Text> bool isInForm(const CellForm& form, Text text)
         break;
     }
     return false;
+}
+
+// Digits, point, signs and blanks: a text of at most PlainNumberLength of them
+// cannot read as inf or nan, nor as a number too large for a double.
+inline constexpr qsizetype PlainNumberLength = 20;
+inline bool isPlainNumberChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u' ';
 }
 
 // True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).

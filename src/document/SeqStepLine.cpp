@@ -55,7 +55,7 @@ QString SeqStepLine::normalize(int column, QStringView field) const
 void SeqStepLine::put(StepTable& t, int row, int column, QStringView field) const
 {
     if (isKept(column, field)) {
-        t.setCell(row, column, field);
+        t.setCell(row, column, field, formOf(column).mark());
     } else {
         t.setCell(row, column, normalize(column, field));
     }
@@ -149,7 +149,7 @@ QString SeqStepLine::writerDefault(int column, const StepTable& t, int row) cons
     }
 }
 
-QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+QString SeqStepLine::read(const Fields& f, bool plainNumbers, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                           std::optional<double>* firstInterval) const
 {
     auto field = [&](qsizetype i) -> const QStringView* { return i < f.size() ? &f[i] : nullptr; };
@@ -158,7 +158,7 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
     }
     // No number cell may hold inf or nan; the Narla waveform name is a text.
     const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
-    for (qsizetype i = 0; i < f.size(); ++i) {
+    for (qsizetype i = 0; i < f.size() && !plainNumbers; ++i) {
         if (i != nameIndex && !SeqFields::isFiniteNumber(f[i])) {
             return SeqTexts::lineMessage(lineNo, 604);
         }
@@ -258,7 +258,13 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
     qsizetype length = 0;
     for (int column : m_written) {
         const CellText& cell = t.at(row, column);
-        if (cell.isInline() && !cell.isEmpty() && isKept(column, cell.inlineText())) {
+        const unsigned mark = formOf(column).mark();
+        bool kept = mark != 0 && cell.formMark() == mark;
+        if (!kept && cell.isInline() && !cell.isEmpty() && isKept(column, cell.inlineText())) {
+            kept = true;
+            t.setFormMark(row, column, mark);
+        }
+        if (kept) {
             if (column == C::Wave) {
                 const CellText::Wide wave = cell.wide();
                 if (QString error = checkWave(wave, d, used, lineNo); !error.isEmpty()) {
@@ -389,7 +395,9 @@ SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar
             break;
         }
         UsedSlots rowUsed = used;
-        const QString error = read(fieldsOf(line, d), steps.lineNo, steps.rows, t, rowUsed, firstInterval);
+        bool plainNumbers = false;
+        const Fields fields = fieldsOf(line, d, &plainNumbers);
+        const QString error = read(fields, plainNumbers, steps.lineNo, steps.rows, t, rowUsed, firstInterval);
         if (!error.isEmpty()) {
             t.clearRows(steps.rows); // the refused row is not taken
             steps.stopped = true;
@@ -411,9 +419,10 @@ SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar
     return steps;
 }
 
-SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d)
+SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d, bool* plainNumbers)
 {
     Fields fields;
+    bool allPlain = true;
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (i < n) {
@@ -421,12 +430,16 @@ SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d)
             ++i;
         }
         const qsizetype start = i;
-        while (i < n && line[i] != d) {
-            ++i;
+        for (; i < n && line[i] != d; ++i) {
+            allPlain = allPlain && SeqFields::isPlainNumberChar(line[i].unicode());
         }
         if (i > start) {
             fields.append(line.sliced(start, i - start));
+            allPlain = allPlain && i - start <= SeqFields::PlainNumberLength;
         }
+    }
+    if (plainNumbers) {
+        *plainNumbers = allPlain;
     }
     return fields;
 }

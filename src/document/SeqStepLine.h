@@ -50,10 +50,10 @@ public:
     QString writerDefault(int column, const StepTable& t, int row) const;
 
     // Reads the fields of one trimmed step line into row rowIndex of t and marks
-    // the user waveforms it uses. Returns an empty text when the row is taken,
+    // the user waveforms it uses; plainNumbers as fieldsOf() found it. Returns an empty text when the row is taken,
     // else the message to show (already made with the line number), or cancelled().
     // At the fast speed the first row's step time goes to *firstInterval.
-    QString read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+    QString read(const Fields& f, bool plainNumbers, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  std::optional<double>* firstInterval) const;
 
     // Appends the step line of a row to out, in CP932 without its line end:
@@ -82,8 +82,10 @@ public:
     // For the tests: whether write() copies a cell of this text unchanged.
     bool isKeptForTest(int column, QStringView text) const { return isKept(column, text); }
 
-    // The fields of a line: runs of separators count as one and empty fields are skipped.
-    static Fields fieldsOf(QStringView line, QChar d);
+    // The fields of a line: runs of separators count as one and empty fields are
+    // skipped. *plainNumbers tells whether every field is a short run of digits,
+    // points, signs and blanks, which atof cannot read as inf or nan.
+    static Fields fieldsOf(QStringView line, QChar d, bool* plainNumbers = nullptr);
     // The line without TAB, "," and blanks at either end.
     static QStringView trimSeparators(QStringView line);
 

@@ -66,7 +66,13 @@ void StepTable::clearRows(int first)
 
 void StepTable::clearAll()
 {
-    m_rows.clear();
+    // The rows stay made, so that the next rows written (a file read into the
+    // table) find them ready.
+    for (Row& row : m_rows) {
+        for (CellText& cell : row) {
+            cell.clear();
+        }
+    }
     m_stepCount = 0;
 }
 

@@ -42,6 +42,20 @@ public:
             cell->assign(text);
         }
     }
+    // Sets the text with a form mark (see CellText).
+    void setCell(int row, int column, QStringView text, unsigned formMark)
+    {
+        if (CellText* cell = writable(row, column, text.isEmpty())) {
+            cell->assign(text);
+            cell->setFormMark(formMark);
+        }
+    }
+    void setFormMark(int row, int column, unsigned formMark)
+    {
+        if (isValid(row, column) && static_cast<size_t>(row) < m_rows.size()) {
+            m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)].setFormMark(formMark);
+        }
+    }
     void setCell(int row, int column, const QString& text)
     {
         if (CellText* cell = writable(row, column, text.isEmpty())) {

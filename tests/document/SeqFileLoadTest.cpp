@@ -331,10 +331,15 @@ TEST(SeqFileSteps, LinesOfAnyLengthAndEncodings)
     EXPECT_EQ(f.doc->cells().cell(1, StepColumn::Wave), "1");
     EXPECT_TRUE(f.notifier.texts().isEmpty());
 
-    // A number too large for a double is refused like a wrong field.
-    ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("big.ivx", {"CV\tB\ts", "1\t1\t1", "1e400\t1\t1"})));
-    EXPECT_EQ(f.doc->stepCount(), 1);
-    EXPECT_EQ(f.notifier.texts(), QStringList{line(3, 604)});
+    // A number too large for a double is refused like a wrong field, also when
+    // it is written out in digits or stands in a field the reader does not keep.
+    for (const QString& big : QStringList{QStringLiteral("1e400\t1\t1"), QString(400, u'9') + "\t1\t1",
+                               QStringLiteral("1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t1\t-inf")}) {
+        f.notifier.clear();
+        ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("big.ivx", {"CV\tB\ts", "1\t1\t1", big})));
+        EXPECT_EQ(f.doc->stepCount(), 1) << big.left(20).toStdString();
+        EXPECT_EQ(f.notifier.texts(), QStringList{line(3, 604)}) << big.left(20).toStdString();
+    }
 }
 
 TEST(SeqFileSteps, OtherKindsStepFields)
