@@ -65,10 +65,7 @@ public:
     bool isEmpty() const { return isInline() ? inlineSize() == 0 : heap().isEmpty(); }
     qsizetype size() const { return isInline() ? inlineSize() : heap().size(); }
     // True when the text is the one character c ("1", "0" of a flag).
-    bool isChar(char c) const
-    {
-        return isInline() && inlineSize() == 1 && m_bytes[0] == static_cast<unsigned char>(c);
-    }
+    bool isChar(char c) const { return isInline() && inlineSize() == 1 && m_bytes[0] == static_cast<unsigned char>(c); }
     QString toString() const;
 
     // True when the text is held in the cell: it is then ASCII, and its bytes

@@ -82,6 +82,30 @@ TEST(CellText, CopiesMovesAndSelfAssignmentKeepTheText)
     }
 }
 
+TEST(CellText, FormMarksGoWithTheTextTheyWereGivenFor)
+{
+    CellText cell(QStringLiteral("123456789012345"));
+    cell.setFormMark(CellText::MaxFormMark);
+    EXPECT_EQ(cell.formMark(), CellText::MaxFormMark);
+    EXPECT_EQ(cell.size(), 15); // the mark shares the length's byte
+    EXPECT_EQ(cell.toString(), "123456789012345");
+    CellText copy = cell;
+    EXPECT_EQ(copy.formMark(), CellText::MaxFormMark);
+    EXPECT_TRUE(copy == CellText(QStringLiteral("123456789012345"))); // marks aside
+
+    cell.assign(QStringLiteral("1"));
+    EXPECT_EQ(cell.formMark(), 0u); // a new text has no mark
+    EXPECT_TRUE(cell.isChar('1'));
+    cell.setFormMark(CellText::MaxFormMark + 1); // not a mark: would read as a heap text
+    EXPECT_EQ(cell.formMark(), 0u);
+    EXPECT_TRUE(cell.isInline());
+
+    CellText heap(QStringLiteral("三角波"));
+    heap.setFormMark(3);
+    EXPECT_EQ(heap.formMark(), 0u);
+    EXPECT_EQ(heap.toString(), QStringLiteral("三角波"));
+}
+
 TEST(CellText, TableRowsReadAsNumbersWithoutText)
 {
     StepTable t;

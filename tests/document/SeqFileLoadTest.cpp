@@ -334,7 +334,7 @@ TEST(SeqFileSteps, LinesOfAnyLengthAndEncodings)
     // A number too large for a double is refused like a wrong field, also when
     // it is written out in digits or stands in a field the reader does not keep.
     for (const QString& big : QStringList{QStringLiteral("1e400\t1\t1"), QString(400, u'9') + "\t1\t1",
-                               QStringLiteral("1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t1\t-inf")}) {
+                                          QStringLiteral("1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t1\t-inf")}) {
         f.notifier.clear();
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("big.ivx", {"CV\tB\ts", "1\t1\t1", big})));
         EXPECT_EQ(f.doc->stepCount(), 1) << big.left(20).toStdString();

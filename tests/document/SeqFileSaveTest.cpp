@@ -129,6 +129,40 @@ TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
     EXPECT_TRUE(f.mismatches.isEmpty());
 }
 
+// What the reader checked is not checked again on the next save; a cell changed
+// since, or a form changed by the settings, is.
+TEST(SeqFileSave, CellsChangedAfterReadingAreFormattedAgain)
+{
+    using namespace StepColumn;
+    DocumentFixture f;
+    const QString p =
+        f.writeFile("r.ivx", {"CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0",
+                              "1.000\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1",
+                              "-2.500\t1.0000\t0\t0\t1\t0\t1.000\t1\t5\t0.00\t0.00\t50.00\t50.00\t0\t0\t50.0\t1"});
+    ASSERT_TRUE(f.doc->OnOpenDocument(p));
+    StepTable& t = f.doc->cells();
+    t.setCell(0, Value, QStringLiteral("1.5"));
+    t.setCell(0, Duty, QStringLiteral("07"));
+    t.setCell(1, Phase, QStringLiteral("90x"));
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("a.ivx")));
+    EXPECT_EQ(f.bytes(f.path("a.ivx")).split('\n').value(1),
+              "1.500\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t7.0\t1\r");
+    EXPECT_EQ(t.cell(1, Phase), "90");
+
+    // Resistance mode writes values with four decimals.
+    f.settings.mode.Mode = 3;
+    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("b.ivx")));
+    const QList<QByteArray> lines = f.bytes(f.path("b.ivx")).split('\n');
+    EXPECT_TRUE(lines.value(1).startsWith("1.5000\t2.0000\t")) << lines.value(1).toStdString();
+    EXPECT_TRUE(lines.value(2).startsWith("-2.5000\t1.0000\t")) << lines.value(2).toStdString();
+
+    // A waveform number changed to one out of range is refused, not copied.
+    t.setCell(1, Wave, QStringLiteral("19"));
+    f.notifier.clear();
+    EXPECT_FALSE(f.doc->OnSaveDocument(f.path("c.ivx")));
+    EXPECT_EQ(f.notifier.texts().value(0), SeqTexts::lineMessage(3, 604));
+}
+
 // A sequence built with the document's own operations, saved, read into a new
 // document and saved again, gives the same bytes, for every kind's forms.
 TEST(SeqFileSave, RoundTripIsByteIdentical)
