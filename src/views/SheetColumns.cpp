@@ -169,7 +169,7 @@ const char* cumulativeFormat(const ViewSettings& s)
     return "%.1f";
 }
 
-int waveNumber(const QString& cell)
+int waveNumber(QStringView cell)
 {
     return num::toInt(cell);
 }

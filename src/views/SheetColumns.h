@@ -35,7 +35,7 @@ bool columnShown(int c, const ViewSettings& s);
 // Display name of an AC waveform number; "" for a number outside 0..18.
 QString waveName(int number);
 // The waveform number a cell holds (atoi).
-int waveNumber(const QString& cell);
+int waveNumber(QStringView cell);
 const QStringList& waveNames();
 
 // Running-sum format of column 0 for the current speed, unit and kind.
@@ -71,14 +71,27 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& or
 // The cell text that a combo choice writes into the column's document cell.
 QString comboCellText(int c, const QString& choice);
 
-// A document cell as fillSheetTexts reads it: a row's copy or the table's own cell.
-inline const QString& cellText(const QString& cell)
+// A document cell as fillSheetTexts reads it: a row's copy or the table's own
+// cell. A display text that already reads as the cell is left as it is, so that
+// a refill of unchanged rows makes no new texts.
+inline void setCellText(QString& target, const QString& cell)
 {
-    return cell;
+    target = cell;
 }
-inline QString cellText(const CellText& cell)
+inline void setCellText(QString& target, const CellText& cell)
 {
-    return cell.toString();
+    if (cell.isInline() ? target != cell.inlineText() : !(cell == QStringView(target))) {
+        target = cell.toString();
+    }
+}
+inline int cellWaveNumber(const QString& cell)
+{
+    return waveNumber(cell);
+}
+inline int cellWaveNumber(const CellText& cell)
+{
+    const CellText::Wide text = cell.wide();
+    return waveNumber(text);
 }
 inline bool cellIs(const QString& cell, char flag)
 {
@@ -101,31 +114,39 @@ template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& ce
     static const QString log = QStringLiteral("ログ");
     static const QString linear = QStringLiteral("リニア");
     const auto is = [&cell](int k, char flag) { return cellIs(cell(k), flag); };
-    const auto text = [&cell](int k) -> QString { return cellText(cell(k)); };
-    t(1) = text(0);
-    t(2) = text(1);
-    t(3) = text(2);
+    const auto take = [&cell, &t](int c, int k) { setCellText(t(c), cell(k)); };
+    take(1, 0);
+    take(2, 1);
+    take(3, 2);
     t(4) = is(3, '0') ? step : ramp;
     t(5) = is(6, '1') ? on : off;
     t(6) = is(7, '0') ? off : on;
     t(7) = is(12, '0') ? off : on;
-    t(8) = is(3, '1') ? text(8) : dash;
+    if (is(3, '1')) {
+        take(8, 8);
+    } else {
+        t(8) = dash;
+    }
     if (!is(13, '1')) {
         t(9) = off;
         for (int c = 10; c <= 17; ++c)
             t(c) = dash;
     } else {
         t(9) = on;
-        t(10) = waveName(waveNumber(text(10)));
-        t(11) = text(14);
-        t(12) = text(15);
-        t(13) = text(4);
-        t(14) = text(19);
+        t(10) = waveName(cellWaveNumber(cell(10)));
+        take(11, 14);
+        take(12, 15);
+        take(13, 4);
+        take(14, 19);
         t(15) = is(5, '1') ? log : linear;
-        t(16) = text(16);
-        t(17) = is(10, '2') ? text(17) : dash;
+        take(16, 16);
+        if (is(10, '2')) {
+            take(17, 17);
+        } else {
+            t(17) = dash;
+        }
     }
-    t(18) = text(18);
+    take(18, 18);
 }
 
 } // namespace sheet

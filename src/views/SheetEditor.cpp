@@ -121,7 +121,7 @@ void SheetEditor::recomputeTimes(int fromSheetRow)
     for (int r = 0; r < n; ++r) {
         total += m_doc.cells().number(r, 2);
         const QString text = num::format(fmt, {total});
-        if (cell(r, 0) != text)
+        if (!(m_doc.cells().at(r, 0) == QStringView(text)))
             setCell(r, 0, text);
         if (r + 1 >= fromSheetRow)
             m_model.setText(r + 1, 1, text);
@@ -142,7 +142,7 @@ void SheetEditor::FillSheet(int)
         // The running time goes into column 0 and from there into the row's texts.
         total += m_doc.cells().number(r, 2);
         const QString text = num::format(fmt, {total});
-        if (cell(r, 0) != text)
+        if (!(m_doc.cells().at(r, 0) == QStringView(text)))
             setCell(r, 0, text);
         const StepTable& table = m_doc.cells();
         QString* texts = m_model.rowStorage(r + 1);
@@ -232,7 +232,7 @@ void SheetEditor::SetAllIntervals(double interval)
     double total = 0;
     for (int r = 0; r < m_doc.stepCount(); ++r) {
         setCell(r, 2, num::format(fmt, {interval}));
-        total += num::toDouble(cell(r, 2));
+        total += m_doc.cells().number(r, 2);
         setCell(r, 0, num::format(fmt, {total}));
     }
 }
