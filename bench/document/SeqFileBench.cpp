@@ -1,15 +1,17 @@
 // Load plus Save of a 1024-step Mox sequence with every AC column, against
 // reading and writing the same bytes with plain file I/O (QFile read, QFile
-// write, same folder), and against the same bytes written through the
-// program's atomic save (temporary file, flushed to the disk, renamed).
+// write, same folder), and against the same bytes written the way every save
+// of the program writes (temporary file, flushed to the disk, renamed).
 //
-// The compared runs use a folder in memory (/dev/shm, else $XDG_RUNTIME_DIR)
-// for both sides: on a disk the save's flush costs milliseconds of waiting
-// that vary with the machine's load, and even the plain rewrite of an existing
-// file can wait for the disk (ext4 writes a truncated and rewritten file out
-// on close), so the ratio there measures the disk, not the program. The
-// "OnDisk" runs keep that figure in view: the same work in the ordinary
-// temporary folder.
+// Both are measured in two places. On a disk, as sequence files are kept: a
+// folder beside this program, on the file system of the build; these runs
+// wait for the disk, so they are repeated and count with their median. In
+// memory (/dev/shm, else $XDG_RUNTIME_DIR): there plain I/O is a bare copy of
+// cached pages, and the ratio is the program's own work against a copy.
+//
+// The split-and-store floor is the least that any reader and writer keeping
+// the file's cells does, in memory: the fields split out of the lines, stored
+// in the step table and written back, with no check and no formatting.
 
 #include "document/CMainDoc.h"
 #include "document/SeqStepLine.h"
@@ -52,8 +54,17 @@ QString memoryFolder()
     return QDir::tempPath();
 }
 
+// The folder of this program, on the file system of the build.
+QString diskFolder()
+{
+    const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return here.isEmpty() ? QDir::tempPath() : here;
+}
+
 struct Setup {
-    Setup() : dir(memoryFolder() + QStringLiteral("/ivra-bench-XXXXXX"))
+    Setup()
+        : dir(memoryFolder() + QStringLiteral("/ivra-bench-XXXXXX")),
+          diskDir(diskFolder() + QStringLiteral("/ivra-bench-XXXXXX"))
     {
         Notifier::setInstance(&notifier);
         settings = ConfigSettings::defaults(MachineKind::Mox, dir.path() + QStringLiteral("/"));
@@ -139,7 +150,12 @@ void BM_LoadSaveOnDisk(benchmark::State& state)
 {
     loadSave(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_LoadSaveOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSaveOnDisk)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_Load(benchmark::State& state)
 {
@@ -190,39 +206,57 @@ void BM_PlainFileIoOnDisk(benchmark::State& state)
 {
     plainIo(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_PlainFileIoOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainFileIoOnDisk)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// The floor of any reader that keeps one text per cell, as the document does:
-// the plain read and write above plus making the cells' texts from the file's
-// fields (and releasing the previous ones), without any check or formatting.
-void BM_CellTextsOnly(benchmark::State& state)
+// The least that a reader and writer keeping the cells does: the plain read,
+// the fields split out of the lines and stored in the step table, the lines
+// made again from the cells and written with a plain write.
+void BM_SplitStoreFloor(benchmark::State& state)
 {
     Setup& s = setup();
     StepTable table;
+    QByteArray out;
+    const char separator = static_cast<char>(s.separator.unicode());
     for (auto _ : state) {
         QFile in(s.source);
         if (!in.open(QIODevice::ReadOnly)) {
             state.SkipWithError("open failed");
             break;
         }
-        const QByteArray bytes = in.readAll();
-        const QString text = text::decode(bytes);
+        const QString text = text::decode(in.readAll());
         const QList<QStringView> lines = text::lineViews(text);
         table.clearAll();
-        for (qsizetype i = 1; i < lines.size() && i <= StepTable::RowCount; ++i) {
+        int rows = 0;
+        for (qsizetype i = 1; i < lines.size() && rows < StepTable::RowCount && !lines.at(i).isEmpty(); ++i, ++rows) {
             const SeqStepLine::Fields fields = SeqStepLine::fieldsOf(lines.at(i), s.separator);
             for (qsizetype f = 0; f < fields.size() && f < StepTable::ColumnCount; ++f) {
-                table.setCell(static_cast<int>(i - 1), static_cast<int>(f), fields[f].toString());
+                table.setCell(rows, static_cast<int>(f), fields[f]);
             }
         }
-        QFile out(s.target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        out.resize(0);
+        out.append(lines.value(0).toLatin1()).append("\r\n");
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < StepTable::ColumnCount && !table.isEmpty(row, column); ++column) {
+                if (column > 0) {
+                    out.append(separator);
+                }
+                out.append(table.at(row, column).inlineBytes());
+            }
+            out.append("\r\n");
+        }
+        QFile file(s.target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size()) {
             state.SkipWithError("write failed");
             break;
         }
     }
 }
-BENCHMARK(BM_CellTextsOnly)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SplitStoreFloor)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes written the way every save of the program writes: a temporary
 // file, flushed to the disk, renamed over the old one.
@@ -251,7 +285,12 @@ void BM_PlainFileIoAtomicOnDisk(benchmark::State& state)
 {
     atomicIo(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_PlainFileIoAtomicOnDisk)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainFileIoAtomicOnDisk)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -259,12 +298,13 @@ int main(int argc, char** argv)
 {
     return ivra::bench::runAndReport(
         argc, argv,
-        {{"seqfile_load_save_vs_plain_io", "BM_LoadSave/1024/real_time", "BM_PlainFileIo/1024/real_time"},
-         {"seqfile_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time",
+        {{"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/repeats:5/real_time",
+          "BM_PlainFileIoOnDisk/1024/repeats:5/real_time"},
+         {"seqfile_on_disk_load_save_vs_plain_io_atomic_write", "BM_LoadSaveOnDisk/1024/repeats:5/real_time",
+          "BM_PlainFileIoAtomicOnDisk/1024/repeats:5/real_time"},
+         {"seqfile_in_memory_load_save_vs_plain_io", "BM_LoadSave/1024/real_time", "BM_PlainFileIo/1024/real_time"},
+         {"seqfile_in_memory_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time",
           "BM_PlainFileIoAtomic/1024/real_time"},
-         {"seqfile_cell_texts_floor_vs_plain_io", "BM_CellTextsOnly/1024/real_time", "BM_PlainFileIo/1024/real_time"},
-         {"seqfile_on_disk_load_save_vs_plain_io", "BM_LoadSaveOnDisk/1024/real_time",
-          "BM_PlainFileIoOnDisk/1024/real_time"},
-         {"seqfile_on_disk_load_save_vs_plain_io_atomic_write", "BM_LoadSaveOnDisk/1024/real_time",
-          "BM_PlainFileIoAtomicOnDisk/1024/real_time"}});
+         {"seqfile_in_memory_split_store_floor_vs_plain_io", "BM_SplitStoreFloor/1024/real_time",
+          "BM_PlainFileIo/1024/real_time"}});
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace ivra::bench {
 namespace {
@@ -19,13 +20,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+            if (r.iterations > 0 && r.run_type == Run::RT_Iteration && !m_medians.count(r.benchmark_name())) {
                 m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            }
+            // A benchmark run with repetitions counts with the median of its runs.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                m_times[r.run_name.str()] = r.GetAdjustedRealTime();
+                m_medians.insert(r.run_name.str());
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
 };
 
 } // namespace

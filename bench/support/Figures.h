@@ -1,7 +1,8 @@
 #pragma once
 // Runs the registered benchmarks and prints the figures scripts/bench reports:
 // one line "IVRA_FIGURE name: value" per figure, a ratio of two benchmarks'
-// real times per iteration measured in the same run, or a plain value.
+// real times per iteration measured in the same run, or a plain value. A
+// benchmark registered with repetitions counts with the median of its runs.
 
 #include <string>
 #include <vector>
