@@ -169,8 +169,13 @@ QString formatted(const CellForm& form, QStringView field)
 
 bool isFiniteNumber(QStringView text)
 {
-    if (text.size() <= PlainNumberLength &&
-        std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainNumberChar(c.unicode()); })) {
+    // Up to 20 digits, points, signs and blanks cannot read as inf or nan, nor
+    // as a number too large for a double.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u' ';
+    };
+    if (text.size() <= 20 && std::all_of(text.begin(), text.end(), plain)) {
         return true;
     }
     return std::isfinite(num::toDouble(text));

@@ -143,14 +143,6 @@ template <typename Text> bool isInForm(const CellForm& form, Text text)
     return false;
 }
 
-// Digits, point, signs and blanks: a text of at most PlainNumberLength of them
-// cannot read as inf or nan, nor as a number too large for a double.
-inline constexpr qsizetype PlainNumberLength = 20;
-inline bool isPlainNumberChar(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u' ';
-}
-
 // True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
 bool isFiniteNumber(QStringView text);
 

@@ -52,13 +52,17 @@ QString SeqStepLine::normalize(int column, QStringView field) const
     return SeqFields::formatted(formOf(column), field);
 }
 
-void SeqStepLine::put(StepTable& t, int row, int column, QStringView field) const
+bool SeqStepLine::put(StepTable& t, int row, int column, QStringView field) const
 {
     if (isKept(column, field)) {
         t.setCell(row, column, field, formOf(column).mark());
-    } else {
-        t.setCell(row, column, normalize(column, field));
+        return true;
     }
+    if (!SeqFields::isFiniteNumber(field)) {
+        return false;
+    }
+    t.setCell(row, column, normalize(column, field));
+    return true;
 }
 
 QList<int> SeqStepLine::writtenColumns() const
@@ -149,25 +153,31 @@ QString SeqStepLine::writerDefault(int column, const StepTable& t, int row) cons
     }
 }
 
-QString SeqStepLine::read(const Fields& f, bool plainNumbers, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                           std::optional<double>* firstInterval) const
 {
-    auto field = [&](qsizetype i) -> const QStringView* { return i < f.size() ? &f[i] : nullptr; };
+    // No number cell may hold inf or nan: a field in its column's form is a
+    // plain number, any other is checked as it is stored, and the fields past
+    // the ones read are checked at the end. The Narla waveform name is a text.
+    qsizetype next = 0; // the fields before it are read
+    const auto field = [&](qsizetype i) -> const QStringView* { return i < f.size() ? &f[i] : nullptr; };
+    const auto store = [&](int column, qsizetype i) {
+        next = std::max(next, i + 1);
+        return put(t, rowIndex, column, f[i]);
+    };
+    const auto bad = [lineNo] { return SeqTexts::lineMessage(lineNo, 604); };
     if (!field(0)) {
         return SeqTexts::lineMessage(lineNo, 306);
     }
-    // No number cell may hold inf or nan; the Narla waveform name is a text.
-    const qsizetype nameIndex = m_kind == MachineKind::Narla && mode() != 1 ? (mode() == 2 ? 8 : 7) : -1;
-    for (qsizetype i = 0; i < f.size() && !plainNumbers; ++i) {
-        if (i != nameIndex && !SeqFields::isFiniteNumber(f[i])) {
-            return SeqTexts::lineMessage(lineNo, 604);
-        }
+    if (!store(C::Value, 0)) {
+        return bad();
     }
-    put(t, rowIndex, C::Value, f[0]);
     if (!field(1)) {
         return SeqTexts::lineMessage(lineNo, 307);
     }
-    put(t, rowIndex, C::Interval, f[1]);
+    if (!store(C::Interval, 1)) {
+        return bad();
+    }
     if (firstInterval && rowIndex == 0 && m_s.series.SeqMode == 1) {
         *firstInterval = num::toDouble(f[1]);
     }
@@ -175,12 +185,13 @@ QString SeqStepLine::read(const Fields& f, bool plainNumbers, int lineNo, int ro
         return SeqTexts::lineMessage(lineNo, 308);
     }
     if (m_kind == MachineKind::Zok) {
-        put(t, rowIndex, C::RampStart, f[2]);
+        if (!store(C::RampStart, 2)) {
+            return bad();
+        }
         t.setCell(rowIndex, C::Transition, QStringLiteral("0"));
-    } else {
-        put(t, rowIndex, C::Transition, f[2]);
+    } else if (!store(C::Transition, 2)) {
+        return bad();
     }
-    qsizetype next = 3;
     if (m_kind == MachineKind::Narla) {
         if (!field(3)) {
             return SeqTexts::lineMessage(lineNo, 313);
@@ -188,27 +199,28 @@ QString SeqStepLine::read(const Fields& f, bool plainNumbers, int lineNo, int ro
         if (!field(4)) {
             return SeqTexts::lineMessage(lineNo, 314);
         }
-        put(t, rowIndex, C::Frequency, f[3]);
-        put(t, rowIndex, C::Sweep, f[4]);
-        next = 5;
-    }
-    auto take = [&](int column) {
-        const QStringView* v = field(next++);
-        if (v) {
-            put(t, rowIndex, column, *v);
-        } else {
-            t.setCell(rowIndex, column, fillIn(column));
+        if (!store(C::Frequency, 3) || !store(C::Sweep, 4)) {
+            return bad();
         }
+    }
+    const auto take = [&](int column) {
+        const qsizetype i = next;
+        if (i < f.size()) {
+            return store(column, i);
+        }
+        next = i + 1;
+        t.setCell(rowIndex, column, fillIn(column));
+        return true;
     };
-    take(C::Trigger);
-    take(C::Output);
-    if (isSovOrKev(m_kind)) {
-        take(C::Frequency);
-        take(C::Sweep);
+    if (!take(C::Trigger) || !take(C::Output)) {
+        return bad();
+    }
+    if (isSovOrKev(m_kind) && (!take(C::Frequency) || !take(C::Sweep))) {
+        return bad();
     }
     if (m_kind == MachineKind::Narla) {
-        if (mode() == 2) {
-            take(C::RampStart);
+        if (mode() == 2 && !take(C::RampStart)) {
+            return bad();
         }
         if (mode() != 1) {
             const QStringView* v = field(next++);
@@ -229,7 +241,15 @@ QString SeqStepLine::read(const Fields& f, bool plainNumbers, int lineNo, int ro
         }
     }
     if (m_kind == MachineKind::Mox) {
-        return readMoxTail(f, next, lineNo, rowIndex, t, used);
+        if (QString error = readMoxTail(f, next, lineNo, rowIndex, t, used); !error.isEmpty()) {
+            return error;
+        }
+        next = f.size();
+    }
+    for (qsizetype i = next; i < f.size(); ++i) {
+        if (!SeqFields::isFiniteNumber(f[i])) {
+            return bad();
+        }
     }
     return {};
 }
@@ -349,15 +369,24 @@ QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, in
         }
         const int column = tail[j];
         if (column == C::Wave) {
+            // A number 0..18; a field already in its form needs no full reading.
             const int n = num::toInt(f[i]);
-            if (!SeqFields::isMoxWaveNumber(n) || !num::isNumber(f[i])) {
+            if (!SeqFields::isMoxWaveNumber(n) || (!isKept(column, f[i]) && !num::isNumber(f[i]))) {
                 return SeqTexts::lineMessage(lineNo, 604);
             }
             if (const int slot = WaveNames::userSlotOf(n)) {
                 used[static_cast<size_t>(slot - 1)] = true;
             }
         }
-        put(t, rowIndex, column, f[i]);
+        if (!put(t, rowIndex, column, f[i])) {
+            return SeqTexts::lineMessage(lineNo, 604);
+        }
+    }
+    // The fields past the twelfth of the tail are not read; they must still be numbers.
+    for (qsizetype i = next + static_cast<qsizetype>(tail.size()); i < f.size(); ++i) {
+        if (!SeqFields::isFiniteNumber(f[i])) {
+            return SeqTexts::lineMessage(lineNo, 604);
+        }
     }
     return {};
 }
@@ -395,9 +424,7 @@ SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar
             break;
         }
         UsedSlots rowUsed = used;
-        bool plainNumbers = false;
-        const Fields fields = fieldsOf(line, d, &plainNumbers);
-        const QString error = read(fields, plainNumbers, steps.lineNo, steps.rows, t, rowUsed, firstInterval);
+        const QString error = read(fieldsOf(line, d), steps.lineNo, steps.rows, t, rowUsed, firstInterval);
         if (!error.isEmpty()) {
             t.clearRows(steps.rows); // the refused row is not taken
             steps.stopped = true;
@@ -419,10 +446,9 @@ SeqStepLine::Steps SeqStepLine::readSteps(const QList<QStringView>& lines, QChar
     return steps;
 }
 
-SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d, bool* plainNumbers)
+SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d)
 {
     Fields fields;
-    bool allPlain = true;
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (i < n) {
@@ -430,16 +456,12 @@ SeqStepLine::Fields SeqStepLine::fieldsOf(QStringView line, QChar d, bool* plain
             ++i;
         }
         const qsizetype start = i;
-        for (; i < n && line[i] != d; ++i) {
-            allPlain = allPlain && SeqFields::isPlainNumberChar(line[i].unicode());
+        while (i < n && line[i] != d) {
+            ++i;
         }
         if (i > start) {
             fields.append(line.sliced(start, i - start));
-            allPlain = allPlain && i - start <= SeqFields::PlainNumberLength;
         }
-    }
-    if (plainNumbers) {
-        *plainNumbers = allPlain;
     }
     return fields;
 }

@@ -50,10 +50,10 @@ public:
     QString writerDefault(int column, const StepTable& t, int row) const;
 
     // Reads the fields of one trimmed step line into row rowIndex of t and marks
-    // the user waveforms it uses; plainNumbers as fieldsOf() found it. Returns an empty text when the row is taken,
+    // the user waveforms it uses. Returns an empty text when the row is taken,
     // else the message to show (already made with the line number), or cancelled().
     // At the fast speed the first row's step time goes to *firstInterval.
-    QString read(const Fields& f, bool plainNumbers, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
+    QString read(const Fields& f, int lineNo, int rowIndex, StepTable& t, UsedSlots& used,
                  std::optional<double>* firstInterval) const;
 
     // Appends the step line of a row to out, in CP932 without its line end:
@@ -82,10 +82,8 @@ public:
     // For the tests: whether write() copies a cell of this text unchanged.
     bool isKeptForTest(int column, QStringView text) const { return isKept(column, text); }
 
-    // The fields of a line: runs of separators count as one and empty fields are
-    // skipped. *plainNumbers tells whether every field is a short run of digits,
-    // points, signs and blanks, which atof cannot read as inf or nan.
-    static Fields fieldsOf(QStringView line, QChar d, bool* plainNumbers = nullptr);
+    // The fields of a line: runs of separators count as one and empty fields are skipped.
+    static Fields fieldsOf(QStringView line, QChar d);
     // The line without TAB, "," and blanks at either end.
     static QStringView trimSeparators(QStringView line);
 
@@ -103,8 +101,10 @@ private:
     {
         return SeqFields::isInForm(formOf(column), text);
     }
-    // Stores a field present in the file: as it stands when it has its column's form.
-    void put(StepTable& t, int row, int column, QStringView field) const;
+    // Stores a field present in the file: as it stands when it has its column's
+    // form, else formatted. False, with nothing stored, when the field is a
+    // number atof reads as inf or nan.
+    bool put(StepTable& t, int row, int column, QStringView field) const;
     // A waveform cell the writer is about to write: a Mox number 0..18 (its user
     // slot marked) or another kind's name without the separator.
     QString checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const;
