@@ -50,11 +50,9 @@ void CellText::copyFrom(const CellText& other)
     }
 }
 
-void CellText::release() noexcept
+void CellText::releaseHeap() noexcept
 {
-    if (!isInline()) {
-        delete &heap();
-    }
+    delete &heap();
 }
 
 void CellText::setHeap(QString text)

@@ -128,7 +128,13 @@ private:
     }
     void assignSlow(QStringView text);
     void setHeap(QString text);
-    void release() noexcept;
+    void release() noexcept
+    {
+        if (!isInline()) {
+            releaseHeap();
+        }
+    }
+    void releaseHeap() noexcept;
     void copyFrom(const CellText& other);
 
     // Bytes 0-14 the inline text, or bytes 0-7 the owned QString*; byte 15 the tag.
