@@ -110,6 +110,13 @@ QString CellText::toString() const
     return heap();
 }
 
+void CellText::copyTo(QString& target) const
+{
+    if (isInline() ? target != inlineText() : target != heap()) {
+        target = toString();
+    }
+}
+
 CellText::Wide CellText::wide() const
 {
     Wide w;

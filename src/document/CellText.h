@@ -67,6 +67,9 @@ public:
     // True when the text is the one character c ("1", "0" of a flag).
     bool isChar(char c) const { return isInline() && inlineSize() == 1 && m_bytes[0] == static_cast<unsigned char>(c); }
     QString toString() const;
+    // Gives target the text; a target that already reads the same is left as it
+    // is, so that copying unchanged cells again makes no new texts.
+    void copyTo(QString& target) const;
 
     // True when the text is held in the cell: it is then ASCII, and its bytes
     // are its CP932 and Latin-1 forms alike.

@@ -80,9 +80,7 @@ inline void setCellText(QString& target, const QString& cell)
 }
 inline void setCellText(QString& target, const CellText& cell)
 {
-    if (cell.isInline() ? target != cell.inlineText() : !(cell == QStringView(target))) {
-        target = cell.toString();
-    }
+    cell.copyTo(target);
 }
 inline int cellWaveNumber(const QString& cell)
 {
