@@ -1,6 +1,7 @@
 #include "document/CellText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ivra {
 
@@ -102,17 +103,65 @@ void CellText::assign(QLatin1StringView text)
     setHeap(QString(text));
 }
 
+namespace {
+
+// One shared text for each one-character text and each two-digit number
+// (flags, the waveform, phase and program numbers), so that reading them
+// makes no new text.
+const QString* sharedShortText(const unsigned char* chars, qsizetype size)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t(128 + 100);
+        for (int c = 0; c < 128; ++c) {
+            t[static_cast<size_t>(c)] = QString(QChar(c));
+        }
+        for (int n = 0; n < 100; ++n) {
+            const char digits[2] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+            t[static_cast<size_t>(128 + n)] = QString::fromLatin1(digits, 2);
+        }
+        return t;
+    }();
+    const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (size == 1) {
+        return &texts[chars[0]];
+    }
+    if (size == 2 && digit(chars[0]) && digit(chars[1])) {
+        return &texts[static_cast<size_t>(128 + (chars[0] - '0') * 10 + (chars[1] - '0'))];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString CellText::toString() const
 {
-    if (isInline()) {
-        return QString::fromLatin1(reinterpret_cast<const char*>(m_bytes), inlineSize());
+    if (!isInline()) {
+        return heap();
     }
-    return heap();
+    if (inlineSize() == 0) {
+        return {};
+    }
+    if (const QString* shared = sharedShortText(m_bytes, inlineSize())) {
+        return *shared;
+    }
+    return QString::fromLatin1(reinterpret_cast<const char*>(m_bytes), inlineSize());
 }
 
 void CellText::copyTo(QString& target) const
 {
-    if (isInline() ? target != inlineText() : target != heap()) {
+    if (!isInline()) {
+        if (target != heap()) {
+            target = heap();
+        }
+        return;
+    }
+    const qsizetype n = inlineSize();
+    bool same = target.size() == n;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(target.constData());
+    for (qsizetype i = 0; same && i < n; ++i) {
+        same = chars[i] == m_bytes[i];
+    }
+    if (!same) {
         target = toString();
     }
 }

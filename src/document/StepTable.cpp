@@ -32,13 +32,21 @@ bool StepTable::operator==(const StepTable& other) const
 
 double StepTable::number(int row, int column) const
 {
-    const CellText::Wide text = cellView(row, column);
+    const CellText& cell = at(row, column);
+    if (cell.isInline()) {
+        return num::toDouble(cell.inlineText());
+    }
+    const CellText::Wide text = cell.wide();
     return num::toDouble(text);
 }
 
 int StepTable::integer(int row, int column) const
 {
-    const CellText::Wide text = cellView(row, column);
+    const CellText& cell = at(row, column);
+    if (cell.isInline()) {
+        return num::toInt(cell.inlineText());
+    }
+    const CellText::Wide text = cell.wide();
     return num::toInt(text);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace ivra::num {
 namespace {
@@ -22,9 +23,19 @@ struct Conversion {
     char conv = 0;
 };
 
+bool isBlank(char16_t u)
+{
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
+}
+
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+    return isBlank(c.unicode());
+}
+
+bool isBlank(QLatin1Char c)
+{
+    return isBlank(c.unicode());
 }
 
 long long argAsInt(const FormatArg* a)
@@ -481,7 +492,9 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
     return out;
 }
 
-long long toLongLong(QStringView text)
+namespace {
+
+template <typename Text> long long scanLongLong(Text text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -489,13 +502,13 @@ long long toLongLong(QStringView text)
         ++i;
     }
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i].unicode() == u'+' || text[i].unicode() == u'-')) {
+        negative = text[i].unicode() == u'-';
         ++i;
     }
     unsigned long long value = 0;
     bool overflow = false;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+    while (i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') {
         const unsigned digit = text[i].unicode() - u'0';
         if (value > (ULLONG_MAX - digit) / 10) {
             overflow = true;
@@ -515,16 +528,8 @@ long long toLongLong(QStringView text)
     return static_cast<long long>(value);
 }
 
-int toInt(QStringView text)
-{
-    const long long v = toLongLong(text);
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
-namespace {
-
 // Reads the longest number at the start of text; returns the characters used (0: none).
-qsizetype scanDouble(QStringView text, double* out)
+template <typename Text> qsizetype scanDouble(Text text, double* out)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -532,24 +537,30 @@ qsizetype scanDouble(QStringView text, double* out)
         ++i;
     }
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i].unicode() == u'+' || text[i].unicode() == u'-')) {
+        negative = text[i].unicode() == u'-';
         ++i;
     }
-    // Only ASCII can be part of a number; stop at the first other character.
-    char ascii[516];
+    // Only ASCII can be part of a number; stop at the first other character,
+    // and after 513 characters.
+    constexpr qsizetype MaxLength = 513;
+    char ascii[MaxLength];
+    const char* first = ascii;
     qsizetype length = 0;
-    for (qsizetype j = i; j < n && text[j].unicode() < 128 && !isBlank(text[j]); ++j) {
-        ascii[length++] = static_cast<char>(text[j].unicode());
-        if (length > 512) {
-            break;
+    if constexpr (std::is_same_v<Text, QLatin1StringView>) {
+        // Read where it lies: from_chars stops at a blank or other byte itself.
+        first = text.data() + i;
+        length = std::min(n - i, MaxLength);
+    } else {
+        for (qsizetype j = i; j < n && length < MaxLength && text[j].unicode() < 128 && !isBlank(text[j]); ++j) {
+            ascii[length++] = static_cast<char>(text[j].unicode());
         }
     }
     double value = 0.0;
-    const char* first = ascii;
-    const char* end = ascii + length;
+    const char* end = first + length;
     std::from_chars_result r{first, std::errc::invalid_argument};
-    if (length >= 2 && ascii[0] == '0' && (ascii[1] == 'x' || ascii[1] == 'X')) {
+    const bool hex = length >= 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
+    if (hex) {
         r = std::from_chars(first + 2, end, value, std::chars_format::hex);
         if (r.ec == std::errc::invalid_argument) {
             // "0x" alone reads as 0 followed by text.
@@ -561,10 +572,11 @@ qsizetype scanDouble(QStringView text, double* out)
         r = std::from_chars(first, end, value, std::chars_format::general);
     }
     if (r.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone; strtod gives HUGE_VAL or 0.
+        // from_chars leaves the value alone; strtod gives 0 for a number too
+        // small (a negative exponent) and HUGE_VAL for one too large.
         const std::string_view part(first, static_cast<size_t>(r.ptr - first));
-        const bool tiny =
-            part.find_first_of("eE") != std::string_view::npos && part.find("e-") != std::string_view::npos;
+        const size_t exponent = part.find_first_of(hex ? "pP" : "eE");
+        const bool tiny = exponent != std::string_view::npos && exponent + 1 < part.size() && part[exponent + 1] == '-';
         value = tiny ? 0.0 : HUGE_VAL;
         r.ec = std::errc();
     }
@@ -576,16 +588,7 @@ qsizetype scanDouble(QStringView text, double* out)
     return i + (r.ptr - first);
 }
 
-} // namespace
-
-double toDouble(QStringView text)
-{
-    double v = 0.0;
-    scanDouble(text, &v);
-    return v;
-}
-
-bool isNumber(QStringView text)
+template <typename Text> bool scanNumber(Text text)
 {
     double v = 0.0;
     qsizetype used = scanDouble(text, &v);
@@ -596,6 +599,52 @@ bool isNumber(QStringView text)
         ++used;
     }
     return used == text.size();
+}
+
+} // namespace
+
+long long toLongLong(QStringView text)
+{
+    return scanLongLong(text);
+}
+
+long long toLongLong(QLatin1StringView text)
+{
+    return scanLongLong(text);
+}
+
+int toInt(QStringView text)
+{
+    return static_cast<int>(std::clamp<long long>(scanLongLong(text), INT_MIN, INT_MAX));
+}
+
+int toInt(QLatin1StringView text)
+{
+    return static_cast<int>(std::clamp<long long>(scanLongLong(text), INT_MIN, INT_MAX));
+}
+
+double toDouble(QStringView text)
+{
+    double v = 0.0;
+    scanDouble(text, &v);
+    return v;
+}
+
+double toDouble(QLatin1StringView text)
+{
+    double v = 0.0;
+    scanDouble(text, &v);
+    return v;
+}
+
+bool isNumber(QStringView text)
+{
+    return scanNumber(text);
+}
+
+bool isNumber(QLatin1StringView text)
+{
+    return scanNumber(text);
 }
 
 QStringList tokens(QStringView text, QStringView delimiters)

@@ -58,15 +58,20 @@ FixedChars fixedChars(double v, int decimals);
 
 // atoi: leading blanks skipped, optional sign, digits up to the first other
 // character; no digits gives 0; clamped to the int range.
+// The Latin-1 forms read a text's own bytes (a step cell's) the same way.
 int toInt(QStringView text);
+int toInt(QLatin1StringView text);
 long long toLongLong(QStringView text);
+long long toLongLong(QLatin1StringView text);
 
 // atof: leading blanks skipped, the longest prefix that reads as a number
 // (decimal, exponent, hexadecimal, inf, nan); none gives 0.
 double toDouble(QStringView text);
+double toDouble(QLatin1StringView text);
 
 // True when the whole text (leading and trailing blanks allowed) is a number.
 bool isNumber(QStringView text);
+bool isNumber(QLatin1StringView text);
 
 // strtok: splits at any of the delimiter characters; runs of delimiters count
 // as one and no empty token is produced.

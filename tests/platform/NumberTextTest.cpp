@@ -142,18 +142,28 @@ TEST_P(Parse, AtofAndAtoiSemantics)
     const QString text = QString::fromUtf16(c.text);
     EXPECT_DOUBLE_EQ(num::toDouble(text), c.real) << text.toStdString();
     EXPECT_EQ(num::toInt(text), c.integer) << text.toStdString();
+    // A step cell's own bytes read the same.
+    if (QStringView(text).toLatin1() == text.toUtf8()) {
+        const QByteArray latin1 = text.toLatin1();
+        EXPECT_DOUBLE_EQ(num::toDouble(QLatin1StringView(latin1)), c.real) << text.toStdString();
+        EXPECT_EQ(num::toInt(QLatin1StringView(latin1)), c.integer) << text.toStdString();
+        EXPECT_EQ(num::isNumber(QLatin1StringView(latin1)), num::isNumber(text)) << text.toStdString();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Parse,
-                         ::testing::Values(ParseCase{u"", 0.0, 0}, ParseCase{u"abc", 0.0, 0},
-                                           ParseCase{u"  12.5xyz", 12.5, 12}, ParseCase{u"\t-3.25", -3.25, -3},
-                                           ParseCase{u"+7", 7.0, 7}, ParseCase{u"1e3", 1000.0, 1},
-                                           ParseCase{u"1e", 1.0, 1}, ParseCase{u".5", 0.5, 0},
-                                           ParseCase{u"-.5e-1", -0.05, 0}, ParseCase{u"0x1A", 26.0, 0},
-                                           ParseCase{u"1,5", 1.0, 1}, ParseCase{u"- 5", 0.0, 0},
-                                           ParseCase{u"５", 0.0, 0}, // a full-width digit is no digit
-                                           ParseCase{u"99999999999", 99999999999.0, 2147483647},
-                                           ParseCase{u"-99999999999", -99999999999.0, -2147483647 - 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Parse,
+    ::testing::Values(ParseCase{u"", 0.0, 0}, ParseCase{u"abc", 0.0, 0}, ParseCase{u"  12.5xyz", 12.5, 12},
+                      ParseCase{u"\t-3.25", -3.25, -3}, ParseCase{u"+7", 7.0, 7}, ParseCase{u"1e3", 1000.0, 1},
+                      ParseCase{u"1e", 1.0, 1}, ParseCase{u".5", 0.5, 0}, ParseCase{u"-.5e-1", -0.05, 0},
+                      ParseCase{u"0x1A", 26.0, 0}, ParseCase{u"1,5", 1.0, 1}, ParseCase{u"- 5", 0.0, 0},
+                      ParseCase{u"５", 0.0, 0}, // a full-width digit is no digit
+                      ParseCase{u"99999999999", 99999999999.0, 2147483647},
+                      // Out of range: too small reads as 0 whatever the exponent's letter
+                      ParseCase{u"1e-400", 0.0, 1}, ParseCase{u"1E-400", 0.0, 1}, ParseCase{u"1e400", HUGE_VAL, 1},
+                      ParseCase{u"-1E400", -HUGE_VAL, -1}, ParseCase{u"0x1p-2000", 0.0, 0},
+                      ParseCase{u"0x1ep-2000", 0.0, 0}, ParseCase{u"0x1p2000", HUGE_VAL, 0},
+                      ParseCase{u"-99999999999", -99999999999.0, -2147483647 - 1}));
 
 TEST(NumberTextParse, IsNumberNeedsTheWholeText)
 {
