@@ -95,7 +95,7 @@ void CellText::assign(QLatin1StringView text)
 {
     if (fitsInline(text.data(), text.size())) {
         release();
-        std::memcpy(m_bytes, text.data(), static_cast<size_t>(text.size()));
+        std::memmove(m_bytes, text.data(), static_cast<size_t>(text.size())); // text may be this cell's own
         m_bytes[TagByte] = static_cast<unsigned char>(text.size());
         return;
     }
