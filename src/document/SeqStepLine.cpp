@@ -244,7 +244,7 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
         if (QString error = readMoxTail(f, next, lineNo, rowIndex, t, used); !error.isEmpty()) {
             return error;
         }
-        next = f.size();
+        next += MoxTailFields;
     }
     for (qsizetype i = next; i < f.size(); ++i) {
         if (!SeqFields::isFiniteNumber(f[i])) {
@@ -347,9 +347,9 @@ QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, in
                                  UsedSlots& used) const
 {
     // Fields 6 to 17 in file order; field 6 is index 5.
-    static constexpr std::array<int, 12> tail = {C::Pause,          C::RampStart,    C::AcOn,      C::Wave,
-                                                 C::AmplitudeStart, C::AmplitudeEnd, C::Frequency, C::FrequencyEnd,
-                                                 C::Sweep,          C::Phase,        C::Duty,      C::Program};
+    static constexpr std::array<int, MoxTailFields> tail = {
+        C::Pause,     C::RampStart,    C::AcOn,  C::Wave,  C::AmplitudeStart, C::AmplitudeEnd,
+        C::Frequency, C::FrequencyEnd, C::Sweep, C::Phase, C::Duty,           C::Program};
     for (size_t j = 0; j < tail.size(); ++j) {
         const qsizetype i = next + static_cast<qsizetype>(j);
         if (i >= f.size()) {
@@ -379,12 +379,6 @@ QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, in
             }
         }
         if (!put(t, rowIndex, column, f[i])) {
-            return SeqTexts::lineMessage(lineNo, 604);
-        }
-    }
-    // The fields past the twelfth of the tail are not read; they must still be numbers.
-    for (qsizetype i = next + static_cast<qsizetype>(tail.size()); i < f.size(); ++i) {
-        if (!SeqFields::isFiniteNumber(f[i])) {
             return SeqTexts::lineMessage(lineNo, 604);
         }
     }

@@ -108,6 +108,8 @@ private:
     // A waveform cell the writer is about to write: a Mox number 0..18 (its user
     // slot marked) or another kind's name without the separator.
     QString checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const;
+    // The Mox fields after the output flag (fields next to next + 11 of f).
+    static constexpr int MoxTailFields = 12;
     QString readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t, UsedSlots& used) const;
 
     int m_kind;
