@@ -131,10 +131,12 @@ private:
     }
     void assignSlow(QStringView text);
     void setHeap(QString text);
+    // Frees a heap text and leaves the cell empty.
     void release() noexcept
     {
         if (!isInline()) {
             releaseHeap();
+            m_bytes[TagByte] = 0;
         }
     }
     void releaseHeap() noexcept;
