@@ -128,6 +128,12 @@ Setup& setup()
     return s;
 }
 
+// A run on the disk waits for it: five of them, counted with their median.
+void onDisk(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 void loadSave(benchmark::State& state, const QString& source, const QString& target)
 {
     Setup& s = setup();
@@ -150,12 +156,7 @@ void BM_LoadSaveOnDisk(benchmark::State& state)
 {
     loadSave(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_LoadSaveOnDisk)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSaveOnDisk)->Apply(onDisk);
 
 void BM_Load(benchmark::State& state)
 {
@@ -206,12 +207,7 @@ void BM_PlainFileIoOnDisk(benchmark::State& state)
 {
     plainIo(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_PlainFileIoOnDisk)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainFileIoOnDisk)->Apply(onDisk);
 
 // The least that a reader and writer keeping the cells does: the plain read,
 // the fields split out of the lines and stored in the step table, the lines
@@ -285,12 +281,7 @@ void BM_PlainFileIoAtomicOnDisk(benchmark::State& state)
 {
     atomicIo(state, setup().diskSource, setup().diskTarget);
 }
-BENCHMARK(BM_PlainFileIoAtomicOnDisk)
-    ->Arg(1024)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainFileIoAtomicOnDisk)->Apply(onDisk);
 
 } // namespace
 
