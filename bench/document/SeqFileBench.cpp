@@ -9,9 +9,9 @@
 // memory (/dev/shm, else $XDG_RUNTIME_DIR): there plain I/O is a bare copy of
 // cached pages, and the ratio is the program's own work against a copy.
 //
-// The split-and-store floor is the least that any reader and writer keeping
-// the file's cells does, in memory: the fields split out of the lines, stored
-// in the step table and written back, with no check and no formatting.
+// Two floors, in memory: the program's own text path with no check and no
+// formatting (split and store), and a bare loop over the bytes that any
+// program looking at every field does at the least (byte loop).
 
 #include "document/CMainDoc.h"
 #include "document/SeqStepLine.h"
@@ -32,6 +32,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace ivra;
 
@@ -254,6 +256,82 @@ void BM_SplitStoreFloor(benchmark::State& state)
 }
 BENCHMARK(BM_SplitStoreFloor)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bytes split at the line ends and separators into cells of 16 bytes, each
+// field's characters checked to be digits, points or signs, and the cells
+// joined again and written: no text conversion, no table, no formatting.
+void BM_ByteLoopFloor(benchmark::State& state)
+{
+    Setup& s = setup();
+    struct Cell {
+        char bytes[16];
+        int size;
+    };
+    std::vector<Cell> cells(static_cast<size_t>(StepTable::RowCount) * StepTable::ColumnCount);
+    std::vector<int> counts(StepTable::RowCount);
+    QByteArray out;
+    const char separator = static_cast<char>(s.separator.unicode());
+    const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; };
+    for (auto _ : state) {
+        QFile in(s.source);
+        if (!in.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const QByteArray bytes = in.readAll();
+        const char* p = bytes.constData();
+        const char* const end = p + bytes.size();
+        const char* header = p;
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) + 1;
+        const qsizetype headerSize = p - header;
+        int rows = 0;
+        int odd = 0;
+        while (p < end && rows < StepTable::RowCount) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            lineEnd = lineEnd ? lineEnd : end;
+            const char* stop = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+            if (stop == p) {
+                break;
+            }
+            int column = 0;
+            while (p < stop && column < StepTable::ColumnCount) {
+                const char* field = p;
+                while (p < stop && *p != separator) {
+                    odd += numeric(*p) ? 0 : 1;
+                    ++p;
+                }
+                Cell& cell = cells[static_cast<size_t>(rows * StepTable::ColumnCount + column++)];
+                cell.size = static_cast<int>(std::min<qsizetype>(p - field, 16));
+                std::memcpy(cell.bytes, field, static_cast<size_t>(cell.size));
+                p += p < stop ? 1 : 0;
+            }
+            counts[static_cast<size_t>(rows++)] = column;
+            p = lineEnd + 1;
+        }
+        out.resize(headerSize + static_cast<qsizetype>(rows) * (StepTable::ColumnCount * 17 + 2));
+        char* w = out.data();
+        std::memcpy(w, header, static_cast<size_t>(headerSize));
+        w += headerSize;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < counts[static_cast<size_t>(row)]; ++column) {
+                const Cell& cell = cells[static_cast<size_t>(row * StepTable::ColumnCount + column)];
+                std::memcpy(w, cell.bytes, sizeof cell.bytes); // a whole cell; the next write covers the rest
+                w += cell.size;
+                *w++ = separator;
+            }
+            w[-1] = '\r';
+            *w++ = '\n';
+        }
+        out.resize(w - out.data());
+        benchmark::DoNotOptimize(odd);
+        QFile file(s.target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ByteLoopFloor)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same bytes written the way every save of the program writes: a temporary
 // file, flushed to the disk, renamed over the old one.
 void atomicIo(benchmark::State& state, const QString& source, const QString& target)
@@ -297,5 +375,7 @@ int main(int argc, char** argv)
          {"seqfile_in_memory_load_save_vs_plain_io_atomic_write", "BM_LoadSave/1024/real_time",
           "BM_PlainFileIoAtomic/1024/real_time"},
          {"seqfile_in_memory_split_store_floor_vs_plain_io", "BM_SplitStoreFloor/1024/real_time",
+          "BM_PlainFileIo/1024/real_time"},
+         {"seqfile_in_memory_byte_loop_floor_vs_plain_io", "BM_ByteLoopFloor/1024/real_time",
           "BM_PlainFileIo/1024/real_time"}});
 }
