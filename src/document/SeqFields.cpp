@@ -75,7 +75,7 @@ QString lomInterval(double value, bool halfSeconds)
     return text;
 }
 
-// The first character other than a blank, as a one-character text.
+// The first character other than a blank (none: a null character).
 QChar firstNonBlank(QStringView text)
 {
     for (QChar c : text) {

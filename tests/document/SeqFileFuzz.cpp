@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as a sequence file. The first byte picks the
 // machine kind and the separator setting; the rest is the file. Each input is
 // loaded, saved, loaded again and read by both chain loaders; nothing may
-// crash, leak or trip a sanitizer, and the second load of a saved file must
-// succeed.
+// crash, leak or trip a sanitizer, and a saved file must load again and save
+// to the same bytes.
 
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
@@ -50,6 +50,12 @@ struct Workspace {
     SilentNotifier notifier;
 };
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Workspace& workspace()
 {
     static Workspace w;
@@ -90,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ivra::CMainDoc again(ctx);
         if (!again.OnOpenDocument(out)) {
             std::abort(); // the program must read back what it wrote
+        }
+        // and write it out again byte for byte
+        const QString twice = w.dir.filePath(QStringLiteral("twice.ivx"));
+        if (!again.OnSaveDocument(twice) || readAll(twice) != readAll(out)) {
+            std::abort();
         }
     }
     ivra::ChainSequence entry;
