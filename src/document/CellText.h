@@ -56,6 +56,7 @@ public:
     }
     void assign(const QString& text); // a text kept on the heap shares the QString
     void assign(QLatin1StringView text);
+    void assign(const CellText& text) { *this = text; }
     void clear() noexcept
     {
         release();

@@ -32,21 +32,16 @@ public:
         return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
     }
     QString cell(int row, int column) const { return at(row, column).toString(); }
-    // The cell's text without making a QString (see CellText::Wide).
-    CellText::Wide cellView(int row, int column) const { return at(row, column).wide(); }
     bool isEmpty(int row, int column) const { return at(row, column).isEmpty(); }
 
-    void setCell(int row, int column, QStringView text)
-    {
-        if (CellText* cell = writable(row, column, text.isEmpty())) {
-            cell->assign(text);
-        }
-    }
+    void setCell(int row, int column, QStringView text) { write(row, column, text); }
+    void setCell(int row, int column, const QString& text) { write(row, column, text); } // shares a heap text
+    void setCell(int row, int column, QLatin1StringView text) { write(row, column, text); }
+    void setCell(int row, int column, const CellText& text) { write(row, column, text); }
     // Sets the text with a form mark (see CellText).
     void setCell(int row, int column, QStringView text, unsigned formMark)
     {
-        if (CellText* cell = writable(row, column, text.isEmpty())) {
-            cell->assign(text);
+        if (CellText* cell = write(row, column, text)) {
             cell->setFormMark(formMark);
         }
     }
@@ -54,24 +49,6 @@ public:
     {
         if (isValid(row, column) && static_cast<size_t>(row) < m_rows.size()) {
             m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)].setFormMark(formMark);
-        }
-    }
-    void setCell(int row, int column, const QString& text)
-    {
-        if (CellText* cell = writable(row, column, text.isEmpty())) {
-            cell->assign(text);
-        }
-    }
-    void setCell(int row, int column, QLatin1StringView text)
-    {
-        if (CellText* cell = writable(row, column, text.isEmpty())) {
-            cell->assign(text);
-        }
-    }
-    void setCell(int row, int column, const CellText& text)
-    {
-        if (CellText* cell = writable(row, column, text.isEmpty())) {
-            *cell = text;
         }
     }
     static bool isValid(int row, int column)
@@ -98,20 +75,22 @@ public:
 
 private:
     static const CellText& emptyCell();
-    // The cell to write, with the rows up to it made; null when out of range, or
-    // when the row was never made and the text is empty.
-    CellText* writable(int row, int column, bool empty)
+    // Writes the cell, with the rows up to it made, and returns it; null when
+    // out of range, or when the row was never made and the text is empty.
+    template <typename Text> CellText* write(int row, int column, const Text& text)
     {
         if (!isValid(row, column)) {
             return nullptr;
         }
         if (static_cast<size_t>(row) >= m_rows.size()) {
-            if (empty) {
+            if (text.isEmpty()) {
                 return nullptr;
             }
             m_rows.resize(static_cast<size_t>(row) + 1);
         }
-        return &m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        CellText& cell = m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        cell.assign(text);
+        return &cell;
     }
 
     using Row = std::array<CellText, ColumnCount>;

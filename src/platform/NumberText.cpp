@@ -588,27 +588,9 @@ template <typename Text> qsizetype scanDouble(Text text, double* out)
     return i + (r.ptr - first);
 }
 
-template <typename Text> bool scanNumber(Text text)
-{
-    double v = 0.0;
-    qsizetype used = scanDouble(text, &v);
-    if (used == 0) {
-        return false;
-    }
-    while (used < text.size() && isBlank(text[used])) {
-        ++used;
-    }
-    return used == text.size();
-}
-
 } // namespace
 
 long long toLongLong(QStringView text)
-{
-    return scanLongLong(text);
-}
-
-long long toLongLong(QLatin1StringView text)
 {
     return scanLongLong(text);
 }
@@ -639,12 +621,15 @@ double toDouble(QLatin1StringView text)
 
 bool isNumber(QStringView text)
 {
-    return scanNumber(text);
-}
-
-bool isNumber(QLatin1StringView text)
-{
-    return scanNumber(text);
+    double v = 0.0;
+    qsizetype used = scanDouble(text, &v);
+    if (used == 0) {
+        return false;
+    }
+    while (used < text.size() && isBlank(text[used])) {
+        ++used;
+    }
+    return used == text.size();
 }
 
 QStringList tokens(QStringView text, QStringView delimiters)

@@ -62,7 +62,6 @@ FixedChars fixedChars(double v, int decimals);
 int toInt(QStringView text);
 int toInt(QLatin1StringView text);
 long long toLongLong(QStringView text);
-long long toLongLong(QLatin1StringView text);
 
 // atof: leading blanks skipped, the longest prefix that reads as a number
 // (decimal, exponent, hexadecimal, inf, nan); none gives 0.
@@ -71,7 +70,6 @@ double toDouble(QLatin1StringView text);
 
 // True when the whole text (leading and trailing blanks allowed) is a number.
 bool isNumber(QStringView text);
-bool isNumber(QLatin1StringView text);
 
 // strtok: splits at any of the delimiter characters; runs of delimiters count
 // as one and no empty token is produced.

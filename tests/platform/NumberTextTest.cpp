@@ -147,7 +147,6 @@ TEST_P(Parse, AtofAndAtoiSemantics)
         const QByteArray latin1 = text.toLatin1();
         EXPECT_DOUBLE_EQ(num::toDouble(QLatin1StringView(latin1)), c.real) << text.toStdString();
         EXPECT_EQ(num::toInt(QLatin1StringView(latin1)), c.integer) << text.toStdString();
-        EXPECT_EQ(num::isNumber(QLatin1StringView(latin1)), num::isNumber(text)) << text.toStdString();
     }
 }
 
