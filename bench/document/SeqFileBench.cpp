@@ -13,6 +13,7 @@
 // formatting (split and store), and a bare loop over the bytes that any
 // program looking at every field does at the least (byte loop).
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/SeqStepLine.h"
 #include "document/StepColumn.h"
@@ -21,7 +22,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
 #include "support/Figures.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // Sheet fill and cell commit of a full sequence, each against filling the
 // sheet model alone with the same texts.
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
 #include "support/Figures.h"
 #include "views/CDiagramCtl.h"
 #include "views/DiagramFeed.h"

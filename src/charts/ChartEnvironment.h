@@ -6,8 +6,8 @@
 // creates the main frame; tests install their own. Read at the moment of use,
 // so a changed setting is seen by the next chart operation.
 
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 
 #include <functional>
 

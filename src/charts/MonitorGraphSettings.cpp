@@ -1,8 +1,8 @@
 #include "charts/MonitorGraphSettings.h"
 
 #include "charts/SeqGraphSettings.h"
+#include "config/MachineKind.h"
 #include "platform/Profile.h"
-#include "shell/core/MachineKind.h"
 
 namespace ivra {
 

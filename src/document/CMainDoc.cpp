@@ -1,12 +1,12 @@
 #include "document/CMainDoc.h"
 
+#include "config/ConfigSettings.h"
 #include "document/SeqFields.h"
 #include "document/SeqTexts.h"
 #include "document/ViewHooks.h"
 #include "document/WaveMismatchList.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "document/CSeqFile.h"
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 #include "document/CMainDoc.h"
 #include "document/SeqFields.h"
 #include "document/SeqHeader.h"
@@ -11,8 +13,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
 
 #include <optional>
 

@@ -5,7 +5,7 @@
 // offered for steps, and a way to post a frame command. The shell fills one in
 // when it creates the document; tests fill one with their own objects.
 
-#include "shell/core/MachineKind.h"
+#include "config/MachineKind.h"
 
 #include <QString>
 #include <QStringList>

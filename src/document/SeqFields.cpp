@@ -1,9 +1,9 @@
 #include "document/SeqFields.h"
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 #include "document/StepColumn.h"
 #include "platform/NumberText.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
 
 #include <algorithm>
 #include <cmath>

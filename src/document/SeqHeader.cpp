@@ -1,8 +1,8 @@
 #include "document/SeqHeader.h"
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 #include "platform/NumberText.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
 
 #include <algorithm>
 #include <array>

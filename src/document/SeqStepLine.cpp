@@ -1,5 +1,7 @@
 #include "document/SeqStepLine.h"
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 #include "document/SeqFields.h"
 #include "document/SeqTexts.h"
 #include "document/StepColumn.h"
@@ -7,8 +9,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "views/CGraphView.h"
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/core/ConfigSettings.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CWaveEditVw.h"
 #include "views/SheetEditor.h"

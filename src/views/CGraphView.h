@@ -12,8 +12,8 @@
 // builds its sequence popup already adapted, so it does not call
 // AdaptSequenceMenu.
 
+#include "config/CommandTarget.h"
 #include "platform/gui/ViewPrinting.h"
-#include "shell/core/CommandTarget.h"
 #include "views/GraphEditor.h"
 
 #include <QWidget>

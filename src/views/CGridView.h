@@ -11,7 +11,7 @@
 // frame, and follow windowTitleChanged for the frame's title. Give it the
 // image view and the waveform view through the two setters when they exist.
 
-#include "shell/core/CommandTarget.h"
+#include "config/CommandTarget.h"
 #include "views/SheetEditor.h"
 #include "views/SheetModel.h"
 

@@ -1,7 +1,7 @@
 #include "views/ViewSettings.h"
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
-#include "shell/core/ConfigSettings.h"
 
 namespace ivra::views {
 

@@ -6,7 +6,7 @@
 #include "charts/gui/CPicMonCtl.h"
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
-#include "shell/controls/CEditTips.h"
+#include "controls/CEditTips.h"
 #include "support/RecordingNotifier.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // A document wired to settings, a mismatch list, a catalogue folder and a
 // recording notifier of its own, as the main frame wires the real one.
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
 #include "support/RecordingNotifier.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 // the file back unchanged.
 
 #include "charts/CLineCtl.h"
+#include "config/CommandIds.h"
 #include "document/CMainDoc.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
-#include "shell/core/CommandIds.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"

@@ -4,12 +4,12 @@
 // crash, leak or trip a sanitizer, and a saved file must load again and save
 // to the same bytes.
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
 #include "platform/Notifier.h"
 #include "platform/TextFile.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "document/SeqStepLine.h"
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
 #include "document/StepColumn.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/MachineKind.h"
 
 #include <gtest/gtest.h>
 

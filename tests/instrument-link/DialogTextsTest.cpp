@@ -1,7 +1,7 @@
+#include "config/ProductList.h"
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/Profile.h"
-#include "shell/core/ProductList.h"
 #include "support/DialogAccess.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 // The interface dialog and the command console as widgets.
 
+#include "config/ProductList.h"
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "instrument/link/BuiltinVisa.h"
@@ -7,7 +8,6 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/core/ProductList.h"
 #include "support/RecordingNotifier.h"
 
 #include <QComboBox>

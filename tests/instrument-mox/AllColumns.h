@@ -2,7 +2,7 @@
 // Mode settings with every optional step column switched on, for the driver
 // tests that write and read whole programs.
 
-#include "shell/core/ConfigSettings.h"
+#include "config/ConfigSettings.h"
 
 namespace ivra::test {
 

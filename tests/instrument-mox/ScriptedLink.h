@@ -108,7 +108,7 @@ inline QString moxReply(const QString& query)
 
 } // namespace ivra::test
 
-#include "shell/core/ConfigSettings.h"
+#include "config/ConfigSettings.h"
 
 #include <utility>
 

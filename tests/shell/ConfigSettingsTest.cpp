@@ -1,7 +1,7 @@
-#include "shell/core/ConfigSettings.h"
+#include "config/ConfigSettings.h"
 
+#include "config/MachineKind.h"
 #include "platform/Profile.h"
-#include "shell/core/MachineKind.h"
 
 #include <QFile>
 #include <QSet>

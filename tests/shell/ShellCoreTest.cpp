@@ -1,9 +1,9 @@
+#include "config/MachineKind.h"
+#include "config/ProductList.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/core/InterfaceApply.h"
-#include "shell/core/MachineKind.h"
 #include "shell/core/Placement.h"
-#include "shell/core/ProductList.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/core/StatusPanes.h"
 

@@ -2,8 +2,8 @@
 // An application started as the program starts it, with its own configuration,
 // data and lock folders, and a recording notifier.
 
+#include "config/CommandIds.h"
 #include "platform/StringTable.h"
-#include "shell/core/CommandIds.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
 #include "support/RecordingNotifier.h"

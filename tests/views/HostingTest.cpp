@@ -1,8 +1,8 @@
 // What the hosts rely on: the waveform-view follow, the profile keys the views
 // keep, the image window's placement and the sequence menu edit.
 #include "ViewsFixture.h"
+#include "config/CommandTarget.h"
 #include "platform/Profile.h"
-#include "shell/core/CommandTarget.h"
 #include "views/CWaveEdit.h"
 #include "views/WaveViewLink.h"
 

@@ -1,7 +1,7 @@
 // Printing the graph view: the page carries the chart the window shows, scaled
 // to the paper, written here to a PDF file instead of a printer.
 #include "ViewsFixture.h"
-#include "shell/core/CommandIds.h"
+#include "config/CommandIds.h"
 #include "support/PdfPrintDialogs.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // A Mox document with its settings, shown by a sheet view and a graph view as
 // the main frame hosts them, with a recording notifier.
 
+#include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "platform/NumberText.h"
-#include "shell/core/ConfigSettings.h"
 #include "support/RecordingNotifier.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"

@@ -1,10 +1,10 @@
 #include "charts/gui/CGridScale.h"
 
 #include "charts/ChartText.h"
+#include "controls/CEditTips.h"
+#include "controls/DialogExchange.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "shell/controls/CEditTips.h"
-#include "shell/controls/DialogExchange.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 // an edit box does not close it; OK closes only when the OK button has the
 // focus and both counts are in range.
 
-#include "shell/controls/OkButtonDialog.h"
+#include "controls/OkButtonDialog.h"
 
 class QCheckBox;
 class QToolButton;

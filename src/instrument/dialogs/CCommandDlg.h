@@ -2,8 +2,8 @@
 // The command console: type or pick an instrument command, send it, see the
 // reply. Accepted commands form a history of ten.
 
+#include "controls/OkButtonDialog.h"
 #include "instrument/dialogs/CommandConsole.h"
-#include "shell/controls/OkButtonDialog.h"
 
 class QComboBox;
 class QLabel;

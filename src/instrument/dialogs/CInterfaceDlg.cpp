@@ -1,5 +1,6 @@
 #include "instrument/dialogs/CInterfaceDlg.h"
 
+#include "config/ProductList.h"
 #include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/CRs232.h"
 #include "instrument/link/LinkTypes.h"
@@ -7,7 +8,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "shell/core/ProductList.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,11 +3,11 @@
 // GPIB, USB or LAN), with a VISA search for instruments present and a
 // connection test that asks the instrument for its identity.
 
+#include "config/ConfigSettings.h"
+#include "controls/OkButtonDialog.h"
 #include "instrument/dialogs/InterfaceDlgValues.h"
 #include "instrument/dialogs/InterfaceSearch.h"
 #include "instrument/link/CVisaUsb.h"
-#include "shell/controls/OkButtonDialog.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <functional>
 

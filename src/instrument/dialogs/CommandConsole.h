@@ -3,7 +3,7 @@
 // "Cmd9", oldest first), the last command ("SetCmd"), and what a send does
 // with the driver's answer.
 
-#include "shell/controls/HistoryList.h"
+#include "controls/HistoryList.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // The values of the interface dialog and the checks its connection test and
 // OK run on them. Kept apart from the widgets so they can be tested alone.
 
+#include "config/ConfigSettings.h"
 #include "instrument/dialogs/InterfaceSearch.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <QString>
 #include <QStringList>

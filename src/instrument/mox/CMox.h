@@ -4,13 +4,13 @@
 // Results follow one convention: 1 success, 0 link failure (shown, link
 // closed), -1 instrument error (the reply holds the message).
 
+#include "config/ConfigSettings.h"
 #include "document/ProgramSplitTable.h"
 #include "document/StepTable.h"
 #include "instrument/mox/MoxLink.h"
 #include "instrument/mox/MoxProgress.h"
 #include "instrument/mox/MoxReadBack.h"
 #include "instrument/mox/MoxStepSource.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,8 +3,8 @@
 // re-formatted values: nothing a cell holds can reach the instrument as
 // text of its own.
 
+#include "config/ConfigSettings.h"
 #include "instrument/mox/MoxStepSource.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <QString>
 #include <QStringList>

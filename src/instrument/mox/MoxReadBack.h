@@ -2,8 +2,8 @@
 // A program read back from the instrument, held apart from the document and
 // the settings until the whole read succeeded: the caller commits it then.
 
+#include "config/ConfigSettings.h"
 #include "document/StepTable.h"
-#include "shell/core/ConfigSettings.h"
 
 #include <QList>
 #include <QString>

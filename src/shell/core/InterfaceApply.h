@@ -3,8 +3,8 @@
 // settings. Written for the link's settings record (CInterface::Settings);
 // fields a choice does not name keep their values.
 
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/ProductList.h"
+#include "config/ConfigSettings.h"
+#include "config/ProductList.h"
 
 namespace ivra {
 

@@ -1,8 +1,8 @@
 #include "shell/core/StatusPanes.h"
 
+#include "config/MachineKind.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "shell/core/MachineKind.h"
 
 namespace ivra {
 

@@ -2,7 +2,7 @@
 // The texts of the five status-bar panes: the series, the speed or polarity,
 // the time unit, the operation mode and the link.
 
-#include "shell/core/ConfigSettings.h"
+#include "config/ConfigSettings.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "shell/frame/CChildFrame.h"
 
+#include "controls/WindowPlacement.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/controls/WindowPlacement.h"
 #include "shell/core/Placement.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "shell/frame/CIvraApp.h"
 
+#include "config/CommandIds.h"
 #include "document/CMainDoc.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -8,10 +9,9 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/gui/ViewPrinting.h"
-#include "shell/controls/CAboutDlg.h"
-#include "shell/core/CommandIds.h"
 #include "shell/core/Placement.h"
 #include "shell/core/StartupOptions.h"
+#include "shell/dialogs/CAboutDlg.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
 #include "views/CGraphView.h"

@@ -5,13 +5,13 @@
 // menus, toolbar and status bar, and routes every command to its handler.
 // Other parts reach it through CMainFrame::instance().
 
+#include "config/CommandTarget.h"
+#include "config/ConfigSettings.h"
+#include "config/ProductList.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/mox/CMox.h"
 #include "instrument/mox/InterfaceMoxLink.h"
-#include "shell/core/CommandTarget.h"
-#include "shell/core/ConfigSettings.h"
-#include "shell/core/ProductList.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,13 +1,13 @@
 // Ivra: sequences for programmable power supplies, loads and AC sources.
 
 #include "instrument/dialogs/CInterfaceDlg.h"
-#include "instrument/dialogs/InstrumentCommands.h"
 #include "platform/Folders.h"
 #include "platform/SoundPlayer.h"
 #include "platform/gui/QtNotifier.h"
 #include "platform/gui/QtSoundPlayer.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/InstrumentCommands.h"
 #include "shell/frame/SignalCloser.h"
 
 #include <QApplication>
