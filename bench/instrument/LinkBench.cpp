@@ -4,9 +4,9 @@
 
 #include "instrument-sim/Simulator.h"
 #include "instrument/link/CVisaUsb.h"
+#include "instrument/link/TransportDriverLink.h"
 #include "instrument/link/VisaLibrary.h"
 #include "instrument/mox/CMox.h"
-#include "instrument/mox/TransportMoxLink.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "support/Figures.h"
@@ -30,7 +30,7 @@ void sendCommandOver(benchmark::State& state, const QString& resource)
 {
     CVisaUsb visa;
     visa.setResource(0, resource);
-    TransportMoxLink link(visa);
+    TransportDriverLink link(visa);
     CMox mox(link);
     if (!link.Open()) {
         state.SkipWithError("cannot open the resource");

@@ -4,8 +4,8 @@
 
 #include "instrument-sim/Simulator.h"
 #include "instrument/link/CVisaUsb.h"
+#include "instrument/link/TransportDriverLink.h"
 #include "instrument/mox/CMox.h"
-#include "instrument/mox/TransportMoxLink.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "support/Figures.h"
@@ -84,7 +84,7 @@ struct Bench {
     ivra::bench::CountingNotifier notifier;
     std::unique_ptr<sim::Simulator> simulator;
     CVisaUsb visa;
-    TransportMoxLink link{visa};
+    TransportDriverLink link{visa};
     CMox mox{link};
     StepTable table = acProgram();
     int lines = 0;
@@ -100,7 +100,7 @@ void BM_MoxWriteRead1024(benchmark::State& state)
     transfer.AllDel = 0;
     for (auto _ : state) {
         b.simulator->transcript().clear();
-        MoxReadBack read;
+        ProgramReadBack read;
         if (!b.mox.WriteProgram(stepsOf(b.table), everyColumn(), transfer, nullptr) ||
             !b.mox.ReadProgram(1, everyColumn(), read) || read.stepCount != 1024) {
             state.SkipWithError("transfer failed");
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     {
         TransferSettings transfer;
         transfer.AllDel = 0;
-        MoxReadBack read;
+        ProgramReadBack read;
         bench.mox.WriteProgram(stepsOf(bench.table), everyColumn(), transfer, nullptr);
         bench.mox.ReadProgram(1, everyColumn(), read);
     }

@@ -123,7 +123,7 @@ TEST_F(GpibLink, EachBoardOpensWithItsCallsAndExchangesALine)
         FakeBoard fake(r.library);
         ASSERT_TRUE(fake.loaded()) << r.library;
         fake.reset(tcp.port());
-        configure(r.kind, machine::Mox);
+        configure(r.kind, MachineKind::Mox);
         ASSERT_EQ(r.alternate ? link.OpenAlternate() : link.Open(), 1) << r.library;
         EXPECT_EQ(fake.calls().join(QLatin1Char('|')).toStdString(), r.openCalls.join(QLatin1Char('|')).toStdString());
         ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1) << r.library;
@@ -174,7 +174,7 @@ TEST_F(GpibLink, BlockReadsOfTheBoardLibrariesAreCheckedAgainstTheirHeader)
     for (const Row& r : rows) {
         FakeBoard fake(r.library);
         fake.reset(tcp.port());
-        configure(r.kind, machine::Mox);
+        configure(r.kind, MachineKind::Mox);
         ASSERT_EQ(link.Open(), 1) << r.library;
         char buffer[16] = {};
         int received = -1;
@@ -211,7 +211,7 @@ TEST_F(GpibLink, FailuresShowTheMakersTexts)
         FakeBoard fake(r.library);
         fake.reset(tcp.port());
         fake.setResult(r.failingCall, r.value);
-        configure(r.kind, machine::Mox);
+        configure(r.kind, MachineKind::Mox);
         ASSERT_EQ(link.Open(), 1) << r.library;
         notifier.clear();
         EXPECT_EQ(link.SendLine(QStringLiteral("OUTP 1")), 0) << r.library;
@@ -231,7 +231,7 @@ TEST_F(GpibLink, AnEmptyReplyIsAFailedReadWithItsOwnMessage)
     for (const auto& [kind, library] : rows) {
         FakeBoard fake(library);
         fake.reset(tcp.port());
-        configure(kind, machine::Mox);
+        configure(kind, MachineKind::Mox);
         ASSERT_EQ(link.Open(), 1) << library;
         notifier.clear();
         ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1) << library;
@@ -263,7 +263,7 @@ TEST_F(GpibLink, MissingLibrariesShowTheirOwnTexts)
     };
     for (const Row& r : rows) {
         notifier.clear();
-        configure(r.kind, machine::Mox);
+        configure(r.kind, MachineKind::Mox);
         EXPECT_EQ(r.alternate ? link.OpenAlternate() : link.Open(), 0);
         ASSERT_EQ(notifier.texts().size(), 1);
         EXPECT_EQ(notifier.last(), r.text);
@@ -291,7 +291,7 @@ TEST_F(GpibLink, SiclBlockWriteSendsOneLfMoreAndNiPacedWritePauses)
 {
     FakeBoard sicl("sicl");
     sicl.reset(tcp.port());
-    configure(LinkKind::SiclGpib, machine::Mox);
+    configure(LinkKind::SiclGpib, MachineKind::Mox);
     ASSERT_EQ(link.Open(), 1);
     const char block[] = "#14ABCD";
     ASSERT_EQ(link.WriteBytes(block, 7), 1);
@@ -300,7 +300,7 @@ TEST_F(GpibLink, SiclBlockWriteSendsOneLfMoreAndNiPacedWritePauses)
 
     FakeBoard ni("gpib");
     ni.reset(tcp.port());
-    configure(LinkKind::VisaGpib, machine::Mox);
+    configure(LinkKind::VisaGpib, MachineKind::Mox);
     ASSERT_EQ(link.OpenAlternate(), 1);
     const auto slept = clock.sleptMs();
     ASSERT_EQ(link.WriteBytesPaced(block, 7), 1);
@@ -321,7 +321,7 @@ TEST_F(GpibLink, GpibThroughTheBuiltInVisaUsesLinuxGpib)
     visa::Library::setSystemCandidates({});
     FakeBoard fake("gpib");
     fake.reset(tcp.port());
-    configure(LinkKind::VisaGpib, machine::Mox, 7);
+    configure(LinkKind::VisaGpib, MachineKind::Mox, 7);
     link.setGpibId(QStringLiteral("GPIB0"));
     ASSERT_EQ(link.Open(), 1);
     ASSERT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1);

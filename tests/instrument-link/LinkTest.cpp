@@ -343,7 +343,7 @@ TEST_F(UsbtmcTree, UsbLinkReachesTheDeviceFoundBySerialNumber)
     CInterface::Settings s;
     s.linkKind = 6;
     s.address = 1234;
-    s.machineKind = machine::Mox;
+    s.machineKind = MachineKind::Mox;
     s.findUsb = QStringLiteral("AB123456"); // typed, not found: the resource is built from it
     link.setSettings(s);
     link.visa().setIoTimeout(500);

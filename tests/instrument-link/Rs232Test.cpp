@@ -28,7 +28,7 @@ protected:
         CInterface::Settings s;
         s.linkKind = 0;
         s.address = 3;
-        s.machineKind = machine::Mox;
+        s.machineKind = MachineKind::Mox;
         link.setSettings(s);
     }
 

@@ -50,7 +50,7 @@ struct SerialConsole : ::testing::Test {
         CInterface::Settings s;
         s.linkKind = 0;
         s.address = 1;
-        s.machineKind = machine::Mox;
+        s.machineKind = MachineKind::Mox;
         link.setSettings(s);
     }
     CommandConsole::Outcome send(const QString& command)
@@ -65,7 +65,7 @@ struct SerialConsole : ::testing::Test {
     std::unique_ptr<Profile> profile;
     CInterface link;
     CMox mox{link};
-    CommandConsole console{machine::Mox};
+    CommandConsole console{MachineKind::Mox};
 };
 
 TEST_F(SerialConsole, TranscriptHoldsExactlyThePrescribedLines)
@@ -162,7 +162,7 @@ TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
     CInterface::Settings s;
     s.linkKind = 6;
     s.address = LanAddress;
-    s.machineKind = machine::Mox;
+    s.machineKind = MachineKind::Mox;
     s.findLan = QStringLiteral("127.0.0.1");
     link.setSettings(s);
     CMox mox(link);

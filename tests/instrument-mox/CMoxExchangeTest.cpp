@@ -1,4 +1,4 @@
-#include "instrument-mox/ScriptedLink.h"
+#include "instrument-mox/MoxReplies.h"
 #include "instrument/mox/CMox.h"
 #include "support/RecordingNotifier.h"
 

@@ -1,5 +1,6 @@
-#include "instrument-mox/ScriptedLink.h"
+#include "instrument-mox/MoxReplies.h"
 #include "instrument/mox/CMox.h"
+#include "instrument/mox/MoxReadBack.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ TEST(MoxReadTimes, UnitIsChosenByTheSteps)
           Case{{"150000.0000"}, 2, {"2500.0"}}, Case{{"700000.0000"}, 3, {"194.4"}},
           // min seen first is kept only when no later step decides
           Case{{"150000.0000", "0.0100"}, 0, {"150000000.0", "10.0"}}, Case{{}, 1, {}}}) {
-        MoxReadBack read;
+        ProgramReadBack read;
         read.mode.Unit = 3;
         for (const char* t : c.times) {
             read.times << QString::fromLatin1(t);
             read.rows << QStringList(20);
         }
-        read.ConvertReadTimes();
+        moxread::ConvertReadTimes(read);
         SCOPED_TRACE(read.times.join(u' ').toStdString());
         EXPECT_EQ(read.mode.Unit, c.unit);
         for (size_t i = 0; i < c.cells.size(); ++i) {
@@ -65,7 +66,7 @@ protected:
 TEST_F(CMoxReaderTest, ReadsEveryFieldOfAStep)
 {
     MoxModeSettings current;
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(4, current, read), 1);
     EXPECT_EQ(link.sentLines().mid(2, 6), (QStringList{"PROG:NAME \"4\"", "PROG:EDIT:FUNC:POL?", "PROG:EDIT:FUNC:MODE?",
                                                        "PROG:EDIT:LOOP?", "PROG:EDIT:COUN?", "PROG:EDIT:STEP:SEL 1"}));
@@ -95,7 +96,7 @@ TEST_F(CMoxReaderTest, SweptFrequencyAndUnknownWaveform)
     replies["PROG:EDIT:STEP:FUNC?"] = "NOISE";
     replies["PROG:EDIT:STEP:PHAS?"] = "90,0";
     replies["PROG:EDIT:LOOP?"] = "5";
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(1, MoxModeSettings{}, read), 1);
     EXPECT_EQ(read.rows[0][19], QStringLiteral("400.00"));
     EXPECT_EQ(read.rows[0][4], QStringLiteral("50.00"));
@@ -130,7 +131,7 @@ TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
         auto saved = replies;
         replies[QString::fromLatin1(c.query)] = QString::fromLatin1(c.reply);
         notifier.clear();
-        MoxReadBack read;
+        ProgramReadBack read;
         read.stepCount = 77;
         EXPECT_EQ(mox.ReadProgram(1, MoxModeSettings{}, read), 0);
         EXPECT_EQ(read.stepCount, 77);
@@ -144,13 +145,13 @@ TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
 TEST_F(CMoxReaderTest, DroppedLinkIsReportedAndNothingCommitted)
 {
     replies["PROG:EDIT:STEP:PHAS?"] = QString(); // no reply
-    MoxReadBack read;
+    ProgramReadBack read;
     EXPECT_EQ(mox.ReadProgram(1, MoxModeSettings{}, read), 0);
     EXPECT_EQ(link.log.mid(link.log.size() - 2), (QStringList{"report", "close"}));
     EXPECT_TRUE(read.rows.isEmpty());
 }
 
-TEST(MoxReadBackCommit, OnlyTheReadColumnsChange)
+TEST(ProgramReadBackCommit, OnlyTheReadColumnsChange)
 {
     StepTable table;
     for (int column = 0; column < StepTable::ColumnCount; ++column) {
@@ -158,11 +159,12 @@ TEST(MoxReadBackCommit, OnlyTheReadColumnsChange)
         table.setCell(1, column, QStringLiteral("old"));
     }
     table.setStepCount(5);
-    MoxReadBack empty;
+    ProgramReadBack empty;
     empty.commitCells(table);
     EXPECT_EQ(table.stepCount(), 5);
 
-    MoxReadBack read;
+    ProgramReadBack read;
+    read.columns = moxread::kColumns;
     read.stepCount = 1;
     read.rows << QStringList(20, QStringLiteral("new"));
     read.commitCells(table);

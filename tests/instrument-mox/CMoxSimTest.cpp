@@ -1,6 +1,7 @@
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument/link/CInterface.h"
+#include "instrument/mox/MoxReadBack.h"
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/Profile.h"
 
@@ -124,7 +125,7 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
         const StepTable table = tableOf({{{1, "1.000"}, {2, c.cell}, {7, "1"}}});
         ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1);
         EXPECT_TRUE(received().contains(QStringLiteral("PROG:EDIT:STEP:TIME ") + QString::fromLatin1(c.sent)));
-        MoxReadBack read;
+        ProgramReadBack read;
         ASSERT_EQ(mox.ReadProgram(1, mode, read), 1);
         EXPECT_EQ(read.times, QStringList{QString::fromLatin1(c.readBack)});
     }
@@ -151,7 +152,7 @@ TEST_F(MoxSimTest, GroupWriteWithItsScript)
     EXPECT_EQ(received().mid(received().size() - 4),
               (QStringList{"SCR:NAME \"CV\"", "SCR:EDIT:TITL \"Ivra-Group\"", "SCR:EDIT \"\"",
                            "SCR:EDIT \"DO LOOP L3;DO P4,R2;DO P9,R1;END LOOP;\""}));
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(9, mode, read), 1);
     ASSERT_EQ(read.stepCount, 1);
     EXPECT_EQ(read.rows[0][1], QStringLiteral("3.000"));
@@ -188,7 +189,7 @@ TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
     EXPECT_EQ(notifier.texts(), QStringList{"書き込み可能な最大ステップ数は、4 です。"});
     EXPECT_FALSE(received().contains(QStringLiteral("PROG:EDIT:DEL")));
     EXPECT_FALSE(link.isOpen());
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(7, allColumns(), read), 1);
     EXPECT_EQ(read.stepCount, 2);
 }
@@ -236,7 +237,7 @@ protected:
         return state;
     }
 
-    SteppedClock runClock;
+    FakeClock runClock;
     ConfigSettings config;
 };
 
@@ -452,7 +453,7 @@ TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
     ASSERT_EQ(mox.WriteProgram(stepsOf(rt.table), mode, program(16), nullptr), 1)
         << received().mid(received().size() - 14).join(u'\n').toStdString();
     MoxModeSettings before;
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(16, before, read), 1);
     EXPECT_EQ(read.mode.Repeat, 12);
     EXPECT_EQ(read.mode.SeqMode2, 1);
@@ -460,7 +461,7 @@ TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
     ASSERT_EQ(read.stepCount, 1024);
     int mismatches = 0;
     for (int r = 0; r < 1024 && mismatches < 10; ++r) {
-        for (const int column : MoxReadBack::kColumns) {
+        for (const int column : moxread::kColumns) {
             if (read.rows[r][column] != rt.expected[r][column]) {
                 ++mismatches;
                 ADD_FAILURE() << "row " << r << " column " << column << ": " << read.rows[r][column].toStdString()
@@ -475,7 +476,7 @@ TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
 }
 
 // Sets the instrument's faults once the writer reaches a step.
-class FaultAtStep final : public MoxProgress {
+class FaultAtStep final : public TransferProgress {
 public:
     FaultAtStep(sim::Simulator& s, int step, sim::FaultPlan plan) : m_sim(s), m_step(step), m_plan(std::move(plan)) {}
     void setPosition(int position) override
@@ -565,7 +566,7 @@ TEST(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
     const StepTable table = tableOf(
         {{{1, "1.500"}, {2, "0.2500"}, {7, "1"}}, {{1, "2.500"}, {2, "1.0000"}, {3, "1"}, {7, "1"}, {8, "0.500"}}});
     ASSERT_EQ(mox.WriteProgram(stepsOf(table), allColumns(), program(6), nullptr), 1);
-    MoxReadBack read;
+    ProgramReadBack read;
     ASSERT_EQ(mox.ReadProgram(6, allColumns(), read), 1);
     ASSERT_EQ(read.stepCount, 2);
     EXPECT_EQ(read.rows[1][1], QStringLiteral("2.500"));

@@ -1,4 +1,4 @@
-#include "instrument-mox/ScriptedLink.h"
+#include "instrument-mox/MoxReplies.h"
 #include "instrument/mox/CMox.h"
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/NumberText.h"
@@ -124,7 +124,7 @@ TEST_F(CMoxUserWaveTest, LostErrorQueryAfterTheValuesIsALinkFailure)
 }
 
 // Messages pumped during a transfer must not start another exchange.
-class ReentrantProgress final : public MoxProgress {
+class ReentrantProgress final : public TransferProgress {
 public:
     explicit ReentrantProgress(CMox& mox) : m_mox(mox) {}
     void setPosition(int position) override { m_position = position; }

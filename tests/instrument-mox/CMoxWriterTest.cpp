@@ -1,5 +1,5 @@
 #include "instrument-mox/AllColumns.h"
-#include "instrument-mox/ScriptedLink.h"
+#include "instrument-mox/MoxReplies.h"
 #include "instrument/mox/CMox.h"
 #include "platform/NumberText.h"
 #include "support/RecordingNotifier.h"
@@ -9,7 +9,7 @@
 namespace ivra::test {
 namespace {
 
-class CountingProgress final : public MoxProgress {
+class CountingProgress final : public TransferProgress {
 public:
     void setPosition(int position) override { positions << position; }
     void pump() override { ++pumps; }
@@ -27,7 +27,7 @@ ProgramSplitTable splitOf(std::initializer_list<ProgramSplitTable::Entry> entrie
 }
 
 // Rows of (value, time) in CV, steps without ramps or AC.
-MoxStepSource plainRows(int count, const QString& badValue = QString(), int badRow = -1)
+StepSource plainRows(int count, const QString& badValue = QString(), int badRow = -1)
 {
     return {count, [=](int row, int column) {
                 if (column == 1) {
@@ -185,18 +185,18 @@ TEST_F(CMoxWriterTest, GroupWriteWithItsScript)
     settings.Repeat = 5;
     setGroups(settings, {{1, 2}, {3, 1}});
     settings.bRamp = 0;
-    MoxStepSource rows = {3, [](int row, int column) {
-                              switch (column) {
-                              case 1:
-                                  return num::fixed(row + 1, 3);
-                              case 2:
-                                  return QStringLiteral("1.0000");
-                              case 3:
-                                  return QStringLiteral("1");
-                              default:
-                                  return QStringLiteral("0");
-                              }
-                          }};
+    StepSource rows = {3, [](int row, int column) {
+                           switch (column) {
+                           case 1:
+                               return num::fixed(row + 1, 3);
+                           case 2:
+                               return QStringLiteral("1.0000");
+                           case 3:
+                               return QStringLiteral("1");
+                           default:
+                               return QStringLiteral("0");
+                           }
+                       }};
     ASSERT_EQ(mox.WriteGroup(rows, settings, transfer, splitOf({{1, 2}, {3, 1}}), &progress), 1);
     const QStringList lines = link.sentLines();
     const int firstDelete = int(lines.indexOf(QStringLiteral("PROG:EDIT:DEL")));

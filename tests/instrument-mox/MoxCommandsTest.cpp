@@ -1,7 +1,7 @@
 #include "instrument/mox/MoxCommands.h"
 
 #include "instrument-mox/AllColumns.h"
-#include "instrument-mox/ScriptedLink.h"
+#include "instrument-mox/MoxReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(MoxStepTime, EveryUnitConvertsToSeconds)
 // A sheet of rows given as column -> text.
 struct Sheet {
     QList<std::map<int, QString>> rows;
-    MoxStepSource source() const
+    StepSource source() const
     {
         return {int(rows.size()), [this](int row, int column) {
                     const auto& cells = rows[row];

@@ -4,10 +4,11 @@
 
 #include "instrument-sim/Simulator.h"
 #include "instrument/link/CVisaUsb.h"
+#include "instrument/link/TransportDriverLink.h"
 #include "instrument/mox/CMox.h"
-#include "instrument/mox/TransportMoxLink.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
+#include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -25,24 +25,10 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace ivra::test {
 
-// The simulator's clock for tests that follow a run: it moves only when the
-// test moves it, so no state passes unseen however slowly the test runs.
-// Read by the simulator's thread, moved by the test's.
-class SteppedClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addMSecs(m_ms.load()); }
-    std::int64_t monotonicMs() const override { return m_ms.load(); }
-    void sleepMs(int ms) override { m_ms += ms; }
-    void advanceMs(std::int64_t ms) { m_ms += ms; }
-
-private:
-    std::atomic<std::int64_t> m_ms{0};
-};
-
 // The transport as the driver uses it, counting the messages it sends.
-class CountingLink final : public MoxLink {
+class CountingLink final : public DriverLink {
 public:
-    explicit CountingLink(MoxLink& link) : m_link(link) {}
+    explicit CountingLink(DriverLink& link) : m_link(link) {}
     bool Open() override { return m_link.Open(); }
     bool Close() override { return m_link.Close(); }
     bool SendLine(const QString& line) override { return count(m_link.SendLine(line)); }
@@ -61,7 +47,7 @@ private:
         m_sent += ok ? 1 : 0;
         return ok;
     }
-    MoxLink& m_link;
+    DriverLink& m_link;
     int m_sent = 0;
 };
 
@@ -117,7 +103,7 @@ protected:
 
     RecordingNotifier notifier;
     CVisaUsb visa;
-    TransportMoxLink link{visa};
+    TransportDriverLink link{visa};
     CountingLink wire{link};
     CMox mox{wire};
 

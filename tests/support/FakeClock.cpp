@@ -8,12 +8,12 @@ FakeClock::FakeClock(QDateTime start) : m_start(std::move(start))
 
 QDateTime FakeClock::now() const
 {
-    return m_start.addMSecs(m_ms);
+    return m_start.addMSecs(m_ms.load());
 }
 
 std::int64_t FakeClock::monotonicMs() const
 {
-    return m_ms;
+    return m_ms.load();
 }
 
 void FakeClock::sleepMs(int ms)

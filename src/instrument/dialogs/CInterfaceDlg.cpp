@@ -66,7 +66,7 @@ CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgCont
     m_nodeLabel->setVisible(mk == 6);
     m_node->setVisible(mk == 6);
     m_speed->setVisible(mk == 3);
-    showRatoc(mk == machine::Mox && !m_context.english && m_values.maker == 5);
+    showRatoc(mk == MachineKind::Mox && !m_context.english && m_values.maker == 5);
     valuesToControls();
     runSearch();
     updateControls();

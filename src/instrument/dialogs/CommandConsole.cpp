@@ -1,5 +1,6 @@
 #include "instrument/dialogs/CommandConsole.h"
 
+#include "config/MachineKind.h"
 #include "platform/Profile.h"
 
 namespace ivra {
@@ -15,7 +16,8 @@ CommandConsole::CommandConsole(int machineKind) : m_machineKind(machineKind), m_
 void CommandConsole::load(const Profile& profile)
 {
     m_history.readSlots(profile, kSection, QStringLiteral("Cmd"), kSlots);
-    const bool star = m_machineKind == 3 || m_machineKind == 5 || m_machineKind == 8;
+    const bool star =
+        m_machineKind == MachineKind::Narla || m_machineKind == MachineKind::Duv4w || m_machineKind == MachineKind::Mox;
     m_lastCommand =
         profile.getString(kSection, QStringLiteral("SetCmd"), star ? QStringLiteral("*IDN?") : QStringLiteral("IDN?"));
 }
@@ -32,7 +34,8 @@ void CommandConsole::saveLastCommand(Profile& profile, const QString& command)
 
 bool CommandConsole::showsNodeNote() const
 {
-    return m_machineKind == 2 || m_machineKind == 4 || m_machineKind == 6 || m_machineKind == 7;
+    return m_machineKind == MachineKind::Duv3w || m_machineKind == MachineKind::Kev ||
+           m_machineKind == MachineKind::Lom || m_machineKind == MachineKind::Zok;
 }
 
 CommandConsole::Outcome CommandConsole::send(const QString& command, const Sender& sender)

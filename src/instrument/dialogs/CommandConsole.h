@@ -34,7 +34,7 @@ public:
     const QString& lastCommand() const { return m_lastCommand; }
     // The list entries, newest first.
     QStringList entries() const { return m_history.entries(); }
-    // The note about node commands is shown for machine kinds 2, 4, 6 and 7.
+    // The note about node commands is shown for Duv3w, Kev, Lom and Zok.
     bool showsNodeNote() const;
 
     struct Outcome {

@@ -90,8 +90,7 @@ int CGpibCT::open(bool alternate)
     if (failed(r)) {
         return fail(r);
     }
-    const bool lf = alternate ? (m_machineKind == machine::Kind5 || m_machineKind == machine::Kind7)
-                              : machine::usesLf(m_machineKind);
+    const bool lf = linesEndInLf(m_machineKind, alternate);
     m_lib.get<DelimFn>("GpDelim")(lf ? 3 : 1, 1);
     m_open = true;
     return 1;
@@ -117,7 +116,7 @@ int CGpibCT::openNetwork()
             return fail(r);
         }
     }
-    m_lib.get<DelimFn>("GpDelim")(machine::usesLf(m_machineKind) ? 3 : 1, 1);
+    m_lib.get<DelimFn>("GpDelim")(linesEndInLf(m_machineKind) ? 3 : 1, 1);
     m_open = true;
     return 1;
 }

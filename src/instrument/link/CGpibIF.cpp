@@ -68,8 +68,7 @@ int CGpibIF::open(bool alternate)
         finishBoard();
         return 0;
     }
-    const bool lf = alternate ? (m_machineKind == machine::Kind5 || m_machineKind == machine::Kind7)
-                              : machine::usesLf(m_machineKind);
+    const bool lf = linesEndInLf(m_machineKind, alternate);
     const char* text = lf ? (alternate ? "/SDELIM=LF+EOI /RDELIM=LF+EOI /TMO=10" : "/SDELIM=LF+EOI /RDELIM=LF+EOI")
                           : "/SDELIM=CRLF+EOI /RDELIM=CRLF+EOI";
     for (int step = 0; step < 3; ++step) {

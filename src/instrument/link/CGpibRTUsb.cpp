@@ -73,8 +73,7 @@ int CGpibRTUsb::open(bool alternate)
     if (alternate && tmout(1000) != 0) {
         return fail(Timeout);
     }
-    const bool lf = alternate ? (m_machineKind == machine::Kind5 || m_machineKind == machine::Kind7)
-                              : machine::usesLf(m_machineKind);
+    const bool lf = linesEndInLf(m_machineKind, alternate);
     if (delm("l", lf ? 0x0A : 0) != 0 || delm("t", lf ? 0x8A : 0x80) != 0) {
         return fail(Delimiter);
     }

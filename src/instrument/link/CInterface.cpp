@@ -252,9 +252,9 @@ int CInterface::open(bool alternate)
         }
         if (kind == LinkKind::Rs232) {
             QString first;
-            if (mk == machine::Kind7) {
+            if (mk == MachineKind::Zok) {
                 first = QStringLiteral("SYST:REM:STAT REM");
-            } else if (mk != machine::Kind5 && (alternate || mk != machine::Mox)) {
+            } else if (mk != MachineKind::Duv4w && (alternate || mk != MachineKind::Mox)) {
                 first = QStringLiteral("SILENT 1");
             }
             if (!first.isEmpty() && !t->SendLine(first)) {
@@ -269,11 +269,11 @@ int CInterface::open(bool alternate)
 int CInterface::sendPostOpen(bool alternate)
 {
     const int mk = m_settings.machineKind;
-    const bool skip = alternate ? (mk == machine::Kind5 || mk == machine::Kind7) : machine::usesLf(mk);
+    const bool skip = linesEndInLf(mk, alternate);
     if (skip) {
         return 1;
     }
-    if (SendLine(mk == machine::Kind6 ? QStringLiteral("TRM 0") : QStringLiteral("TERM 0")) &&
+    if (SendLine(mk == MachineKind::Lom ? QStringLiteral("TRM 0") : QStringLiteral("TERM 0")) &&
         SendLine(QStringLiteral("HEAD 0"))) {
         return 1;
     }

@@ -171,7 +171,7 @@ int CRs232::SendLine(const QString& command)
         discardPending();
         m_discardBeforeSend = false;
     }
-    bytes += machine::usesLf(m_machineKind) ? '\n' : '\r';
+    bytes += linesEndInLf(m_machineKind) ? '\n' : '\r';
     m_port->clearError();
     const qint64 written = m_port->write(bytes);
     if (written != bytes.size()) {

@@ -1,6 +1,8 @@
 #pragma once
 // Values shared by the link, its transports and the drivers above it.
 
+#include "config/MachineKind.h"
+
 #include <QString>
 
 namespace ivra {
@@ -23,20 +25,15 @@ enum class LinkChoice : int { Rs232 = 0, Gpib = 1, Usb = 2, Lan = 3 };
 // The link address that makes the link open a LAN resource.
 inline constexpr int LanAddress = 99;
 
-// Machine kinds the link and the transports tell apart (terminators, line
-// settings, post-open commands).
-namespace machine {
-inline constexpr int Kind3 = 3;
-inline constexpr int Kind5 = 5;
-inline constexpr int Kind6 = 6;
-inline constexpr int Kind7 = 7;
-inline constexpr int Mox = 8;
-// Kinds whose command lines end in LF (the others end in CR on RS-232C).
-inline bool usesLf(int kind)
+// Whether the command lines of a machine kind end in LF (else CR on RS-232C)
+// after the ordinary open, and after the alternate open (Duv4w and Zok only).
+inline bool linesEndInLf(int machineKind, bool alternate = false)
 {
-    return kind == Kind5 || kind == Kind7 || kind == Mox;
+    if (alternate) {
+        return machineKind == MachineKind::Duv4w || machineKind == MachineKind::Zok;
+    }
+    return machineKind == MachineKind::Duv4w || machineKind == MachineKind::Zok || machineKind == MachineKind::Mox;
 }
-} // namespace machine
 
 // What went wrong in a transport, so that each failure shows its own text.
 enum class LinkErrorKind {

@@ -1,5 +1,6 @@
 #include "instrument/mox/MoxCommands.h"
 
+#include "document/StepColumn.h"
 #include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
 #include "platform/NumberText.h"
@@ -10,59 +11,42 @@ namespace ivra::moxcmd {
 
 namespace {
 
-enum Column {
-    Value = 1,
-    Time = 2,
-    Transition = 3,
-    Freq = 4,
-    Sweep = 5,
-    Trigger = 6,
-    Output = 7,
-    RampStart = 8,
-    Wave = 10,
-    Pause = 12,
-    AcOn = 13,
-    AmpStart = 14,
-    AmpEnd = 15,
-    Phase = 16,
-    Duty = 17,
-    FreqEnd = 19
-};
+namespace col = StepColumn;
 
 const char* columnName(int column)
 {
     switch (column) {
-    case Value:
+    case col::Value:
         return "設定値";
-    case Time:
+    case col::Interval:
         return "時間";
-    case Transition:
+    case col::Transition:
         return "ランプ";
-    case Freq:
+    case col::Frequency:
         return "周波数";
-    case Sweep:
+    case col::Sweep:
         return "周波数スイープ";
-    case Trigger:
+    case col::Trigger:
         return "トリガ";
-    case Output:
+    case col::Output:
         return "出力";
-    case RampStart:
+    case col::RampStart:
         return "ランプ開始値";
-    case Wave:
+    case col::Wave:
         return "波形";
-    case Pause:
+    case col::Pause:
         return "ポーズ";
-    case AcOn:
+    case col::AcOn:
         return "AC";
-    case AmpStart:
+    case col::AmplitudeStart:
         return "振幅(開始)";
-    case AmpEnd:
+    case col::AmplitudeEnd:
         return "振幅(終了)";
-    case Phase:
+    case col::Phase:
         return "位相";
-    case Duty:
+    case col::Duty:
         return "デューティ";
-    case FreqEnd:
+    case col::FrequencyEnd:
         return "周波数(終了)";
     default:
         return "";
@@ -73,7 +57,7 @@ const char* columnName(int column)
 // must be a finite number as a whole.
 class RowReader {
 public:
-    RowReader(const MoxStepSource& source, int row) : m_source(source), m_row(row) {}
+    RowReader(const StepSource& source, int row) : m_source(source), m_row(row) {}
 
     double number(int column)
     {
@@ -115,7 +99,7 @@ public:
     }
 
 private:
-    const MoxStepSource& m_source;
+    const StepSource& m_source;
     int m_row;
     int m_badColumn = -1;
 };
@@ -157,7 +141,7 @@ QStringList deleteAllCommands()
 {
     QStringList lines;
     for (int n = 1; n <= 16; ++n) {
-        lines << selectProgram(n) << QStringLiteral("PROG:EDIT:DEL") << QStringLiteral("PROG:EDIT:TITL \"\"");
+        lines << selectProgram(n) << QString::fromLatin1(kDeleteProgram) << QStringLiteral("PROG:EDIT:TITL \"\"");
     }
     return lines;
 }
@@ -210,6 +194,123 @@ QString scriptLine(const MoxModeSettings& settings)
     return line;
 }
 
+QString scriptName(int mode)
+{
+    return mode == 0 ? QStringLiteral("SCR:NAME \"CV\"") : QStringLiteral("SCR:NAME \"CC\"");
+}
+
+QStringList scriptCommands(const MoxModeSettings& settings)
+{
+    return {scriptName(settings.Mode), QStringLiteral("SCR:EDIT:TITL \"Ivra-Group\""), QStringLiteral("SCR:EDIT \"\""),
+            scriptLine(settings)};
+}
+
+QString programTitle(int program)
+{
+    return num::format("PROG:EDIT:TITL \"Ivra-Seq%d\"", {program});
+}
+
+QString groupProgramTitle(int k)
+{
+    return num::format("PROG:EDIT:TITL \"Ivra-Grp%d\"", {k});
+}
+
+int loopCount(const MoxModeSettings& settings)
+{
+    return settings.bInf == 1 ? kEndlessLoops : settings.Repeat;
+}
+
+QString loopCommand(int loops)
+{
+    return num::format("PROG:EDIT:LOOP %d", {loops});
+}
+
+QString selectStep(int step)
+{
+    return num::format("PROG:EDIT:STEP:SEL %d", {step});
+}
+
+StepQueries stepQueries(const MoxModeSettings& settings)
+{
+    const QString step = QStringLiteral("PROG:EDIT:STEP:");
+    const QString q = step + quantity(settings);
+    return {q + u'?',
+            q + QStringLiteral(":RAMP?"),
+            step + QStringLiteral("TIME?"),
+            step + QStringLiteral("STAT?"),
+            step + QStringLiteral("AC:STAT?"),
+            step + QStringLiteral("FUNC?"),
+            q + QStringLiteral(":AC?"),
+            q + QStringLiteral(":AC:SWE?"),
+            step + QStringLiteral("FREQ?"),
+            step + QStringLiteral("FREQ:SWE?"),
+            step + QStringLiteral("PHAS?"),
+            step + QStringLiteral("SQU:DCYC?")};
+}
+
+QStringList outputSetup(int polarity, int mode)
+{
+    QStringList lines;
+    if (polarity == 0 || polarity == 1) {
+        lines << (polarity == 0 ? QStringLiteral("FUNC:POL BIP") : QStringLiteral("FUNC:POL UNIP"));
+    }
+    if (mode == 0 || mode == 1) {
+        lines << (mode == 0 ? QStringLiteral("FUNC:MODE CV") : QStringLiteral("FUNC:MODE CC"));
+    }
+    return lines;
+}
+
+QString senseFunction(int measMode)
+{
+    static const char* const functions[] = {"SENS:FUNC DC", "SENS:FUNC AC", "SENS:FUNC DCAC"};
+    return QString::fromLatin1(measMode >= 0 && measMode <= 2 ? functions[measMode] : "SENS:FUNC PEAK");
+}
+
+QString aperture(double seconds)
+{
+    return num::format("SENS:APER %.4f", {seconds});
+}
+
+QString measureQuery(bool timed, bool current, int function)
+{
+    static const char* const kinds[] = {"DC?", "AC?", "AC?", "MAX?", "MIN?"};
+    if (function < 0 || function > 4) {
+        return {};
+    }
+    return (timed ? QStringLiteral("FETC:") : QStringLiteral("READ:")) +
+           (current ? QStringLiteral("CURR:") : QStringLiteral("VOLT:")) + QString::fromLatin1(kinds[function]);
+}
+
+QString userByteOrder(int slot)
+{
+    return num::format("USER%d:DATA:FORM:BORD SWAP", {slot});
+}
+
+QString userData(int slot)
+{
+    return num::format("USER%d:DATA?", {slot});
+}
+
+QString userValue(int slot, int index, int value)
+{
+    return num::format("USER%d:DATA:VAL %d,%d", {slot, index, value});
+}
+
+QString userValueQuery(int slot, int index)
+{
+    return num::format("USER%d:DATA:VAL? %d", {slot, index});
+}
+
+QString userTitle(int slot, const QString& title)
+{
+    return num::format("USER%d:TITL \"", {slot}) + title + u'"';
+}
+
+QString userTitleQuery(int slot)
+{
+    return num::format("USER%d:TITL?", {slot});
+}
+
 bool checkSettings(const MoxModeSettings& m, const TransferSettings& t, QString& error)
 {
     bool ok = m.Unit >= 0 && m.Unit <= 3 && t.WriteProgNo >= 1 && t.WriteProgNo <= 16 &&
@@ -223,7 +324,7 @@ bool checkSettings(const MoxModeSettings& m, const TransferSettings& t, QString&
     return ok;
 }
 
-bool parseSteps(const MoxStepSource& source, const MoxModeSettings& m, QList<MoxStep>& steps, QString& error)
+bool parseSteps(const StepSource& source, const MoxModeSettings& m, QList<MoxStep>& steps, QString& error)
 {
     steps.clear();
     if (source.count < 0 || source.count > 1024 || (source.count > 0 && !source.cell)) {
@@ -234,38 +335,38 @@ bool parseSteps(const MoxStepSource& source, const MoxModeSettings& m, QList<Mox
     for (int row = 0; row < source.count; ++row) {
         RowReader cells(source, row);
         MoxStep step;
-        step.value = cells.fixed(Value, 3);
-        step.ramp = cells.flag(Transition) == 1;
+        step.value = cells.fixed(col::Value, 3);
+        step.ramp = cells.flag(col::Transition) == 1;
         if (step.ramp) {
             if (m.bRamp) {
-                step.rampStart = cells.fixed(RampStart, 3);
+                step.rampStart = cells.fixed(col::RampStart, 3);
             } else {
                 // The previous sheet row's value, also across group borders.
                 step.rampStart = row == 0 ? QStringLiteral("0") : steps[row - 1].value;
             }
         }
-        step.time = stepTimeText(cells.number(Time), m.Unit);
+        step.time = stepTimeText(cells.number(col::Interval), m.Unit);
         if (step.time.isEmpty()) {
-            cells.fail(Time);
+            cells.fail(col::Interval);
         }
-        step.output = m.bOut ? cells.flag(Output) : 1;
-        step.trigger = m.bTrig ? cells.flag(Trigger) : 0;
-        step.pause = m.bPause ? cells.flag(Pause) : 0;
-        step.acOn = m.bAc ? cells.flag(AcOn) : 0;
+        step.output = m.bOut ? cells.flag(col::Output) : 1;
+        step.trigger = m.bTrig ? cells.flag(col::Trigger) : 0;
+        step.pause = m.bPause ? cells.flag(col::Pause) : 0;
+        step.acOn = m.bAc ? cells.flag(col::AcOn) : 0;
         if (step.acOn == 1) {
             // Only the cells that go on the wire are read.
-            step.wave = cells.integer(Wave, 0, 18);
-            step.ampStart = cells.fixed(AmpStart, 2);
-            step.ampEnd = m.bAmp ? cells.fixed(AmpEnd, 2) : step.ampStart;
-            step.freqStart = cells.fixed(Freq, 2);
-            step.freqEnd = m.bFreq ? cells.fixed(FreqEnd, 2) : step.freqStart;
-            step.logSweep = cells.flag(Sweep) == 1;
+            step.wave = cells.integer(col::Wave, 0, 18);
+            step.ampStart = cells.fixed(col::AmplitudeStart, 2);
+            step.ampEnd = m.bAmp ? cells.fixed(col::AmplitudeEnd, 2) : step.ampStart;
+            step.freqStart = cells.fixed(col::Frequency, 2);
+            step.freqEnd = m.bFreq ? cells.fixed(col::FrequencyEnd, 2) : step.freqStart;
+            step.logSweep = cells.flag(col::Sweep) == 1;
             if (m.bPhase) {
-                const double phase = cells.number(Phase);
+                const double phase = cells.number(col::Phase);
                 step.phase = phase == std::floor(phase) ? num::format("%.0f", {phase}) : num::fixed(phase, 1);
             }
             if (step.wave == 2 && m.bDuty) {
-                step.duty = cells.fixed(Duty, 1);
+                step.duty = cells.fixed(col::Duty, 1);
             }
         }
         if (!cells.ok(error)) {
@@ -281,7 +382,7 @@ QStringList stepCommands(const MoxStep& step, int stepNumber, const MoxModeSetti
 {
     const QString q = quantity(m);
     QStringList lines;
-    lines << QStringLiteral("PROG:EDIT:ADD 1") << num::format("PROG:EDIT:STEP:SEL %d", {stepNumber});
+    lines << QStringLiteral("PROG:EDIT:ADD 1") << selectStep(stepNumber);
     lines << QStringLiteral("PROG:EDIT:STEP:") + q + u' ' + step.value +
                  (step.ramp ? QStringLiteral(",RAMP") : QString());
     if (step.ramp) {

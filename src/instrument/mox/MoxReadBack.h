@@ -1,34 +1,24 @@
 #pragma once
-// A program read back from the instrument, held apart from the document and
-// the settings until the whole read succeeded: the caller commits it then.
+// How a Mox program read back becomes sheet cells: the columns the reader
+// fills and the unit that shows its step times best.
 
-#include "config/ConfigSettings.h"
-#include "document/StepTable.h"
-
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "document/StepColumn.h"
+#include "instrument/roles/ProgramReadBack.h"
 
 #include <array>
 
-namespace ivra {
+namespace ivra::moxread {
 
-struct MoxReadBack {
-    // The sheet columns the reader fills; the others keep their texts.
-    static constexpr std::array<int, 16> kColumns = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17, 19};
+namespace col = StepColumn;
 
-    MoxModeSettings mode;    // polarity, mode, loop, unit and the option flags as read
-    int stepCount = 0;       // 0: the program holds no step (the document keeps its count)
-    QList<QStringList> rows; // stepCount rows of 20 cells
-    QStringList times;       // each step's time in seconds, "%.4f"
+// The sheet columns the reader fills; the others keep their texts.
+inline constexpr std::array<int, 16> kColumns = {col::Value,        col::Interval, col::Transition, col::Frequency,
+                                                 col::Sweep,        col::Trigger,  col::Output,     col::RampStart,
+                                                 col::Wave,         col::Pause,    col::AcOn,       col::AmplitudeStart,
+                                                 col::AmplitudeEnd, col::Phase,    col::Duty,       col::FrequencyEnd};
 
-    // The unit that shows the step times best, and column 2 in that unit.
-    void ConvertReadTimes();
-    // Copies the settings the read changed into the frame's settings.
-    void commitSettings(ConfigSettings& config) const;
-    // Writes the read columns of the read rows and the step count (kept
-    // when the program held no step); other cells keep their texts.
-    void commitCells(StepTable& table) const;
-};
+// Chooses the time unit that shows the read step times (read.times, in
+// seconds) best and writes the step-time cells in that unit.
+void ConvertReadTimes(ProgramReadBack& read);
 
-} // namespace ivra
+} // namespace ivra::moxread

@@ -1,5 +1,5 @@
 #pragma once
-// The Mox driver's message texts.
+// The Mox driver's own message texts (the exchange's are in ExchangeTexts).
 
 #include "platform/StringTable.h"
 
@@ -7,14 +7,6 @@
 
 namespace ivra::moxtext {
 
-inline QString notMoxSeries()
-{
-    return str(147) + str(244);
-}
-inline QString errorOccurred()
-{
-    return str(245);
-}
 // "%d" is the free step count.
 inline QString maxWritableSteps()
 {
@@ -33,11 +25,6 @@ inline const char* badCell()
 {
     return "ステップ%dの%sが正しくありません。";
 }
-// "%s" is the query.
-inline const char* badReply()
-{
-    return "機器の応答が正しくありません。(%s)";
-}
 // "%d" is the step count the instrument reported.
 inline const char* badStepCount()
 {
@@ -46,10 +33,6 @@ inline const char* badStepCount()
 inline QString badSettings()
 {
     return QStringLiteral("転送の設定が正しくありません。");
-}
-inline QString linkBusy()
-{
-    return QStringLiteral("機器と通信中です。終わってから実行してください。");
 }
 inline QString badTitle()
 {

@@ -10,8 +10,8 @@
 #include "config/ProductList.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/link/CInterface.h"
+#include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
-#include "instrument/mox/InterfaceMoxLink.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -63,8 +63,8 @@ public:
     int MachineKind = 0;
     ConfigSettings Config;
     CInterface Link;
-    InterfaceMoxLink MoxLinkAdapter{Link};
-    CMox Mox{MoxLinkAdapter}; // the driver of the Mox series
+    InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
+    CMox Mox{DriverLinkAdapter};                 // the driver of the Mox series
     ProductList Products;
     int OutputOnFlag = 0;      // the output state last seen, 1 on (set by the drivers)
     int SelfTestAlarmFlag = 0; // set by the Narla self test, cleared when a run starts

@@ -3,7 +3,7 @@
 #include "config/CommandIds.h"
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
-#include "instrument/mox/CMox.h"
+#include "instrument/roles/CommandRole.h"
 #include "platform/StringTable.h"
 #include "shell/frame/CMainFrame.h"
 
@@ -13,12 +13,12 @@ namespace {
 
 // The connection test: the trial values on the link for one "*IDN?", then
 // the previous settings back.
-int testConnection(CMainFrame& frame, CMox& mox, const InterfaceSettings& trial, QString& reply)
+int testConnection(CMainFrame& frame, CommandRole& driver, const InterfaceSettings& trial, QString& reply)
 {
     const InterfaceSettings saved = frame.Config.iface;
     frame.Config.iface = trial;
     frame.ApplyInterfaceSettings();
-    const int result = mox.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0);
+    const int result = driver.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0);
     frame.Config.iface = saved;
     frame.ApplyInterfaceSettings();
     return result;
@@ -26,19 +26,19 @@ int testConnection(CMainFrame& frame, CMox& mox, const InterfaceSettings& trial,
 
 } // namespace
 
-void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory& memory)
+void installInstrumentCommands(CMainFrame& frame, CommandRole& driver, InterfaceDlgMemory& memory)
 {
     frame.Link.setProfile(&frame.profile());
 
-    frame.setCommandHandler(cmd::Interface, [&frame, &mox, &memory] {
+    frame.setCommandHandler(cmd::Interface, [&frame, &driver, &memory] {
         InterfaceDlgContext context;
         context.machineKind = frame.MachineKind;
         context.english = StringTable::isEnglish();
         context.products = &frame.Products;
         context.profile = &frame.profile();
         context.memory = &memory;
-        context.connectionTest = [&frame, &mox](const InterfaceSettings& trial, QString& reply) {
-            return testConnection(frame, mox, trial, reply);
+        context.connectionTest = [&frame, &driver](const InterfaceSettings& trial, QString& reply) {
+            return testConnection(frame, driver, trial, reply);
         };
         CInterfaceDlg dlg(frame.Config.iface, context, &frame);
         if (dlg.exec() == QDialog::Accepted) {
@@ -50,10 +50,11 @@ void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory&
         }
     });
 
-    frame.setCommandHandler(cmd::CommandControl, [&frame, &mox] {
+    frame.setCommandHandler(cmd::CommandControl, [&frame, &driver] {
         CCommandDlg dlg(
             frame.profile(), frame.MachineKind,
-            [&mox](const QString& command, QString& reply) { return mox.SendCommand(command, reply, 0, 0); }, &frame);
+            [&driver](const QString& command, QString& reply) { return driver.SendCommand(command, reply, 0, 0); },
+            &frame);
         dlg.exec();
     });
 }

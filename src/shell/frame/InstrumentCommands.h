@@ -5,12 +5,13 @@
 namespace ivra {
 
 class CMainFrame;
-class CMox;
+class CommandRole;
 struct InterfaceDlgMemory;
 
-// Installs the two command handlers on the frame. The frame, the driver and
+// Installs the two command handlers on the frame; both reach the driver of
+// the machine kind through its command role. The frame, the driver and
 // the memory must outlive the handlers (they live as long as the frame).
 // Also hands the frame's profile to the link, so COM n resolves "ComPath<n>".
-void installInstrumentCommands(CMainFrame& frame, CMox& mox, InterfaceDlgMemory& memory);
+void installInstrumentCommands(CMainFrame& frame, CommandRole& driver, InterfaceDlgMemory& memory);
 
 } // namespace ivra

@@ -4,9 +4,9 @@
 
 namespace ivra {
 
-class MoxProgress {
+class TransferProgress {
 public:
-    virtual ~MoxProgress() = default;
+    virtual ~TransferProgress() = default;
     virtual void setPosition(int position) = 0;
     // Dispatches at most one pending message of the user-interface thread.
     virtual void pump() = 0;

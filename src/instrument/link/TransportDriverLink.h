@@ -1,16 +1,16 @@
 #pragma once
-// One transport of the link used directly as the Mox driver's link: for
-// tools and tests that reach an instrument by a VISA resource the link's
-// settings do not form (a raw socket "TCPIP::host::port::SOCKET").
+// One transport of the link used directly as a driver's link: for tools and
+// tests that reach an instrument by a VISA resource the link's settings do not
+// form (a raw socket "TCPIP::host::port::SOCKET").
 
+#include "instrument/link/DriverLink.h"
 #include "instrument/link/LinkTransport.h"
-#include "instrument/mox/MoxLink.h"
 
 namespace ivra {
 
-class TransportMoxLink final : public MoxLink {
+class TransportDriverLink final : public DriverLink {
 public:
-    explicit TransportMoxLink(LinkTransport& transport) : m_t(transport) {}
+    explicit TransportDriverLink(LinkTransport& transport) : m_t(transport) {}
 
     bool Open() override
     {

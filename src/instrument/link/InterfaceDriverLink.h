@@ -1,14 +1,14 @@
 #pragma once
-// The program's instrument link as the Mox driver uses it.
+// The program's instrument link as the drivers use it.
 
 #include "instrument/link/CInterface.h"
-#include "instrument/mox/MoxLink.h"
+#include "instrument/link/DriverLink.h"
 
 namespace ivra {
 
-class InterfaceMoxLink final : public MoxLink {
+class InterfaceDriverLink final : public DriverLink {
 public:
-    explicit InterfaceMoxLink(CInterface& link) : m_link(link) {}
+    explicit InterfaceDriverLink(CInterface& link) : m_link(link) {}
 
     bool Open() override { return m_link.Open() != 0; }
     bool Close() override { return m_link.Close() != 0; }

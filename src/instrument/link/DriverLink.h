@@ -1,8 +1,9 @@
 #pragma once
-// What the Mox driver needs of the instrument link: open and close, one
-// command line out, one reply line in, raw blocks both ways, and the message
-// of the last failure. The program's CInterface serves it through
-// InterfaceMoxLink; tests give a scripted link or the simulated instrument.
+// What a driver needs of the instrument link, whatever the series: open and
+// close, one command line out, one reply line in, raw blocks both ways, and
+// the message of the last failure. The program's CInterface serves it through
+// InterfaceDriverLink, a single transport through TransportDriverLink; tests
+// give a scripted link or the simulated instrument.
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +12,9 @@
 
 namespace ivra {
 
-class MoxLink {
+class DriverLink {
 public:
-    virtual ~MoxLink() = default;
+    virtual ~DriverLink() = default;
 
     // Opens the configured transport; shows its own message on failure.
     virtual bool Open() = 0;

@@ -3,7 +3,7 @@
 // a log of everything that happened on it ("open", "> line", "< reply",
 // "report", "close").
 
-#include "instrument/mox/MoxLink.h"
+#include "instrument/link/DriverLink.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@
 
 namespace ivra::test {
 
-class ScriptedLink final : public MoxLink {
+class ScriptedLink final : public DriverLink {
 public:
     // Returns the reply to a query; an unset optional-like empty QString()
     // (null) means "no reply" (the read fails).
@@ -93,37 +93,5 @@ private:
     bool m_open = false;
     QString m_last;
 };
-
-// A responder for a well-behaved Mox: identity, empty error queue, "0" else.
-inline QString moxReply(const QString& query)
-{
-    if (query == QStringLiteral("*IDN?")) {
-        return QStringLiteral("TORVANE,MOX1205,A001,2.20");
-    }
-    if (query == QStringLiteral("SYST:ERR?")) {
-        return QStringLiteral("0,\"No error\"");
-    }
-    return QStringLiteral("0");
-}
-
-} // namespace ivra::test
-
-#include "config/ConfigSettings.h"
-
-#include <utility>
-
-namespace ivra::test {
-
-// Sets the group entries (program, repeat) of the mode settings.
-inline void setGroups(MoxModeSettings& m, std::initializer_list<std::pair<int, int>> entries)
-{
-    m.nGrpCount = int(entries.size());
-    size_t i = 0;
-    for (const auto& [program, repeat] : entries) {
-        m.nGrpRun[i] = program;
-        m.nGrpRepeat[i] = repeat;
-        ++i;
-    }
-}
 
 } // namespace ivra::test

@@ -1,0 +1,310 @@
+#include "instrument/exchange/DriverExchange.h"
+
+#include "instrument/exchange/ExchangeTexts.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace ivra {
+
+DriverExchange::DriverExchange(DriverLink& link, QMutex* lock, bool errorClosesKeptLink)
+    : m_link(link), m_lock(lock), m_errorClosesKeptLink(errorClosesKeptLink)
+{
+}
+
+DriverExchange::~DriverExchange() = default;
+
+int DriverExchange::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
+{
+    if (m_busy) {
+        Notifier::instance().warning(exchangetext::linkBusy());
+        return LinkFailure;
+    }
+    return sendCommand(command, reply, keepOpen, skipErrorCheck);
+}
+
+int DriverExchange::sendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
+{
+    if (!keepOpen && !openChecked()) {
+        return LinkFailure;
+    }
+    if (isQuery(command)) {
+        if (!exchange(command, &reply, true)) {
+            return LinkFailure;
+        }
+    } else {
+        if (!exchange(command, nullptr, true)) {
+            return LinkFailure;
+        }
+        reply = QStringLiteral("OK");
+    }
+    if (!skipErrorCheck) {
+        const int checked = queryError(reply, keepOpen != 0);
+        if (checked != Success) {
+            return checked;
+        }
+    }
+    if (!keepOpen) {
+        close();
+    }
+    return Success;
+}
+
+int DriverExchange::command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck)
+{
+    const int result = sendCommand(line, reply, keepOpen, skipErrorCheck);
+    if (result == InstrumentError) {
+        Notifier::instance().warning(reply);
+    }
+    return result;
+}
+
+int DriverExchange::queryError(QString& reply, bool keepOpen)
+{
+    QString error;
+    if (!exchange(errorQuery(), &error, true)) {
+        return LinkFailure;
+    }
+    if (isNoError(error)) {
+        return Success;
+    }
+    if (!isErrorReply(error)) {
+        badReply(errorQuery(), error);
+        return LinkFailure;
+    }
+    reply = exchangetext::errorOccurred() + error;
+    if (!keepOpen || m_errorClosesKeptLink) {
+        close();
+    }
+    return InstrumentError;
+}
+
+int DriverExchange::CheckError()
+{
+    QString reply;
+    if (!m_link.SendLine(errorQuery()) || !m_link.ReadLine(reply)) {
+        m_link.ReportError();
+        return 0;
+    }
+    if (isNoError(reply)) {
+        return 1;
+    }
+    if (!isErrorReply(reply)) {
+        // Not an error the instrument reports: the link is not to be trusted.
+        badReply(errorQuery(), reply);
+        return 0;
+    }
+    Notifier::instance().warning(exchangetext::errorOccurred() + reply);
+    return 0;
+}
+
+bool DriverExchange::enter()
+{
+    // A message pumped during a transfer must not start another exchange.
+    if (m_busy) {
+        Notifier::instance().warning(exchangetext::linkBusy());
+        return false;
+    }
+    m_busy = true;
+    return true;
+}
+
+bool DriverExchange::openChecked()
+{
+    if (m_link.Open() && CheckIdentity() == 1) {
+        return true;
+    }
+    m_link.Close();
+    return false;
+}
+
+bool DriverExchange::open()
+{
+    if (m_link.Open()) {
+        return true;
+    }
+    m_link.Close();
+    return false;
+}
+
+bool DriverExchange::transact(const QString& command, QString* reply, bool locked)
+{
+    QMutexLocker guard(locked ? m_lock : nullptr);
+    bool ok = m_link.SendLine(command);
+    if (ok && reply) {
+        reply->clear();
+        ok = m_link.ReadLine(*reply);
+    }
+    return ok;
+}
+
+bool DriverExchange::exchange(const QString& command, QString* reply, bool locked)
+{
+    const bool ok = transact(command, reply, locked);
+    if (!ok) {
+        m_link.ReportError();
+        m_link.Close();
+    }
+    return ok;
+}
+
+bool DriverExchange::sendAll(const QStringList& commands)
+{
+    for (const QString& line : commands) {
+        if (!send(line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DriverExchange::queryNumber(const QString& command, double& value)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    if (!readNumber(reply, value)) {
+        badReply(command, reply);
+        return false;
+    }
+    return true;
+}
+
+bool DriverExchange::queryChoice(const QString& command, const QString& first, const QString& second,
+                                 const QString& refusal, int& choice)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    if (reply.contains(first)) {
+        choice = 0;
+    } else if (reply.contains(second)) {
+        choice = 1;
+    } else {
+        refuse(refusal);
+        return false;
+    }
+    return true;
+}
+
+bool DriverExchange::queryTokens(const QString& command, QStringList& tokens, int fields, unsigned numeric)
+{
+    QString reply;
+    if (!exchange(command, &reply, false)) {
+        return false;
+    }
+    tokens = num::tokens(reply, u",");
+    bool ok = tokens.size() >= fields;
+    for (int i = 0; ok && i < tokens.size() && i < 8; ++i) {
+        if ((numeric & (1u << i)) && !num::isNumber(tokens[i])) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        badReply(command, reply);
+    }
+    return ok;
+}
+
+bool DriverExchange::pollNumber(const QString& command, double& value, bool locked)
+{
+    QString reply;
+    return transact(command, &reply, locked) && readNumber(reply, value);
+}
+
+void DriverExchange::badReply(const QString& command, const QString& reply)
+{
+    refuse(num::format(exchangetext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
+}
+
+void DriverExchange::refuse(const QString& message)
+{
+    Notifier::instance().warning(message);
+    m_link.Close();
+}
+
+int DriverExchange::QueryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen)
+{
+    return guarded([&] { return queryBinary(query, buffer, length, keepOpen); });
+}
+
+int DriverExchange::WriteBinary(const QByteArray& data, int keepOpen, bool paced)
+{
+    return guarded([&] { return writeBinary(data, keepOpen, paced); });
+}
+
+int DriverExchange::queryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen)
+{
+    if (!keepOpen && !open()) {
+        return 0;
+    }
+    bool ok = false;
+    {
+        QMutexLocker guard(m_lock);
+        ok = m_link.SendLine(query) && m_link.ReadBytes(buffer, length);
+    }
+    if (!ok) {
+        m_link.ReportError();
+        m_link.Close();
+        return 0;
+    }
+    if (!keepOpen) {
+        m_link.Close();
+    }
+    return 1;
+}
+
+int DriverExchange::writeBinary(const QByteArray& data, int keepOpen, bool paced)
+{
+    if (!keepOpen && !open()) {
+        return 0;
+    }
+    bool ok = false;
+    {
+        QMutexLocker guard(m_lock);
+        ok = paced ? m_link.WriteBytesPaced(data) : m_link.WriteBytes(data);
+    }
+    if (!ok) {
+        m_link.ReportError();
+        m_link.Close();
+        return 0;
+    }
+    Clock::instance().sleepMs(100);
+    if (!keepOpen) {
+        m_link.Close();
+    }
+    return 1;
+}
+
+bool DriverExchange::readNumber(const QString& text, double& value)
+{
+    const double v = num::toDouble(text);
+    if (!num::isNumber(text) || !(v >= -1e9 && v <= 1e9)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+QString DriverExchange::GetReplyField(int& position, int fieldIndex, int lastField, const QString& reply)
+{
+    const int start = qBound(0, position, int(reply.size()));
+    QString field;
+    if (fieldIndex == lastField) {
+        field = reply.mid(start);
+    } else {
+        const int comma = int(reply.indexOf(u',', start));
+        field = comma < 0 ? QString() : reply.mid(start, comma - start);
+    }
+    if (!field.isEmpty()) {
+        position = start + int(field.size());
+    }
+    return field;
+}
+
+} // namespace ivra

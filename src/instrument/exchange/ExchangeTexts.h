@@ -1,0 +1,31 @@
+#pragma once
+// The messages of the exchange helpers, shared by every series driver.
+
+#include "platform/StringTable.h"
+
+#include <QString>
+
+namespace ivra::exchangetext {
+
+// Another instrument answered: the series' name (a text number) followed by
+// text 244.
+inline QString wrongInstrument(int seriesText)
+{
+    return str(seriesText) + str(244);
+}
+// Followed directly by the instrument's error reply.
+inline QString errorOccurred()
+{
+    return str(245);
+}
+// "%s" is the query.
+inline const char* badReply()
+{
+    return "機器の応答が正しくありません。(%s)";
+}
+inline QString linkBusy()
+{
+    return QStringLiteral("機器と通信中です。終わってから実行してください。");
+}
+
+} // namespace ivra::exchangetext

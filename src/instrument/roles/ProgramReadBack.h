@@ -1,0 +1,33 @@
+#pragma once
+// A program read back from the instrument, held apart from the document and
+// the settings until the whole read succeeded: the caller commits it then.
+
+#include "config/ConfigSettings.h"
+#include "document/StepTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace ivra {
+
+struct ProgramReadBack {
+    MoxModeSettings mode;    // the sequence mode as read (mode, unit, loop, option flags)
+    int seqMode = 0;         // the speed as read; 0 for a series with one speed
+    int stepCount = 0;       // 0: the program holds no step (the document keeps its count)
+    QList<QStringList> rows; // stepCount rows of StepColumn::Count cells
+    QStringList times;       // each step's time in seconds, as the driver keeps it
+    // The sheet columns the driver filled (a series' constant table); the
+    // other cells keep their texts.
+    std::span<const int> columns;
+
+    // Copies the settings the read changed into the frame's settings.
+    void commitSettings(ConfigSettings& config) const;
+    // Writes the read columns of the read rows and the step count (kept
+    // when the program held no step); other cells keep their texts.
+    void commitCells(StepTable& table) const;
+};
+
+} // namespace ivra

@@ -1,0 +1,63 @@
+#pragma once
+// The run role: what the run dialog's controller does with the instrument
+// while a stored program runs. Run opens the link and leaves it open; the
+// poll, measurement, continue, stop and output-off operations use that open
+// link, and the run dialog closes it when the run ends (through the link).
+// Measurements and polls are silent: a failure gives 0 (the dialog decides);
+// the other operations show their failure and close the link.
+
+#include "config/ConfigSettings.h"
+
+#include <QString>
+
+namespace ivra {
+
+class RunRole {
+public:
+    virtual ~RunRole() = default;
+
+    // The result of a status poll.
+    enum ProgramRunState { RunStateFailed = 0, RunStateIdle = 1, RunStateRunning = 2, RunStatePaused = 3 };
+
+    // Starts program config.run.RunProgNo, or the group script when group is
+    // 1, and leaves the link open. polarity (0 bipolar, 1 unipolar) and mode
+    // (0 CV, 1 CC) are set only while the output is off, -1 leaves them;
+    // voltResponse and currResponse are the response list indexes; the
+    // measurement follows config.monitor. When the monitor file asks for a
+    // first sample, current and voltage get it ("%.3f"). 1 started, 0
+    // failed (shown, link closed). A series without one of these settings
+    // ignores it.
+    virtual int Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse,
+                    int mode, const ConfigSettings& config) = 0;
+    // One poll of the running program. field1 and field2 get the loop and
+    // step counters, title the program's title; once the program ended,
+    // questionable gets the questionable-status word and the output is
+    // switched off (run.OutOff 1) or its state read. A reply that is no
+    // program state is RunStateFailed, like a failed exchange.
+    virtual int PollStatus(QString& field1, QString& field2, QString& title, int& questionable,
+                           const RunSettings& run) = 0;
+    // Continues a paused program. 1, or 0 when the send failed.
+    virtual int Continue() = 0;
+    // Stops the program (after an identity check), reads the questionable
+    // status word and switches the output off (run.OutOff 1) or reads its
+    // state. The link stays open. 1 stopped, 0 failed.
+    virtual int Stop(int& questionable, const RunSettings& run) = 0;
+    // Switches the output off and clears the output flag. 1, or 0 (shown,
+    // link closed).
+    virtual int OutputOff() = 0;
+    // One sample on the open link: current and voltage as monitor.Curr and
+    // monitor.Volt ask ("%.3f"). function: 0 DC, 1 AC, 2 DC+AC, 3 peak max,
+    // 4 peak min; with timed measurement on (monitor.bMeasTime) a sample not
+    // ready yet leaves the texts and gives 1, and the next one is started
+    // unless noRearm. 0 when an exchange failed or a reply is no number.
+    virtual int Measure(QString& current, QString& voltage, int function, int noRearm,
+                        const MonitorSettings& monitor) = 0;
+
+    // The frame's output state (1 on), which the run operations keep up to
+    // date: set from the instrument, cleared by OutputOff. Null: the
+    // driver's own flag.
+    virtual void setOutputOnFlag(int* flag) = 0;
+    virtual int OutputOnFlag() const = 0;
+};
+
+} // namespace ivra
