@@ -199,5 +199,25 @@ TEST(MoxResponse, IndexesOutsideTheTableMeanMax)
     EXPECT_EQ(moxcmd::responseCommands(3, -1), (QStringList{"VOLT:RESP MAX", "CURR:RESP MAX"}));
 }
 
+TEST(MoxRunSetup, PolarityModeAndMeasurementFunction)
+{
+    struct Case {
+        int polarity, mode;
+        QStringList lines;
+    };
+    for (const Case& c : {Case{0, 0, {"FUNC:POL BIP", "FUNC:MODE CV"}}, Case{1, 1, {"FUNC:POL UNIP", "FUNC:MODE CC"}},
+                          Case{-1, 1, {"FUNC:MODE CC"}}, Case{0, 2, {"FUNC:POL BIP"}}, Case{2, -1, {}}}) {
+        SCOPED_TRACE(testing::Message() << c.polarity << "," << c.mode);
+        EXPECT_EQ(moxcmd::outputSetup(c.polarity, c.mode), c.lines);
+    }
+    const QStringList functions = {"SENS:FUNC PEAK", "SENS:FUNC DC",   "SENS:FUNC AC",
+                                   "SENS:FUNC DCAC", "SENS:FUNC PEAK", "SENS:FUNC PEAK"};
+    for (int measMode = -1; measMode <= 4; ++measMode) {
+        EXPECT_EQ(moxcmd::senseFunction(measMode), functions[measMode + 1]) << measMode;
+    }
+    EXPECT_EQ(moxcmd::measureQuery(true, false, 3), QStringLiteral("FETC:VOLT:MAX?"));
+    EXPECT_TRUE(moxcmd::measureQuery(false, true, 5).isEmpty());
+}
+
 } // namespace
 } // namespace ivra::test
