@@ -1,7 +1,8 @@
 // The SCPI exchange helper with the knobs of its dialect row that the Mox
 // row leaves at their other setting (the Mox driver's tests cover that row).
-#include "instrument-exchange/ScriptedLink.h"
 #include "instrument/exchange/ScpiExchange.h"
+
+#include "instrument-exchange/ScriptedLink.h"
 #include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ TEST(ScpiIdentityRule, EachSeriesRecognisesItsOwnReply)
     };
     for (const Case& c : {
              Case{&fields, "TORVANE,MOX1205,A001,2.20", true},
-             Case{&fields, "TORVANE,MOX1205,A001", false},     // no firmware field
+             Case{&fields, "TORVANE,MOX1205,A001", false},      // no firmware field
              Case{&fields, "torvane,MOX1205,A001,2.20", false}, // the maker exactly
              Case{&fields, "TORVANE,DUV300,A001,2.20", false},
              Case{&at, "TORVANE ,DUV300-4W,A1,1.0", true},
              Case{&at, "TORVANE,DUV300-4W,A1,1.0", false}, // the model one place early
-             Case{&at, "TORVANE ,", false},                 // shorter than the position
+             Case{&at, "TORVANE ,", false},                // shorter than the position
              Case{&prefix, "torvane,ZOK60-5,1,1", true},
              Case{&prefix, "ZADA,ZOK60-5,1,1", true},
              Case{&prefix, "TOR", false},
@@ -55,7 +56,10 @@ TEST(ScpiIdentityRule, EachSeriesRecognisesItsOwnReply)
 
 class ScpiExchangeTest : public ::testing::Test {
 protected:
-    ScpiExchangeTest() { link.responder = [this](const QString& q) { return reply(q); }; }
+    ScpiExchangeTest()
+    {
+        link.responder = [this](const QString& q) { return reply(q); };
+    }
 
     QString reply(const QString& query) const
     {
@@ -83,8 +87,7 @@ TEST_F(ScpiExchangeTest, RowThatDoesNotRememberAsksEveryTimeAndSendsItsClearLine
     ASSERT_TRUE(link.Open());
     EXPECT_EQ(x.CheckIdentity(), 1);
     EXPECT_EQ(x.CheckIdentity(), 1);
-    EXPECT_EQ(link.sentLines(),
-              (QStringList{"*IDN?", "OUTP:PROT:CLE", "*CLS", "*IDN?", "OUTP:PROT:CLE", "*CLS"}));
+    EXPECT_EQ(link.sentLines(), (QStringList{"*IDN?", "OUTP:PROT:CLE", "*CLS", "*IDN?", "OUTP:PROT:CLE", "*CLS"}));
 
     identity = QStringLiteral("TORVANE,MOX1205,A001,2.20");
     link.log.clear();

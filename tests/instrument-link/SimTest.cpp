@@ -1,6 +1,7 @@
 // The link, the Mox exchange and the command console against the simulated
 // instrument: RS-232C over its pseudo-terminal, VXI-11 and the raw socket.
 
+#include "instrument-sim/MoxDialect.h"
 #include "instrument-sim/Simulator.h"
 #include "instrument-sim/Transcript.h"
 #include "instrument/dialogs/CommandConsole.h"
@@ -213,7 +214,8 @@ TEST_F(NetworkLink, BlocksHoldingLineEndsComeBackWholeOnEveryTransport)
         ASSERT_EQ(visa.Open(), 1) << notifier.texts().join(u'|').toStdString();
         ASSERT_EQ(visa.SendLine(QStringLiteral("USER1:DATA:FORM:BORD SWAP"), 0), 1);
         for (const QList<std::int16_t>& wave : waves) {
-            ASSERT_TRUE(simulator.withMoxModel([&wave](sim::MoxModel& m) { m.slotData(1) = wave; }));
+            ASSERT_TRUE(
+                simulator.withDialect<sim::MoxDialect>([&wave](sim::MoxDialect& d) { d.model().slotData(1) = wave; }));
             ASSERT_EQ(visa.SendLine(QStringLiteral("USER1:DATA?"), 0), 1);
             QByteArray buffer(moxwave::kReadLength, '\0');
             int received = 0;

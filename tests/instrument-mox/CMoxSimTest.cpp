@@ -163,7 +163,7 @@ TEST_F(MoxSimTest, GroupWriteWithItsScript)
 TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
 {
     sim::SimulatorOptions options;
-    options.memorySteps = 4;
+    options.mox.memorySteps = 4;
     TearDown();
     startSim(options);
     // Program 7 holds 2 steps: the group write below needs 5 of 4.

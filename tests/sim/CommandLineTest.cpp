@@ -78,8 +78,8 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
     ASSERT_EQ(o.faults.alarms.size(), 1);
     EXPECT_EQ(o.faults.alarms[0].atMs, 1500);
     EXPECT_EQ(o.faults.alarms[0].bits, 0x11);
-    EXPECT_EQ(o.memorySteps, 2048);
-    EXPECT_DOUBLE_EQ(o.loadOhm, 4.7);
+    EXPECT_EQ(o.mox.memorySteps, 2048);
+    EXPECT_DOUBLE_EQ(o.mox.loadOhm, 4.7);
     ASSERT_EQ(o.faults.replies.size(), 1);
     EXPECT_EQ(o.faults.replies[0].pattern, "USER1:DATA?");
     EXPECT_EQ(o.faults.replies[0].bytes, QByteArray("#42048\x01\n"));
@@ -88,6 +88,8 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
     EXPECT_EQ(o.portmapperPort, 1111);
     EXPECT_EQ(parsed({"--vxi11", "--portmapper", "none"}).options.portmapperPort, -1);
     EXPECT_EQ(parsed({"--vxi11"}).options.portmapperPort, 111);
+    EXPECT_EQ(o.dialect, "mox");
+    EXPECT_EQ(parsed({"--tcp", "0", "--dialect", "MOX"}).options.dialect, "mox");
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
@@ -106,6 +108,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
         {"--vxi11", "--portmapper", "0"},
         {"--tcp", "0", "--reply-on", "NOEQUALS"},
         {"--tcp", "0", "--reply-on", "X=\\xZZ"},
+        {"--tcp", "0", "--dialect", "nosuch"},
+        {"--tcp", "0", "--memory-steps", "0"},
+        {"--tcp", "0", "--load", "-1"},
     };
     for (const QStringList& args : bad) {
         QString error;
@@ -123,9 +128,10 @@ TEST(CommandLine, HelpDocumentsEveryOption)
          {"--tcp",        "--vxi11",    "--vxi11-port",  "--portmapper", "--pty",        "--bind",
           "--transcript", "--model",    "--serial",      "--firmware",   "--speed",      "--memory-steps",
           "--load",       "--no-reply", "--no-reply-on", "--garbage",    "--garbage-on", "--drop-after",
-          "--drop-on",    "--error-on", "--reply-on",    "--alarm"}) {
+          "--drop-on",    "--error-on", "--reply-on",    "--alarm",      "--dialect"}) {
         EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;
     }
+    EXPECT_TRUE(cl.helpText.contains(QLatin1String("PROG:EXEC:STAT RUN|PAUS|CONT|STOP"))); // the dialect's commands
 }
 
 } // namespace

@@ -121,6 +121,52 @@ TEST(Instrument, IdentityAndErrorQueueLikeAnInstrument)
     EXPECT_EQ(h.ask("SYST:ERR?"), "-350,\"Queue overflow\"");
 }
 
+// A dialect of the older command set: its own "IDN?" and "ERR?" (codes
+// "000" or the count of errors) and, unless it keeps them, none of the common
+// commands; with them kept it still answers "*IDN?" its own way.
+class OwnCommonsDialect final : public Dialect {
+public:
+    OwnCommonsDialect(ErrorQueue& errors, bool keepCommon) : m_errors(errors), m_keepCommon(keepCommon) {}
+    QString name() const override { return QStringLiteral("own-commons"); }
+    void addCommands(CommandTable& t) override
+    {
+        t.add("IDN?", [](Call& c) { c.reply("SOV 110-5 VER1.20"); });
+        t.add("ERR?", [this](Call& c) {
+            c.reply(m_errors.count() == 0 ? QByteArray("000") : QByteArray::number(m_errors.count()));
+            m_errors.clear();
+        });
+        t.add("*IDN?", [](Call& c) { c.reply("OWN,IDENTITY"); });
+    }
+    bool usesCommonCommands() const override { return m_keepCommon; }
+    void raiseAlarm(int) override {}
+    void reset() override {}
+
+private:
+    ErrorQueue& m_errors;
+    bool m_keepCommon;
+};
+
+TEST(Instrument, DialectCanReplaceTheCommonCommands)
+{
+    ivra::test::FakeClock clock;
+    Instrument i({}, &clock);
+    const auto ask = [&i](const QByteArray& m) {
+        const Instrument::Response r = i.handle(m + '\n');
+        return r.hasReply ? r.reply : QByteArray("<none>");
+    };
+    i.setDialect(std::make_unique<OwnCommonsDialect>(i.errorQueue(), false));
+    EXPECT_EQ(ask("IDN?"), "SOV 110-5 VER1.20");
+    EXPECT_EQ(ask("ERR?"), "000");
+    EXPECT_EQ(ask("*IDN?"), "OWN,IDENTITY");
+    EXPECT_EQ(ask("SYST:ERR?"), "<none>"); // no common command is left
+    EXPECT_EQ(ask("*CLS"), "<none>");
+    EXPECT_EQ(ask("ERR?"), "2");
+
+    i.setDialect(std::make_unique<OwnCommonsDialect>(i.errorQueue(), true));
+    EXPECT_EQ(ask("*IDN?"), "OWN,IDENTITY"); // the dialect's form comes first
+    EXPECT_EQ(ask("SYST:ERR?"), "0,\"No error\"");
+}
+
 TEST(Instrument, CompoundMessageStopsAtTheFirstErrorAndJoinsReplies)
 {
     test::MoxHarness h;

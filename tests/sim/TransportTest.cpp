@@ -1,3 +1,4 @@
+#include "instrument-sim/MoxDialect.h"
 #include "instrument-sim/Simulator.h"
 
 #include <QTcpSocket>
@@ -122,7 +123,8 @@ TEST_F(SimTransport, RawTcpAnswersWithLfAndRecordsTheTranscript)
 
 TEST_F(SimTransport, TestsReachTheModelWhileClientsTalk)
 {
-    ASSERT_TRUE(m_sim->withMoxModel([](MoxModel& m) { m.slotTitle(5) = QStringLiteral("PRESET"); }));
+    ASSERT_TRUE(
+        m_sim->withDialect<MoxDialect>([](MoxDialect& d) { d.model().slotTitle(5) = QStringLiteral("PRESET"); }));
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, m_sim->tcpPort());
     ASSERT_TRUE(s.waitForConnected(3000));
@@ -130,7 +132,8 @@ TEST_F(SimTransport, TestsReachTheModelWhileClientsTalk)
     exchange(s, "PROG:NAME \"2\";:PROG:EDIT:ADD 3\n");
     EXPECT_EQ(exchange(s, "*OPC?\n"), "1\n");
     int steps = 0;
-    m_sim->withMoxModel([&steps](MoxModel& m) { steps = static_cast<int>(m.program(2).steps.size()); });
+    m_sim->withDialect<MoxDialect>(
+        [&steps](MoxDialect& d) { steps = static_cast<int>(d.model().program(2).steps.size()); });
     EXPECT_EQ(steps, 3);
 }
 

@@ -1,18 +1,27 @@
 #include "CommandLine.h"
 
+#include "DialectRegistry.h"
+#include "OptionValues.h"
 #include "platform/NumberText.h"
 
 #include <QCommandLineParser>
 
-#include <limits>
-
 namespace ivra::sim {
 namespace {
 
+QString dialectNames()
+{
+    QStringList names;
+    for (const DialectEntry& entry : dialects()) {
+        names << entry.name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 const char* const kDescription = "Simulated Torvane instrument for testing Ivra without hardware.\n"
-                                 "It answers the Mox SCPI command set (identity, error queue, program memory,\n"
-                                 "scripts, runs, measurements, alarms, user-waveform slots) on the transports\n"
-                                 "chosen below and can record a transcript and inject faults.\n"
+                                 "It answers the command set of its dialect (mox: identity, error queue, program\n"
+                                 "memory, scripts, runs, measurements, alarms, user-waveform slots) on the\n"
+                                 "transports chosen below and can record a transcript and inject faults.\n"
                                  "\n"
                                  "A command pattern (CMD) matches a command that equals it or begins with it\n"
                                  "followed by a blank, '?', ':' or ',' (case and blanks do not matter):\n"
@@ -26,36 +35,8 @@ const char* const kEpilog = "\nExamples:\n"
                             "  ivra-sim --tcp 0 --error-on \"PROG:EDIT:STEP:SEL 500\" --alarm 5000:0x01\n"
                             "\nThe simulator listens on 127.0.0.1 unless --bind says otherwise; it prints\n"
                             "one line per transport (\"tcp 127.0.0.1:5025\") when it is ready.\n"
-                            "\nMox commands (short or long forms, compound messages with ';'):\n"
-                            "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
-                            "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
-                            "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
-                            "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
-                            "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
-                            "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
-                            "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"
-                            "  PROG:NAME \"n\", PROG:EDIT:DEL|ADD n|COUN?|COUN:FREE?|TITL|LOOP|FUNC:POL|FUNC:MODE,\n"
-                            "  PROG:EDIT:STEP:SEL|VOLT|CURR[,RAMP]|VOLT:RAMP|TIME|STAT o,t,p|AC:STAT|FUNC|\n"
-                            "  VOLT:AC v,SWE|IMM|VOLT:AC:SWE|FREQ f,SWE|IMM|FREQ:SWE LIN|LOG,f|PHAS|SQU:DCYC,\n"
-                            "  PROG:EXEC:STAT RUN|PAUS|CONT|STOP, PROG:EXEC? -> state,program,loop,step,\"title\"\n"
-                            "  (state RUN, PAUS, WAIT at the end of a step with the pause flag, or STOP),\n"
-                            "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
-                            "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
-                            "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
-                            "Unknown or malformed commands leave an error in the queue, as an instrument does.\n";
-
-bool intValue(const QString& text, int lo, int hi, int* out)
-{
-    if (!num::isNumber(text)) {
-        return false;
-    }
-    const double v = num::toDouble(text);
-    if (v < lo || v > hi || v != static_cast<int>(v)) {
-        return false;
-    }
-    *out = static_cast<int>(v);
-    return true;
-}
+                            "Unknown or malformed commands leave an error in the queue, as an instrument does.\n"
+                            "\nDialects:\n";
 
 // "MS:BITS", bits decimal or 0x hex.
 bool alarmValue(const QString& text, FaultPlan::Alarm* alarm)
@@ -157,9 +138,13 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                         QStringLiteral("Append every message received and sent, with a time "
                                                        "stamp, to FILE."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption dialect(QStringLiteral("dialect"),
+                                     QStringLiteral("The instrument family's command set: %1. Default %2.")
+                                         .arg(dialectNames(), dialects().first().name),
+                                     QStringLiteral("NAME"));
     const QCommandLineOption model(QStringLiteral("model"),
-                                   QStringLiteral("Model in the identity reply; its ratings (\"MOX40-10\": "
-                                                  "40 V, 10 A) limit the set values. Default MOX40-10."),
+                                   QStringLiteral("Model in the identity reply (the mox dialect takes its ratings "
+                                                  "from it: \"MOX40-10\" is 40 V, 10 A). Default MOX40-10."),
                                    QStringLiteral("NAME"));
     const QCommandLineOption serial(QStringLiteral("serial"),
                                     QStringLiteral("Serial number in the identity reply. Default SIM00001."),
@@ -170,13 +155,6 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     const QCommandLineOption speed(QStringLiteral("speed"),
                                    QStringLiteral("Run programs N times faster than real time. Default 1."),
                                    QStringLiteral("N"));
-    const QCommandLineOption memory(QStringLiteral("memory-steps"),
-                                    QStringLiteral("Steps of program memory shared by the 16 programs. "
-                                                   "Default 1024."),
-                                    QStringLiteral("N"));
-    const QCommandLineOption load(QStringLiteral("load"),
-                                  QStringLiteral("Resistance of the simulated load in ohms. Default 10."),
-                                  QStringLiteral("OHMS"));
     const QCommandLineOption noReply(QStringLiteral("no-reply"), QStringLiteral("Fault: answer no query at all."));
     const QCommandLineOption noReplyOn(QStringLiteral("no-reply-on"),
                                        QStringLiteral("Fault: answer no query that matches CMD."),
@@ -207,10 +185,17 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
                                                   "output trips off and a running program stops. May be "
                                                   "repeated."),
                                    QStringLiteral("MS:BITS"));
-    p.addOptions({help,       version, tcp,       vxi11,     vxi11Port, portmapper, pty,     bind,
-                  transcript, model,   serial,    firmware,  speed,     memory,     load,    noReply,
-                  noReplyOn,  garbage, garbageOn, dropAfter, dropOn,    errorOn,    replyOn, alarm});
-    out->helpText = p.helpText() + QString::fromUtf8(kEpilog);
+    p.addOptions({help,       version,   tcp,       vxi11,  vxi11Port, portmapper, pty,     bind,
+                  transcript, dialect,   model,     serial, firmware,  speed,      noReply, noReplyOn,
+                  garbage,    garbageOn, dropAfter, dropOn, errorOn,   replyOn,    alarm});
+    QString commands;
+    for (const DialectEntry& entry : dialects()) {
+        for (const DialectOption& option : entry.options) {
+            p.addOption(option.option);
+        }
+        commands += entry.commands;
+    }
+    out->helpText = p.helpText() + QString::fromUtf8(kEpilog) + commands;
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
@@ -228,19 +213,7 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     };
     // An optional whole number in [lo, hi].
     auto intOption = [&](const QCommandLineOption& opt, int lo, int hi, int* field) {
-        return !p.isSet(opt) || intValue(p.value(opt), lo, hi, field) || bad(opt, p.value(opt));
-    };
-    // An optional number above 0 and at most `max`.
-    auto positiveOption = [&](const QCommandLineOption& opt, double max, double* field) {
-        if (!p.isSet(opt)) {
-            return true;
-        }
-        const QString v = p.value(opt);
-        if (!num::isNumber(v) || num::toDouble(v) <= 0 || num::toDouble(v) > max) {
-            return bad(opt, v);
-        }
-        *field = num::toDouble(v);
-        return true;
+        return !p.isSet(opt) || wholeNumber(p.value(opt), lo, hi, field) || bad(opt, p.value(opt));
     };
     if (!intOption(tcp, 0, 65535, &o.tcpPort)) {
         return false;
@@ -252,7 +225,7 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     if (p.isSet(portmapper)) {
         if (p.value(portmapper) == QLatin1String("none")) {
             o.portmapperPort = -1;
-        } else if (!intValue(p.value(portmapper), 1, 65535, &o.portmapperPort)) {
+        } else if (!wholeNumber(p.value(portmapper), 1, 65535, &o.portmapperPort)) {
             return bad(portmapper, p.value(portmapper));
         }
     }
@@ -285,9 +258,22 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
             return false;
         }
     }
-    if (!positiveOption(speed, 1e6, &o.speed) || !intOption(memory, 1, 1000000, &o.memorySteps) ||
-        !positiveOption(load, std::numeric_limits<double>::infinity(), &o.loadOhm)) {
-        return false;
+    if (p.isSet(speed) && !positiveNumber(p.value(speed), 1e6, &o.speed)) {
+        return bad(speed, p.value(speed));
+    }
+    if (p.isSet(dialect)) {
+        const DialectEntry* entry = findDialect(p.value(dialect));
+        if (!entry) {
+            return bad(dialect, p.value(dialect));
+        }
+        o.dialect = entry->name;
+    }
+    for (const DialectEntry& entry : dialects()) {
+        for (const DialectOption& option : entry.options) {
+            if (p.isSet(option.option) && !option.read(p.value(option.option), o)) {
+                return bad(option.option, p.value(option.option));
+            }
+        }
     }
     FaultPlan& f = o.faults;
     if (p.isSet(noReply) || p.isSet(noReplyOn)) {

@@ -1,7 +1,9 @@
 #pragma once
-// One instrument family's command set and model behind the common SCPI engine.
+// One instrument family's command set and model behind the common engine.
+// Dialects are made through the registry (DialectRegistry.h).
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,16 @@ public:
     using TimeSource = std::function<std::int64_t()>; // monotonic ms of the simulator's clock
 
     virtual ~Dialect() = default;
-    // Adds the dialect's commands; called once, after the common ones.
+    // Its name in the registry; a dialect class D gives it as D::kName too.
+    virtual QString name() const = 0;
+    // Adds the dialect's commands; called once. They are looked up before
+    // the common ones, so a dialect replaces a common command by adding its
+    // own form of it.
     virtual void addCommands(CommandTable& table) = 0;
+    // Whether the common commands ("*IDN?", "*CLS", "*RST", "*OPC", "*ESR?",
+    // "*STB?", "SYST:ERR?" ...) are there at all: a legacy command set
+    // answers "IDN?" and "ERR?" of its own instead and has none of them.
+    virtual bool usesCommonCommands() const { return true; }
     // Protection or other alarm conditions appear (questionable-status bits).
     virtual void raiseAlarm(int bits) = 0;
     // "*RST".

@@ -50,10 +50,13 @@ void Instrument::setDialect(std::unique_ptr<Dialect> dialect)
 {
     std::lock_guard lock(m_mutex);
     m_table = CommandTable();
-    addCommonCommands();
     m_dialect = std::move(dialect);
+    // The dialect's commands first: the first match wins.
     if (m_dialect) {
         m_dialect->addCommands(m_table);
+    }
+    if (!m_dialect || m_dialect->usesCommonCommands()) {
+        addCommonCommands();
     }
 }
 

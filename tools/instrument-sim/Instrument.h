@@ -1,6 +1,7 @@
 #pragma once
 // The simulated instrument's SCPI engine: it takes complete program messages,
-// runs their commands through the common table and the dialect's table,
+// runs their commands through the dialect's table and the common one (unless
+// the dialect has its own forms of them),
 // keeps the error queue, applies the fault plan and gives the reply. It is
 // shared by every transport and safe to call from several threads.
 

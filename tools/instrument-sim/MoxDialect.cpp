@@ -1,10 +1,15 @@
 #include "MoxDialect.h"
 
 #include "CommandTable.h"
+#include "DialectRegistry.h"
 #include "ErrorQueue.h"
+#include "Instrument.h"
+#include "OptionValues.h"
+#include "Simulator.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ivra::sim {
 namespace {
@@ -877,6 +882,50 @@ void MoxDialect::addSlotCommands(CommandTable& t)
             c.reply(quoted(m.slotTitle(n)));
         }
     });
+}
+
+DialectEntry moxDialectEntry()
+{
+    DialectEntry e;
+    e.name = QString::fromLatin1(MoxDialect::kName);
+    e.commands =
+        QStringLiteral("mox: the Mox SCPI command set (short or long forms, compound messages with ';'):\n"
+                       "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
+                       "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
+                       "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
+                       "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
+                       "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
+                       "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
+                       "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"
+                       "  PROG:NAME \"n\", PROG:EDIT:DEL|ADD n|COUN?|COUN:FREE?|TITL|LOOP|FUNC:POL|FUNC:MODE,\n"
+                       "  PROG:EDIT:STEP:SEL|VOLT|CURR[,RAMP]|VOLT:RAMP|TIME|STAT o,t,p|AC:STAT|FUNC|\n"
+                       "  VOLT:AC v,SWE|IMM|VOLT:AC:SWE|FREQ f,SWE|IMM|FREQ:SWE LIN|LOG,f|PHAS|SQU:DCYC,\n"
+                       "  PROG:EXEC:STAT RUN|PAUS|CONT|STOP, PROG:EXEC? -> state,program,loop,step,\"title\"\n"
+                       "  (state RUN, PAUS, WAIT at the end of a step with the pause flag, or STOP),\n"
+                       "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
+                       "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
+                       "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
+                       "  The model in the identity names the ratings (\"MOX40-10\": 40 V, 10 A) that\n"
+                       "  limit the set values.\n");
+    e.options = {
+        {QCommandLineOption(QStringLiteral("memory-steps"),
+                            QStringLiteral("mox: steps of program memory shared by the 16 programs. Default 1024."),
+                            QStringLiteral("N")),
+         [](const QString& v, SimulatorOptions& o) { return wholeNumber(v, 1, 1000000, &o.mox.memorySteps); }},
+        {QCommandLineOption(QStringLiteral("load"),
+                            QStringLiteral("mox: resistance of the simulated load in ohms. Default 10."),
+                            QStringLiteral("OHMS")),
+         [](const QString& v, SimulatorOptions& o) {
+             return positiveNumber(v, std::numeric_limits<double>::infinity(), &o.mox.loadOhm);
+         }},
+    };
+    e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
+        auto mox = std::make_unique<MoxDialect>(instrument.timeSource(), o.speed, instrument.identity().model,
+                                                o.mox.memorySteps);
+        mox->model().settings().loadOhm = o.mox.loadOhm;
+        return mox;
+    };
+    return e;
 }
 
 } // namespace ivra::sim

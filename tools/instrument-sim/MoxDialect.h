@@ -10,9 +10,12 @@ class Call;
 
 class MoxDialect final : public Dialect {
 public:
+    static constexpr char kName[] = "mox";
+
     // Ratings from the model name ("MOX40-10"), else 1000 V and 1000 A.
     MoxDialect(TimeSource now, double speed, const QString& modelName = QString(), int memorySteps = 1024);
 
+    QString name() const override { return QString::fromLatin1(kName); }
     void addCommands(CommandTable& table) override;
     void raiseAlarm(int bits) override { m_model.raiseAlarm(bits); }
     void reset() override { m_model.reset(); }

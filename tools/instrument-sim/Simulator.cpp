@@ -1,22 +1,11 @@
 #include "Simulator.h"
 
-#include "MoxDialect.h"
+#include "DialectRegistry.h"
 #include "PtyTransport.h"
 #include "TcpTransport.h"
 #include "Vxi11Transport.h"
 
 namespace ivra::sim {
-
-std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument)
-{
-    if (options.dialect.compare(QLatin1String("mox"), Qt::CaseInsensitive) == 0) {
-        auto mox = std::make_unique<MoxDialect>(instrument.timeSource(), options.speed, instrument.identity().model,
-                                                options.memorySteps);
-        mox->model().settings().loadOhm = options.loadOhm;
-        return mox;
-    }
-    return nullptr;
-}
 
 Simulator::Simulator(SimulatorOptions options)
     : m_options(std::move(options)), m_instrument(std::make_unique<Instrument>(m_options.identity, m_options.clock))

@@ -11,9 +11,10 @@
 //   sim.transcript().received();         // what the instrument heard
 //   sim.instrument().setFaults(plan);    // faults from now on
 
+#include "Dialect.h"
 #include "FaultPlan.h"
 #include "Instrument.h"
-#include "MoxDialect.h"
+#include "MoxOptions.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -32,13 +33,12 @@ class PtyTransport;
 
 struct SimulatorOptions {
     Identity identity;
-    QString dialect = QStringLiteral("mox");
-    double speed = 1.0;     // run time passes this many times faster than the clock
-    int memorySteps = 1024; // steps shared by the 16 programs
-    double loadOhm = 10.0;  // the load on the output, for measurements
-    int tcpPort = -1;       // raw SCPI: -1 off, 0 a free port
-    bool vxi11 = false;     // VXI-11 core channel
-    int vxi11Port = 0;      // its TCP port, 0 a free one
+    QString dialect = QStringLiteral("mox"); // a name of the dialect registry
+    double speed = 1.0;                      // run time passes this many times faster than the clock
+    MoxOptions mox;                          // the Mox dialect's own settings
+    int tcpPort = -1;                        // raw SCPI: -1 off, 0 a free port
+    bool vxi11 = false;                      // VXI-11 core channel
+    int vxi11Port = 0;                       // its TCP port, 0 a free one
     // Where VXI-11 clients ask for the core channel: 111 as usual (served by
     // the simulator itself when it can bind it, else registered with the port
     // mapper there); another port for tests; -1 none.
@@ -62,16 +62,18 @@ public:
     bool running() const { return m_running; }
 
     Instrument& instrument() { return *m_instrument; }
-    // Runs f with the Mox model while the engine is locked (to set up or
-    // inspect memory, slots or the run); false when the dialect is not Mox.
-    template <typename F> bool withMoxModel(F&& f)
+    // Runs f with the dialect while the engine is locked, when it is a D
+    // (to set up or inspect its model: memory, slots, the run); false for
+    // another dialect.
+    template <typename D, typename F> bool withDialect(F&& f)
     {
         return m_instrument->locked([&f](Instrument& i) {
-            auto* mox = dynamic_cast<MoxDialect*>(i.dialect());
-            if (mox) {
-                f(mox->model());
+            Dialect* d = i.dialect();
+            if (!d || d->name() != QLatin1String(D::kName)) {
+                return false;
             }
-            return mox != nullptr;
+            f(static_cast<D&>(*d));
+            return true;
         });
     }
     Transcript& transcript() { return m_instrument->transcript(); }
@@ -96,8 +98,5 @@ private:
     QString m_ptyDevice;
     QStringList m_descriptions;
 };
-
-// The dialect by name ("mox"); null for an unknown name.
-std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument);
 
 } // namespace ivra::sim
