@@ -2,7 +2,6 @@
 
 #include "OptionValues.h"
 #include "Simulator.h"
-
 #include "platform/NumberText.h"
 
 namespace ivra::sim {

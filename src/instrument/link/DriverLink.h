@@ -39,4 +39,15 @@ public:
     virtual std::uint64_t settingsGeneration() const { return 0; }
 };
 
+// ReadBytes through a link or transport whose ReadBytes fills a buffer and
+// tells how many bytes came: data holds exactly those.
+template <typename Source> bool readBytesFrom(Source& source, QByteArray& data, int maxLength)
+{
+    data = QByteArray(maxLength > 0 ? maxLength : 0, '\0');
+    int received = 0;
+    const bool ok = source.ReadBytes(data.data(), int(data.size()), received) != 0;
+    data.truncate(received);
+    return ok;
+}
+
 } // namespace ivra

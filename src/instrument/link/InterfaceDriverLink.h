@@ -14,14 +14,7 @@ public:
     bool Close() override { return m_link.Close() != 0; }
     bool SendLine(const QString& line) override { return m_link.SendLine(line) != 0; }
     bool ReadLine(QString& reply) override { return m_link.ReadLine(reply) != 0; }
-    bool ReadBytes(QByteArray& data, int maxLength) override
-    {
-        data = QByteArray(qMax(0, maxLength), '\0');
-        int received = 0;
-        const bool ok = m_link.ReadBytes(data.data(), int(data.size()), received) != 0;
-        data.truncate(received);
-        return ok;
-    }
+    bool ReadBytes(QByteArray& data, int maxLength) override { return readBytesFrom(m_link, data, maxLength); }
     bool WriteBytes(const QByteArray& data) override
     {
         return m_link.WriteBytes(data.constData(), int(data.size())) != 0;
