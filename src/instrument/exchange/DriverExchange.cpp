@@ -21,7 +21,7 @@ int DriverExchange::SendCommand(const QString& command, QString& reply, int keep
 {
     if (m_busy) {
         Notifier::instance().warning(exchangetext::linkBusy());
-        return LinkFailure;
+        return CommandRole::LinkFailure;
     }
     return sendCommand(command, reply, keepOpen, skipErrorCheck);
 }
@@ -29,34 +29,34 @@ int DriverExchange::SendCommand(const QString& command, QString& reply, int keep
 int DriverExchange::sendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
 {
     if (!keepOpen && !openChecked()) {
-        return LinkFailure;
+        return CommandRole::LinkFailure;
     }
     if (isQuery(command)) {
         if (!exchange(command, &reply, true)) {
-            return LinkFailure;
+            return CommandRole::LinkFailure;
         }
     } else {
         if (!exchange(command, nullptr, true)) {
-            return LinkFailure;
+            return CommandRole::LinkFailure;
         }
         reply = QStringLiteral("OK");
     }
     if (!skipErrorCheck) {
         const int checked = queryError(reply, keepOpen != 0);
-        if (checked != Success) {
+        if (checked != CommandRole::Success) {
             return checked;
         }
     }
     if (!keepOpen) {
         close();
     }
-    return Success;
+    return CommandRole::Success;
 }
 
 int DriverExchange::command(const QString& line, QString& reply, int keepOpen, int skipErrorCheck)
 {
     const int result = sendCommand(line, reply, keepOpen, skipErrorCheck);
-    if (result == InstrumentError) {
+    if (result == CommandRole::InstrumentError) {
         Notifier::instance().warning(reply);
     }
     return result;
@@ -66,20 +66,20 @@ int DriverExchange::queryError(QString& reply, bool keepOpen)
 {
     QString error;
     if (!exchange(errorQuery(), &error, true)) {
-        return LinkFailure;
+        return CommandRole::LinkFailure;
     }
     if (isNoError(error)) {
-        return Success;
+        return CommandRole::Success;
     }
     if (!isErrorReply(error)) {
         badReply(errorQuery(), error);
-        return LinkFailure;
+        return CommandRole::LinkFailure;
     }
     reply = exchangetext::errorOccurred() + error;
     if (!keepOpen || m_errorClosesKeptLink) {
         close();
     }
-    return InstrumentError;
+    return CommandRole::InstrumentError;
 }
 
 int DriverExchange::CheckError()

@@ -14,10 +14,10 @@
 
 namespace ivra {
 
-enum SendCommandResult : int { Success = 1, LinkFailure = 0, InstrumentError = -1 };
-
 class CommandRole {
 public:
+    enum SendCommandResult { Success = 1, LinkFailure = 0, InstrumentError = -1 };
+
     virtual ~CommandRole() = default;
 
     // One command, and for a query its reply line (else the reply is "OK");
