@@ -1,6 +1,7 @@
-// Repaint and hover of the monitor graph with 3 x 1,000,000 samples against
-// 3 x 1,000, and repaint of the sequence graph with 1024 steps against 10: the
-// cost must follow the plot's size, not the amount of data.
+// Repaint, hover and axis change of the monitor graph with 3 x 1,000,000
+// samples against 3 x 1,000, the heap the monitor traces take per sample, and
+// repaint of the sequence graph with 1024 steps against 10: the cost must
+// follow the plot's size, not the amount of data.
 #include "charts/ChartEnvironment.h"
 #include "charts/MonGraph.h"
 #include "charts/SeqGraph.h"
@@ -13,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -23,6 +26,35 @@ using namespace ivra;
 namespace {
 
 const WinRect kClient{0, 0, 800, 400};
+
+// What a run measures: the run dialog samples every 100 ms (give or take a
+// few milliseconds of timer jitter), times are whole milliseconds in seconds,
+// and the values are read back from the "%.3f" texts of the instrument: a
+// sequence of levels and ramps with a little measurement noise.
+struct RunSamples {
+    std::uint32_t noise = 12345;
+    long long ms = 0;
+    int count;
+    explicit RunSamples(int samples) : count(samples) {}
+    static double span(int samples) { return samples * 0.1; }
+    // The sample k: time and the values of the three traces.
+    double next(int k, std::array<double, kTraceCount>& values)
+    {
+        const double phase = static_cast<double>(k) / count * 12.0;
+        const int stepNo = static_cast<int>(phase);
+        const double within = phase - stepNo;
+        const double level = (stepNo % 4) * 0.4 - 0.6;
+        const double nextLevel = ((stepNo + 1) % 4) * 0.4 - 0.6;
+        const double base = stepNo % 3 == 2 ? level + (nextLevel - level) * within : level;
+        noise = noise * 1664525u + 1013904223u;
+        const double v = base + ((noise >> 8) / 16777216.0 - 0.5) * 0.02;
+        auto text = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+        values = {text(v), text(v * 0.5 + 0.5), text(v * 1.5)};
+        const double t = static_cast<double>(ms) / 1000.0;
+        ms += 100 + static_cast<long long>(noise % 5) - 2;
+        return t;
+    }
+};
 
 struct Monitor {
     MonGraph graph;
@@ -33,25 +65,15 @@ struct Monitor {
         graph.SetSampledTraces(1, 1, 1);
         graph.LoadSettings(kClient, 0);
         graph.SetMaxCount(2000000);
-        const double step = 0.01;
-        graph.layer.SetTimeRange(0.0, samples * step);
+        graph.layer.SetTimeRange(0.0, RunSamples::span(samples));
         for (int i = 0; i < 3; ++i) {
             graph.layer.SetTraceRange(i, -2.0, 2.0);
         }
-        // What a run measures: a sequence of levels and ramps over the whole
-        // run with a little measurement noise.
-        std::uint32_t noise = 12345;
+        RunSamples run(samples);
+        std::array<double, kTraceCount> values{};
         for (int k = 0; k < samples; ++k) {
-            const double t = k * step;
-            const double phase = static_cast<double>(k) / samples * 12.0;
-            const int stepNo = static_cast<int>(phase);
-            const double within = phase - stepNo;
-            const double level = (stepNo % 4) * 0.4 - 0.6;
-            const double next = ((stepNo + 1) % 4) * 0.4 - 0.6;
-            const double base = stepNo % 3 == 2 ? level + (next - level) * within : level;
-            noise = noise * 1664525u + 1013904223u;
-            const double v = base + ((noise >> 8) / 16777216.0 - 0.5) * 0.02;
-            graph.AddSample(k, {v, v * 0.5 + 0.5, v * 1.5}, t, t, 0);
+            const double t = run.next(k, values);
+            graph.AddSample(k, values, t, t, 0);
         }
         graph.UpdateMaxCaption();
         paint(); // the first paint builds the column summary
@@ -112,6 +134,71 @@ void BM_MonitorHitTest(benchmark::State& state)
 }
 BENCHMARK(BM_MonitorHitTest)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The time axis moves (as the roll mode moves it every 2 s of a run) and the
+// graph is painted again: every paint has a time range it never had before,
+// so the column summary is made anew each time.
+void BM_MonitorAxisChange(benchmark::State& state)
+{
+    const int samples = static_cast<int>(state.range(0));
+    Monitor& m = monitor(samples);
+    const double span = RunSamples::span(samples);
+    long long k = 0;
+    for (auto _ : state) {
+        ++k;
+        const double shift = span * static_cast<double>(k % 4096) / 8192.0 + span * 1e-9 * static_cast<double>(k);
+        m.graph.layer.SetTimeRange(shift, shift + span);
+        m.graph.FormatTimeMinText();
+        m.graph.FormatTimeMaxText();
+        for (int i = 0; i < kTraceCount; ++i) {
+            m.graph.layer.LayoutTrace(0.0, i, 0);
+        }
+        m.paint();
+    }
+    m.graph.layer.SetTimeRange(0.0, span);
+}
+BENCHMARK(BM_MonitorAxisChange)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Heap bytes in use: the small blocks of the main arena and the mapped ones.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
+// Heap taken by three traces of a long run that has reached its maximum
+// sample count (the oldest samples are being dropped), summary included.
+double traceBytesPerSample()
+{
+    const int maximum = 1000000;
+    const double before = heapInUse();
+    double bytes = 0.0;
+    {
+        auto layer = std::make_unique<CLinesCtl>();
+        layer->SetPlotRect(kClient, 0.0, TraceCurrent, 0);
+        layer->maxSampleCount = maximum;
+        const int samples = maximum + maximum / 4;
+        layer->SetTimeRange(0.0, RunSamples::span(samples));
+        RunSamples run(samples);
+        std::array<double, kTraceCount> values{};
+        for (int k = 0; k < samples; ++k) {
+            const double t = run.next(k, values);
+            for (int i = 0; i < kTraceCount; ++i) {
+                MonitorSample s;
+                s.endTime = t;
+                s.value = values[i];
+                s.duration = t;
+                layer->AddPoint(s, i);
+            }
+        }
+        QImage image(800, 420, QImage::Format_RGB32);
+        QPainter painter(&image);
+        layer->DrawTraces(painter, {Qt::red, Qt::green, Qt::blue}, {1, 1, 1});
+        painter.end();
+        bytes = heapInUse() - before;
+    }
+    return bytes / (3.0 * maximum);
+}
+
 struct Sequence {
     SeqGraph graph;
     QImage image{800, 420, QImage::Format_RGB32};
@@ -168,11 +255,13 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     ChartEnvironment::setCurrent(ChartEnvironment{});
+    ivra::bench::addValue("monitor_trace_bytes_per_sample", traceBytesPerSample());
     return ivra::bench::runAndReport(
         argc, argv,
         {{"monitor_repaint_3x1000000_vs_3x1000", "BM_MonitorRepaint/1000000", "BM_MonitorRepaint/1000"},
          {"monitor_hover_3x1000000_vs_3x1000", "BM_MonitorHover/1000000", "BM_MonitorHover/1000"},
          {"monitor_hit_test_3x1000000_vs_3x1000", "BM_MonitorHitTest/1000000", "BM_MonitorHitTest/1000"},
+         {"monitor_axis_change_3x1000000_vs_3x1000", "BM_MonitorAxisChange/1000000", "BM_MonitorAxisChange/1000"},
          {"sequence_repaint_1024_vs_10", "BM_SequenceRepaint/1024", "BM_SequenceRepaint/10"},
          {"sequence_redraw_after_change_1024_vs_10", "BM_SequenceRedraw/1024", "BM_SequenceRedraw/10"}});
 }
