@@ -102,7 +102,8 @@ const MonitorSample* CLinesCtl::GetLastSample(int trace) const
     if (!validTrace(trace) || traces[trace].empty()) {
         return nullptr;
     }
-    return &traces[trace].newest();
+    m_lastSample[trace] = traces[trace].newest();
+    return &m_lastSample[trace];
 }
 
 void CLinesCtl::ClearTrace(int trace)
@@ -160,7 +161,11 @@ const MonitorSample* CLinesCtl::HitTestTraceEnds(int x, int y, int trace) const
         return nullptr;
     }
     const int position = traces[trace].hitTestEnd(x, y, Scale(trace));
-    return position < 0 ? nullptr : &traces[trace].at(position);
+    if (position < 0) {
+        return nullptr;
+    }
+    m_hitSample[trace] = traces[trace].at(position);
+    return &m_hitSample[trace];
 }
 
 void CLinesCtl::DrawTraces(QPainter& painter, const std::array<QColor, kTraceCount>& colors,

@@ -60,7 +60,8 @@ public:
     // ----- Samples
     // Appends and trims the trace to the maximum (one sample at most per call).
     void AddPoint(const MonitorSample& sample, int trace);
-    // The newest sample; nullptr for an empty trace.
+    // The newest sample; nullptr for an empty trace. The samples are kept
+    // packed: the answer is a copy, good until the next call for the trace.
     const MonitorSample* GetLastSample(int trace) const;
     void ClearTrace(int trace);
     // A sample as a line with its start and end point (for owners and tests).
@@ -70,7 +71,8 @@ public:
     void UpdateSampleValueFromPoint(CLine& line) const;
 
     // ----- Hit tests
-    // Oldest sample of the trace within 2 pixels of its end point; nullptr if none.
+    // Oldest sample of the trace within 2 pixels of its end point; nullptr if
+    // none. A copy, good until the next call for the trace.
     const MonitorSample* HitTestTraceEnds(int x, int y, int trace) const;
 
     // ----- Drawing
@@ -84,6 +86,8 @@ public:
 
 private:
     static bool validTrace(int trace) { return trace >= 0 && trace < kTraceCount; }
+    mutable std::array<MonitorSample, kTraceCount> m_lastSample{};
+    mutable std::array<MonitorSample, kTraceCount> m_hitSample{};
     void DrawCaptions(QPainter& painter);
 };
 

@@ -1,41 +1,25 @@
 #include "charts/MonitorTraceData.h"
 
-#include "charts/PixelMath.h"
-
 #include <QPainter>
 #include <QPen>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ivra {
 
-int TraceScale::x(double t) const
-{
-    return pixel::scaleX(plot, timeMin, timeMax, t);
-}
-
-int TraceScale::y(double v) const
-{
-    return pixel::scaleY(plot, valueMin, valueMax, v);
-}
-
 void MonitorTraceData::append(const MonitorSample& sample)
 {
-    if (!m_samples.empty() && sample.endTime < m_samples.back().endTime) {
+    if (std::isnan(sample.endTime) || (!empty() && sample.endTime < m_newestTime)) {
         m_timesOrdered = false;
     }
-    m_samples.push_back(sample);
-    const long long number = m_firstNumber + static_cast<long long>(m_samples.size()) - 1;
-    const std::size_t block = static_cast<std::size_t>((number - m_firstBlockNumber) / kBlock);
-    if (block >= m_blocks.size()) {
-        m_blocks.push_back({sample.value, sample.value});
-    } else {
-        m_blocks[block].low = std::min(m_blocks[block].low, sample.value);
-        m_blocks[block].high = std::max(m_blocks[block].high, sample.value);
-    }
+    m_newestTime = sample.endTime;
+    m_nanValues += std::isnan(sample.value) ? 1 : 0;
+    const long long number = m_store.end();
+    m_store.push(sample);
     if (m_env.valid) {
-        if (m_samples.size() == 1) {
+        if (size() == 1) {
             m_env.valid = false; // the head point joins with the first sample
         } else {
             feed(m_env, m_env.scale.point(sample.endTime, sample.value), number);
@@ -45,23 +29,20 @@ void MonitorTraceData::append(const MonitorSample& sample)
 
 void MonitorTraceData::removeOldest()
 {
-    if (m_samples.empty()) {
+    if (empty()) {
         return;
     }
-    const MonitorSample removed = m_samples.front();
+    const double removedTime = timeAt(0);
+    const double removedValue = valueAt(0);
     Envelope& env = m_env;
     const bool track = env.valid && env.ordered;
     const QPoint oldHead = track ? headPoint(env.scale) : QPoint();
-    m_samples.pop_front();
-    ++m_firstNumber;
-    if (m_firstNumber - m_firstBlockNumber >= kBlock && !m_blocks.empty()) {
-        m_blocks.pop_front();
-        m_firstBlockNumber += kBlock;
-    }
+    m_store.popFront();
+    m_nanValues -= std::isnan(removedValue) ? 1 : 0;
     m_headDot = false;
-    m_headTime = removed.endTime;
-    m_headValue = removed.value;
-    if (m_samples.empty()) {
+    m_headTime = removedTime;
+    m_headValue = removedValue;
+    if (empty()) {
         m_timesOrdered = true;
         env.valid = false;
         return;
@@ -72,7 +53,7 @@ void MonitorTraceData::removeOldest()
     }
     // The polyline lost its first point (the old head); the dropped sample's
     // end is the new head.
-    const QPoint newHead = env.scale.point(removed.endTime, removed.value);
+    const QPoint newHead = env.scale.point(removedTime, removedValue);
     const WinRect& plot = env.scale.plot;
     if (oldHead.x() < plot.left) {
         if (newHead.x() >= plot.left) {
@@ -96,14 +77,13 @@ void MonitorTraceData::removeOldest()
 
 void MonitorTraceData::clear()
 {
-    m_samples.clear();
-    m_blocks.clear();
-    m_firstNumber = 0;
-    m_firstBlockNumber = 0;
+    m_store.clear();
     m_headDot = false;
     m_headTime = 0.0;
     m_headValue = 0.0;
     m_timesOrdered = true;
+    m_newestTime = 0.0;
+    m_nanValues = 0;
     m_env.valid = false;
 }
 
@@ -123,16 +103,15 @@ void MonitorTraceData::setHeadDot()
 
 QPoint MonitorTraceData::headPoint(const TraceScale& scale) const
 {
-    if (m_headDot && !m_samples.empty()) {
-        return scale.point(m_samples.front().endTime, m_samples.front().value);
+    if (m_headDot && !empty()) {
+        return pointAt(0, scale);
     }
     return scale.point(m_headTime, m_headValue);
 }
 
 QPoint MonitorTraceData::endPoint(int position, const TraceScale& scale) const
 {
-    const MonitorSample& s = at(position);
-    return scale.point(s.endTime, s.value);
+    return pointAt(position, scale);
 }
 
 void MonitorTraceData::Column::take(int y, long long number)
@@ -140,7 +119,14 @@ void MonitorTraceData::Column::take(int y, long long number)
     if (!used) {
         first = last = low = high = y;
         used = true;
+        rows = true;
         oldestAt.assign(1, number);
+        return;
+    }
+    if (!rows) {
+        low = std::min(low, y);
+        high = std::max(high, y);
+        last = y;
         return;
     }
     if (y < low) {
@@ -155,6 +141,22 @@ void MonitorTraceData::Column::take(int y, long long number)
         oldest = number;
     }
     last = y;
+}
+
+void MonitorTraceData::Column::takeRun(int firstY, int lastY, int lowY, int highY)
+{
+    if (!used) {
+        first = firstY;
+        low = lowY;
+        high = highY;
+        used = true;
+    } else {
+        low = std::min(low, lowY);
+        high = std::max(high, highY);
+    }
+    last = lastY;
+    rows = false;
+    oldestAt.clear();
 }
 
 void MonitorTraceData::feed(Envelope& env, QPoint p, long long number) const
@@ -189,15 +191,101 @@ void MonitorTraceData::rescanColumn(Envelope& env, int column) const
     }
     const bool searchable = m_timesOrdered && env.scale.timeMax > env.scale.timeMin;
     for (int i = searchable ? lowerBoundX(x, env.scale) : 0; i < size(); ++i) {
-        const MonitorSample& s = at(i);
-        const int sx = env.scale.x(s.endTime);
+        const int sx = xAt(i, env.scale);
         if (sx > x && searchable) {
             break;
         }
         if (sx == x) {
-            col.take(env.scale.y(s.value), m_firstNumber + i);
+            col.take(env.scale.y(valueAt(i)), m_store.first() + i);
         }
     }
+}
+
+bool MonitorTraceData::canSummarize(const TraceScale& scale) const
+{
+    return m_timesOrdered && m_nanValues == 0 && std::isfinite(scale.timeMin) && std::isfinite(scale.timeMax) &&
+           scale.timeMax > scale.timeMin && std::isfinite(scale.valueMin) && std::isfinite(scale.valueMax) &&
+           scale.plot.width() >= 0;
+}
+
+int MonitorTraceData::columnEnd(int from, int to, int column, int guess, const TraceScale& scale) const
+{
+    // x(lo) <= column < x(hi), with x(to) taken as beyond every column.
+    int lo = from;
+    int hi = to;
+    const int probe = from + std::max(guess, 1);
+    if (probe < to) {
+        if (xAt(probe, scale) <= column) {
+            lo = probe;
+            for (int step = 1; lo + step < to; step *= 2) {
+                if (xAt(lo + step, scale) > column) {
+                    hi = lo + step;
+                    break;
+                }
+                lo += step;
+            }
+        } else {
+            hi = probe;
+            for (int step = 1; hi - step > lo; step *= 2) {
+                if (xAt(hi - step, scale) <= column) {
+                    lo = hi - step;
+                    break;
+                }
+                hi -= step;
+            }
+        }
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (xAt(mid, scale) <= column) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return hi;
+}
+
+// The same columns as feeding every point, one run of samples per column:
+// with x and y monotonic, the rows of a run lie between the rows of its
+// lowest and highest value, which the store gives for any span.
+void MonitorTraceData::summarize(Envelope& env) const
+{
+    const TraceScale& scale = env.scale;
+    const QPoint head = headPoint(scale);
+    feed(env, head, -1);
+    const int n = size();
+    if (head.x() > xAt(0, scale)) {
+        env.ordered = false; // drawn line by line; the columns are not used
+        return;
+    }
+    const WinRect& plot = scale.plot;
+    const int from = lowerBoundX(plot.left, scale);
+    const int to = lowerBoundX(plot.right + 1, scale);
+    if (from > 0) {
+        env.hasBefore = true;
+        env.beforeLast = pointAt(from - 1, scale);
+    }
+    if (to < n && !env.hasAfter) {
+        env.hasAfter = true;
+        env.afterFirst = pointAt(to, scale);
+    }
+    const long long first = m_store.first();
+    int guess = 1;
+    for (int i = from; i < to;) {
+        const int x = xAt(i, scale);
+        const int j = columnEnd(i, to, x, guess, scale);
+        m_store.prefetch(first + j + 3 * (j - i)); // a few columns ahead
+        const MonitorSampleStore::Range r = m_store.range(first + i, first + j);
+        const int y1 = scale.y(r.low);
+        const int y2 = scale.y(r.high);
+        env.columns[static_cast<std::size_t>(x - plot.left)].takeRun(scale.y(valueAt(i)), scale.y(valueAt(j - 1)),
+                                                                     std::min(y1, y2), std::max(y1, y2));
+        guess = j - i;
+        i = j;
+    }
+    env.any = true;
+    env.lastX = xAt(n - 1, scale);
 }
 
 const MonitorTraceData::Envelope& MonitorTraceData::envelope(const TraceScale& scale) const
@@ -209,13 +297,14 @@ const MonitorTraceData::Envelope& MonitorTraceData::envelope(const TraceScale& s
     env = Envelope{};
     env.scale = scale;
     env.columns.assign(static_cast<std::size_t>(std::max(scale.plot.width() + 1, 0)), Column{});
-    if (!m_samples.empty() && scale.plot.width() >= 0) {
-        feed(env, headPoint(scale), -1);
-        long long number = m_firstNumber;
-        for (const MonitorSample& s : m_samples) {
-            feed(env, scale.point(s.endTime, s.value), number++);
-            if (!env.ordered) {
-                break;
+    if (!empty() && scale.plot.width() >= 0) {
+        if (canSummarize(scale)) {
+            summarize(env);
+        } else {
+            feed(env, headPoint(scale), -1);
+            const long long first = m_store.first();
+            for (int i = 0; i < size() && env.ordered; ++i) {
+                feed(env, pointAt(i, scale), first + i);
             }
         }
     }
@@ -226,10 +315,10 @@ const MonitorTraceData::Envelope& MonitorTraceData::envelope(const TraceScale& s
 void MonitorTraceData::drawAll(QPainter& painter, const TraceScale& scale) const
 {
     QVector<QLine> lines;
-    lines.reserve(static_cast<int>(m_samples.size()));
+    lines.reserve(size());
     QPoint previous = headPoint(scale);
-    for (const MonitorSample& s : m_samples) {
-        const QPoint p = scale.point(s.endTime, s.value);
+    for (int i = 0; i < size(); ++i) {
+        const QPoint p = pointAt(i, scale);
         lines.append(QLine(previous, p));
         previous = p;
     }
@@ -242,7 +331,7 @@ void MonitorTraceData::drawAll(QPainter& painter, const TraceScale& scale) const
 // inside a column.
 void MonitorTraceData::draw(QPainter& painter, const TraceScale& scale, const QColor& color) const
 {
-    if (m_samples.empty()) {
+    if (empty()) {
         return;
     }
     QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -281,20 +370,17 @@ void MonitorTraceData::draw(QPainter& painter, const TraceScale& scale, const QC
 
 int MonitorTraceData::lowerBoundX(int x, const TraceScale& scale) const
 {
-    auto it = std::partition_point(m_samples.begin(), m_samples.end(),
-                                   [&scale, x](const MonitorSample& s) { return scale.x(s.endTime) < x; });
-    return static_cast<int>(it - m_samples.begin());
-}
-
-bool MonitorTraceData::blockMayHit(int position, int yFrom, int yTo, const TraceScale& scale) const
-{
-    const std::size_t block = static_cast<std::size_t>((m_firstNumber + position - m_firstBlockNumber) / kBlock);
-    if (block >= m_blocks.size()) {
-        return true;
+    int lo = 0;
+    int hi = size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (xAt(mid, scale) < x) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
     }
-    const int y1 = scale.y(m_blocks[block].low);
-    const int y2 = scale.y(m_blocks[block].high);
-    return std::max(y1, y2) >= yFrom && std::min(y1, y2) <= yTo;
+    return lo;
 }
 
 int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) const
@@ -307,6 +393,10 @@ int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) cons
     // Columns x - 1 to x + 2 in order: older samples stand further left.
     for (int cx = x - 1; cx <= x + 2; ++cx) {
         const std::size_t c = static_cast<std::size_t>(cx - left);
+        const Column& near = env.columns[c];
+        if (near.used && !near.rows && near.high >= y - 1 && near.low <= y + 2) {
+            rescanColumn(m_env, static_cast<int>(c)); // made from runs: list its rows now
+        }
         long long best = -1;
         for (int pass = 0; pass < 2; ++pass) {
             const Column& col = env.columns[c];
@@ -320,7 +410,7 @@ int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) cons
                 if (n < 0) {
                     continue;
                 }
-                if (n < m_firstNumber) {
+                if (n < m_store.first()) {
                     stale = true; // that sample was dropped: read the column again
                     break;
                 }
@@ -335,7 +425,7 @@ int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) cons
             best = -1;
         }
         if (best >= 0) {
-            return static_cast<int>(best - m_firstNumber);
+            return static_cast<int>(best - m_store.first());
         }
     }
     return -2;
@@ -344,7 +434,7 @@ int MonitorTraceData::hitTestColumns(int x, int y, const TraceScale& scale) cons
 int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
 {
     auto hits = [x, y](QPoint e) { return WinRect{e.x() - 2, e.y() - 2, e.x() + 2, e.y() + 2}.contains(x, y); };
-    if (m_samples.empty()) {
+    if (empty()) {
         return -1;
     }
     if (!m_timesOrdered || scale.timeMax <= scale.timeMin || scale.plot.width() <= 0) {
@@ -363,7 +453,7 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
     const Envelope& env = envelope(scale);
     int i = lowerBoundX(x - 1, scale);
     while (i < size()) {
-        const int sx = scale.x(at(i).endTime);
+        const int sx = xAt(i, scale);
         if (sx > x + 2) {
             break;
         }
@@ -375,11 +465,14 @@ int MonitorTraceData::hitTestEnd(int x, int y, const TraceScale& scale) const
                 continue;
             }
         }
-        if (!blockMayHit(i, y - 1, y + 2, scale)) {
-            // No sample of this run reaches the mouse: go on after the run.
-            const long long number = m_firstNumber + i;
-            const long long next = m_firstBlockNumber + ((number - m_firstBlockNumber) / kBlock + 1) * kBlock;
-            i = static_cast<int>(next - m_firstNumber);
+        // A run of 16 whose values all stay out of reach is passed over (its
+        // bounds may still cover dropped samples, which only widens them).
+        long long runEnd = 0;
+        const MonitorSampleStore::Range run = m_store.run16(m_store.first() + i, runEnd);
+        const int y1 = scale.y(run.low);
+        const int y2 = scale.y(run.high);
+        if (m_nanValues == 0 && (std::max(y1, y2) < y - 1 || std::min(y1, y2) > y + 2)) {
+            i = static_cast<int>(runEnd - m_store.first());
             continue;
         }
         if (hits(endPoint(i, scale))) {

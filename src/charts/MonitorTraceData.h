@@ -2,20 +2,22 @@
 // The samples of one monitor trace, oldest first, and a per-pixel-column
 // summary of the polyline through them (first, last, lowest and highest row of
 // each column) so that a trace of a million samples paints and hit-tests in
-// time that follows the plot's width, not the sample count. The summary is
-// rebuilt after a change of scale and kept up to date as samples arrive and the
+// time that follows the plot's width, not the sample count. The column summary
+// is made again after a change of scale, from the store's min/max runs in time
+// that follows the columns, and kept up to date as samples arrive and the
 // oldest one is dropped.
 //
 // The polyline starts at the head point (where the oldest sample's line
 // starts: a chosen origin, the oldest sample itself for a trace that begins with
 // a dot, or the sample dropped last) and runs through every sample's end point.
 
+#include "charts/MonitorSampleStore.h"
+#include "charts/PixelMath.h"
 #include "charts/WinRect.h"
 
 #include <QColor>
 #include <QPoint>
 
-#include <deque>
 #include <vector>
 
 class QPainter;
@@ -39,8 +41,8 @@ struct TraceScale {
     double valueMin = 0.0;
     double valueMax = 0.0;
 
-    int x(double t) const;
-    int y(double v) const;
+    int x(double t) const { return pixel::scaleX(plot, timeMin, timeMax, t); }
+    int y(double v) const { return pixel::scaleY(plot, valueMin, valueMax, v); }
     QPoint point(double t, double v) const { return {x(t), y(v)}; }
     friend bool operator==(const TraceScale& a, const TraceScale& b)
     {
@@ -51,11 +53,12 @@ struct TraceScale {
 
 class MonitorTraceData {
 public:
-    int size() const { return static_cast<int>(m_samples.size()); }
-    bool empty() const { return m_samples.empty(); }
-    const MonitorSample& at(int position) const { return m_samples[static_cast<std::size_t>(position)]; }
-    const MonitorSample& oldest() const { return m_samples.front(); }
-    const MonitorSample& newest() const { return m_samples.back(); }
+    int size() const { return static_cast<int>(m_store.size()); }
+    bool empty() const { return m_store.empty(); }
+    // The samples are kept packed; these give copies.
+    MonitorSample at(int position) const { return m_store.sample(m_store.first() + position); }
+    MonitorSample oldest() const { return at(0); }
+    MonitorSample newest() const { return at(size() - 1); }
 
     void append(const MonitorSample& sample);
     // Drops the oldest sample; the line of the next one then starts where the
@@ -80,17 +83,21 @@ public:
 
 private:
     // One pixel column of the polyline: the segments inside it cover every
-    // row from its lowest to its highest point. For the hit test it also keeps,
-    // per row, the number of the oldest sample ending there (-1: none).
+    // row from its lowest to its highest point. For the hit test it can also
+    // keep, per row, the number of the oldest sample ending there (-1: none);
+    // a column made from the min/max runs gets them when a hit test needs them.
     struct Column {
         int first = 0; // row of the first point in the column
         int last = 0;  // row of the last point
         int low = 0;   // smallest row
         int high = 0;  // largest row
         bool used = false;
+        bool rows = false;               // oldestAt holds every point of the column
         std::vector<long long> oldestAt; // index: row - low
         // number: the sample's absolute number, -1 for the head point.
         void take(int y, long long number);
+        // A run of points: its first and last row and its row range.
+        void takeRun(int firstY, int lastY, int lowY, int highY);
     };
     struct Envelope {
         bool valid = false;
@@ -105,36 +112,38 @@ private:
         bool any = false;
     };
 
+    double timeAt(int position) const { return m_store.time(m_store.first() + position); }
+    double valueAt(int position) const { return m_store.value(m_store.first() + position); }
+    int xAt(int position, const TraceScale& scale) const { return scale.x(timeAt(position)); }
+    QPoint pointAt(int position, const TraceScale& scale) const
+    {
+        return scale.point(timeAt(position), valueAt(position));
+    }
+
     const Envelope& envelope(const TraceScale& scale) const;
+    // The columns from the min/max runs: for ordered times without NaN values
+    // on a finite scale whose x and y never turn back.
+    bool canSummarize(const TraceScale& scale) const;
+    void summarize(Envelope& env) const;
+    // First position in (from, to] whose x lies right of column (x of `from`
+    // is at most column); `guess` is the expected run length.
+    int columnEnd(int from, int to, int column, int guess, const TraceScale& scale) const;
     void feed(Envelope& env, QPoint p, long long number) const;
     void rescanColumn(Envelope& env, int column) const;
     void drawAll(QPainter& painter, const TraceScale& scale) const;
-    bool timesOrdered() const { return m_timesOrdered; }
     // Hit test through the columns' row tables; -1 when it cannot answer
     // (window outside the plot), -2 for no hit.
     int hitTestColumns(int x, int y, const TraceScale& scale) const;
     // First position whose end x is at least x (times ordered, time range valid).
     int lowerBoundX(int x, const TraceScale& scale) const;
 
-    // Lowest and highest value of each run of kBlock samples (by absolute
-    // sample number), so that a hit test skips runs that cannot reach the
-    // mouse. A run whose oldest samples were dropped keeps its old bounds,
-    // which still enclose the rest.
-    struct Block {
-        double low;
-        double high;
-    };
-    static constexpr int kBlock = 64;
-    bool blockMayHit(int position, int yFrom, int yTo, const TraceScale& scale) const;
-    std::deque<Block> m_blocks;
-    long long m_firstNumber = 0;      // absolute number of the oldest sample
-    long long m_firstBlockNumber = 0; // absolute number where m_blocks.front() starts
-
-    std::deque<MonitorSample> m_samples;
+    MonitorSampleStore m_store;
     bool m_headDot = false;
     double m_headTime = 0.0;
     double m_headValue = 0.0;
-    bool m_timesOrdered = true;
+    bool m_timesOrdered = true; // no time below the one before, no NaN time
+    double m_newestTime = 0.0;
+    int m_nanValues = 0; // NaN values among the samples kept
     mutable Envelope m_env;
 };
 
