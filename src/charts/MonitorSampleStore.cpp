@@ -298,7 +298,7 @@ const MonitorSampleStore::Range* MonitorSampleStore::runAt(int level, long long 
     if (level < kPageLevels) {
         const Page& p = page(number);
         const int i = offset(number);
-        return level == 0 ? &p.runs16[static_cast<std::size_t>(i >> 4)]
+        return level == 0   ? &p.runs16[static_cast<std::size_t>(i >> 4)]
                : level == 1 ? &p.runs256[static_cast<std::size_t>(i >> 8)]
                             : &p.run4096;
     }

@@ -139,7 +139,7 @@ private:
     // Runs of one longer level, oldest first.
     struct Runs {
         std::vector<Range> list;
-        std::size_t head = 0;   // list[head] is the run numbered `first`
+        std::size_t head = 0; // list[head] is the run numbered `first`
         long long first = 0;
     };
 

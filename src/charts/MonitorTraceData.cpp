@@ -69,7 +69,7 @@ void MonitorTraceData::removeOldest()
         } else {
             col.first = newHead.y();
             if (oldHead.y() == col.low || oldHead.y() == col.high) {
-                rescanColumn(env, c);
+                remakeColumn(env, c);
             }
         }
     }
@@ -246,6 +246,35 @@ int MonitorTraceData::columnEnd(int from, int to, int column, int guess, const T
     return hi;
 }
 
+void MonitorTraceData::takeSpan(Envelope& env, int column, int from, int to) const
+{
+    const TraceScale& scale = env.scale;
+    const MonitorSampleStore::Range r = m_store.range(m_store.first() + from, m_store.first() + to);
+    const int y1 = scale.y(r.low);
+    const int y2 = scale.y(r.high);
+    env.columns[static_cast<std::size_t>(column)].takeRun(scale.y(valueAt(from)), scale.y(valueAt(to - 1)),
+                                                          std::min(y1, y2), std::max(y1, y2));
+}
+
+void MonitorTraceData::remakeColumn(Envelope& env, int column) const
+{
+    if (!canSummarize(env.scale)) {
+        rescanColumn(env, column);
+        return;
+    }
+    const int x = env.scale.plot.left + column;
+    env.columns[static_cast<std::size_t>(column)] = Column{};
+    const QPoint head = headPoint(env.scale);
+    if (head.x() == x) {
+        env.columns[static_cast<std::size_t>(column)].take(head.y(), -1);
+    }
+    const int from = lowerBoundX(x, env.scale);
+    const int to = lowerBoundX(x + 1, env.scale);
+    if (to > from) {
+        takeSpan(env, column, from, to);
+    }
+}
+
 // The same columns as feeding every point, one run of samples per column:
 // with x and y monotonic, the rows of a run lie between the rows of its
 // lowest and highest value, which the store gives for any span.
@@ -276,11 +305,7 @@ void MonitorTraceData::summarize(Envelope& env) const
         const int x = xAt(i, scale);
         const int j = columnEnd(i, to, x, guess, scale);
         m_store.prefetch(first + j + 3 * (j - i)); // a few columns ahead
-        const MonitorSampleStore::Range r = m_store.range(first + i, first + j);
-        const int y1 = scale.y(r.low);
-        const int y2 = scale.y(r.high);
-        env.columns[static_cast<std::size_t>(x - plot.left)].takeRun(scale.y(valueAt(i)), scale.y(valueAt(j - 1)),
-                                                                     std::min(y1, y2), std::max(y1, y2));
+        takeSpan(env, x - plot.left, i, j);
         guess = j - i;
         i = j;
     }

@@ -129,7 +129,12 @@ private:
     // is at most column); `guess` is the expected run length.
     int columnEnd(int from, int to, int column, int guess, const TraceScale& scale) const;
     void feed(Envelope& env, QPoint p, long long number) const;
+    // The samples [from, to), all in the column, as one run.
+    void takeSpan(Envelope& env, int column, int from, int to) const;
+    // The column point by point, with its rows.
     void rescanColumn(Envelope& env, int column) const;
+    // The column again, from the runs where they serve.
+    void remakeColumn(Envelope& env, int column) const;
     void drawAll(QPainter& painter, const TraceScale& scale) const;
     // Hit test through the columns' row tables; -1 when it cannot answer
     // (window outside the plot), -2 for no hit.

@@ -1,4 +1,5 @@
 #include "charts/MonitorSampleStore.h"
+
 #include "charts/MonitorTraceData.h"
 
 #include <gtest/gtest.h>

@@ -17,12 +17,10 @@
 namespace ivra {
 namespace {
 
-constexpr int kImageWidth = 720;
-constexpr int kImageHeight = 320;
-
-QImage blankImage()
+// Room for the plot and a little more.
+QImage blankImage(const WinRect& plot)
 {
-    QImage image(kImageWidth, kImageHeight, QImage::Format_RGB32);
+    QImage image(std::max(plot.right, 0) + 8, std::max(plot.bottom, 0) + 8, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -32,7 +30,7 @@ QImage blankImage()
 // the whole polyline line by line when its x ever turns back.
 QImage bruteForcePicture(const MonitorTraceData& data, const TraceScale& scale)
 {
-    QImage image = blankImage();
+    QImage image = blankImage(scale.plot);
     QPainter painter(&image);
     painter.setClipRect(scale.plot.adjusted(0, 0, 0, 1).toQRect());
     QPen pen(Qt::red, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -94,7 +92,7 @@ QImage bruteForcePicture(const MonitorTraceData& data, const TraceScale& scale)
 
 QImage summaryPicture(const MonitorTraceData& data, const TraceScale& scale)
 {
-    QImage image = blankImage();
+    QImage image = blankImage(scale.plot);
     QPainter painter(&image);
     painter.setClipRect(scale.plot.adjusted(0, 0, 0, 1).toQRect());
     data.draw(painter, scale, Qt::red);
@@ -110,8 +108,8 @@ void expectMatchesEveryPoint(const MonitorTraceData& data, const TraceScale& sca
     const QImage brute = bruteForcePicture(data, scale);
     if (summary != brute) {
         int differ = 0;
-        for (int y = 0; y < kImageHeight; ++y) {
-            for (int x = 0; x < kImageWidth; ++x) {
+        for (int y = 0; y < brute.height(); ++y) {
+            for (int x = 0; x < brute.width(); ++x) {
                 differ += summary.pixel(x, y) != brute.pixel(x, y) ? 1 : 0;
             }
         }
@@ -198,60 +196,81 @@ TEST(MonitorSummary, ColumnsMatchEveryPointAtManyWidthsAndRanges)
     expectMatchesEveryPoint(data, whole, "a head right of the first sample", random, 2);
 }
 
+// A run's traces as the run dialog feeds them: the current from the origin,
+// the voltage with a dot; the time axis moves on by 2 s whenever a sample
+// passes its end, and now and then the window changes its width.
+struct Rolling {
+    const char* name;
+    WinRect client;
+    unsigned int maximum;
+    int samples;
+    double spans[3];
+    int checkRolls;   // compare before and after every so many moves
+    int checkSamples; // and after every so many samples
+};
+
 TEST(MonitorSummary, RollingAxisWhileTheOldestSamplesAreDropped)
 {
-    CLinesCtl layer;
-    layer.maxSampleCount = 9000;
-    layer.SetTimeRange(0.0, 600.0);
-    layer.SetTraceRange(TraceCurrent, -3.0, 3.0);
-    layer.SetTraceRange(TraceVoltage, 0.0, 5.0);
-    layer.SetPlotRect({0, 0, 700, 300}, 0.0, TraceCurrent, 0);
-    RunSamples run;
-    std::mt19937 random(9);
-    int rolls = 0;
-    const double spans[] = {600.0, 150.0, 1200.0};
-    for (int k = 0; k < 24000; ++k) {
-        MonitorSample s = run.next(k);
-        if (k == 3000) {
-            s.value = std::numeric_limits<double>::quiet_NaN(); // dropped again after 9000 more
-        }
-        layer.AddPoint(s, TraceCurrent);
-        s.value = std::isnan(s.value) ? 2.5 : 2.5 + s.value / 2;
-        layer.AddPoint(s, TraceVoltage);
-        if (k == 0) {
-            layer.LayoutTrace(0.0, TraceCurrent, 0); // from the origin
-            layer.LayoutTrace(0.0, TraceVoltage, 1); // with a dot
-        }
-        if (s.endTime > layer.timeMax) {
-            // The axis moves on by 2 s; now and then the window changes its width.
-            ++rolls;
-            const double width = spans[(rolls / 40) % 3];
-            layer.SetTimeRange(layer.timeMin + 2.0, layer.timeMin + 2.0 + width);
-            layer.LayoutTrace(0.0, TraceCurrent, 0);
-            layer.LayoutTrace(0.0, TraceVoltage, 1);
+    const Rolling cases[] = {
+        {"a long run", {0, 0, 700, 300}, 9000, 24000, {600.0, 150.0, 1200.0}, 75, 9999},
+        {"a short one, compared at every sample", {0, 0, 200, 120}, 200, 1500, {30.0, 8.0, 50.0}, 1, 1},
+    };
+    for (const Rolling& c : cases) {
+        CLinesCtl layer;
+        layer.maxSampleCount = c.maximum;
+        layer.SetTimeRange(0.0, c.spans[0]);
+        layer.SetTraceRange(TraceCurrent, -3.0, 3.0);
+        layer.SetTraceRange(TraceVoltage, 0.0, 5.0);
+        layer.SetPlotRect(c.client, 0.0, TraceCurrent, 0);
+        RunSamples run;
+        std::mt19937 random(9);
+        int rolls = 0;
+        auto check = [&](const char* when) {
             for (int trace : {TraceCurrent, TraceVoltage}) {
-                const std::string what = "roll " + std::to_string(rolls) + " of trace " + std::to_string(trace);
-                if (rolls % 150 == 1) {
-                    expectMatchesEveryPoint(layer.traces[trace], layer.Scale(trace), what, random, 4);
-                } else {
-                    // Makes the columns for the new axis, kept up to date from here.
-                    (void)layer.HitTestTraceEnds(100, 100, trace);
-                }
-            }
-        }
-        if (k % 9999 == 0 || k == 23999) {
-            for (int trace : {TraceCurrent, TraceVoltage}) {
-                const std::string what = "sample " + std::to_string(k) + " of trace " + std::to_string(trace);
+                const std::string what = std::string(c.name) + ", " + when + " roll " + std::to_string(rolls) +
+                                         ", trace " + std::to_string(trace);
                 expectMatchesEveryPoint(layer.traces[trace], layer.Scale(trace), what, random, 4);
             }
+        };
+        for (int k = 0; k < c.samples && !HasFailure(); ++k) {
+            MonitorSample s = run.next(k);
+            if (k == c.samples / 8) {
+                s.value = std::numeric_limits<double>::quiet_NaN(); // dropped again later
+            }
+            layer.AddPoint(s, TraceCurrent);
+            s.value = std::isnan(s.value) ? 2.5 : 2.5 + s.value / 2;
+            layer.AddPoint(s, TraceVoltage);
+            if (k == 0) {
+                layer.LayoutTrace(0.0, TraceCurrent, 0);
+                layer.LayoutTrace(0.0, TraceVoltage, 1);
+            }
+            if (s.endTime > layer.timeMax) {
+                // Before the move: the columns as kept up to date since the
+                // last one; after it: the columns made anew.
+                const bool compare = rolls % c.checkRolls == 0;
+                if (compare) {
+                    check("before");
+                }
+                ++rolls;
+                const double width = c.spans[(rolls / 40) % 3];
+                layer.SetTimeRange(layer.timeMin + 2.0, layer.timeMin + 2.0 + width);
+                layer.LayoutTrace(0.0, TraceCurrent, 0);
+                layer.LayoutTrace(0.0, TraceVoltage, 1);
+                if (compare) {
+                    check("after");
+                } else {
+                    for (int trace : {TraceCurrent, TraceVoltage}) {
+                        (void)layer.HitTestTraceEnds(100, 100, trace); // makes the columns for the new axis
+                    }
+                }
+            } else if (k % c.checkSamples == 0) {
+                check("since");
+            }
         }
-        if (HasFailure()) {
-            return;
-        }
+        EXPECT_GT(rolls, c.samples / 50) << c.name;
+        EXPECT_EQ(layer.traces[TraceCurrent].size(), static_cast<int>(c.maximum)) << c.name;
+        EXPECT_EQ(layer.traces[TraceCurrent].oldest().index, c.samples - static_cast<int>(c.maximum) + 1) << c.name;
     }
-    EXPECT_GT(rolls, 500);
-    EXPECT_EQ(layer.traces[TraceCurrent].size(), 9000);
-    EXPECT_EQ(layer.traces[TraceCurrent].oldest().index, 15001);
 }
 
 } // namespace
