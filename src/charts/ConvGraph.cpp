@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/gui/ProfileColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -326,7 +327,7 @@ void ConvGraph::SetStartMarkerColor(const QColor& color)
 {
     colorLineY1 = color;
     if (m_profile != nullptr) {
-        m_profile->writeColor(kSection, QStringLiteral("colorLineY1"), color);
+        writeColor(*m_profile, kSection, QStringLiteral("colorLineY1"), color);
     }
     if (m_host != nullptr) {
         m_host->SetStartLampColor(color);
@@ -338,7 +339,7 @@ void ConvGraph::SetEndMarkerColor(const QColor& color)
 {
     colorLineY3 = color;
     if (m_profile != nullptr) {
-        m_profile->writeColor(kSection, QStringLiteral("colorLineY3"), color);
+        writeColor(*m_profile, kSection, QStringLiteral("colorLineY3"), color);
     }
     if (m_host != nullptr) {
         m_host->SetEndLampColor(color);

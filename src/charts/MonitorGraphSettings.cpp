@@ -3,6 +3,7 @@
 #include "charts/SeqGraphSettings.h"
 #include "config/MachineKind.h"
 #include "platform/Profile.h"
+#include "platform/gui/ProfileColor.h"
 
 namespace ivra {
 
@@ -11,6 +12,21 @@ const QString kSection = QStringLiteral("Graph");
 const char* const kMaxKeys[3] = {"MonCurrMax", "MonVoltMax", "MonPowerMax"};
 const char* const kMinKeys[3] = {"MonCurrMin", "MonVoltMin", "MonPowerMin"};
 const char* const kLineKeys[3] = {"colorLine1", "colorLine2", "colorLine3"};
+
+// The line colours are written with the run settings, the others with the grid.
+void writeLineColours(Profile& p, const MonitorGraphSettings& s)
+{
+    for (int i = 0; i < 3; ++i) {
+        writeColor(p, kSection, QString::fromLatin1(kLineKeys[i]), s.colorLine[i]);
+    }
+}
+
+void writeFrameColours(Profile& p, const MonitorGraphSettings& s)
+{
+    writeColor(p, kSection, QStringLiteral("colorArea3"), s.colorArea3);
+    writeColor(p, kSection, QStringLiteral("colorAxis3"), s.colorAxis3);
+    writeColor(p, kSection, QStringLiteral("colorGrid3"), s.colorGrid3);
+}
 } // namespace
 
 MonitorGraphSettings MonitorGraphSettings::defaults(int machineKind)
@@ -47,9 +63,7 @@ void MonitorGraphSettings::saveGridAndColors(Profile& p) const
     p.writeInt(kSection, QStringLiteral("GridX3"), GridX3);
     p.writeInt(kSection, QStringLiteral("bDotGridX3"), bDotGridX3);
     p.writeInt(kSection, QStringLiteral("bDotGridY3"), bDotGridY3);
-    p.writeColor(kSection, QStringLiteral("colorArea3"), colorArea3);
-    p.writeColor(kSection, QStringLiteral("colorAxis3"), colorAxis3);
-    p.writeColor(kSection, QStringLiteral("colorGrid3"), colorGrid3);
+    writeFrameColours(p, *this);
 }
 
 void MonitorGraphSettings::loadRun(const Profile& p, int machineKind)
@@ -78,9 +92,7 @@ void MonitorGraphSettings::loadRun(const Profile& p, int machineKind)
 
 void MonitorGraphSettings::saveRun(Profile& p) const
 {
-    for (int i = 0; i < 3; ++i) {
-        p.writeColor(kSection, QString::fromLatin1(kLineKeys[i]), colorLine[i]);
-    }
+    writeLineColours(p, *this);
     p.writeInt(kSection, QStringLiteral("AutoCurr"), AutoCurr);
     p.writeInt(kSection, QStringLiteral("AutoVolt"), AutoVolt);
     p.writeInt(kSection, QStringLiteral("AutoPower"), AutoPower);
@@ -100,6 +112,13 @@ void MonitorGraphSettings::saveRun(Profile& p) const
     p.writeReal(kSection, QStringLiteral("MonTimeMin"), MonTimeMin, "%.3f");
     p.writeReal(kSection, QStringLiteral("MonTimeScale"), MonTimeScale, "%.1f");
     p.writeReal(kSection, QStringLiteral("MonAutoSet"), MonAutoSet, "%.1f");
+}
+
+void MonitorGraphSettings::resetColours(Profile& p)
+{
+    const MonitorGraphSettings initial;
+    writeLineColours(p, initial);
+    writeFrameColours(p, initial);
 }
 
 } // namespace ivra

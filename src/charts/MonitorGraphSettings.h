@@ -49,6 +49,8 @@ struct MonitorGraphSettings {
     // Everything else, read when the run dialog opens and written when it closes.
     void loadRun(const Profile& profile, int machineKind);
     void saveRun(Profile& profile) const;
+    // Writes the initial colours (the environment dialog's reset).
+    static void resetColours(Profile& profile);
 };
 
 } // namespace ivra

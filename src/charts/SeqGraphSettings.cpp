@@ -1,6 +1,7 @@
 #include "charts/SeqGraphSettings.h"
 
 #include "platform/Profile.h"
+#include "platform/gui/ProfileColor.h"
 
 namespace ivra {
 
@@ -22,7 +23,7 @@ QColor readColorKey(const Profile& profile, const QString& section, const QStrin
     if (profile.getString(section, key, QString()).trimmed().isEmpty()) {
         return fallback;
     }
-    return profile.getColor(section, key, fallback);
+    return readColor(profile, section, key, fallback);
 }
 
 void SeqGraphSettings::load(const Profile& profile, const QString& section)
@@ -51,12 +52,25 @@ void SeqGraphSettings::save(Profile& profile, const QString& section) const
     profile.writeInt(section, QStringLiteral("GridX2"), GridX2);
     profile.writeInt(section, QStringLiteral("bDotGridX2"), bDotGridX2);
     profile.writeInt(section, QStringLiteral("bDotGridY2"), bDotGridY2);
-    profile.writeColor(section, QStringLiteral("colorArea2"), colorArea2);
-    profile.writeColor(section, QStringLiteral("colorLineRun"), colorLineRun);
-    profile.writeColor(section, QStringLiteral("colorAxis2"), colorAxis2);
-    profile.writeColor(section, QStringLiteral("colorLineY2"), colorLineY2);
-    profile.writeColor(section, QStringLiteral("colorLineCap2"), colorLineCap2);
-    profile.writeColor(section, QStringLiteral("colorGrid2"), colorGrid2);
+    saveColours(profile, section);
+}
+
+void SeqGraphSettings::saveColours(Profile& profile, const QString& section) const
+{
+    writeColor(profile, section, QStringLiteral("colorArea2"), colorArea2);
+    writeColor(profile, section, QStringLiteral("colorLineRun"), colorLineRun);
+    writeColor(profile, section, QStringLiteral("colorAxis2"), colorAxis2);
+    writeColor(profile, section, QStringLiteral("colorLineY2"), colorLineY2);
+    writeColor(profile, section, QStringLiteral("colorLineCap2"), colorLineCap2);
+    writeColor(profile, section, QStringLiteral("colorGrid2"), colorGrid2);
+}
+
+void SeqGraphSettings::resetColours(Profile& profile)
+{
+    sequenceDefaults().saveColours(profile, QStringLiteral("Graph"));
+    for (const QString& section : {QStringLiteral("Graph2"), QStringLiteral("Graph1")}) {
+        waveformDefaults().saveColours(profile, section);
+    }
 }
 
 } // namespace ivra

@@ -31,6 +31,10 @@ struct SeqGraphSettings {
     // the current value.
     void load(const Profile& profile, const QString& section);
     void save(Profile& profile, const QString& section) const;
+    void saveColours(Profile& profile, const QString& section) const;
+    // Writes the initial colours (the environment dialog's reset): the
+    // sequence graph's into "Graph", the waveform graphs' into "Graph2" and "Graph1".
+    static void resetColours(Profile& profile);
 };
 
 // A colour key: the decimal colour reference; missing or empty keeps fallback.

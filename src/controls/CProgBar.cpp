@@ -1,6 +1,7 @@
 #include "controls/CProgBar.h"
 
 #include "platform/StringTable.h"
+#include "platform/gui/ProfileColor.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,7 +20,8 @@ QFont zeroLabelFont()
 }
 } // namespace
 
-CProgBar::CProgBar(QWidget* parent) : QWidget(parent), m_negative(ProgBarScale::negativeColor(m_bar))
+CProgBar::CProgBar(QWidget* parent)
+    : QWidget(parent), m_negative(toQColor(ProgBarScale::negativeColor(toColorRef(m_bar))))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -33,7 +35,7 @@ void CProgBar::Init(double maximum, double minimum, double value, const QColor& 
 {
     m_bar = barColor;
     m_back = backColor;
-    m_negative = ProgBarScale::negativeColor(barColor);
+    m_negative = toQColor(ProgBarScale::negativeColor(toColorRef(barColor)));
     m_scale.init(maximum, minimum, value, 0, height());
     placeZeroLabel();
     update();

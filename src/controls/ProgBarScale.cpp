@@ -67,10 +67,10 @@ void ProgBarScale::setMinimum(double minimum, bool reapply)
     }
 }
 
-QColor ProgBarScale::negativeColor(const QColor& bar)
+ColorRef ProgBarScale::negativeColor(ColorRef bar)
 {
-    return QColor(static_cast<int>(bar.red() / 1.5), static_cast<int>(bar.green() / 1.5),
-                  static_cast<int>(bar.blue() / 1.5));
+    return rgbRef(static_cast<int>(redOf(bar) / 1.5), static_cast<int>(greenOf(bar) / 1.5),
+                  static_cast<int>(blueOf(bar) / 1.5));
 }
 
 } // namespace ivra

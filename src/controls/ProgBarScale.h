@@ -3,7 +3,9 @@
 // rows shows the value, for a control whose client rows run from top to
 // bottom (half-open, as window rectangles are).
 
-#include <QColor>
+#include "platform/ColorRef.h"
+
+#include <QtGlobal>
 
 namespace ivra {
 
@@ -36,7 +38,7 @@ public:
     int bandBottom() const { return qMax(m_valueRow, m_zeroRow); }
 
     // The colour of negative values: each component of the bar colour divided by 1.5.
-    static QColor negativeColor(const QColor& bar);
+    static ColorRef negativeColor(ColorRef bar);
 
 private:
     void computeZeroLine();

@@ -1,5 +1,6 @@
 #include "document/CSeqFile.h"
 
+#include "config/CommandIds.h"
 #include "config/ConfigSettings.h"
 #include "config/MachineKind.h"
 #include "document/CMainDoc.h"
@@ -124,7 +125,7 @@ bool CSeqFile::Load(const QString& path)
     frame.series = s.series;
     m_document->UpdateCumulativeTimes(0);
     if (ctx.mismatches && !ctx.mismatches->isEmpty() && ctx.postCommand) {
-        ctx.postCommand(WaveMismatchCommand);
+        ctx.postCommand(cmd::WaveMismatch);
     }
     return true;
 }

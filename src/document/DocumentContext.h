@@ -20,15 +20,12 @@ class CMainDoc;
 
 struct DocumentContext {
     int machineKind = MachineKind::Mox;
-    ConfigSettings* settings = nullptr;             // required: the frame's settings
-    WaveMismatchList* mismatches = nullptr;         // required: the frame's mismatch list
-    QString userWaveFolder;                         // folder of "Arbitray.mox"; empty when unknown
-    QStringList waveNames;                          // the frame's WaveNameList (names a Narla step may use)
-    std::function<void(int)> postCommand;           // queues a frame command (32958 opens the mismatch dialog)
+    ConfigSettings* settings = nullptr;     // required: the frame's settings
+    WaveMismatchList* mismatches = nullptr; // required: the frame's mismatch list
+    QString userWaveFolder;                 // folder of "Arbitray.mox"; empty when unknown
+    QStringList waveNames;                  // the frame's WaveNameList (names a Narla step may use)
+    std::function<void(int)> postCommand;   // queues a frame command (cmd::WaveMismatch opens the mismatch dialog)
     std::function<void(CMainDoc*)> setActiveSeqDoc; // the frame's active-document setter
 };
-
-// The frame command that opens the waveform-mismatch dialog.
-inline constexpr int WaveMismatchCommand = 32958;
 
 } // namespace ivra

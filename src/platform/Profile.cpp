@@ -110,32 +110,21 @@ void Profile::writeReal(const QString& section, const QString& key, double value
     m_settings->setValue(keyPath(section, key), num::format(fmt, {value}));
 }
 
-long Profile::colorRef(const QColor& c)
-{
-    return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) | (static_cast<long>(c.blue()) << 16);
-}
-
-QColor Profile::fromColorRef(long ref)
-{
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
-                  static_cast<int>((ref >> 16) & 0xFF));
-}
-
-QColor Profile::getColor(const QString& section, const QString& key, const QColor& defaultValue) const
+ColorRef Profile::getColorRef(const QString& section, const QString& key, ColorRef defaultValue) const
 {
     const QVariant v = m_settings->value(keyPath(section, key));
     if (!v.isValid()) {
         return defaultValue;
     }
-    return fromColorRef(static_cast<long>(num::toLongLong(textOf(v))));
+    return static_cast<ColorRef>(num::toLongLong(textOf(v))) & 0x00FFFFFFu;
 }
 
-void Profile::writeColor(const QString& section, const QString& key, const QColor& value)
+void Profile::writeColorRef(const QString& section, const QString& key, ColorRef value)
 {
     if (m_readOnly) {
         return;
     }
-    m_settings->setValue(keyPath(section, key), num::format("%ld", {colorRef(value)}));
+    m_settings->setValue(keyPath(section, key), num::format("%u", {value & 0x00FFFFFFu}));
 }
 
 bool Profile::sync()

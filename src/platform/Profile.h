@@ -6,7 +6,8 @@
 // reference (0x00BBGGRR). The unnamed application section is the empty section
 // name, which QSettings keeps as its general group.
 
-#include <QColor>
+#include "platform/ColorRef.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -41,12 +42,10 @@ public:
     double getReal(const QString& section, const QString& key, double defaultValue) const;
     void writeReal(const QString& section, const QString& key, double value, const char* fmt);
 
-    // Colours: the decimal text of the Windows colour reference.
-    QColor getColor(const QString& section, const QString& key, const QColor& defaultValue) const;
-    void writeColor(const QString& section, const QString& key, const QColor& value);
-
-    static long colorRef(const QColor& c);
-    static QColor fromColorRef(long ref);
+    // Colours: the decimal text of the Windows colour reference. A stored
+    // value keeps its low three bytes (red, green, blue).
+    ColorRef getColorRef(const QString& section, const QString& key, ColorRef defaultValue) const;
+    void writeColorRef(const QString& section, const QString& key, ColorRef value);
 
     // A profile that could not be read is opened read-only for the rest of the
     // run: every write is skipped, so the file keeps what it holds.

@@ -27,6 +27,8 @@ public:
 
     CDiagramCtl();
 
+    static QColor initialLineColour() { return QColor(0, 255, 0); }
+
     int AddStep(double level, int rampDir, int waveCode, int ampTrend, int freqTrend, int startJump);
     void Clear();
     int GetMaxLevel() const;
@@ -47,7 +49,7 @@ public:
     int m_nColumnWidth = 120;
     int m_nTopOffset = 5;
     QColor m_colorColumn{0, 0, 255};
-    QColor m_colorLine{0, 255, 0};
+    QColor m_colorLine = initialLineColour();
     int m_nColumnLength = 1500;
 
 private:

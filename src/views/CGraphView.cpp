@@ -1,10 +1,12 @@
 #include "views/CGraphView.h"
 
+#include "config/CommandIds.h"
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/gui/ProfileColor.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CWaveEditVw.h"
 #include "views/SheetEditor.h"
@@ -296,110 +298,82 @@ void CGraphView::chooseColor(QColor& color, const char* key)
         return;
     color = c;
     if (m_profile != nullptr)
-        m_profile->writeColor(GraphViewSettings::section(), QString::fromLatin1(key), c);
+        writeColor(*m_profile, GraphViewSettings::section(), QString::fromLatin1(key), c);
     update();
 }
-
-namespace {
-
-enum GraphCommand {
-    CmdColorArea = 32771,
-    CmdColorLine = 32776,
-    CmdColorLineCap = 32777,
-    CmdColorLineY = 32778,
-    CmdLineY = 32779,
-    CmdColorAxis = 32780,
-    CmdRamp = 32783,
-    CmdStep = 32784,
-    CmdDelete = 32785,
-    CmdScale = 32786,
-    CmdAutoScale = 32846,
-    CmdGridY = 32875,
-    CmdGridX = 32876,
-    CmdColorGrid = 32877,
-    CmdTimeResolution = 32937,  // to 32940: -1, 0, 1, 2
-    CmdValueResolution = 32941, // to 32945: -1, 0, 1, 2, 3
-    CmdAlwaysStep = 32947,
-    CmdCopy = 57634,
-    CmdPrint = 57607,
-    CmdPrintDirect = 57608,
-    CmdPrintPreview = 57609,
-};
-
-} // namespace
 
 bool CGraphView::onCommand(int command)
 {
     GraphViewSettings& d = m_editor->display();
     ConfigSettings* cfg = config();
     switch (command) {
-    case CmdRamp:
+    case cmd::GraphRamp:
         OnTransition(1);
         return true;
-    case CmdStep:
+    case cmd::GraphStep:
         OnTransition(0);
         return true;
-    case CmdDelete:
+    case cmd::GraphDelete:
         OnDeleteStep();
         return true;
-    case CmdScale:
+    case cmd::GraphScale:
         OnScale();
         return true;
-    case CmdAutoScale:
+    case cmd::GraphAutoScale:
         OnAutoScaleRefresh();
         return true;
-    case CmdCopy:
+    case cmd::EditCopy:
         OnCopyChart();
         return true;
-    case CmdPrint:
-    case CmdPrintDirect:
-        OnFilePrint(command == CmdPrint);
+    case cmd::FilePrint:
+    case cmd::FilePrintDirect:
+        OnFilePrint(command == cmd::FilePrint);
         return true;
-    case CmdPrintPreview:
+    case cmd::FilePrintPreview:
         OnFilePrintPreview();
         return true;
-    case CmdLineY:
+    case cmd::GraphLineY:
         toggle(d.bLineY, "bLineY");
         return true;
-    case CmdGridY:
+    case cmd::GraphGridY:
         toggle(d.bGridY, "bGridY");
         return true;
-    case CmdGridX:
+    case cmd::GraphGridX:
         toggle(d.bGridX, "bGridX");
         return true;
-    case CmdColorArea:
+    case cmd::ColorArea:
         chooseColor(d.colorArea, "colorArea");
         return true;
-    case CmdColorLine:
+    case cmd::ColorLine:
         chooseColor(d.colorLine, "colorLine");
         return true;
-    case CmdColorLineCap:
+    case cmd::ColorRunLine:
         chooseColor(d.colorLineCap, "colorLineCap");
         return true;
-    case CmdColorLineY:
+    case cmd::ColorLineY:
         chooseColor(d.colorLineY, "colorLineY");
         return true;
-    case CmdColorAxis:
+    case cmd::ColorAxis:
         chooseColor(d.colorAxis, "colorAxis");
         return true;
-    case CmdColorGrid:
+    case cmd::ColorGrid:
         chooseColor(d.colorGrid, "colorGrid");
         return true;
-    case CmdAlwaysStep:
+    case cmd::GraphAlwaysStep:
         if (cfg != nullptr)
             cfg->display.m_nOnlyStep = cfg->display.m_nOnlyStep ? 0 : 1;
         return true;
     default:
         break;
     }
-    if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
+    if (command >= cmd::GraphTimeResolution && command <= cmd::GraphTimeResolution + 3) {
         if (cfg != nullptr)
-            cfg->display.m_nResolutionTime = command - CmdTimeResolution - 1;
+            cfg->display.m_nResolutionTime = command - cmd::GraphTimeResolution - 1;
         return true;
     }
-    if (command >= CmdValueResolution && command <= CmdValueResolution + 4) {
+    if (command >= cmd::GraphValueResolution && command <= cmd::GraphValueResolution + 4) {
         if (cfg != nullptr)
-            cfg->display.m_nResolutionValue = command - CmdValueResolution - 1;
+            cfg->display.m_nResolutionValue = command - cmd::GraphValueResolution - 1;
         return true;
     }
     return false;
@@ -415,48 +389,48 @@ bool CGraphView::updateCommand(int command, CommandState& state)
         state.checked = on;
     };
     switch (command) {
-    case CmdRamp:
-    case CmdStep:
+    case cmd::GraphRamp:
+    case cmd::GraphStep:
         state.enabled = m_editor->transitionEnabled();
-        check(state.enabled && sel->kind == (command == CmdRamp ? LineKind::Ramp : LineKind::Step));
+        check(state.enabled && sel->kind == (command == cmd::GraphRamp ? LineKind::Ramp : LineKind::Step));
         return true;
-    case CmdDelete:
+    case cmd::GraphDelete:
         state.enabled = sel != nullptr && m_editor->selectionIsStep();
         return true;
-    case CmdLineY:
+    case cmd::GraphLineY:
         check(d.bLineY != 0);
         return true;
-    case CmdGridY:
+    case cmd::GraphGridY:
         check(d.bGridY != 0);
         return true;
-    case CmdGridX:
+    case cmd::GraphGridX:
         check(d.bGridX != 0);
         return true;
-    case CmdAlwaysStep:
+    case cmd::GraphAlwaysStep:
         check(cfg != nullptr && cfg->display.m_nOnlyStep == 0);
         return true;
-    case CmdScale:
-    case CmdAutoScale:
-    case CmdCopy:
-    case CmdPrint:
-    case CmdPrintDirect:
-    case CmdPrintPreview:
-    case CmdColorArea:
-    case CmdColorLine:
-    case CmdColorLineCap:
-    case CmdColorLineY:
-    case CmdColorAxis:
-    case CmdColorGrid:
+    case cmd::GraphScale:
+    case cmd::GraphAutoScale:
+    case cmd::EditCopy:
+    case cmd::FilePrint:
+    case cmd::FilePrintDirect:
+    case cmd::FilePrintPreview:
+    case cmd::ColorArea:
+    case cmd::ColorLine:
+    case cmd::ColorRunLine:
+    case cmd::ColorLineY:
+    case cmd::ColorAxis:
+    case cmd::ColorGrid:
         return true;
     default:
         break;
     }
-    if (command >= CmdTimeResolution && command <= CmdTimeResolution + 3) {
-        check(cfg != nullptr && cfg->display.m_nResolutionTime == command - CmdTimeResolution - 1);
+    if (command >= cmd::GraphTimeResolution && command <= cmd::GraphTimeResolution + 3) {
+        check(cfg != nullptr && cfg->display.m_nResolutionTime == command - cmd::GraphTimeResolution - 1);
         return true;
     }
-    if (command >= CmdValueResolution && command <= CmdValueResolution + 4) {
-        check(cfg != nullptr && cfg->display.m_nResolutionValue == command - CmdValueResolution - 1);
+    if (command >= cmd::GraphValueResolution && command <= cmd::GraphValueResolution + 4) {
+        check(cfg != nullptr && cfg->display.m_nResolutionValue == command - cmd::GraphValueResolution - 1);
         return true;
     }
     return false;
@@ -474,27 +448,27 @@ void CGraphView::fillMenu(QMenu& menu)
         a->setCheckable(state.checkable);
         a->setChecked(state.checked);
     };
-    add(menu, CmdRamp);
-    add(menu, CmdStep);
-    add(menu, CmdDelete);
+    add(menu, cmd::GraphRamp);
+    add(menu, cmd::GraphStep);
+    add(menu, cmd::GraphDelete);
     menu.addSeparator();
-    add(menu, CmdLineY);
-    add(menu, CmdGridY);
-    add(menu, CmdGridX);
-    add(menu, CmdScale);
+    add(menu, cmd::GraphLineY);
+    add(menu, cmd::GraphGridY);
+    add(menu, cmd::GraphGridX);
+    add(menu, cmd::GraphScale);
     QMenu* colors = menu.addMenu(str(StringTable::popupKey(134, 1))); // "色"
-    for (int c : {CmdColorArea, CmdColorLine, CmdColorLineCap, CmdColorLineY, CmdColorAxis, CmdColorGrid})
+    for (int c : {cmd::ColorArea, cmd::ColorLine, cmd::ColorRunLine, cmd::ColorLineY, cmd::ColorAxis, cmd::ColorGrid})
         add(*colors, c);
     QMenu* time = menu.addMenu(str(StringTable::popupKey(134, 2))); // "時間間隔の分解能"
     for (int v = 0; v < 4; ++v)
-        add(*time, CmdTimeResolution + v);
+        add(*time, cmd::GraphTimeResolution + v);
     QMenu* value = menu.addMenu(str(StringTable::popupKey(134, 3))); // "設定値の分解能"
     for (int v = 0; v < 5; ++v)
-        add(*value, CmdValueResolution + v);
-    add(menu, CmdAlwaysStep);
+        add(*value, cmd::GraphValueResolution + v);
+    add(menu, cmd::GraphAlwaysStep);
     menu.addSeparator();
-    add(menu, CmdCopy);
-    add(menu, CmdAutoScale);
+    add(menu, cmd::EditCopy);
+    add(menu, cmd::GraphAutoScale);
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event)
@@ -517,11 +491,11 @@ void CGraphView::AdaptSequenceMenu(QMenu* popup)
             popup->removeAction(actions.at(position));
     };
     removeAt(5); // the separator
-    removeAt(5); // 32890, continuous-sequence editing
-    removeAt(8); // 32912, options
+    removeAt(5); // continuous-sequence editing
+    removeAt(8); // waveform options
     const QList<QAction*> actions = popup->actions();
     if (actions.size() > 5) {
-        actions.at(5)->setData(32890);
+        actions.at(5)->setData(cmd::SeqsEditOrProtect);
         actions.at(5)->setText(QStringLiteral("保護設定(&P)..."));
     }
 }

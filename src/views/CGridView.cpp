@@ -1,5 +1,6 @@
 #include "views/CGridView.h"
 
+#include "config/CommandIds.h"
 #include "document/CMainDoc.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
@@ -341,33 +342,22 @@ bool CGridView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-namespace {
-enum SheetCommand {
-    CmdCopy = 32772,
-    CmdInsert = 32773,
-    CmdDelete = 32774,
-    CmdUndo = 32811,
-    CmdSelectAll = 32812,
-    CmdGroupRepeat = 32949,
-};
-} // namespace
-
 bool CGridView::onCommand(int command)
 {
     switch (command) {
-    case CmdSelectAll:
+    case cmd::SheetSelectAll:
         m_editor->OnSelectAll();
         return true;
-    case CmdUndo:
+    case cmd::SheetUndo:
         m_editor->OnEditUndo();
         return true;
-    case CmdDelete:
+    case cmd::SheetDelete:
         m_editor->OnDelete();
         return true;
-    case CmdCopy:
+    case cmd::SheetCopy:
         m_editor->OnCopy();
         return true;
-    case CmdInsert:
+    case cmd::SheetInsert:
         m_editor->OnInsert();
         return true;
     default:
@@ -378,15 +368,15 @@ bool CGridView::onCommand(int command)
 bool CGridView::updateCommand(int command, CommandState& state)
 {
     switch (command) {
-    case CmdUndo:
+    case cmd::SheetUndo:
         state.enabled = m_editor->canUndo();
         return true;
-    case CmdSelectAll:
-    case CmdDelete:
-    case CmdCopy:
-    case CmdInsert:
+    case cmd::SheetSelectAll:
+    case cmd::SheetDelete:
+    case cmd::SheetCopy:
+    case cmd::SheetInsert:
         return true;
-    case CmdGroupRepeat:
+    case cmd::SheetGroupRepeat:
         state.enabled = m_editor->settings().bGroup;
         return true;
     default:
@@ -404,12 +394,12 @@ void CGridView::showContextMenu(const QPoint& globalPos)
             menu.addAction(str(StringTable::commandKey(command)), this, [this, command] { onCommand(command); });
         a->setEnabled(state.enabled);
     };
-    add(CmdSelectAll);
-    add(CmdUndo);
+    add(cmd::SheetSelectAll);
+    add(cmd::SheetUndo);
     menu.addSeparator();
-    add(CmdDelete);
-    add(CmdCopy);
-    add(CmdInsert);
+    add(cmd::SheetDelete);
+    add(cmd::SheetCopy);
+    add(cmd::SheetInsert);
     menu.exec(globalPos);
 }
 

@@ -1,8 +1,10 @@
 #include "views/CWaveEditVw.h"
 
+#include "config/CommandIds.h"
 #include "platform/Notifier.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/gui/ProfileColor.h"
 #include "views/CMagDlg.h"
 #include "views/DiagramPainter.h"
 
@@ -30,7 +32,8 @@ CWaveEditVw::CWaveEditVw(Profile* profile, QWidget* parent) : QAbstractScrollAre
         m_zoom.m_dMag = m_profile->getReal(kZoomSection, QStringLiteral("m_dMag"), 1.0);
         if (!(m_zoom.m_dMag >= 1.0 && m_zoom.m_dMag <= 10.0))
             m_zoom.m_dMag = 1.0;
-        m_diagram.m_colorLine = m_profile->getColor(kColorSection, QStringLiteral("colorLineRun"), QColor(0, 255, 0));
+        m_diagram.m_colorLine =
+            readColor(*m_profile, kColorSection, QStringLiteral("colorLineRun"), CDiagramCtl::initialLineColour());
     }
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -44,8 +47,19 @@ CWaveEditVw::~CWaveEditVw()
         m_profile->writeInt(kZoomSection, QStringLiteral("m_nZoom"), m_zoom.m_nZoom);
         m_profile->writeInt(kZoomSection, QStringLiteral("m_nMagIdx"), m_zoom.m_nMagIdx);
         m_profile->writeReal(kZoomSection, QStringLiteral("m_dMag"), m_zoom.m_dMag, "%.6f");
-        m_profile->writeColor(kColorSection, QStringLiteral("colorLineRun"), m_diagram.m_colorLine);
+        writeColor(*m_profile, kColorSection, QStringLiteral("colorLineRun"), m_diagram.m_colorLine);
     }
+}
+
+void CWaveEditVw::resetColours(Profile& profile)
+{
+    writeColor(profile, kColorSection, QStringLiteral("colorLineRun"), CDiagramCtl::initialLineColour());
+}
+
+void CWaveEditVw::takeInitialColours()
+{
+    m_diagram.m_colorLine = CDiagramCtl::initialLineColour();
+    viewport()->update();
 }
 
 void CWaveEditVw::SetupExtents()
@@ -166,15 +180,16 @@ void CWaveEditVw::contextMenuEvent(QContextMenuEvent* event)
         a->setCheckable(true);
         a->setChecked(m_zoom.m_nZoom == zoomValue);
     };
-    addZoom(str(StringTable::commandKey(32960)), 1, ImageZoom::Command::Zoom100);
-    addZoom(str(StringTable::commandKey(32961)), 2, ImageZoom::Command::Zoom75);
-    addZoom(str(StringTable::commandKey(32962)), 3, ImageZoom::Command::Zoom50);
-    addZoom(str(StringTable::commandKey(32963)), 4, ImageZoom::Command::Zoom25);
-    QAction* mag = menu.addAction(str(StringTable::commandKey(32966)), this, [this] { OnMagnification(); });
+    addZoom(str(StringTable::commandKey(cmd::ImageZoom100)), 1, ImageZoom::Command::Zoom100);
+    addZoom(str(StringTable::commandKey(cmd::ImageZoom75)), 2, ImageZoom::Command::Zoom75);
+    addZoom(str(StringTable::commandKey(cmd::ImageZoom50)), 3, ImageZoom::Command::Zoom50);
+    addZoom(str(StringTable::commandKey(cmd::ImageZoom25)), 4, ImageZoom::Command::Zoom25);
+    QAction* mag =
+        menu.addAction(str(StringTable::commandKey(cmd::ImageMagnification)), this, [this] { OnMagnification(); });
     mag->setCheckable(true);
     mag->setChecked(m_zoom.m_nZoom == 6);
     menu.addSeparator();
-    menu.addAction(str(StringTable::commandKey(32959)), this, [this] { OnLineColor(); });
+    menu.addAction(str(StringTable::commandKey(cmd::ImageLineColor)), this, [this] { OnLineColor(); });
     menu.exec(event->globalPos());
 }
 

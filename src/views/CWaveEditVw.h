@@ -37,6 +37,10 @@ public:
     void ApplyZoom();
     void OnMagnification();
     void OnLineColor();
+    // Writes the initial colours into the profile (section "Graph3").
+    static void resetColours(Profile& profile);
+    // Shows the initial colours again (after resetColours).
+    void takeInitialColours();
 
     int areaHeight() const { return m_height; }
     int levelOffset() const { return m_nLevelOffset; }

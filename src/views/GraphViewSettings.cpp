@@ -1,6 +1,7 @@
 #include "views/GraphViewSettings.h"
 
 #include "platform/Profile.h"
+#include "platform/gui/ProfileColor.h"
 
 #include <cstring>
 
@@ -33,12 +34,12 @@ void GraphViewSettings::load(const Profile& p)
     TimeMin = p.getString(g, QStringLiteral("TimeMin"), TimeMin);
     ValueMax = p.getString(g, QStringLiteral("ValueMax"), ValueMax);
     ValueMin = p.getString(g, QStringLiteral("ValueMin"), ValueMin);
-    colorArea = p.getColor(g, QStringLiteral("colorArea"), colorArea);
-    colorLine = p.getColor(g, QStringLiteral("colorLine"), colorLine);
-    colorAxis = p.getColor(g, QStringLiteral("colorAxis"), colorAxis);
-    colorLineY = p.getColor(g, QStringLiteral("colorLineY"), colorLineY);
-    colorLineCap = p.getColor(g, QStringLiteral("colorLineCap"), colorLineCap);
-    colorGrid = p.getColor(g, QStringLiteral("colorGrid"), colorGrid);
+    colorArea = readColor(p, g, QStringLiteral("colorArea"), colorArea);
+    colorLine = readColor(p, g, QStringLiteral("colorLine"), colorLine);
+    colorAxis = readColor(p, g, QStringLiteral("colorAxis"), colorAxis);
+    colorLineY = readColor(p, g, QStringLiteral("colorLineY"), colorLineY);
+    colorLineCap = readColor(p, g, QStringLiteral("colorLineCap"), colorLineCap);
+    colorGrid = readColor(p, g, QStringLiteral("colorGrid"), colorGrid);
     dGraphStep = p.getReal(kConfig, QStringLiteral("dGraphStep"), dGraphStep);
     dGraphDelta = p.getReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta);
     if (!(GridX >= 1 && GridX <= 100))
@@ -73,12 +74,23 @@ void GraphViewSettings::saveOnClose(Profile& p) const
     p.writeString(g, QStringLiteral("TimeMin"), TimeMin);
     p.writeString(g, QStringLiteral("ValueMax"), ValueMax);
     p.writeString(g, QStringLiteral("ValueMin"), ValueMin);
-    p.writeColor(g, QStringLiteral("colorArea"), colorArea);
-    p.writeColor(g, QStringLiteral("colorLine"), colorLine);
-    p.writeColor(g, QStringLiteral("colorAxis"), colorAxis);
-    p.writeColor(g, QStringLiteral("colorLineY"), colorLineY);
-    p.writeColor(g, QStringLiteral("colorLineCap"), colorLineCap);
-    p.writeColor(g, QStringLiteral("colorGrid"), colorGrid);
+    saveColours(p);
+}
+
+void GraphViewSettings::saveColours(Profile& p) const
+{
+    const QString& g = section();
+    writeColor(p, g, QStringLiteral("colorArea"), colorArea);
+    writeColor(p, g, QStringLiteral("colorLine"), colorLine);
+    writeColor(p, g, QStringLiteral("colorAxis"), colorAxis);
+    writeColor(p, g, QStringLiteral("colorLineY"), colorLineY);
+    writeColor(p, g, QStringLiteral("colorLineCap"), colorLineCap);
+    writeColor(p, g, QStringLiteral("colorGrid"), colorGrid);
+}
+
+void GraphViewSettings::resetColours(Profile& p)
+{
+    GraphViewSettings().saveColours(p);
 }
 
 void GraphViewSettings::saveScroll(Profile& p) const

@@ -40,6 +40,9 @@ struct GraphViewSettings {
     // What closing the view writes (everything but the dotted flags and the scroll values).
     void saveOnClose(Profile& profile) const;
     void saveScroll(Profile& profile) const;
+    void saveColours(Profile& profile) const;
+    // Writes the initial colours into the section (the environment dialog's reset).
+    static void resetColours(Profile& profile);
     void writeInt(Profile& profile, const char* key) const;
 };
 

@@ -6,6 +6,7 @@
 #include "charts/gui/CPicMonCtl.h"
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
+#include "config/CommandIds.h"
 #include "controls/CEditTips.h"
 #include "support/RecordingNotifier.h"
 
@@ -96,22 +97,22 @@ TEST_F(Widgets, SequenceGraphMenuAndCommands)
     graph.resize(600, 400);
     graph.SetupChart();
     auto menu = graph.BuildContextMenu();
-    ASSERT_NE(menu->action(CPicCtl::CmdYLines), nullptr);
-    EXPECT_TRUE(menu->action(CPicCtl::CmdYLines)->isChecked());
-    EXPECT_EQ(menu->action(CPicCtl::CmdGridY)->text(), "X軸目盛線(&X)");
-    ASSERT_NE(menu->action(CPicCtl::CmdColorRunLine), nullptr);
+    ASSERT_NE(menu->action(cmd::ChartLineY), nullptr);
+    EXPECT_TRUE(menu->action(cmd::ChartLineY)->isChecked());
+    EXPECT_EQ(menu->action(cmd::ChartGridY)->text(), "X軸目盛線(&X)");
+    ASSERT_NE(menu->action(cmd::ColorRunLine), nullptr);
 
     // "X軸目盛線" hides the vertical lines.
-    graph.OnCommand(CPicCtl::CmdGridY);
+    graph.OnCommand(cmd::ChartGridY);
     EXPECT_EQ(graph.settings.bGridY2, 0);
-    EXPECT_FALSE(graph.BuildContextMenu()->action(CPicCtl::CmdGridY)->isChecked());
+    EXPECT_FALSE(graph.BuildContextMenu()->action(cmd::ChartGridY)->isChecked());
 
     // Tick counts: cancel changes nothing, OK reaches every layer.
     dialogs.counts = {std::nullopt, GridCountValues{3, 9, 1, 1}};
-    graph.OnCommand(CPicCtl::CmdGridCount);
+    graph.OnCommand(cmd::GridCount);
     EXPECT_EQ(dialogs.lastCountsIn.countX, 5);
     EXPECT_EQ(graph.layer(0).gridLinesH.size(), 5u);
-    graph.OnCommand(CPicCtl::CmdGridCount);
+    graph.OnCommand(cmd::GridCount);
     EXPECT_EQ(graph.settings.GridX2, 3);
     EXPECT_EQ(graph.layer(7).gridLinesH.size(), 3u);
     EXPECT_EQ(graph.layer(7).gridLinesV.size(), 9u);
@@ -119,18 +120,18 @@ TEST_F(Widgets, SequenceGraphMenuAndCommands)
 
     // Colours: cancel keeps, OK takes.
     dialogs.colors = {std::nullopt, QColor(1, 2, 3)};
-    graph.OnCommand(CPicCtl::CmdColorSteps);
+    graph.OnCommand(cmd::ColorLine);
     EXPECT_EQ(graph.settings.colorLineRun, QColor(255, 0, 0));
-    graph.OnCommand(CPicCtl::CmdColorSteps);
+    graph.OnCommand(cmd::ColorLine);
     EXPECT_EQ(graph.settings.colorLineRun, QColor(1, 2, 3));
 
     // Point read-out: menu 158 without the Y-line and run-line items.
     graph.pointReadout = 1;
     auto points = graph.BuildContextMenu();
-    EXPECT_EQ(points->action(CPicCtl::CmdYLines), nullptr);
-    EXPECT_EQ(points->action(CPicCtl::CmdColorRunLine), nullptr);
-    EXPECT_EQ(points->action(CPicCtl::CmdColorYLines), nullptr);
-    EXPECT_NE(points->action(CPicCtl::CmdColorGrid), nullptr);
+    EXPECT_EQ(points->action(cmd::ChartLineY), nullptr);
+    EXPECT_EQ(points->action(cmd::ColorRunLine), nullptr);
+    EXPECT_EQ(points->action(cmd::ColorLineY), nullptr);
+    EXPECT_NE(points->action(cmd::ColorGrid), nullptr);
 }
 
 TEST_F(Widgets, RunLineTimerRunsBetweenStartAndStop)
@@ -263,29 +264,29 @@ TEST_F(Widgets, MonitorGraphMenuAndCommands)
     graph.SetSampledTraces(0, 1, 0);
     graph.LoadSettings(0);
     auto menu = graph.BuildContextMenu();
-    EXPECT_FALSE(menu->action(CPicMonCtl::CmdShowCurrent)->isEnabled());
-    EXPECT_FALSE(menu->action(CPicMonCtl::CmdAxisCurrent)->isEnabled());
-    EXPECT_TRUE(menu->action(CPicMonCtl::CmdShowVoltage)->isEnabled());
-    EXPECT_TRUE(menu->action(CPicMonCtl::CmdAxisVoltage)->isChecked());
-    EXPECT_TRUE(menu->action(CPicMonCtl::CmdUnitSeconds)->isChecked());
+    EXPECT_FALSE(menu->action(cmd::MonitorShowCurrent)->isEnabled());
+    EXPECT_FALSE(menu->action(cmd::MonitorAxisCurrent)->isEnabled());
+    EXPECT_TRUE(menu->action(cmd::MonitorShowVoltage)->isEnabled());
+    EXPECT_TRUE(menu->action(cmd::MonitorAxisVoltage)->isChecked());
+    EXPECT_TRUE(menu->action(cmd::MonitorUnitSeconds)->isChecked());
 
     graph.layer.SetTimeRange(0.0, 3725.0);
-    graph.OnCommand(CPicMonCtl::CmdUnitHms);
+    graph.OnCommand(cmd::MonitorUnitHms);
     EXPECT_EQ(graph.layer.timeMaxText, "1:02:05");
 
     dialogs.colors = {QColor(9, 9, 9)};
-    graph.OnCommand(CPicMonCtl::CmdColorCurrent);
+    graph.OnCommand(cmd::MonitorColorCurrent);
     ASSERT_EQ(host.legends.size(), 1);
     EXPECT_EQ(host.legends[0].first, TraceCurrent);
     EXPECT_EQ(host.legends[0].second, QColor(9, 9, 9));
 
     // The maximum count: locked while running; cancel keeps.
     host.running = true;
-    graph.OnCommand(CPicMonCtl::CmdMaxCount);
+    graph.OnCommand(cmd::MonitorMaxCount);
     EXPECT_TRUE(host.countLocked);
     EXPECT_EQ(graph.layer.maxSampleCount, 100000u);
     host.countAnswer = 50000;
-    graph.OnCommand(CPicMonCtl::CmdMaxCount);
+    graph.OnCommand(cmd::MonitorMaxCount);
     EXPECT_EQ(graph.layer.maxSampleCount, 50000u);
     EXPECT_EQ(graph.settings.MaxCount, 50000);
 
@@ -296,7 +297,7 @@ TEST_F(Widgets, MonitorGraphMenuAndCommands)
     answer.min[TraceVoltage] = -5.0;
     answer.timeMax = 100.0;
     host.scaleAnswer = answer;
-    graph.OnCommand(CPicMonCtl::CmdScale);
+    graph.OnCommand(cmd::MonitorScale);
     EXPECT_DOUBLE_EQ(host.scaleIn.max[TraceVoltage], 33.0);
     EXPECT_EQ(host.scaleIn.sampled[TraceVoltage], 1);
     EXPECT_DOUBLE_EQ(graph.layer.valueMax[TraceVoltage], 50.0);

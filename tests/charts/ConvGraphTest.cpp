@@ -3,6 +3,7 @@
 #include "charts/ChartEnvironment.h"
 #include "charts/gui/CPicCtl2.h"
 #include "charts/gui/ChartMenu.h"
+#include "config/CommandIds.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 
@@ -185,8 +186,8 @@ TEST_F(ConvFixture, MenusAndMarkerColours)
     g.setHost(&converter);
     g.pointReadout = 1;
     auto menu = g.BuildContextMenu();
-    EXPECT_NE(menu->action(CPicCtl2::CmdStartColor), nullptr);
-    EXPECT_EQ(menu->action(CPicCtl2::CmdGridCount), nullptr);
+    EXPECT_NE(menu->action(cmd::ConvStartColor), nullptr);
+    EXPECT_EQ(menu->action(cmd::GridCount), nullptr);
     g.SetStartMarkerColor(QColor(1, 2, 3));
     EXPECT_EQ(converter.startLamp, QColor(1, 2, 3));
     EXPECT_EQ(profile.getString("Graph4", "colorLineY1", ""), "197121");

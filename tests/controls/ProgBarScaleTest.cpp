@@ -70,8 +70,8 @@ TEST(ProgBarScale, EmptyScaleDoesNotDivideByZero)
 
 TEST(ProgBarScale, NegativeColourIsTwoThirds)
 {
-    EXPECT_EQ(ProgBarScale::negativeColor(QColor(255, 0, 0)), QColor(170, 0, 0));
-    EXPECT_EQ(ProgBarScale::negativeColor(QColor(100, 200, 31)), QColor(66, 133, 20));
+    EXPECT_EQ(ProgBarScale::negativeColor(rgbRef(255, 0, 0)), rgbRef(170, 0, 0));
+    EXPECT_EQ(ProgBarScale::negativeColor(rgbRef(100, 200, 31)), rgbRef(66, 133, 20));
 }
 
 } // namespace

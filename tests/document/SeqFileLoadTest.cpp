@@ -2,6 +2,7 @@
 // their fill-ins, step limits by kind, and the waveform check.
 
 #include "DocumentFixture.h"
+#include "config/CommandIds.h"
 #include "document/SeqTexts.h"
 #include "document/StepColumn.h"
 #include "platform/NumberText.h"
@@ -434,7 +435,7 @@ TEST(SeqFileWaves, MismatchEntries)
         lines += c.table;
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("w.ivx", lines))) << c.name;
         EXPECT_EQ(f.mismatches.entries(), c.expected) << c.name;
-        EXPECT_EQ(f.posted, c.expected.isEmpty() ? QList<int>{} : QList<int>{WaveMismatchCommand}) << c.name;
+        EXPECT_EQ(f.posted, c.expected.isEmpty() ? QList<int>{} : QList<int>{cmd::WaveMismatch}) << c.name;
     }
 }
 

@@ -17,7 +17,7 @@ TEST(Profile, KeepsTypesAndFormats)
         Profile p(path);
         p.writeInt(QStringLiteral("Config"), QStringLiteral("nMode"), 3);
         p.writeReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 1.5, "%.3f");
-        p.writeColor(QStringLiteral("Graph"), QStringLiteral("ColorLine"), QColor(0x40, 0x80, 0xFF));
+        p.writeColorRef(QStringLiteral("Graph"), QStringLiteral("ColorLine"), rgbRef(0x40, 0x80, 0xFF));
         p.writeString(QString(), QStringLiteral("Style"), QStringLiteral("a,b"));
         ASSERT_TRUE(p.sync());
     }
@@ -31,7 +31,7 @@ TEST(Profile, KeepsTypesAndFormats)
     Profile p(path);
     EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nMode"), 0), 3);
     EXPECT_DOUBLE_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("dVolt"), 0.0), 1.5);
-    EXPECT_EQ(p.getColor(QStringLiteral("Graph"), QStringLiteral("ColorLine"), Qt::black), QColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(p.getColorRef(QStringLiteral("Graph"), QStringLiteral("ColorLine"), 0), rgbRef(0x40, 0x80, 0xFF));
     EXPECT_EQ(p.getString(QString(), QStringLiteral("Style"), QString()), QStringLiteral("a,b"));
     EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("missing"), 7), 7);
 }

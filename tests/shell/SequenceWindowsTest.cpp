@@ -315,7 +315,7 @@ TEST_F(SequenceWindows, ViewTextsFollowTheLanguage)
 
         app.frame()->mdiArea()->setActiveSubWindow(app.SheetFrame);
         m_notes.script({MessageAnswer::No});
-        ASSERT_TRUE(app.frame()->routeCommand(cmd::ToolbarView3)); // delete the current row
+        ASSERT_TRUE(app.frame()->routeCommand(cmd::SheetDelete)); // delete the current row
         EXPECT_EQ(m_notes.last(), c.deleteQuestion);
         EXPECT_EQ(app.document()->stepCount(), kSteps);
 

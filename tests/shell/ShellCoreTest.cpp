@@ -1,3 +1,4 @@
+#include "config/CommandIds.h"
 #include "config/MachineKind.h"
 #include "config/ProductList.h"
 #include "platform/Profile.h"
@@ -44,7 +45,7 @@ TEST(StringTable, JapaneseBuiltInEnglishFromTheLibrary)
 {
     StringTable::useJapanese();
     EXPECT_EQ(str(147), QStringLiteral("トルベーン電子工業MOXシリーズ"));
-    EXPECT_EQ(str(StringTable::commandKey(57665)), QStringLiteral("終了(&X)"));
+    EXPECT_EQ(str(StringTable::commandKey(cmd::AppExit)), QStringLiteral("終了(&X)"));
     EXPECT_TRUE(str(99999).isEmpty());
 
     EXPECT_FALSE(StringTable::loadEnglish(QStringLiteral("/nonexistent/IvraOpt")));
@@ -54,8 +55,8 @@ TEST(StringTable, JapaneseBuiltInEnglishFromTheLibrary)
     ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
     EXPECT_TRUE(StringTable::isEnglish());
     EXPECT_EQ(str(147), QStringLiteral("Torvane MOX Series"));
-    EXPECT_EQ(str(StringTable::commandKey(57665)), QStringLiteral("E&xit"));
-    EXPECT_EQ(str(StringTable::menuItemKey(128, 57664)), QStringLiteral("&About Ivra..."));
+    EXPECT_EQ(str(StringTable::commandKey(cmd::AppExit)), QStringLiteral("E&xit"));
+    EXPECT_EQ(str(StringTable::menuItemKey(128, cmd::AppAbout)), QStringLiteral("&About Ivra..."));
 
     StringTable::useJapanese();
     EXPECT_EQ(str(147), QStringLiteral("トルベーン電子工業MOXシリーズ"));

@@ -411,7 +411,7 @@ TEST_F(ShellFrameTest, ColourResetWritesTheInitialColoursAndTheGraphTakesThem)
 {
     {
         Profile p(iniPath());
-        p.writeColor(QStringLiteral("Graph"), QStringLiteral("colorArea"), QColor(1, 2, 3));
+        p.writeColorRef(QStringLiteral("Graph"), QStringLiteral("colorArea"), rgbRef(1, 2, 3));
         ASSERT_TRUE(p.sync());
     }
     CIvraApp app(setup());
@@ -443,18 +443,18 @@ TEST_F(ShellFrameTest, ViewCommandsFollowTheActiveWindow)
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& f = *app.frame();
     f.mdiArea()->setActiveSubWindow(app.SheetFrame);
-    EXPECT_TRUE(f.commandState(cmd::ToolbarView4).enabled);  // sheet copy
-    EXPECT_FALSE(f.commandState(cmd::ToolbarView6).enabled); // nothing to undo yet
+    EXPECT_TRUE(f.commandState(cmd::SheetCopy).enabled);  // sheet copy
+    EXPECT_FALSE(f.commandState(cmd::SheetUndo).enabled); // nothing to undo yet
     EXPECT_FALSE(f.commandState(cmd::GraphAutoScale).enabled);
-    EXPECT_FALSE(f.routeCommand(cmd::ToolbarView6)); // Ctrl+Z with nothing to undo does not run
+    EXPECT_FALSE(f.routeCommand(cmd::SheetUndo)); // Ctrl+Z with nothing to undo does not run
     f.mdiArea()->setActiveSubWindow(app.GraphFrame);
-    EXPECT_FALSE(f.commandState(cmd::ToolbarView4).enabled);
+    EXPECT_FALSE(f.commandState(cmd::SheetCopy).enabled);
     EXPECT_TRUE(f.commandState(cmd::GraphAutoScale).enabled);
 
     auto* graph = dynamic_cast<views::CGraphView*>(app.GraphFrame->widget());
     ASSERT_NE(graph, nullptr);
     const int lineY = graph->editor().display().bLineY;
-    EXPECT_TRUE(f.routeCommand(cmd::ToolbarView2));
+    EXPECT_TRUE(f.routeCommand(cmd::GraphLineY));
     EXPECT_EQ(graph->editor().display().bLineY, lineY ? 0 : 1);
     shutDown(app);
 }
@@ -519,51 +519,6 @@ TEST_F(ShellFrameTest, NewAndOpenAskBeforeDroppingChanges)
     // The new windows stand side by side.
     EXPECT_EQ(app.SheetFrame->geometry().top(), app.GraphFrame->geometry().top());
     EXPECT_LT(app.SheetFrame->geometry().left(), app.GraphFrame->geometry().left());
-    shutDown(app);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(ShellFrameTest, StepWaveTablesOfTheOlderTransfer)
-{
-    CIvraApp app(setup());
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& f = *app.frame();
-    StepTable& cells = app.document()->cells();
-    // Fourteen waveforms besides the sine, used twice each, with the sine between.
-    cells.setStepCount(30);
-    for (int row = 0; row < 30; ++row) {
-        cells.setCell(row, 10, row % 2 ? QStringLiteral("正弦波") : QStringLiteral("W%1").arg(row / 2 % 14));
-    }
-    ASSERT_TRUE(f.BuildStepWaveTable());
-    EXPECT_EQ(f.StepWaveNames.size(), 15);
-    EXPECT_EQ(cells.cell(1, 11), QStringLiteral("0"));
-    EXPECT_EQ(cells.cell(0, 11), QStringLiteral("1"));
-    EXPECT_EQ(cells.cell(28, 11), QStringLiteral("1")); // W0 again
-    EXPECT_EQ(cells.cell(26, 11), QStringLiteral("14"));
-
-    // A fifteenth different name fails and cuts the table back to the sine.
-    cells.setCell(29, 10, QStringLiteral("W99"));
-    EXPECT_FALSE(f.BuildStepWaveTable());
-    EXPECT_EQ(f.StepWaveNames, QStringList{QStringLiteral("正弦波")});
-
-    // New waveforms: those the table lacks, each once.
-    f.StepWaveNames = QStringList{QStringLiteral("正弦波"), QStringLiteral("W0")};
-    cells.setStepCount(4);
-    cells.setCell(0, 10, QStringLiteral("W0"));
-    cells.setCell(1, 10, QStringLiteral("W1"));
-    cells.setCell(2, 10, QStringLiteral("W1"));
-    cells.setCell(3, 10, QStringLiteral("W2"));
-    ASSERT_TRUE(f.CollectNewStepWaves());
-    EXPECT_EQ(f.NewStepWaves, (QStringList{QStringLiteral("W1"), QStringLiteral("W2")}));
-    f.StepWaveNames = QStringList{QStringLiteral("正弦波")};
-    for (int i = 0; i < 13; ++i) {
-        f.StepWaveNames << QStringLiteral("K%1").arg(i);
-    }
-    EXPECT_FALSE(f.CollectNewStepWaves()); // 14 + 2 > 15
-    EXPECT_TRUE(f.NewStepWaves.isEmpty());
     shutDown(app);
 }
 

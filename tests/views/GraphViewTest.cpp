@@ -248,7 +248,7 @@ TEST_F(GraphView, CopiesTheChartAsAnImage)
 {
     makeSteps(3);
     QApplication::clipboard()->clear();
-    EXPECT_TRUE(graph->onCommand(57634));
+    EXPECT_TRUE(graph->onCommand(cmd::EditCopy));
     const QImage image = QApplication::clipboard()->image();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), graph->size() * graph->devicePixelRatio());

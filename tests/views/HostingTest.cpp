@@ -74,7 +74,8 @@ TEST(SequenceMenu, TheFirstGraphViewEditsItOnce)
 {
     views::CGraphView::resetMenuAdaptation();
     QMenu popup;
-    const int commands[] = {32796, 32792, 0, 32795, 32808, 0, 32890, 32891, 0, 32886, 32912};
+    const int commands[] = {cmd::Transfer,          cmd::Run,     0, cmd::Mode,          cmd::MonitorSettings, 0,
+                            cmd::SeqsEditOrProtect, cmd::SeqsRun, 0, cmd::ArbitraryWave, cmd::WaveOptions};
     for (int c : commands) {
         if (c == 0) {
             popup.addSeparator();
@@ -86,8 +87,10 @@ TEST(SequenceMenu, TheFirstGraphViewEditsItOnce)
     QList<int> ids;
     for (QAction* a : popup.actions())
         ids << (a->isSeparator() ? 0 : a->data().toInt());
-    // Separator and 32890 gone, 32912 gone, 32891 became the protection command.
-    EXPECT_EQ(ids, QList<int>({32796, 32792, 0, 32795, 32808, 32890, 0, 32886}));
+    // A separator and the continuous-sequence editing gone, the options gone, the
+    // continuous run became the protection command.
+    EXPECT_EQ(ids, QList<int>({cmd::Transfer, cmd::Run, 0, cmd::Mode, cmd::MonitorSettings, cmd::SeqsEditOrProtect, 0,
+                               cmd::ArbitraryWave}));
     EXPECT_EQ(popup.actions().at(5)->text(), "保護設定(&P)...");
     const int before = static_cast<int>(popup.actions().size());
     views::CGraphView::AdaptSequenceMenu(&popup); // a second graph view leaves it alone
@@ -150,29 +153,29 @@ TEST_F(Hosting, CommandsRouteByTheirNumbers)
 {
     makeSteps(3);
     CommandState state;
-    ASSERT_TRUE(graph->updateCommand(32779, state));
+    ASSERT_TRUE(graph->updateCommand(cmd::GraphLineY, state));
     EXPECT_TRUE(state.checkable);
     EXPECT_TRUE(state.checked);
-    EXPECT_TRUE(graph->onCommand(32779));
-    graph->updateCommand(32779, state);
+    EXPECT_TRUE(graph->onCommand(cmd::GraphLineY));
+    graph->updateCommand(cmd::GraphLineY, state);
     EXPECT_FALSE(state.checked);
-    EXPECT_TRUE(graph->onCommand(32942)); // value resolution: 0 decimals
+    EXPECT_TRUE(graph->onCommand(cmd::GraphValueResolution + 1)); // value resolution: 0 decimals
     EXPECT_EQ(settings.display.m_nResolutionValue, 0);
     CommandState ramp;
-    graph->updateCommand(32783, ramp);
+    graph->updateCommand(cmd::GraphRamp, ramp);
     EXPECT_FALSE(ramp.enabled); // nothing selected
     EXPECT_FALSE(graph->onCommand(12345));
 
     CommandState undo;
-    ASSERT_TRUE(grid->updateCommand(32811, undo));
+    ASSERT_TRUE(grid->updateCommand(cmd::SheetUndo, undo));
     EXPECT_FALSE(undo.enabled);
     clickCell(2, 2);
     notifier.script({MessageAnswer::Yes});
-    EXPECT_TRUE(grid->onCommand(32774));
+    EXPECT_TRUE(grid->onCommand(cmd::SheetDelete));
     EXPECT_EQ(doc->stepCount(), 2);
-    grid->updateCommand(32811, undo);
+    grid->updateCommand(cmd::SheetUndo, undo);
     EXPECT_TRUE(undo.enabled);
     CommandState group;
-    grid->updateCommand(32949, group);
+    grid->updateCommand(cmd::SheetGroupRepeat, group);
     EXPECT_FALSE(group.enabled);
 }

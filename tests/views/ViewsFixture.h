@@ -2,6 +2,7 @@
 // A Mox document with its settings, shown by a sheet view and a graph view as
 // the main frame hosts them, with a recording notifier.
 
+#include "config/CommandIds.h"
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"

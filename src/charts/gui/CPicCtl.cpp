@@ -3,6 +3,7 @@
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
 #include "charts/gui/ChartWidget.h"
+#include "config/CommandIds.h"
 
 #include <QMouseEvent>
 
@@ -63,21 +64,21 @@ std::unique_ptr<ChartMenu> CPicCtl::BuildContextMenu() const
     const bool points = pointReadout == 1;
     auto menu = std::make_unique<ChartMenu>(points ? 158 : 152);
     if (!points) {
-        menu->add(CmdYLines, "縦軸(&V)", settings.bLineY2 == 1 ? 1 : 0);
+        menu->add(cmd::ChartLineY, "縦軸(&V)", settings.bLineY2 == 1 ? 1 : 0);
     }
-    menu->add(CmdGridY, "X軸目盛線(&X)", settings.bGridY2 == 1 ? 1 : 0);
-    menu->add(CmdGridX, "Y軸目盛線(&Y)", settings.bGridX2 == 1 ? 1 : 0);
-    menu->add(CmdGridCount, "目盛本数(&N)...");
+    menu->add(cmd::ChartGridY, "X軸目盛線(&X)", settings.bGridY2 == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridX, "Y軸目盛線(&Y)", settings.bGridX2 == 1 ? 1 : 0);
+    menu->add(cmd::GridCount, "目盛本数(&N)...");
     menu->addSeparator();
     QMenu* colors = menu->addSubmenu(0, "色(&O)");
-    menu->add(colors, CmdColorArea, "背景(&B)...");
-    menu->add(colors, CmdColorSteps, "ライン(&L)...");
+    menu->add(colors, cmd::ColorArea, "背景(&B)...");
+    menu->add(colors, cmd::ColorLine, "ライン(&L)...");
     if (!points) {
-        menu->add(colors, CmdColorRunLine, "実行位置ライン(&R)...");
-        menu->add(colors, CmdColorYLines, "縦軸(&V)...");
+        menu->add(colors, cmd::ColorRunLine, "実行位置ライン(&R)...");
+        menu->add(colors, cmd::ColorLineY, "縦軸(&V)...");
     }
-    menu->add(colors, CmdColorAxes, "XY軸(&A)...");
-    menu->add(colors, CmdColorGrid, "XY軸目盛線(&X)...");
+    menu->add(colors, cmd::ColorAxis, "XY軸(&A)...");
+    menu->add(colors, cmd::ColorGrid, "XY軸目盛線(&X)...");
     return menu;
 }
 
@@ -96,41 +97,41 @@ void CPicCtl::PickColor(QColor& color)
 void CPicCtl::OnCommand(int command)
 {
     switch (command) {
-    case CmdYLines:
+    case cmd::ChartLineY:
         ToggleYLines();
         invalidateHost();
         break;
-    case CmdGridY:
+    case cmd::ChartGridY:
         ToggleGridY();
         invalidateHost();
         break;
-    case CmdGridX:
+    case cmd::ChartGridX:
         ToggleGridX();
         invalidateHost();
         break;
-    case CmdGridCount: {
+    case cmd::GridCount: {
         GridCountValues v{settings.GridX2, settings.GridY2, settings.bDotGridX2, settings.bDotGridY2};
         if (ChartDialogs::instance().editGridCount(this, v)) {
             ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);
         }
         break;
     }
-    case CmdColorArea:
+    case cmd::ColorArea:
         PickColor(settings.colorArea2);
         break;
-    case CmdColorSteps:
+    case cmd::ColorLine:
         PickColor(settings.colorLineRun);
         break;
-    case CmdColorRunLine:
+    case cmd::ColorRunLine:
         PickColor(settings.colorLineCap2);
         break;
-    case CmdColorYLines:
+    case cmd::ColorLineY:
         PickColor(settings.colorLineY2);
         break;
-    case CmdColorAxes:
+    case cmd::ColorAxis:
         PickColor(settings.colorAxis2);
         break;
-    case CmdColorGrid:
+    case cmd::ColorGrid:
         PickColor(settings.colorGrid2);
         break;
     default:

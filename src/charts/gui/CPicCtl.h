@@ -39,20 +39,6 @@ public:
     // Runs a context-menu command.
     void OnCommand(int command);
 
-    // Menu commands.
-    enum Command : int {
-        CmdYLines = 32807,
-        CmdGridY = 32878, // "X軸目盛線": the vertical lines
-        CmdGridX = 32879, // "Y軸目盛線": the horizontal lines
-        CmdGridCount = 32917,
-        CmdColorArea = 32771,
-        CmdColorSteps = 32776,
-        CmdColorRunLine = 32777,
-        CmdColorYLines = 32778,
-        CmdColorAxes = 32780,
-        CmdColorGrid = 32877,
-    };
-
 protected:
     CPicCtl(Variant variant, QWidget* parent);
 

@@ -3,6 +3,7 @@
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
 #include "charts/gui/ChartWidget.h"
+#include "config/CommandIds.h"
 
 #include <QMouseEvent>
 
@@ -74,15 +75,15 @@ std::unique_ptr<ChartMenu> CPicCtl2::BuildContextMenu() const
 {
     if (pointReadout == 1) {
         auto menu = std::make_unique<ChartMenu>(159);
-        menu->add(CmdStartColor, "開始位置ライン色...");
-        menu->add(CmdEndColor, "終了位置ライン色...");
+        menu->add(cmd::ConvStartColor, "開始位置ライン色...");
+        menu->add(cmd::ConvEndColor, "終了位置ライン色...");
         return menu;
     }
     auto menu = std::make_unique<ChartMenu>(152);
-    menu->add(CmdMarkers, "縦軸(&V)", markersShown == 1 ? 1 : 0);
-    menu->add(CmdGridY, "X軸目盛線(&X)", bGridY == 1 ? 1 : 0);
-    menu->add(CmdGridX, "Y軸目盛線(&Y)", bGridX == 1 ? 1 : 0);
-    menu->add(CmdGridCount, "目盛本数(&N)...");
+    menu->add(cmd::ChartLineY, "縦軸(&V)", markersShown == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridY, "X軸目盛線(&X)", bGridY == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridX, "Y軸目盛線(&Y)", bGridX == 1 ? 1 : 0);
+    menu->add(cmd::GridCount, "目盛本数(&N)...");
     return menu;
 }
 
@@ -94,29 +95,29 @@ void CPicCtl2::contextMenuEvent(QContextMenuEvent* event)
 void CPicCtl2::OnCommand(int command)
 {
     switch (command) {
-    case CmdStartColor:
+    case cmd::ConvStartColor:
         if (const auto c = ChartDialogs::instance().chooseColor(this, colorLineY1)) {
             SetStartMarkerColor(*c);
         }
         break;
-    case CmdEndColor:
+    case cmd::ConvEndColor:
         if (const auto c = ChartDialogs::instance().chooseColor(this, colorLineY3)) {
             SetEndMarkerColor(*c);
         }
         break;
-    case CmdMarkers:
+    case cmd::ChartLineY:
         ToggleMarkers();
         invalidateHost();
         break;
-    case CmdGridY:
+    case cmd::ChartGridY:
         ToggleGridY();
         invalidateHost();
         break;
-    case CmdGridX:
+    case cmd::ChartGridX:
         ToggleGridX();
         invalidateHost();
         break;
-    case CmdGridCount: {
+    case cmd::GridCount: {
         GridCountValues v{GridX, GridY, dottedX, dottedY};
         if (ChartDialogs::instance().editGridCount(this, v)) {
             ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);

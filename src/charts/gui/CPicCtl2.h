@@ -28,15 +28,6 @@ public:
     std::unique_ptr<ChartMenu> BuildContextMenu() const;
     void OnCommand(int command);
 
-    enum Command : int {
-        CmdStartColor = 32909,
-        CmdEndColor = 32911,
-        CmdMarkers = 32807,
-        CmdGridY = 32878,
-        CmdGridX = 32879,
-        CmdGridCount = 32917,
-    };
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

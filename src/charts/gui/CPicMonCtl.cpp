@@ -3,6 +3,7 @@
 #include "charts/gui/ChartDialogs.h"
 #include "charts/gui/ChartMenu.h"
 #include "charts/gui/ChartWidget.h"
+#include "config/CommandIds.h"
 
 #include <QMouseEvent>
 
@@ -43,26 +44,28 @@ std::unique_ptr<ChartMenu> CPicMonCtl::BuildContextMenu() const
 {
     auto menu = std::make_unique<ChartMenu>(154);
     QMenu* show = menu->addSubmenu(0, "ライン表示(&D)");
-    menu->add(show, CmdShowCurrent, "電流(&C)", shown[TraceCurrent] == 1 ? 1 : 0, sampled[TraceCurrent] == 1);
-    menu->add(show, CmdShowVoltage, "電圧(&V)", shown[TraceVoltage] == 1 ? 1 : 0, sampled[TraceVoltage] == 1);
+    menu->add(show, cmd::MonitorShowCurrent, "電流(&C)", shown[TraceCurrent] == 1 ? 1 : 0, sampled[TraceCurrent] == 1);
+    menu->add(show, cmd::MonitorShowVoltage, "電圧(&V)", shown[TraceVoltage] == 1 ? 1 : 0, sampled[TraceVoltage] == 1);
     QMenu* axis = menu->addSubmenu(1, "Y軸値(&A)");
-    menu->add(axis, CmdAxisCurrent, "電流(&C)", yAxisTrace == TraceCurrent ? 1 : 0, sampled[TraceCurrent] == 1);
-    menu->add(axis, CmdAxisVoltage, "電圧(&V)", yAxisTrace == TraceVoltage ? 1 : 0, sampled[TraceVoltage] == 1);
+    menu->add(axis, cmd::MonitorAxisCurrent, "電流(&C)", yAxisTrace == TraceCurrent ? 1 : 0,
+              sampled[TraceCurrent] == 1);
+    menu->add(axis, cmd::MonitorAxisVoltage, "電圧(&V)", yAxisTrace == TraceVoltage ? 1 : 0,
+              sampled[TraceVoltage] == 1);
     QMenu* unit = menu->addSubmenu(2, "X軸単位表示(&U)");
-    menu->add(unit, CmdUnitSeconds, "[s] (&S)", settings.AxisXunit == 1 ? 1 : 0);
-    menu->add(unit, CmdUnitHms, "[h:m:s] (&H)", settings.AxisXunit != 1 ? 1 : 0);
-    menu->add(CmdGridY, "X軸目盛線(&X)", settings.bGridY3 == 1 ? 1 : 0);
-    menu->add(CmdGridX, "Y軸目盛線(&Y)", settings.bGridX3 == 1 ? 1 : 0);
+    menu->add(unit, cmd::MonitorUnitSeconds, "[s] (&S)", settings.AxisXunit == 1 ? 1 : 0);
+    menu->add(unit, cmd::MonitorUnitHms, "[h:m:s] (&H)", settings.AxisXunit != 1 ? 1 : 0);
+    menu->add(cmd::MonitorGridY, "X軸目盛線(&X)", settings.bGridY3 == 1 ? 1 : 0);
+    menu->add(cmd::MonitorGridX, "Y軸目盛線(&Y)", settings.bGridX3 == 1 ? 1 : 0);
     menu->addSeparator();
-    menu->add(CmdScale, "スケール(&S)...");
-    menu->add(CmdGridCount, "目盛本数(&N)...");
+    menu->add(cmd::MonitorScale, "スケール(&S)...");
+    menu->add(cmd::GridCount, "目盛本数(&N)...");
     QMenu* colors = menu->addSubmenu(3, "色(&O)...");
-    menu->add(colors, CmdColorArea, "背景(&B)...");
-    menu->add(colors, CmdColorCurrent, "電流ライン(&C)...");
-    menu->add(colors, CmdColorVoltage, "電圧ライン(&V)...");
-    menu->add(colors, CmdColorAxes, "XY軸(&A)...");
-    menu->add(colors, CmdColorGrid, "XY軸目盛線(&X)...");
-    menu->add(CmdMaxCount, "最大データ数(&M)...");
+    menu->add(colors, cmd::ColorArea, "背景(&B)...");
+    menu->add(colors, cmd::MonitorColorCurrent, "電流ライン(&C)...");
+    menu->add(colors, cmd::MonitorColorVoltage, "電圧ライン(&V)...");
+    menu->add(colors, cmd::ColorAxis, "XY軸(&A)...");
+    menu->add(colors, cmd::ColorGrid, "XY軸目盛線(&X)...");
+    menu->add(cmd::MonitorMaxCount, "最大データ数(&M)...");
     return menu;
 }
 
@@ -143,37 +146,37 @@ void CPicMonCtl::OnCommand(int command)
         }
     };
     switch (command) {
-    case CmdShowCurrent:
-    case CmdShowVoltage:
-    case CmdShowPower:
-        ToggleShown(command - CmdShowCurrent);
+    case cmd::MonitorShowCurrent:
+    case cmd::MonitorShowVoltage:
+    case cmd::MonitorShowPower:
+        ToggleShown(command - cmd::MonitorShowCurrent);
         repaintHost();
         break;
-    case CmdAxisCurrent:
-    case CmdAxisVoltage:
-    case CmdAxisPower:
-        SetYAxisTrace(command - CmdAxisCurrent);
+    case cmd::MonitorAxisCurrent:
+    case cmd::MonitorAxisVoltage:
+    case cmd::MonitorAxisPower:
+        SetYAxisTrace(command - cmd::MonitorAxisCurrent);
         break;
-    case CmdUnitSeconds:
+    case cmd::MonitorUnitSeconds:
         SetAxisXunit(1);
         repaintHost();
         break;
-    case CmdUnitHms:
+    case cmd::MonitorUnitHms:
         SetAxisXunit(0);
         repaintHost();
         break;
-    case CmdGridY:
+    case cmd::MonitorGridY:
         settings.bGridY3 = settings.bGridY3 ? 0 : 1;
         repaintHost();
         break;
-    case CmdGridX:
+    case cmd::MonitorGridX:
         settings.bGridX3 = settings.bGridX3 ? 0 : 1;
         repaintHost();
         break;
-    case CmdScale:
+    case cmd::MonitorScale:
         OnScale();
         break;
-    case CmdGridCount: {
+    case cmd::GridCount: {
         GridCountValues v{settings.GridX3, settings.GridY3, settings.bDotGridX3, settings.bDotGridY3};
         if (ChartDialogs::instance().editGridCount(this, v)) {
             ApplyGridCount(v.countX, v.countY, v.dottedX, v.dottedY);
@@ -181,27 +184,27 @@ void CPicMonCtl::OnCommand(int command)
         }
         break;
     }
-    case CmdColorArea:
+    case cmd::ColorArea:
         if (pickColor(settings.colorArea3)) {
             update();
         }
         break;
-    case CmdColorCurrent:
-    case CmdColorVoltage:
-    case CmdColorPower:
-        pickTraceColor(command - CmdColorCurrent);
+    case cmd::MonitorColorCurrent:
+    case cmd::MonitorColorVoltage:
+    case cmd::MonitorColorPower:
+        pickTraceColor(command - cmd::MonitorColorCurrent);
         break;
-    case CmdColorAxes:
+    case cmd::ColorAxis:
         if (pickColor(settings.colorAxis3)) {
             update();
         }
         break;
-    case CmdColorGrid:
+    case cmd::ColorGrid:
         if (pickColor(settings.colorGrid3)) {
             update();
         }
         break;
-    case CmdMaxCount:
+    case cmd::MonitorMaxCount:
         OnMaxCount();
         break;
     default:

@@ -34,28 +34,6 @@ public:
     std::unique_ptr<ChartMenu> BuildContextMenu() const;
     void OnCommand(int command);
 
-    enum Command : int {
-        CmdShowCurrent = 32864,
-        CmdShowVoltage = 32865,
-        CmdShowPower = 32866,
-        CmdAxisCurrent = 32851,
-        CmdAxisVoltage = 32852,
-        CmdAxisPower = 32853,
-        CmdUnitSeconds = 32913,
-        CmdUnitHms = 32914,
-        CmdGridY = 32880, // "X軸目盛線": the vertical lines
-        CmdGridX = 32881, // "Y軸目盛線": the horizontal lines
-        CmdScale = 32871,
-        CmdGridCount = 32917,
-        CmdColorArea = 32771,
-        CmdColorCurrent = 32868,
-        CmdColorVoltage = 32869,
-        CmdColorPower = 32870,
-        CmdColorAxes = 32780,
-        CmdColorGrid = 32877,
-        CmdMaxCount = 32924,
-    };
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -98,10 +98,7 @@ bool CIvraApp::InitInstance()
     Style = m_profile->getInt(QString(), QStringLiteral("Style"), 1);
 
     m_frame = std::make_unique<CMainFrame>(*m_profile);
-    if (!m_frame->OnCreate()) {
-        m_exitCode = 1;
-        return false;
-    }
+    m_frame->OnCreate();
     CMainFrame& f = *m_frame;
     f.bPos = m_profile->getInt(QString(), QStringLiteral("bPos"), 0);
     f.bFile = m_profile->getInt(QString(), QStringLiteral("bFile"), 0);

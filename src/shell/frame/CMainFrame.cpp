@@ -1,11 +1,12 @@
 #include "shell/frame/CMainFrame.h"
 
 #include "charts/ChartEnvironment.h"
+#include "charts/MonitorGraphSettings.h"
+#include "charts/SeqGraphSettings.h"
 #include "config/CommandIds.h"
 #include "config/MachineKind.h"
 #include "controls/WindowPlacement.h"
 #include "document/CMainDoc.h"
-#include "document/StepTable.h"
 #include "document/UserWaveCatalog.h"
 #include "document/ViewHooks.h"
 #include "document/WaveNames.h"
@@ -23,6 +24,7 @@
 #include "views/CGridView.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
+#include "views/GraphViewSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,13 +82,13 @@ const int kToolbar[] = {cmd::FileNew,
                         cmd::FileOpen,
                         cmd::FileSave,
                         0,
-                        cmd::ToolbarView1,
-                        cmd::ToolbarView2,
+                        cmd::GraphScale,
+                        cmd::GraphLineY,
                         0,
-                        cmd::ToolbarView3,
-                        cmd::ToolbarView4,
-                        cmd::ToolbarView5,
-                        cmd::ToolbarView6,
+                        cmd::SheetDelete,
+                        cmd::SheetCopy,
+                        cmd::SheetInsert,
+                        cmd::SheetUndo,
                         0,
                         cmd::Transfer,
                         0,
@@ -96,11 +98,6 @@ const int kToolbar[] = {cmd::FileNew,
                         cmd::MonitorSettings,
                         0,
                         cmd::AppAbout};
-
-// Commands enabled only while a sequence is open.
-const int kNeedDocument[] = {
-    cmd::WaveMismatch,      cmd::ArbitraryWave, cmd::Environment, cmd::WaveOptions, cmd::Mode, cmd::Run, 32836,
-    cmd::SeqsEditOrProtect, cmd::SeqsRun};
 
 // A menu text without its mnemonic, its accelerator and its dots: a tool tip.
 QString tipText(QString text)
@@ -155,17 +152,17 @@ QIcon commandIcon(int command, const QStyle* style)
         return glyphIcon(QStringLiteral("M"), QColor(120, 80, 170));
     case cmd::MonitorSettings:
         return glyphIcon(QStringLiteral("~"), QColor(200, 120, 0));
-    case cmd::ToolbarView1:
+    case cmd::GraphScale:
         return glyphIcon(QStringLiteral("S"), QColor(90, 90, 90));
-    case cmd::ToolbarView2:
+    case cmd::GraphLineY:
         return glyphIcon(QStringLiteral("Y"), QColor(90, 90, 90));
-    case cmd::ToolbarView3:
+    case cmd::SheetDelete:
         return glyphIcon(QStringLiteral("✕"), QColor(60, 120, 150));
-    case cmd::ToolbarView4:
+    case cmd::SheetCopy:
         return glyphIcon(QStringLiteral("C"), QColor(60, 120, 150));
-    case cmd::ToolbarView5:
+    case cmd::SheetInsert:
         return glyphIcon(QStringLiteral("V"), QColor(60, 120, 150));
-    case cmd::ToolbarView6:
+    case cmd::SheetUndo:
         return glyphIcon(QStringLiteral("↶"), QColor(60, 120, 150));
     default:
         return QIcon();
@@ -189,6 +186,12 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
     setCentralWidget(m_mdi);
     Config = ConfigSettings::defaults(MachineKind, QString());
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUi(); });
+    m_router.setActiveView([this] { return activeViewTarget(); });
+    m_router.setFacts([this] { return frameFacts(); });
+    // No command runs in the middle of an exchange: it runs once the pump is over.
+    m_router.setDeferral(
+        [this] { return m_pumping; },
+        [this](int command) { QTimer::singleShot(50, this, [this, command] { routeCommand(command); }); });
 }
 
 CMainFrame::~CMainFrame()
@@ -207,7 +210,7 @@ CMainFrame* CMainFrame::instance()
     return g_frame;
 }
 
-bool CMainFrame::OnCreate()
+void CMainFrame::OnCreate()
 {
     buildActions();
     buildToolBar();
@@ -244,9 +247,7 @@ bool CMainFrame::OnCreate()
     Link.setProfile(&m_profile);
     ApplyInterfaceSettings();
 
-    StepWaveNames = QStringList{str(400)};
-    StepWaveTypes = QList<int>{3};
-    WrittenStepWaves = QStringList{str(400)};
+    StepWaves = StepWaveTables();
 
     WaveViewShown = Config.display.bWaveView;
     m_toolBar->setVisible(Config.display.ToolBar != 0);
@@ -269,7 +270,6 @@ bool CMainFrame::OnCreate()
     m_updateTimer->start();
     updateCommandUi();
     m_created = true;
-    return true;
 }
 
 void CMainFrame::loadUserWaveTables()
@@ -290,74 +290,6 @@ void CMainFrame::loadUserWaveTables()
         } else {
             UserWaveTitles[at] = num::sprintf("Arb%d", slot);
             UserWaveNames[at] = defaults.value(slot - 1);
-        }
-    }
-}
-
-bool CMainFrame::BuildStepWaveTable()
-{
-    const auto resetToSine = [this] {
-        StepWaveNames = QStringList{str(400)};
-        StepWaveTypes = QList<int>{3};
-    };
-    resetToSine();
-    WrittenStepWaves = QStringList{str(400)};
-    StepWaveKind = 3;
-    if (!m_activeDoc) {
-        return true;
-    }
-    StepTable& cells = m_activeDoc->cells();
-    for (int row = 0; row < cells.stepCount(); ++row) {
-        const QString& name = cells.cell(row, 10);
-        qsizetype index = StepWaveNames.indexOf(name);
-        if (index < 0) {
-            StepWaveNames << name;
-            StepWaveTypes << StepWaveKind;
-            index = StepWaveNames.size() - 1;
-        }
-        cells.setCell(row, 11, num::sprintf("%d", static_cast<int>(index)));
-        if (StepWaveNames.size() > 15) {
-            resetToSine();
-            return false;
-        }
-    }
-    return true;
-}
-
-bool CMainFrame::CollectNewStepWaves()
-{
-    NewStepWaves.clear();
-    if (!m_activeDoc) {
-        return true;
-    }
-    const StepTable& cells = m_activeDoc->cells();
-    for (int row = 0; row < cells.stepCount(); ++row) {
-        const QString& name = cells.cell(row, 10);
-        if (StepWaveNames.contains(name)) {
-            continue;
-        }
-        if (!NewStepWaves.contains(name)) {
-            NewStepWaves << name;
-        }
-        if (NewStepWaves.size() > 15 || StepWaveNames.size() + NewStepWaves.size() > 15) {
-            NewStepWaves.clear();
-            return false;
-        }
-    }
-    return true;
-}
-
-void CMainFrame::AdjustModeForKind()
-{
-    SeriesSettings& series = Config.series;
-    if (MachineKind == ivra::MachineKind::Duv3w || MachineKind == ivra::MachineKind::Duv4w) {
-        if (series.SeqMode == 1 && Config.mode.Mode == 0) {
-            Config.mode.Mode = 1;
-            series.SeqMode = 0;
-        }
-    } else if (MachineKind == ivra::MachineKind::Narla || MachineKind == ivra::MachineKind::Kev) {
-        if (series.SeqMode == 1) {
-            series.SeqMode = 0;
         }
     }
 }
@@ -424,9 +356,6 @@ void CMainFrame::DispatchPendingMessage()
 void CMainFrame::ShowWaveView()
 {
     const bool show = WaveViewShown != 0;
-    if (m_waveViewHook) {
-        m_waveViewHook(*this, show);
-    }
     if (show && !m_imageFrame) {
         // A profile that could not be read is left alone: the view then keeps nothing.
         m_imageFrame =
@@ -627,9 +556,9 @@ void CMainFrame::showMenuFor(bool hasDocument)
         // The sheet's commands (they reach the sheet while it is the active view).
         QMenu* sheet = addPopup(Popup::Sheet);
         add(sheet, cmd::SheetSelectAll);
-        add(sheet, cmd::ToolbarView6);
+        add(sheet, cmd::SheetUndo);
         sheet->addSeparator();
-        for (int c : {cmd::ToolbarView3, cmd::ToolbarView4, cmd::ToolbarView5}) {
+        for (int c : {cmd::SheetDelete, cmd::SheetCopy, cmd::SheetInsert}) {
             add(sheet, c);
         }
         sheet->addSeparator();
@@ -699,7 +628,7 @@ void CMainFrame::setPopupFiller(Popup which, std::function<void(QMenu&)> filler)
 void CMainFrame::setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update)
 {
     commandAction(command);
-    m_handlers[command] = Handler{std::move(run), std::move(update)};
+    m_router.setHandler(command, std::move(run), std::move(update));
 }
 
 CommandTarget* CMainFrame::activeViewTarget() const
@@ -713,95 +642,25 @@ CommandTarget* CMainFrame::activeViewTarget() const
 
 bool CMainFrame::routeCommand(int command)
 {
-    if (m_pumping) {
-        // No command runs in the middle of an exchange: it runs once the pump is over.
-        QTimer::singleShot(50, this, [this, command] { routeCommand(command); });
-        return true;
-    }
-    if (CommandTarget* view = activeViewTarget()) {
-        // A command the view shows disabled does not run, whichever way it was sent.
-        CommandState state;
-        if (view->updateCommand(command, state) && !state.enabled) {
-            return false;
-        }
-        if (view->onCommand(command)) {
-            return true;
-        }
-    }
-    auto it = m_handlers.find(command);
-    if (it == m_handlers.end() || !it->second.run) {
-        return false;
-    }
-    // A disabled command does not run, whichever way it was sent.
-    if (!commandState(command).enabled) {
-        return false;
-    }
-    it->second.run();
-    return true;
+    return m_router.route(command);
 }
 
-bool CMainFrame::frameRule(int command, CommandState& state) const
+FrameFacts CMainFrame::frameFacts() const
 {
-    const bool hasDoc = m_activeDoc != nullptr;
-    for (int c : kNeedDocument) {
-        if (c == command) {
-            state.enabled = hasDoc;
-            return true;
-        }
-    }
-    switch (command) {
-    case 32839:
-        state.enabled = hasDoc && MachineKind != ivra::MachineKind::Narla;
-        return true;
-    case 32806:
-        if (MachineKind == ivra::MachineKind::Narla) {
-            state.enabled = false;
-        }
-        return true;
-    case cmd::SavePosition:
-        state.checkable = true;
-        state.checked = bPos == 1;
-        return true;
-    case cmd::LastFile:
-        state.checkable = true;
-        state.checked = bFile == 1;
-        return true;
-    case cmd::WaveView:
-        state.checkable = true;
-        state.checked = WaveViewShown != 0;
-        return true;
-    case cmd::ViewToolBar:
-        state.checkable = true;
-        state.checked = m_toolBar && m_toolBar->isVisibleTo(this);
-        return true;
-    case cmd::ViewStatusBar:
-        state.checkable = true;
-        state.checked = statusBar()->isVisibleTo(this);
-        return true;
-    default:
-        return false;
-    }
+    FrameFacts facts;
+    facts.hasDocument = m_activeDoc != nullptr;
+    facts.machineKind = MachineKind;
+    facts.savePosition = bPos == 1;
+    facts.lastFile = bFile == 1;
+    facts.waveView = WaveViewShown != 0;
+    facts.toolBarShown = m_toolBar && m_toolBar->isVisibleTo(this);
+    facts.statusBarShown = statusBar()->isVisibleTo(this);
+    return facts;
 }
 
 CommandState CMainFrame::commandState(int command)
 {
-    CommandState state;
-    if (CommandTarget* view = activeViewTarget()) {
-        if (view->updateCommand(command, state)) {
-            return state;
-        }
-    }
-    auto it = m_handlers.find(command);
-    if (it == m_handlers.end()) {
-        state.enabled = false; // nobody handles it
-        return state;
-    }
-    if (it->second.update) {
-        it->second.update(state);
-    } else {
-        frameRule(command, state);
-    }
-    return state;
+    return m_router.state(command);
 }
 
 void CMainFrame::updateCommandUi()
@@ -930,52 +789,12 @@ void CMainFrame::OnEnvironment()
 
 void CMainFrame::ResetGraphColours()
 {
-    struct Colour {
-        const char* key = nullptr;
-        QColor value;
-    };
-    const QColor area(235, 255, 220), red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), black(0, 0, 0),
-        grid(240, 240, 240);
-    const Colour graph[] = {
-        {"colorArea", area},
-        {"colorArea2", area},
-        {"colorArea3", QColor(255, 230, 255)},
-        {"colorLine", red},
-        {"colorLineRun", red},
-        {"colorLine1", red},
-        {"colorLine2", green},
-        {"colorLine3", QColor(128, 0, 255)},
-        {"colorAxis", black},
-        {"colorAxis2", black},
-        {"colorAxis3", black},
-        {"colorGrid", grid},
-        {"colorGrid2", grid},
-        {"colorGrid3", grid},
-        {"colorLineCap", green},
-        {"colorLineCap2", green},
-        {"colorLineY", blue},
-        {"colorLineY2", blue},
-    };
-    for (const Colour& c : graph) {
-        m_profile.writeColor(QStringLiteral("Graph"), QLatin1String(c.key), c.value);
-    }
-    const Colour waveform[] = {
-        {"colorArea2", QColor(255, 255, 255)},
-        {"colorLineRun", QColor(128, 0, 128)},
-        {"colorAxis2", black},
-        {"colorLineY2", blue},
-        {"colorLineCap2", green},
-        {"colorGrid2", QColor(40, 40, 40)},
-    };
-    for (const char* section : {"Graph2", "Graph1"}) {
-        for (const Colour& c : waveform) {
-            m_profile.writeColor(QLatin1String(section), QLatin1String(c.key), c.value);
-        }
-    }
-    m_profile.writeColor(QStringLiteral("Graph3"), QStringLiteral("colorLineRun"), green);
+    views::GraphViewSettings::resetColours(m_profile);
+    SeqGraphSettings::resetColours(m_profile);
+    MonitorGraphSettings::resetColours(m_profile);
+    views::CWaveEditVw::resetColours(m_profile);
     if (views::CWaveEditVw* image = imageView()) {
-        image->diagram().m_colorLine = green;
-        image->viewport()->update();
+        image->takeInitialColours();
     }
     // The open graph view takes the colours it now reads from the profile.
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {

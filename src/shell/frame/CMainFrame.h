@@ -2,16 +2,19 @@
 // The main window and the hub of the program: it owns every persisted setting
 // (read when it is created, written when it goes), the machine kind, the product
 // list, the waveform tables, the pointer to the open sequence document, the
-// menus, toolbar and status bar, and routes every command to its handler.
+// menus, toolbar and status bar. Its command router (shell/core) sends every
+// command to its handler; the frame gives it the active view and its state.
 // Other parts reach it through CMainFrame::instance().
 
 #include "config/CommandTarget.h"
 #include "config/ConfigSettings.h"
 #include "config/ProductList.h"
+#include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
+#include "shell/core/CommandRouter.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -55,7 +58,7 @@ public:
     // Creation: bars, menus, MachineKind, the settings, folders, product list.
     // Always builds the whole frame; a profile that cannot be read is reported
     // and its keys are left alone at shut-down.
-    bool OnCreate();
+    void OnCreate();
     // Shut-down: writes the placement, the bars and every "Config" key. Runs once.
     void OnDestroy();
 
@@ -66,24 +69,15 @@ public:
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
     CMox Mox{DriverLinkAdapter};                 // the driver of the Mox series
     ProductList Products;
-    int OutputOnFlag = 0;      // the output state last seen, 1 on (set by the drivers)
-    int SelfTestAlarmFlag = 0; // set by the Narla self test, cleared when a run starts
+    int OutputOnFlag = 0; // the output state last seen, 1 on (set by the drivers)
     QStringList WaveNameList;
     QString DataFolder;     // the per-series data folder, ends with "/"
     QString UserWaveFolder; // the per-user folder of the user waveforms
     std::array<QString, 16> UserWaveTitles;
     std::array<QString, 16> UserWaveNames;
     WaveMismatchList WaveMismatches;
-    // The step waveforms of the older transfer (series other than Mox): the
-    // waveforms the steps use (entry 0 the sine, wave-type index 3), the new
-    // ones the instrument lacks, the written list, the waveform-kind value and
-    // the add-waveforms choice.
-    QStringList StepWaveNames;
-    QList<int> StepWaveTypes;
-    QStringList NewStepWaves;
-    QStringList WrittenStepWaves;
-    int StepWaveKind = 3;
-    int AddStepWaves = 1;
+    // The step waveforms of the older transfer (series other than Mox).
+    StepWaveTables StepWaves;
     QString SpareSerial; // not persisted; exchanged with the interface dialog
     // Placement members read at start-up ("bPos", "bFile", "PosIvra", "PosGrid", "PosGraph").
     int bPos = 0;
@@ -116,19 +110,8 @@ public:
     // Hands the interface settings to the link (kind, address, texts, MachineKind).
     void ApplyInterfaceSettings();
 
-    // Numbers the step waveforms of the open sequence into StepWaveNames and
-    // column 11 of each step; false (the table cut back to the sine) when more
-    // than 15 different waveforms are named.
-    bool BuildStepWaveTable();
-    // Collects into NewStepWaves the step waveforms StepWaveNames lacks; false
-    // (the list emptied) when they would make more than 15.
-    bool CollectNewStepWaves();
-    // The mode rules after a change of series (fast speed where the series has none).
-    void AdjustModeForKind();
-
-    // Opens or closes the waveform view (through the hook the waveform tools
-    // install; nothing without one) and the image view by WaveViewShown. A
-    // second call with the flag unchanged does nothing.
+    // Opens or closes the image view by WaveViewShown. A second call with the
+    // flag unchanged does nothing.
     void ShowWaveView();
     // The waveform-view command (F6): switches the shown and the saved flag.
     void OnWaveView();
@@ -139,13 +122,12 @@ public:
     // The image view's window and its view while the waveform view is on, else null.
     views::CWaveEdit* imageFrame() const;
     views::CWaveEditVw* imageView() const;
-    void setWaveViewHook(std::function<void(CMainFrame&, bool show)> hook) { m_waveViewHook = std::move(hook); }
 
     // The environment command: the dialog on the frame's settings; on OK the
     // values come back and, when asked, every graph colour is reset.
     void OnEnvironment();
-    // Writes the initial graph colours into the profile (sections "Graph",
-    // "Graph2", "Graph1", "Graph3") and gives them to the open graph view.
+    // Writes the initial graph colours into the profile (each graph's settings
+    // write their own) and gives them to the open graph and image views.
     void ResetGraphColours();
 
     // ---- Commands ---------------------------------------------------------------
@@ -155,7 +137,7 @@ public:
     // frame's own rule, if any, applies). A command without a handler anywhere
     // is disabled.
     void setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update = {});
-    bool hasCommandHandler(int command) const { return m_handlers.count(command) != 0; }
+    bool hasCommandHandler(int command) const { return m_router.hasHandler(command); }
     // Runs a command as a menu choice would: the active view first, then the frame.
     bool routeCommand(int command);
     // The state a menu item of the command shows now.
@@ -192,18 +174,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    struct Handler {
-        std::function<void()> run;
-        std::function<void(CommandState&)> update;
-    };
-
     void buildActions();
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
     void installFrameHandlers();
     void showMenuFor(bool hasDocument);
-    bool frameRule(int command, CommandState& state) const;
+    FrameFacts frameFacts() const;
     CommandTarget* activeViewTarget() const;
     void loadUserWaveTables();
     void OnHelpManual();
@@ -226,13 +203,12 @@ private:
     std::array<QLabel*, 5> m_panes{};
     QTimer* m_updateTimer = nullptr;
     std::map<int, QAction*> m_actions;
-    std::map<int, Handler> m_handlers;
+    CommandRouter m_router;
     std::map<Popup, QMenu*> m_popups;
     std::map<Popup, std::function<void(QMenu&)>> m_popupFillers;
     QList<QAction*> m_recentActions;
     QAction* m_recentAnchor = nullptr;
 
-    std::function<void(CMainFrame&, bool)> m_waveViewHook;
     QPointer<views::CWaveEdit> m_imageFrame;
     bool m_imageShownInRun = false; // the image view was shown in this run
     QPointer<views::CGridView> m_gridView;

@@ -1,0 +1,126 @@
+#include "shell/core/CommandRouter.h"
+
+#include "config/CommandIds.h"
+#include "config/MachineKind.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ivra {
+
+namespace {
+
+// Commands enabled only while a sequence is open.
+constexpr int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Environment,
+                                 cmd::WaveOptions,  cmd::Mode,          cmd::Run,
+                                 cmd::ChainTransfer, cmd::SeqsEditOrProtect, cmd::SeqsRun};
+
+void check(CommandState& state, bool checked)
+{
+    state.checkable = true;
+    state.checked = checked;
+}
+
+} // namespace
+
+void CommandRouter::setHandler(int command, Run run, Update update)
+{
+    m_handlers[command] = Handler{std::move(run), std::move(update)};
+}
+
+bool CommandRouter::hasHandler(int command) const
+{
+    return m_handlers.count(command) != 0;
+}
+
+void CommandRouter::setDeferral(std::function<bool()> busy, std::function<void(int)> defer)
+{
+    m_busy = std::move(busy);
+    m_defer = std::move(defer);
+}
+
+bool CommandRouter::route(int command)
+{
+    if (m_busy && m_busy()) {
+        // No command runs in the middle of an exchange: it runs once it is over.
+        if (m_defer) {
+            m_defer(command);
+        }
+        return true;
+    }
+    if (CommandTarget* view = activeView()) {
+        CommandState viewState;
+        if (view->updateCommand(command, viewState) && !viewState.enabled) {
+            return false;
+        }
+        if (view->onCommand(command)) {
+            return true;
+        }
+    }
+    auto it = m_handlers.find(command);
+    if (it == m_handlers.end() || !it->second.run || !state(command).enabled) {
+        return false;
+    }
+    // A copy: the handler may install another one for its own command.
+    const Run run = it->second.run;
+    run();
+    return true;
+}
+
+CommandState CommandRouter::state(int command) const
+{
+    CommandState s;
+    if (CommandTarget* view = activeView()) {
+        if (view->updateCommand(command, s)) {
+            return s;
+        }
+    }
+    auto it = m_handlers.find(command);
+    if (it == m_handlers.end()) {
+        s.enabled = false; // no one handles it
+        return s;
+    }
+    if (it->second.update) {
+        it->second.update(s);
+    } else {
+        frameRule(command, m_facts ? m_facts() : FrameFacts{}, s);
+    }
+    return s;
+}
+
+bool CommandRouter::frameRule(int command, const FrameFacts& facts, CommandState& state)
+{
+    if (std::find(std::begin(kNeedDocument), std::end(kNeedDocument), command) != std::end(kNeedDocument)) {
+        state.enabled = facts.hasDocument;
+        return true;
+    }
+    switch (command) {
+    case cmd::InitialValues:
+        state.enabled = facts.hasDocument && facts.machineKind != MachineKind::Narla;
+        return true;
+    case cmd::Options:
+        if (facts.machineKind == MachineKind::Narla) {
+            state.enabled = false;
+        }
+        return true;
+    case cmd::SavePosition:
+        check(state, facts.savePosition);
+        return true;
+    case cmd::LastFile:
+        check(state, facts.lastFile);
+        return true;
+    case cmd::WaveView:
+        check(state, facts.waveView);
+        return true;
+    case cmd::ViewToolBar:
+        check(state, facts.toolBarShown);
+        return true;
+    case cmd::ViewStatusBar:
+        check(state, facts.statusBarShown);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace ivra
