@@ -11,8 +11,7 @@ namespace {
 constexpr int kMostWaves = 15;
 } // namespace
 
-StepWaveTables::StepWaveTables()
-    : StepWaveNames{str(400)}, StepWaveTypes{3}, WrittenStepWaves{str(400)}
+StepWaveTables::StepWaveTables() : StepWaveNames{str(400)}, StepWaveTypes{3}, WrittenStepWaves{str(400)}
 {
 }
 

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +53,7 @@ QString real(double v)
 } // namespace
 
 CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
-    : QDialog(parent), m_timeMax(numberEdit(this, text(1003), real(v.timeMax))),
+    : OkButtonDialog(parent), m_timeMax(numberEdit(this, text(1003), real(v.timeMax))),
       m_timeMin(numberEdit(this, plain(text(1006)), real(v.timeMin))),
       m_valueMax(numberEdit(this, text(1004), real(v.valueMax))),
       m_valueMin(numberEdit(this, text(1005), real(v.valueMin))),
@@ -64,7 +63,7 @@ CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
       m_scrollWidth(numberEdit(this, plain(text(1013)), real(v.scrollWidth))),
       m_autoTimeMax(new QCheckBox(text(1007), this)), m_autoValueMax(new QCheckBox(text(1008), this)),
       m_autoValueMin(new QCheckBox(text(1009), this)), m_xDotted(new QCheckBox(text(1214), this)),
-      m_yDotted(new QCheckBox(text(1215), this)), m_ok(new QPushButton(QStringLiteral("OK"), this))
+      m_yDotted(new QCheckBox(text(1215), this))
 {
     setWindowTitle(text(0));
     m_autoTimeMax->setChecked(v.autoTimeMax);
@@ -106,14 +105,13 @@ CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
     yGrid->addWidget(m_yTicks, 3, 1);
     yGrid->addWidget(m_yDotted, 4, 1);
 
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(text(kCancel), this);
-    for (QPushButton* b : {m_ok, cancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    setOkButton(ok);
+    setCancelButton(cancel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_ok);
+    buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     auto* boxes = new QHBoxLayout;
@@ -126,8 +124,6 @@ CGraphScaleDlg::CGraphScaleDlg(const GraphScaleValues& v, QWidget* parent)
     connect(m_timeMax, &QLineEdit::textEdited, m_autoTimeMax, [this] { m_autoTimeMax->setChecked(false); });
     connect(m_valueMax, &QLineEdit::textEdited, m_autoValueMax, [this] { m_autoValueMax->setChecked(false); });
     connect(m_valueMin, &QLineEdit::textEdited, m_autoValueMin, [this] { m_autoValueMin->setChecked(false); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 GraphScaleValues CGraphScaleDlg::values() const
@@ -159,14 +155,10 @@ void CGraphScaleDlg::OnOK()
     accept();
 }
 
-void CGraphScaleDlg::keyPressEvent(QKeyEvent* event)
+void CGraphScaleDlg::okRequested(bool okHasFocus)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_ok->hasFocus())
-            OnOK();
-        return; // Enter in an edit box leaves the dialog open
-    }
-    QDialog::keyPressEvent(event);
+    if (okHasFocus)
+        OnOK();
 }
 
 } // namespace ivra::views

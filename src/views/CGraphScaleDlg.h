@@ -1,20 +1,19 @@
 #pragma once
 // The graph view's scale dialog ("スケール"): time and value range with their
 // automatic flags, grid-line counts and dotted styles, and the step and width
-// of the time-window scrolling. OK runs only from the OK button itself (Enter
-// in an edit box does not close it) and checks the values first.
+// of the time-window scrolling. The keyboard follows OkButtonDialog: OK runs
+// only from the OK button (Enter in an edit box does not close the dialog) and
+// checks the values first.
 
+#include "controls/OkButtonDialog.h"
 #include "views/GraphScaleValues.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 namespace ivra::views {
 
-class CGraphScaleDlg final : public QDialog {
+class CGraphScaleDlg final : public OkButtonDialog {
 public:
     explicit CGraphScaleDlg(const GraphScaleValues& values, QWidget* parent = nullptr);
 
@@ -31,10 +30,9 @@ public:
     QLineEdit* yTicksEdit() const { return m_yTicks; }
     QCheckBox* autoTimeMaxCheck() const { return m_autoTimeMax; }
     QCheckBox* autoValueMaxCheck() const { return m_autoValueMax; }
-    QPushButton* okButton() const { return m_ok; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void okRequested(bool okHasFocus) override;
 
 private:
     QLineEdit* m_timeMax;
@@ -50,7 +48,6 @@ private:
     QCheckBox* m_autoValueMin;
     QCheckBox* m_xDotted;
     QCheckBox* m_yDotted;
-    QPushButton* m_ok;
 };
 
 } // namespace ivra::views

@@ -20,7 +20,7 @@ QString text(int control)
 
 } // namespace
 
-CMagDlg::CMagDlg(int index, QWidget* parent) : QDialog(parent), m_combo(new QComboBox(this))
+CMagDlg::CMagDlg(int index, QWidget* parent) : OkButtonDialog(parent), m_combo(new QComboBox(this))
 {
     setWindowTitle(text(0));
     for (int p = 100; p >= 10; p -= 10)
@@ -31,11 +31,21 @@ CMagDlg::CMagDlg(int index, QWidget* parent) : QDialog(parent), m_combo(new QCom
     label->setBuddy(m_combo);
     form->addRow(label, m_combo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Cancel)->setText(text(9004));
-    buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setText(text(9004));
+    setOkButton(buttons->button(QDialogButtonBox::Ok));
+    setCancelButton(cancel);
+    cancel->setDefault(true);
     form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CMagDlg::okRequested(bool okHasFocus)
+{
+    // Enter anywhere else presses the default button.
+    if (okHasFocus)
+        accept();
+    else
+        reject();
 }
 
 int CMagDlg::index() const

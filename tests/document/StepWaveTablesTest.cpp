@@ -1,8 +1,9 @@
 // The step-waveform tables of the older transfer.
 
+#include "document/StepWaveTables.h"
+
 #include "document/StepColumn.h"
 #include "document/StepTable.h"
-#include "document/StepWaveTables.h"
 
 #include <gtest/gtest.h>
 

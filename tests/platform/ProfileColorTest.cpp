@@ -1,5 +1,6 @@
-#include "platform/Profile.h"
 #include "platform/gui/ProfileColor.h"
+
+#include "platform/Profile.h"
 
 #include <QTemporaryDir>
 

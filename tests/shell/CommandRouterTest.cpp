@@ -1,9 +1,10 @@
 // The command router without widgets: the order of the targets, the rules
 // that enable and check commands, and commands put off during an exchange.
 
+#include "shell/core/CommandRouter.h"
+
 #include "config/CommandIds.h"
 #include "config/MachineKind.h"
-#include "shell/core/CommandRouter.h"
 
 #include <QList>
 
@@ -99,7 +100,8 @@ TEST(CommandRouter, ViewFirstThenHandlerAndNothingRunsDisabled)
     for (int c : {cmd::Mode, cmd::Transfer, cmd::SheetCopy, cmd::FileSave}) {
         router.setHandler(c, [&ran, c] { ran << c; });
     }
-    router.setHandler(cmd::FileSave, [&ran] { ran << cmd::FileSave; }, [&](CommandState& s) { s.enabled = false; });
+    router.setHandler(
+        cmd::FileSave, [&ran] { ran << cmd::FileSave; }, [&](CommandState& s) { s.enabled = false; });
 
     // No handler anywhere: disabled, not run.
     EXPECT_FALSE(router.state(cmd::Run).enabled);

@@ -1,10 +1,13 @@
 #include "ViewsFixture.h"
 #include "platform/TextFile.h"
 #include "views/CGraphScaleDlg.h"
+#include "views/CMagDlg.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -143,6 +146,59 @@ TEST(ScaleDialog, KeepsTheKeyboardRulesAndChecks)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.values().valueMax, 20);
     EXPECT_EQ(dlg.values().timeMin, 1);
+}
+
+TEST(ViewDialogs, EnterFollowsTheOkButtonRule)
+{
+    RecordingNotifier notifier;
+    // Which control has the focus when Enter is pressed, and how the dialog ends
+    // (-1: it stays open).
+    enum class Focus { Input, Ok, Cancel };
+    const struct {
+        const char* name;
+        bool scale;
+        Focus focus;
+        int result;
+    } cases[] = {
+        {"scale: Enter in an edit", true, Focus::Input, -1},
+        {"scale: Enter on OK", true, Focus::Ok, QDialog::Accepted},
+        {"scale: Enter on Cancel", true, Focus::Cancel, QDialog::Rejected},
+        {"zoom: Enter in the list presses Cancel, the default", false, Focus::Input, QDialog::Rejected},
+        {"zoom: Enter on OK", false, Focus::Ok, QDialog::Accepted},
+        {"zoom: Enter on Cancel", false, Focus::Cancel, QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        views::GraphScaleValues v;
+        v.xTicks = v.yTicks = 5;
+        v.scrollStep = 1;
+        v.scrollWidth = 10;
+        v.timeMax = v.valueMax = 10;
+        std::unique_ptr<OkButtonDialog> dlg;
+        QWidget* input = nullptr;
+        if (c.scale) {
+            auto* scale = new views::CGraphScaleDlg(v);
+            input = scale->timeMaxEdit();
+            dlg.reset(scale);
+        } else {
+            dlg = std::make_unique<views::CMagDlg>(3);
+            input = dlg->findChild<QComboBox*>();
+        }
+        ASSERT_NE(input, nullptr) << c.name;
+        dlg->show();
+        QWidget* focus = c.focus == Focus::Input ? input : c.focus == Focus::Ok ? dlg->okButton() : dlg->cancelButton();
+        focus->setFocus();
+        bool finished = false;
+        QObject::connect(dlg.get(), &QDialog::finished, [&] { finished = true; });
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (c.result < 0) {
+            EXPECT_FALSE(finished) << c.name;
+            EXPECT_TRUE(dlg->isVisible()) << c.name;
+        } else {
+            EXPECT_TRUE(finished) << c.name;
+            EXPECT_EQ(dlg->result(), c.result) << c.name;
+        }
+    }
+    EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 TEST_F(ImageView, ScaleWithAutomaticMaximumKeepsTheStepsMaximum)

@@ -11,9 +11,9 @@ namespace ivra {
 namespace {
 
 // Commands enabled only while a sequence is open.
-constexpr int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Environment,
-                                 cmd::WaveOptions,  cmd::Mode,          cmd::Run,
-                                 cmd::ChainTransfer, cmd::SeqsEditOrProtect, cmd::SeqsRun};
+constexpr int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Environment,   cmd::WaveOptions,
+                                 cmd::Mode,         cmd::Run,           cmd::ChainTransfer, cmd::SeqsEditOrProtect,
+                                 cmd::SeqsRun};
 
 void check(CommandState& state, bool checked)
 {
