@@ -1,15 +1,16 @@
 // The program itself: single instance, profile roots and the settings written
-// when SIGTERM closes the main window.
+// when SIGTERM closes the main window. Each copy says "ready" (asked for by
+// IVRA_ANNOUNCE_READY) once its window is shown and it handles the signals.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -23,6 +24,7 @@ protected:
     }
 
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
+    QString lockFile() const { return QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock")); }
 
     void start(QProcess& p, const QStringList& args)
     {
@@ -34,24 +36,22 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        env.insert(QStringLiteral("IVRA_ANNOUNCE_READY"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(IVRA_BIN_DIR "/ivra"), args);
         ASSERT_TRUE(p.waitForStarted(10000));
     }
 
-    // Waits until the first copy holds the single-instance lock.
-    bool waitForLock()
+    // Waits for the copy's "ready"; false when it ends or stays silent.
+    static bool waitReady(QProcess& p)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
-            if (QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock")))) {
-                return true;
+        while (!p.canReadLine()) {
+            if (!p.waitForReadyRead(30000)) {
+                return false;
             }
-            QThread::msleep(50);
         }
-        return false;
+        return p.readLine().trimmed() == "ready";
     }
 
     static void stop(QProcess& p)
@@ -74,19 +74,22 @@ TEST_F(ShellProcessTest, OneCopyWithoutSwitchOthersBesideItAndSigtermSavesTheSet
 {
     QProcess first;
     start(first, {});
-    ASSERT_TRUE(waitForLock());
+    ASSERT_TRUE(waitReady(first));
+    ASSERT_TRUE(QFile::exists(lockFile()));
 
     QProcess second;
     start(second, {});
     ASSERT_TRUE(second.waitForFinished(20000)); // ends at once
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
 
+    // With a switch, copies run beside the first one.
     QProcess beside;
     start(beside, {QStringLiteral("/2")});
     QProcess mox1;
     start(mox1, {QStringLiteral("/1")});
-    EXPECT_FALSE(beside.waitForFinished(1500)); // runs beside the first one
-    EXPECT_EQ(mox1.state(), QProcess::Running);
+    EXPECT_TRUE(waitReady(beside));
+    EXPECT_TRUE(waitReady(mox1));
 
     stop(mox1);
     stop(beside);
@@ -98,25 +101,34 @@ TEST_F(ShellProcessTest, OneCopyWithoutSwitchOthersBesideItAndSigtermSavesTheSet
     EXPECT_EQ(mox2.value(QStringLiteral("LimitPower")).toString(), QStringLiteral("6180.0"));
     EXPECT_EQ(mox2.value(QStringLiteral("Interface")).toInt(), 2);
     EXPECT_TRUE(QFile::exists(ini("Mox1")));
-    EXPECT_FALSE(QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock"))));
+    EXPECT_FALSE(QFile::exists(lockFile()));
 }
 
-} // namespace
-
-namespace {
+TEST_F(ShellProcessTest, SigintClosesLikeSigtermAsSoonAsTheWindowIsUp)
+{
+    QProcess p;
+    start(p, {});
+    ASSERT_TRUE(waitReady(p));
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT); // Ctrl+C
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+    EXPECT_TRUE(mox2.childGroups().contains(QStringLiteral("Config")));
+}
 
 TEST_F(ShellProcessTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
 {
     QProcess crashed;
     start(crashed, {});
-    ASSERT_TRUE(waitForLock());
+    ASSERT_TRUE(waitReady(crashed));
     crashed.kill(); // SIGKILL: the lock file stays behind
     ASSERT_TRUE(crashed.waitForFinished(10000));
-    ASSERT_TRUE(QFile::exists(QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock"))));
+    ASSERT_TRUE(QFile::exists(lockFile()));
 
     QProcess next;
     start(next, {});
-    EXPECT_FALSE(next.waitForFinished(1500)); // it runs
+    EXPECT_TRUE(waitReady(next)); // it runs
     stop(next);
 }
 

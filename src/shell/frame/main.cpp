@@ -12,6 +12,24 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// With IVRA_ANNOUNCE_READY set, "ready" on standard output once the main window
+// is shown and the signals are handled: what scripts and tests wait for.
+void announceReady()
+{
+    if (!qEnvironmentVariableIsSet("IVRA_ANNOUNCE_READY")) {
+        return;
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,6 +43,9 @@ int main(int argc, char** argv)
     ivra::QtSoundPlayer sounds(ivra::Folders::soundFolder());
     ivra::SoundPlayer::setInstance(&sounds);
 
+    // SIGTERM and SIGINT close the program as File Exit does from here on; a
+    // signal before the main window is up is acted on once it is.
+    ivra::SignalCloser closer;
     int code = 0;
     {
         ivra::CIvraApp ivraApp({QApplication::arguments(), QLocale::system(), ivra::Folders::programFolder(),
@@ -33,7 +54,11 @@ int main(int argc, char** argv)
         if (ivraApp.InitInstance()) {
             ivra::CMainFrame& frame = *ivraApp.frame();
             ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
-            ivra::SignalCloser closer;
+            // The first thing the event loop does.
+            QTimer::singleShot(0, &closer, [&closer] {
+                closer.setRunning();
+                announceReady();
+            });
             QApplication::exec();
         }
         code = ivraApp.ExitInstance();
