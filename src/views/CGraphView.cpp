@@ -52,7 +52,7 @@ CGraphView::CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(200, 150);
-    // The right arrow reports a negative change, as the original up-down controls do.
+    // The right arrow reports a negative change, as an up-down control's down arrow does.
     connect(m_minLeft, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMin(1); });
     connect(m_minRight, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMin(-1); });
     connect(m_maxLeft, &QToolButton::clicked, this, [this] { m_editor->scrollTimeMax(1); });

@@ -593,16 +593,16 @@ void GraphEditor::commitTimeDrag(int x, int y)
     if (!m_layer.PtInStepArea(x, y, yLine.index))
         return;
     const ViewSettings s = settings();
-    const QVector<QPoint> original = yLine.points;
+    const QVector<QPoint> before = yLine.points;
     m_ptHandle = QPoint(x, y);
     // The step time from the release point, rounded as the mouse moves round it.
     CLine probe;
     probe.index = yLine.index;
-    probe.SetPoints(QPoint(x, original.first().y()), QPoint(x, original.last().y()));
+    probe.SetPoints(QPoint(x, before.first().y()), QPoint(x, before.last().y()));
     m_layer.UpdateStepTimeFromPointRounded(probe, s.resolutionTime);
     const QString text = graph::dragTimeText(probe.duration, s);
     if (text.isEmpty()) {
-        yLine.points = original;
+        yLine.points = before;
         m_host.invalidate();
         return;
     }

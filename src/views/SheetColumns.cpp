@@ -327,7 +327,7 @@ TimeBounds timeBounds(const ViewSettings& s)
 
 } // namespace
 
-std::optional<QString> acceptEdit(int c, const QString& typed, const QString& originalText, const ViewSettings& s)
+std::optional<QString> acceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s)
 {
     const QString t = typed;
     const auto inRange = [&](double lo, double hi) {
@@ -342,7 +342,7 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& or
             return std::nullopt;
         return num::format(s.mode == 3 ? "%.4f" : "%.3f", {num::toDouble(t)});
     case 3: {
-        if (t == originalText)
+        if (t == previousText)
             return std::nullopt;
         const TimeBounds b = timeBounds(s);
         if (!inRange(b.low, b.high))

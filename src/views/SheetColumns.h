@@ -66,7 +66,7 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
 
 // The cell text for a typed text in an edit-box column, or nullopt when the
 // text is refused (empty, out of bounds, an unchanged step time).
-std::optional<QString> acceptEdit(int c, const QString& typed, const QString& originalText, const ViewSettings& s);
+std::optional<QString> acceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s);
 
 // The cell text that a combo choice writes into the column's document cell.
 QString comboCellText(int c, const QString& choice);

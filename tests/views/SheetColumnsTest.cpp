@@ -139,7 +139,7 @@ TEST(SheetColumns, TypedTextsAreCheckedAndFormatted)
     struct Case {
         int column;
         const char* typed;
-        const char* original;
+        const char* previous;
         const char* expected; // nullptr: refused
     };
     const Case cases[] = {
@@ -165,7 +165,7 @@ TEST(SheetColumns, TypedTextsAreCheckedAndFormatted)
         {8, "abc", "", "0.000"},
     };
     for (const Case& c : cases) {
-        const auto r = acceptEdit(c.column, c.typed, c.original, s);
+        const auto r = acceptEdit(c.column, c.typed, c.previous, s);
         if (c.expected == nullptr)
             EXPECT_FALSE(r.has_value()) << c.column << " " << c.typed;
         else

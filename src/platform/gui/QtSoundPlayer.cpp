@@ -25,7 +25,7 @@ void QtSoundPlayer::play(const QString& fileName)
     if (!QFileInfo::exists(path)) {
         return;
     }
-    // A new sound replaces one still playing, as the original's asynchronous play does.
+    // A new sound replaces one still playing: sounds are played asynchronously, one at a time.
     m_effect = std::make_unique<QSoundEffect>();
     m_effect->setSource(QUrl::fromLocalFile(path));
     m_effect->play();

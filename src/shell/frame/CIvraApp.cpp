@@ -368,7 +368,7 @@ void CIvraApp::placeChild(CChildFrame* child, int state)
 
 void CIvraApp::tileChildren()
 {
-    // The tile of the original's start: the sheet and the graph side by side.
+    // The start-up tile: the sheet and the graph side by side.
     m_frame->TileWindows(true);
 }
 
