@@ -51,7 +51,7 @@ public:
     void OnAutoScaleRefresh() { m_editor->OnAutoScaleRefresh(); }
     void OnDeleteStep() { m_editor->OnDeleteStep(); }
     void OnTransition(int choice) { m_editor->OnTransition(choice); }
-    // Printing (Ctrl+P with the print dialog, 57608 without it, 57609 preview):
+    // Printing (Ctrl+P with the print dialog, FilePrintDirect without it, the preview):
     // the page shows the chart as the window does, scaled to the paper.
     void OnFilePrint(bool withDialog);
     void OnFilePrintPreview();
@@ -64,15 +64,15 @@ public:
     // Builds the view's menu (the same items as its context menu).
     void fillMenu(QMenu& menu);
 
-    // The view's commands by their numbers (ramp 32783, step 32784, delete 32785,
-    // scale 32786, resolutions 32937-32945, always step 32947, copy 57634,
-    // automatic scale 32846, Y lines 32779, grids 32875/32876, colours).
+    // The view's commands (config/CommandIds.h): ramp, step, delete, scale,
+    // resolutions, always step, copy, automatic scale, Y lines, grids, colours
+    // and printing.
     bool onCommand(int command) override;
     bool updateCommand(int command, CommandState& state) override;
 
     // Edits the main window's sequence popup once per run: drops the
     // continuous-sequence items and the options item, and turns the
-    // continuous-run item into the protection-settings command 32890. The
+    // continuous-run item into the protection-settings command. The
     // popup's actions carry their command numbers as data.
     static void AdaptSequenceMenu(QMenu* sequencePopup);
     static void resetMenuAdaptation();

@@ -55,8 +55,8 @@ public:
     // Writes the column widths to the profile (also done when the view is destroyed).
     void saveColumnWidths();
 
-    // The sheet's commands: select all 32812, undo 32811, delete 32774, copy
-    // 32772, insert 32773; it also enables 32949 while the sequence is grouped.
+    // The sheet's commands (config/CommandIds.h): select all, undo, delete,
+    // copy, insert; it also enables the group repeat while the sequence is grouped.
     bool onCommand(int command) override;
     bool updateCommand(int command, CommandState& state) override;
 
