@@ -3,7 +3,20 @@
 #include "platform/Profile.h"
 #include "platform/gui/ProfileColor.h"
 
+#include <utility>
+
 namespace ivra {
+
+namespace {
+
+// The colour keys of a section and the members they fill.
+const std::pair<const char*, QColor SeqGraphSettings::*> kColours[] = {
+    {"colorArea2", &SeqGraphSettings::colorArea2},       {"colorLineRun", &SeqGraphSettings::colorLineRun},
+    {"colorAxis2", &SeqGraphSettings::colorAxis2},       {"colorLineY2", &SeqGraphSettings::colorLineY2},
+    {"colorLineCap2", &SeqGraphSettings::colorLineCap2}, {"colorGrid2", &SeqGraphSettings::colorGrid2},
+};
+
+} // namespace
 
 SeqGraphSettings SeqGraphSettings::waveformDefaults()
 {
@@ -35,12 +48,9 @@ void SeqGraphSettings::load(const Profile& profile, const QString& section)
     GridY2 = profile.getInt(section, QStringLiteral("GridY2"), GridY2);
     bDotGridX2 = profile.getInt(section, QStringLiteral("bDotGridX2"), bDotGridX2);
     bDotGridY2 = profile.getInt(section, QStringLiteral("bDotGridY2"), bDotGridY2);
-    colorArea2 = readColorKey(profile, section, QStringLiteral("colorArea2"), colorArea2);
-    colorLineRun = readColorKey(profile, section, QStringLiteral("colorLineRun"), colorLineRun);
-    colorAxis2 = readColorKey(profile, section, QStringLiteral("colorAxis2"), colorAxis2);
-    colorLineY2 = readColorKey(profile, section, QStringLiteral("colorLineY2"), colorLineY2);
-    colorLineCap2 = readColorKey(profile, section, QStringLiteral("colorLineCap2"), colorLineCap2);
-    colorGrid2 = readColorKey(profile, section, QStringLiteral("colorGrid2"), colorGrid2);
+    for (const auto& [key, member] : kColours) {
+        this->*member = readColorKey(profile, section, QLatin1String(key), this->*member);
+    }
 }
 
 void SeqGraphSettings::save(Profile& profile, const QString& section) const
@@ -57,12 +67,9 @@ void SeqGraphSettings::save(Profile& profile, const QString& section) const
 
 void SeqGraphSettings::saveColours(Profile& profile, const QString& section) const
 {
-    writeColor(profile, section, QStringLiteral("colorArea2"), colorArea2);
-    writeColor(profile, section, QStringLiteral("colorLineRun"), colorLineRun);
-    writeColor(profile, section, QStringLiteral("colorAxis2"), colorAxis2);
-    writeColor(profile, section, QStringLiteral("colorLineY2"), colorLineY2);
-    writeColor(profile, section, QStringLiteral("colorLineCap2"), colorLineCap2);
-    writeColor(profile, section, QStringLiteral("colorGrid2"), colorGrid2);
+    for (const auto& [key, member] : kColours) {
+        writeColor(profile, section, QLatin1String(key), this->*member);
+    }
 }
 
 void SeqGraphSettings::resetColours(Profile& profile)

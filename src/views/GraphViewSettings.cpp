@@ -4,6 +4,7 @@
 #include "platform/gui/ProfileColor.h"
 
 #include <cstring>
+#include <utility>
 
 namespace ivra::views {
 
@@ -15,7 +16,14 @@ const QString& GraphViewSettings::section()
 
 namespace {
 const QString kConfig = QStringLiteral("Config");
-}
+
+// The colour keys of the section and the members they fill.
+const std::pair<const char*, QColor GraphViewSettings::*> kColours[] = {
+    {"colorArea", &GraphViewSettings::colorArea},       {"colorLine", &GraphViewSettings::colorLine},
+    {"colorAxis", &GraphViewSettings::colorAxis},       {"colorLineY", &GraphViewSettings::colorLineY},
+    {"colorLineCap", &GraphViewSettings::colorLineCap}, {"colorGrid", &GraphViewSettings::colorGrid},
+};
+} // namespace
 
 void GraphViewSettings::load(const Profile& p)
 {
@@ -34,12 +42,8 @@ void GraphViewSettings::load(const Profile& p)
     TimeMin = p.getString(g, QStringLiteral("TimeMin"), TimeMin);
     ValueMax = p.getString(g, QStringLiteral("ValueMax"), ValueMax);
     ValueMin = p.getString(g, QStringLiteral("ValueMin"), ValueMin);
-    colorArea = readColor(p, g, QStringLiteral("colorArea"), colorArea);
-    colorLine = readColor(p, g, QStringLiteral("colorLine"), colorLine);
-    colorAxis = readColor(p, g, QStringLiteral("colorAxis"), colorAxis);
-    colorLineY = readColor(p, g, QStringLiteral("colorLineY"), colorLineY);
-    colorLineCap = readColor(p, g, QStringLiteral("colorLineCap"), colorLineCap);
-    colorGrid = readColor(p, g, QStringLiteral("colorGrid"), colorGrid);
+    for (const auto& [key, member] : kColours)
+        this->*member = readColor(p, g, QLatin1String(key), this->*member);
     dGraphStep = p.getReal(kConfig, QStringLiteral("dGraphStep"), dGraphStep);
     dGraphDelta = p.getReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta);
     if (!(GridX >= 1 && GridX <= 100))
@@ -79,13 +83,8 @@ void GraphViewSettings::saveOnClose(Profile& p) const
 
 void GraphViewSettings::saveColours(Profile& p) const
 {
-    const QString& g = section();
-    writeColor(p, g, QStringLiteral("colorArea"), colorArea);
-    writeColor(p, g, QStringLiteral("colorLine"), colorLine);
-    writeColor(p, g, QStringLiteral("colorAxis"), colorAxis);
-    writeColor(p, g, QStringLiteral("colorLineY"), colorLineY);
-    writeColor(p, g, QStringLiteral("colorLineCap"), colorLineCap);
-    writeColor(p, g, QStringLiteral("colorGrid"), colorGrid);
+    for (const auto& [key, member] : kColours)
+        writeColor(p, section(), QLatin1String(key), this->*member);
 }
 
 void GraphViewSettings::resetColours(Profile& p)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace ivra {
 
@@ -15,11 +16,14 @@ constexpr int kNeedDocument[] = {cmd::WaveMismatch, cmd::ArbitraryWave, cmd::Env
                                  cmd::Mode,         cmd::Run,           cmd::ChainTransfer, cmd::SeqsEditOrProtect,
                                  cmd::SeqsRun};
 
-void check(CommandState& state, bool checked)
-{
-    state.checkable = true;
-    state.checked = checked;
-}
+// The frame's switches: a check mark that follows a fact.
+constexpr std::pair<int, bool FrameFacts::*> kSwitches[] = {
+    {cmd::SavePosition, &FrameFacts::savePosition},
+    {cmd::LastFile, &FrameFacts::lastFile},
+    {cmd::WaveView, &FrameFacts::waveView},
+    {cmd::ViewToolBar, &FrameFacts::toolBarShown},
+    {cmd::ViewStatusBar, &FrameFacts::statusBarShown},
+};
 
 } // namespace
 
@@ -94,6 +98,13 @@ bool CommandRouter::frameRule(int command, const FrameFacts& facts, CommandState
         state.enabled = facts.hasDocument;
         return true;
     }
+    for (const auto& [switchCommand, fact] : kSwitches) {
+        if (switchCommand == command) {
+            state.checkable = true;
+            state.checked = facts.*fact;
+            return true;
+        }
+    }
     switch (command) {
     case cmd::InitialValues:
         state.enabled = facts.hasDocument && facts.machineKind != MachineKind::Narla;
@@ -102,21 +113,6 @@ bool CommandRouter::frameRule(int command, const FrameFacts& facts, CommandState
         if (facts.machineKind == MachineKind::Narla) {
             state.enabled = false;
         }
-        return true;
-    case cmd::SavePosition:
-        check(state, facts.savePosition);
-        return true;
-    case cmd::LastFile:
-        check(state, facts.lastFile);
-        return true;
-    case cmd::WaveView:
-        check(state, facts.waveView);
-        return true;
-    case cmd::ViewToolBar:
-        check(state, facts.toolBarShown);
-        return true;
-    case cmd::ViewStatusBar:
-        check(state, facts.statusBarShown);
         return true;
     default:
         return false;
