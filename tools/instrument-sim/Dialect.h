@@ -2,7 +2,10 @@
 // One instrument family's command set and model behind the common engine.
 // Dialects are made through the registry (DialectRegistry.h).
 
+#include "ScpiCommand.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +30,12 @@ public:
     // "*STB?", "SYST:ERR?" ...) are there at all: a legacy command set
     // answers "IDN?" and "ERR?" of its own instead and has none of them.
     virtual bool usesCommonCommands() const { return true; }
+    // Splits one received message into its commands: SCPI program messages
+    // by default; a legacy command set has one command per line.
+    virtual QList<ScpiCommand> parse(const QByteArray& message) const { return ScpiCommand::parseMessage(message); }
+    // Whether a CR alone ends a message (a serial client of the legacy
+    // command set ends its lines in CR); LF always does.
+    virtual bool crEndsMessage() const { return false; }
     // Protection or other alarm conditions appear (questionable-status bits).
     virtual void raiseAlarm(int bits) = 0;
     // "*RST".

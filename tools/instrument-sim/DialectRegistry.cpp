@@ -8,7 +8,7 @@ namespace ivra::sim {
 
 const QList<DialectEntry>& dialects()
 {
-    static const QList<DialectEntry> entries = {moxDialectEntry()};
+    static const QList<DialectEntry> entries = {moxDialectEntry(), legacyDialectEntry()};
     return entries;
 }
 

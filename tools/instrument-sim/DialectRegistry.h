@@ -41,5 +41,6 @@ std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument
 
 // The entry of each dialect, defined beside the dialect.
 DialectEntry moxDialectEntry();
+DialectEntry legacyDialectEntry();
 
 } // namespace ivra::sim

@@ -35,6 +35,8 @@ public:
     void push(int code);
     // Removes and returns the oldest entry in the reply form.
     QByteArray pop();
+    // Removes and returns the oldest code; 0 when the queue is empty.
+    int popCode() { return m_codes.isEmpty() ? 0 : m_codes.takeFirst(); }
     int count() const { return static_cast<int>(m_codes.size()); }
     void clear() { m_codes.clear(); }
     QList<int> codes() const { return m_codes; }

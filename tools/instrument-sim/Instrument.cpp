@@ -146,6 +146,12 @@ void Instrument::fireAlarms()
     }
 }
 
+bool Instrument::crEndsMessage() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dialect && m_dialect->crEndsMessage();
+}
+
 void Instrument::reportOverflow()
 {
     std::lock_guard lock(m_mutex);
@@ -159,7 +165,7 @@ Instrument::Response Instrument::handle(const QByteArray& message)
     ++m_messages;
     fireAlarms();
 
-    const QList<ScpiCommand> commands = ScpiCommand::parseMessage(message);
+    const QList<ScpiCommand> commands = m_dialect ? m_dialect->parse(message) : ScpiCommand::parseMessage(message);
     for (const ScpiCommand& cmd : commands) {
         if (m_faults.matches(m_faults.dropOn, cmd.text)) {
             m_faults.dropOn.enabled = false;

@@ -52,6 +52,8 @@ public:
     Response handle(const QByteArray& message);
     // A message the transport could not take (too long): recorded as an error.
     void reportOverflow();
+    // Whether a CR alone ends a message for the dialect in use.
+    bool crEndsMessage() const;
 
     Transcript& transcript() { return m_transcript; }
 

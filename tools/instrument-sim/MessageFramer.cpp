@@ -62,6 +62,7 @@ bool MessageFramer::takeOverflow()
 void MessageFramer::reset()
 {
     m_buffer.clear();
+    m_afterCr = false;
 }
 
 QList<QByteArray> MessageFramer::scan(bool atEnd)
@@ -71,8 +72,22 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
     qsizetype i = 0;
     char quote = 0;
     const qsizetype n = m_buffer.size();
+    if (m_crEnds && m_afterCr && n > 0 && m_buffer[0] == '\n') {
+        // The LF of a CR LF whose CR ended the last message.
+        start = i = 1;
+    }
+    m_afterCr = false;
     while (i < n) {
         const char c = m_buffer[i];
+        if (m_crEnds && c == '\r') {
+            quote = 0;
+            const bool pair = i + 1 < n && m_buffer[i + 1] == '\n';
+            const qsizetype end = i + (pair ? 2 : 1);
+            out.append(m_buffer.mid(start, end - start));
+            start = i = end;
+            m_afterCr = !pair && end == n;
+            continue;
+        }
         if (quote) {
             if (c == quote) {
                 quote = 0;

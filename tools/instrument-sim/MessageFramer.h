@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the byte stream of one connection into program messages. A message
-// ends at LF; a definite-length block ("#42048" and 2048 bytes) is taken whole,
+// ends at LF (or at a CR, CR LF counting once, when CR ends messages too); a
+// definite-length block ("#42048" and 2048 bytes) is taken whole,
 // whatever bytes it holds, and also ends the message when nothing follows it
 // yet, because block writers send no terminator after the data.
 
@@ -24,12 +25,17 @@ public:
     bool takeOverflow();
     bool pending() const { return !m_buffer.isEmpty(); }
     void reset();
+    // A CR alone ends a message too (the legacy command set over a serial
+    // line); an LF right after it belongs to the same ending.
+    void setCrEnds(bool on) { m_crEnds = on; }
 
 private:
     QList<QByteArray> scan(bool atEnd);
 
     QByteArray m_buffer;
     bool m_overflow = false;
+    bool m_crEnds = false;
+    bool m_afterCr = false; // the last message ended at a CR
 };
 
 } // namespace ivra::sim

@@ -25,6 +25,7 @@ Session::Session(Instrument& instrument, QString transport, QByteArray terminato
 
 Session::Output Session::feed(const QByteArray& bytes)
 {
+    m_framer.setCrEnds(m_instrument.crEndsMessage());
     Output out = handle(m_framer.feed(bytes));
     if (m_framer.takeOverflow()) {
         event(QStringLiteral("input too long, dropped"));

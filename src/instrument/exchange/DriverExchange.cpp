@@ -41,7 +41,7 @@ int DriverExchange::sendCommand(const QString& command, QString& reply, int keep
         }
         reply = QStringLiteral("OK");
     }
-    if (!skipErrorCheck) {
+    if (!skipErrorCheck && !skipsErrorCheck(command)) {
         const int checked = queryError(reply, keepOpen != 0);
         if (checked != CommandRole::Success) {
             return checked;
@@ -82,10 +82,10 @@ int DriverExchange::queryError(QString& reply, bool keepOpen)
     return CommandRole::InstrumentError;
 }
 
-int DriverExchange::CheckError()
+int DriverExchange::CheckError(bool locked)
 {
     QString reply;
-    if (!m_link.SendLine(errorQuery()) || !m_link.ReadLine(reply)) {
+    if (!transact(errorQuery(), &reply, locked)) {
         m_link.ReportError();
         return 0;
     }

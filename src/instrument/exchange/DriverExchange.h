@@ -2,7 +2,7 @@
 // The frame every command dialect's exchange helper shares: the link, the
 // driver lock, the busy guard, one command with its error check
 // (SendCommand), reported and silent exchanges, typed queries and raw blocks.
-// A dialect (ScpiExchange; the legacy command set's helper beside it) adds
+// A dialect (ScpiExchange, LegacyExchange) adds
 // its identity check and says how its error query reads.
 //
 // Results: 1 success, 0 link failure (shown, link closed), -1 instrument
@@ -47,6 +47,9 @@ public:
     // An entry the instrument's error queue can hold; anything else is a
     // garbled reply, not an instrument error.
     virtual bool isErrorReply(const QString& reply) const = 0;
+    // A command after which SendCommand asks for no error (a series whose
+    // instrument answers nothing to the error query after it).
+    virtual bool skipsErrorCheck(const QString& /*command*/) const { return false; }
 
     // ---- One command with its error check.
     // Fails with a message while the driver is busy; see CommandRole.
@@ -60,11 +63,11 @@ public:
     // closed); -1 an instrument error: reply := text 245 + the error, the
     // link closed unless keepOpen and the series keeps it.
     int queryError(QString& reply, bool keepOpen = false);
-    // The error query on the open link without the lock: 1 no error; an
-    // instrument error is shown and gives 0 (link left open); a failed
-    // exchange is reported (link left open); a garbled reply is shown and
-    // closes the link.
-    int CheckError();
+    // The error query on the open link (under the lock when locked): 1 no
+    // error; an instrument error is shown and gives 0 (link left open); a
+    // failed exchange is reported (link left open); a garbled reply is shown
+    // and closes the link.
+    int CheckError(bool locked = false);
 
     // ---- The busy guard: while a transfer of this driver pumps messages,
     // nothing else may start an exchange of it.
