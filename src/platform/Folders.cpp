@@ -38,6 +38,15 @@ QString Folders::userWaveFolder()
     return withSlash(base) + QStringLiteral("Torvane/QX517-MOX/mox");
 }
 
+QString Folders::monitorHoldingFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        base = QDir::tempPath();
+    }
+    return withSlash(base) + QStringLiteral("Torvane/QX517-MOX/monitor");
+}
+
 QString Folders::programFolder()
 {
     return QCoreApplication::applicationDirPath();

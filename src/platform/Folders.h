@@ -17,6 +17,9 @@ public:
     // The per-user folder of the user waveforms: the generic data folder +
     // "Torvane/QX517-MOX/mox". Empty when the system gives no data folder.
     static QString userWaveFolder();
+    // The per-user folder where a buffered monitor file grows until its run
+    // has ended: the generic data folder + "Torvane/QX517-MOX/monitor".
+    static QString monitorHoldingFolder();
     // The folder of the program file (where IvraOpt and the manuals lie).
     static QString programFolder();
     // The program's short sound files.

@@ -1,0 +1,77 @@
+#include "run/MonitorColumns.h"
+
+#include "platform/NumberText.h"
+#include "platform/StringTable.h"
+
+namespace ivra {
+
+MonitorColumns::MonitorColumns(const QList<int>& codes, const QList<int>& offered, int passTime) : m_passTime(passTime)
+{
+    for (int code : codes) {
+        if (offered.contains(code)) {
+            m_codes.append(code);
+        }
+    }
+}
+
+QString MonitorColumns::title(int code, int passTime)
+{
+    switch (code) {
+    case MC_TIME:
+        return str(195) + (passTime == 1 ? QStringLiteral("[h:m:s]") : QStringLiteral("[s]"));
+    case MC_VOLT:
+        return str(180) + QStringLiteral("[V]");
+    case MC_CURR:
+        return str(181) + QStringLiteral("[A]");
+    case MC_POWER:
+        return str(183) + QStringLiteral("[W]");
+    default:
+        return QString();
+    }
+}
+
+QStringList MonitorColumns::titles() const
+{
+    QStringList out;
+    out.reserve(m_codes.size());
+    for (int code : m_codes) {
+        out.append(title(code, m_passTime));
+    }
+    return out;
+}
+
+QStringList MonitorColumns::fields(const MonitorValues& values) const
+{
+    QStringList out;
+    out.reserve(m_codes.size());
+    for (int code : m_codes) {
+        switch (code) {
+        case MC_TIME:
+            out.append(values.time);
+            break;
+        case MC_VOLT:
+            out.append(values.volt);
+            break;
+        case MC_CURR:
+            out.append(values.curr);
+            break;
+        default:
+            out.append(values.power);
+            break;
+        }
+    }
+    return out;
+}
+
+QString monitorTimeText(std::int64_t elapsedMs, int passTime)
+{
+    if (passTime != 1) {
+        return num::fixed(static_cast<double>(elapsedMs) / 1000.0, 3);
+    }
+    const std::int64_t hours = elapsedMs / 3600000;
+    const std::int64_t minutes = (elapsedMs % 3600000) / 60000;
+    const double seconds = static_cast<double>(elapsedMs % 60000) / 1000.0;
+    return num::sprintf("%d:%02d:%02.3f", static_cast<long long>(hours), static_cast<long long>(minutes), seconds);
+}
+
+} // namespace ivra

@@ -1,0 +1,197 @@
+#include "run/MonitorFileWriter.h"
+
+#include "platform/Folders.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ivra {
+
+namespace {
+
+QByteArray lineBytes(const QStringList& fields, const QString& separator)
+{
+    QByteArray out;
+    out.reserve(64);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0 && !text::appendCp932(out, separator)) {
+            out.append(separator.toUtf8());
+        }
+        if (!text::appendCp932(out, fields[i])) {
+            out.append(fields[i].toUtf8());
+        }
+    }
+    out.append("\r\n", 2);
+    return out;
+}
+
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
+}
+
+} // namespace
+
+MonitorFileWriter::MonitorFileWriter() = default;
+
+MonitorFileWriter::~MonitorFileWriter()
+{
+    abandon();
+}
+
+bool MonitorFileWriter::createUnique(const QString& folder, const QString& name, QFile& file, QString* error)
+{
+    if (!plainName(name)) {
+        if (error) {
+            *error = QStringLiteral("%1: not a file name").arg(name);
+        }
+        return false;
+    }
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidate = n == 1 ? name : stem + num::sprintf("_%d", n) + extension;
+        const QString path = Folders::join(folder, candidate);
+        file.setFileName(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            return true;
+        }
+        if (!QFileInfo::exists(path)) {
+            break; // not a taken name: the folder refuses it
+        }
+    }
+    if (error) {
+        *error = QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString();
+    }
+    return false;
+}
+
+bool MonitorFileWriter::open(const Options& options)
+{
+    abandon();
+    m_options = options;
+    m_records = 0;
+    m_error.clear();
+    m_path.clear();
+    QString folder = options.folder;
+    if (options.mode == Mode::Buffered) {
+        folder = options.holdingFolder.isEmpty() ? Folders::monitorHoldingFolder() : options.holdingFolder;
+        if (!QDir().mkpath(folder)) {
+            m_error = QDir::toNativeSeparators(folder);
+            return false;
+        }
+    }
+    if (!createUnique(folder, options.name, m_file, &m_error)) {
+        return false;
+    }
+    m_path = m_file.fileName();
+    m_state = State::Open;
+    if (!writeLine(options.header)) {
+        m_file.close();
+        m_state = State::Closed;
+        return false;
+    }
+    return true;
+}
+
+bool MonitorFileWriter::writeLine(const QStringList& fields)
+{
+    const QByteArray line = lineBytes(fields, m_options.separator);
+    if (m_file.write(line) != line.size()) {
+        m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool MonitorFileWriter::append(const QStringList& fields)
+{
+    if (m_state != State::Open) {
+        m_error = QStringLiteral("the monitor file is not open");
+        return false;
+    }
+    if (!writeLine(fields)) {
+        return false;
+    }
+    ++m_records;
+    return true;
+}
+
+bool MonitorFileWriter::finish(const QString& folder)
+{
+    if (m_state == State::Closed || m_state == State::Done) {
+        return true;
+    }
+    if (m_state == State::Open) {
+        m_file.close();
+        if (m_options.mode == Mode::Direct) {
+            m_state = State::Done;
+            return true;
+        }
+        m_state = State::Waiting;
+    }
+    if (m_records == 0) {
+        QFile::remove(m_path);
+        m_path.clear();
+        m_state = State::Done;
+        return true;
+    }
+    if (!moveTo(folder.isEmpty() ? m_options.folder : folder)) {
+        return false;
+    }
+    m_state = State::Done;
+    return true;
+}
+
+bool MonitorFileWriter::moveTo(const QString& folder)
+{
+    QFile source(m_path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + source.errorString();
+        return false;
+    }
+    QFile target;
+    if (!createUnique(folder, QFileInfo(m_path).fileName(), target, &m_error)) {
+        return false;
+    }
+    bool ok = true;
+    while (ok && !source.atEnd()) {
+        const QByteArray block = source.read(1 << 16);
+        ok = !block.isEmpty() && target.write(block) == block.size();
+    }
+    if (ok && target.size() != source.size()) {
+        ok = false;
+    }
+    if (!ok) {
+        m_error = QDir::toNativeSeparators(target.fileName()) + QStringLiteral(": ") + target.errorString();
+        target.close();
+        target.remove();
+        return false;
+    }
+    target.close();
+    source.close();
+    source.remove();
+    m_path = target.fileName();
+    return true;
+}
+
+void MonitorFileWriter::abandon()
+{
+    if (m_file.isOpen()) {
+        m_file.close();
+    }
+    if (m_state == State::Open) {
+        m_state = m_options.mode == Mode::Buffered ? State::Waiting : State::Done;
+    }
+}
+
+QString MonitorFileWriter::fileName() const
+{
+    return m_path.isEmpty() ? QString() : QFileInfo(m_path).fileName();
+}
+
+} // namespace ivra
