@@ -57,7 +57,10 @@ std::vector<int> usedKeys()
         {137, 9014}, // interface
         {171, 9006}, // start-up choice
         {191, 9008}, // command console
+        {209, 9016}, // sequence mode
+        {210, 9007}, // transfer
         {213, 9021}, // environment
+        {217, 9008}, // protection
     };
     std::vector<int> keys;
     for (const Dialog& d : dialogs) {
@@ -69,6 +72,14 @@ std::vector<int> usedKeys()
     for (int message = 620; message <= 629; ++message) {
         keys.push_back(message);
     }
+    // The messages of the mode, transfer and protection dialogs and their logic.
+    for (int message : {150, 209, 210, 223, 224, 255, 363, 364, 374, 390, 391, 392, 393, 422}) {
+        keys.push_back(message);
+    }
+    for (int control : {9101, 9102, 9103, 9104}) {
+        keys.push_back(StringTable::dialogKey(210, control));
+    }
+    keys.push_back(StringTable::dialogKey(217, 9101));
     return keys;
 }
 
@@ -113,7 +124,7 @@ TEST(StringTables, FormatTextsTakeTheSameArguments)
 {
     // Messages filled with numbers: both languages must take the same count of
     // "%d", or the filled-in text reads garbage.
-    for (int key : {626, 627, 628}) {
+    for (int key : {326, 327, 393, 626, 627, 628, StringTable::dialogKey(210, 9102)}) {
         const QString japanese = QString::fromUtf8(find(kTables[0], key));
         const QString english = QString::fromUtf8(find(kTables[1], key));
         EXPECT_GT(english.count(QStringLiteral("%d")), 0) << key;

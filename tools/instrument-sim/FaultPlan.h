@@ -20,7 +20,8 @@ struct FaultPlan {
     };
     struct CommandError {
         QByteArray pattern;
-        int code = -200; // "Execution error"
+        int code = -200;       // "Execution error"
+        bool answered = false; // the command still runs (a query answers), then the error is queued
     };
     struct Alarm {
         std::int64_t atMs = 0; // after the simulator started, on its clock

@@ -183,10 +183,15 @@ Instrument::Response Instrument::handle(const QByteArray& message)
             break;
         }
         bool refused = false;
+        int afterwards = 0; // an error queued once the command ran
         for (const auto& e : m_faults.errors) {
             if (FaultPlan::matches(e.pattern, cmd.text)) {
-                m_errors.push(e.code);
-                refused = true;
+                if (e.answered) {
+                    afterwards = e.code;
+                } else {
+                    m_errors.push(e.code);
+                    refused = true;
+                }
                 break;
             }
         }
@@ -213,6 +218,9 @@ Instrument::Response Instrument::handle(const QByteArray& message)
             replies.append(forced != m_faults.replies.cend() ? forced->bytes : call.replyText());
             silent = silent || m_faults.matches(m_faults.noReply, cmd.text);
             garbage = garbage || m_faults.matches(m_faults.garbage, cmd.text);
+        }
+        if (afterwards != 0) {
+            m_errors.push(afterwards);
         }
     }
     if (!replies.isEmpty() && !silent) {

@@ -141,6 +141,17 @@ double rating(const QString& model, bool volt)
 MoxDialect::MoxDialect(TimeSource now, double speed, const QString& modelName, int memorySteps)
     : m_model(std::move(now), speed, rating(modelName, true), rating(modelName, false), memorySteps)
 {
+    const double v = m_model.ratedVolt();
+    const double a = m_model.ratedCurr();
+    m_protection.voltOver = m_protection.voltUpper = v;
+    m_protection.voltUnder = m_protection.voltLower = -v;
+    m_protection.currOver = m_protection.currUpper = a;
+    m_protection.currUnder = m_protection.currLower = -a;
+}
+
+void MoxDialect::setFirmware(const QString& firmware)
+{
+    m_newProtection = num::toDouble(firmware) >= 2.2;
 }
 
 QByteArray MoxDialect::value(double v)
@@ -161,6 +172,7 @@ void MoxDialect::addCommands(CommandTable& t)
     addStepCommands(t);
     addScriptCommands(t);
     addSlotCommands(t);
+    addProtectionCommands(t);
 }
 
 void MoxDialect::addSettingCommands(CommandTable& t)
@@ -884,6 +896,60 @@ void MoxDialect::addSlotCommands(CommandTable& t)
     });
 }
 
+void MoxDialect::addProtectionCommands(CommandTable& t)
+{
+    Protection& p = m_protection;
+    const double maxVolt = m_model.ratedVolt() * 1.1;
+    const double maxCurr = m_model.ratedCurr() * 1.1;
+    const auto state = [&t](const char* set, const char* get, bool* trip) {
+        t.add(set, [trip](Call& c) {
+            int k = 0;
+            if (c.expect(1, 1) && c.keyword(0, {"TRIP", "LIMit"}, &k)) {
+                *trip = k == 0;
+            }
+        });
+        query(t, get, [trip]() -> QByteArray { return QByteArray(*trip ? "TRIP" : "LIM"); });
+    };
+    state("VOLTage:PROTection:STATe", "VOLTage:PROTection:STATe?", &p.voltTrip);
+    state("CURRent:PROTection:STATe", "CURRent:PROTection:STATe?", &p.currTrip);
+    // A value, and with the older firmware the same value of the limit too.
+    const auto level = [&t](const char* set, const char* get, double* target, double* alias, double lo, double hi) {
+        t.add(set, [target, alias, lo, hi](Call& c) {
+            double v = 0;
+            if (c.expect(1, 1) && ranged(c, 0, lo, hi, &v)) {
+                *target = v;
+                if (alias) {
+                    *alias = v;
+                }
+            }
+        });
+        query(t, get, [target]() -> QByteArray { return value(*target); });
+    };
+    if (m_newProtection) {
+        level("VOLTage:PROTection:OVER", "VOLTage:PROTection:OVER?", &p.voltOver, nullptr, 0, maxVolt);
+        level("VOLTage:PROTection:UNDer", "VOLTage:PROTection:UNDer?", &p.voltUnder, nullptr, -maxVolt, 0);
+        level("VOLTage:LIMit:UPPer", "VOLTage:LIMit:UPPer?", &p.voltUpper, nullptr, 0, maxVolt);
+        level("VOLTage:LIMit:LOWer", "VOLTage:LIMit:LOWer?", &p.voltLower, nullptr, -maxVolt, 0);
+        level("CURRent:PROTection:OVER", "CURRent:PROTection:OVER?", &p.currOver, nullptr, 0, maxCurr);
+        level("CURRent:PROTection:UNDer", "CURRent:PROTection:UNDer?", &p.currUnder, nullptr, -maxCurr, 0);
+        level("CURRent:LIMit:UPPer", "CURRent:LIMit:UPPer?", &p.currUpper, nullptr, 0, maxCurr);
+        level("CURRent:LIMit:LOWer", "CURRent:LIMit:LOWer?", &p.currLower, nullptr, -maxCurr, 0);
+    } else {
+        level("VOLTage:PROTection:UPPer", "VOLTage:PROTection:UPPer?", &p.voltOver, &p.voltUpper, 0, maxVolt);
+        level("VOLTage:PROTection:LOWer", "VOLTage:PROTection:LOWer?", &p.voltUnder, &p.voltLower, -maxVolt, 0);
+        level("CURRent:PROTection:UPPer", "CURRent:PROTection:UPPer?", &p.currOver, &p.currUpper, 0, maxCurr);
+        level("CURRent:PROTection:LOWer", "CURRent:PROTection:LOWer?", &p.currUnder, &p.currLower, -maxCurr, 0);
+    }
+    t.add("SYSTem:CONFigure:BTRip:PROTection", [&p](Call& c) {
+        bool on = false;
+        if (c.expect(1, 1) && c.boolean(0, &on)) {
+            p.powerOffOnTrip = on;
+        }
+    });
+    query(t, "SYSTem:CONFigure:BTRip:PROTection?",
+          [&p]() -> QByteArray { return QByteArray(p.powerOffOnTrip ? "1" : "0"); });
+}
+
 DialectEntry moxDialectEntry()
 {
     DialectEntry e;
@@ -905,6 +971,9 @@ DialectEntry moxDialectEntry()
                        "  SCR:NAME \"CV\"|\"CC\", SCR:EDIT:TITL, SCR:EDIT \"DO LOOP Ln;DO Pp,Rr;...END LOOP;\",\n"
                        "  USERn:DATA #42048<bytes>, USERn:DATA?, USERn:DATA:FORM:BORD NORM|SWAP,\n"
                        "  USERn:DATA:VAL i,v, USERn:DATA:VAL? i, USERn:TITL \"t\", USERn:TITL?\n"
+                       "  VOLT|CURR:PROT:STAT TRIP|LIM, firmware 2.2 and later VOLT|CURR:PROT:OVER|UND and\n"
+                       "  VOLT|CURR:LIM:UPP|LOW, older firmware VOLT|CURR:PROT:UPP|LOW (one pair),\n"
+                       "  SYST:CONF:BTR:PROT ON|OFF (and their queries)\n"
                        "  The model in the identity names the ratings (\"MOX40-10\": 40 V, 10 A) that\n"
                        "  limit the set values.\n");
     e.options = {
@@ -923,6 +992,7 @@ DialectEntry moxDialectEntry()
         auto mox = std::make_unique<MoxDialect>(instrument.timeSource(), o.speed, instrument.identity().model,
                                                 o.mox.memorySteps);
         mox->model().settings().loadOhm = o.mox.loadOhm;
+        mox->setFirmware(instrument.identity().firmware);
         return mox;
     };
     return e;

@@ -15,6 +15,7 @@
 #include "instrument/link/DriverLink.h"
 #include "instrument/roles/CommandRole.h"
 #include "instrument/roles/DirectRole.h"
+#include "instrument/roles/GroupRole.h"
 #include "instrument/roles/ProgramRole.h"
 #include "instrument/roles/RunRole.h"
 
@@ -30,7 +31,7 @@ namespace ivra {
 
 class CInterface;
 
-class CMox final : public CommandRole, public ProgramRole, public RunRole, public DirectRole {
+class CMox final : public CommandRole, public ProgramRole, public GroupRole, public RunRole, public DirectRole {
 public:
     // The Mox row of the SCPI dialects.
     static ScpiDialect Dialect();
@@ -75,7 +76,7 @@ public:
     // order) and the script of the group entries. A write the free step
     // count cannot hold is refused before any program is deleted.
     int WriteGroup(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                   const ProgramSplitTable& table, TransferProgress* progress);
+                   const ProgramSplitTable& table, TransferProgress* progress) override;
     int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
 
     // ---- Run role: the link stays open from a successful Run until the

@@ -1,0 +1,31 @@
+#pragma once
+// The up-down control beside a numeric edit box: two arrow buttons that step
+// the box's integer by one within a range (a text that is no number counts
+// as 0). They take no focus; each has an accessible name.
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace ivra {
+
+class UpDownButtons : public QWidget {
+    Q_OBJECT
+public:
+    UpDownButtons(QLineEdit* edit, int minimum, int maximum, const QString& upName, const QString& downName,
+                  QWidget* parent = nullptr);
+
+    void step(int delta);
+    QToolButton* upButton() const { return m_up; }
+    QToolButton* downButton() const { return m_down; }
+
+private:
+    QLineEdit* m_edit;
+    int m_minimum;
+    int m_maximum;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+};
+
+} // namespace ivra

@@ -1,0 +1,75 @@
+#pragma once
+// What every transfer dialog shares, whatever the series: how a transfer
+// shows itself (status text, controls off while it runs, progress), the
+// application's side of a read into a new document, the guard that lets one
+// transfer run at a time, and the read flow itself. The series' transfer
+// logic (MoxTransfer) builds its write on these; a series with other checks
+// or drivers gives its own write and read functions.
+
+#include "instrument/roles/TransferProgress.h"
+
+#include <functional>
+
+namespace ivra {
+
+class CMainDoc;
+
+enum class TransferOutcome {
+    Done,      // written or read
+    Refused,   // a check refused the sheet (its message shown); nothing sent
+    Cancelled, // the user said no; nothing sent
+    Failed,    // the driver failed (its message shown), or no document could be made
+    Busy,      // another transfer is running; nothing done
+};
+
+// The dialog's side of a transfer. Status texts are message numbers (205
+// waiting, 255 writing, 210 done, 209 error).
+class TransferView : public TransferProgress {
+public:
+    // The exchange starts: controls, Close and Escape off, wait cursor,
+    // progress 0 of range.
+    virtual void transferStarted(int range) = 0;
+    // The exchange ended: input given meanwhile is dropped, then the controls
+    // come back.
+    virtual void transferEnded() = 0;
+    virtual void showStatus(int message) = 0;
+};
+
+// The application's operations a read into a new document uses.
+struct DocumentHost {
+    std::function<bool()> saveModified;        // asks to save changes; false: the user cancelled
+    std::function<void()> closeAll;            // closes the open documents
+    std::function<CMainDoc*()> createDocument; // a new empty document, now the active one; null when none could be made
+    std::function<void(CMainDoc&)> showDocument; // fills the sheet, rebuilds the graph, shows and places the windows
+};
+
+// One transfer at a time: held while a write or read runs, messages pumped
+// meanwhile included.
+class TransferGuard {
+public:
+    explicit TransferGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
+    ~TransferGuard()
+    {
+        if (m_entered) {
+            m_busy = false;
+        }
+    }
+    TransferGuard(const TransferGuard&) = delete;
+    TransferGuard& operator=(const TransferGuard&) = delete;
+    // False when another transfer was running already.
+    bool entered() const { return m_entered; }
+
+private:
+    bool& m_busy;
+    bool m_entered;
+};
+
+// The read: the save question (Cancel ends it with nothing changed), every
+// document closed, a new empty one made, then read(document) (the series'
+// driver, committing what it read only on success). On success the
+// document is shown. A failed read leaves the new empty document open; the
+// status stays "waiting".
+TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
+                                    const std::function<bool(CMainDoc& document)>& read);
+
+} // namespace ivra

@@ -1,0 +1,126 @@
+#pragma once
+// The Mox transfer against the simulated instrument: the driver on raw TCP
+// (MoxSimTest), the frame's settings, a document of its own and the run the
+// transfer prepares.
+
+#include "document/CMainDoc.h"
+#include "document/WaveMismatchList.h"
+#include "document/WaveNames.h"
+#include "instrument-mox/AllColumns.h"
+#include "instrument-mox/MoxReplies.h"
+#include "instrument-mox/SimFixture.h"
+#include "settings/MoxTransfer.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace ivra::test {
+
+using Row = std::map<int, const char*>;
+
+inline void setRows(StepTable& table, std::initializer_list<Row> rows)
+{
+    table.clearAll();
+    int r = 0;
+    for (const Row& row : rows) {
+        for (const auto& [column, text] : row) {
+            table.setCell(r, column, QString::fromUtf8(text));
+        }
+        ++r;
+    }
+    table.setStepCount(r);
+}
+
+// What the transfer showed of itself.
+class RecordingView final : public TransferView {
+public:
+    void transferStarted(int range) override
+    {
+        ranges << range;
+        busy = true;
+    }
+    void transferEnded() override
+    {
+        ++ended;
+        busy = false;
+    }
+    void showStatus(int message) override { statuses << message; }
+    void setPosition(int position) override
+    {
+        positions << position;
+        if (onStep) {
+            onStep(position);
+        }
+    }
+    void pump() override {}
+
+    QList<int> ranges;
+    QList<int> statuses;
+    QList<int> positions;
+    int ended = 0;
+    bool busy = false;
+    std::function<void(int)> onStep;
+};
+
+class TransferSimTest : public MoxSimTest {
+protected:
+    TransferSimTest()
+    {
+        config.mode = allColumns();
+        config.mode.bAc = 0;
+        config.environment.bSeqMsg = 0;
+        config.transfer.AllDel = 0;
+        document = makeDocument();
+    }
+
+    std::unique_ptr<CMainDoc> makeDocument()
+    {
+        DocumentContext context;
+        context.machineKind = MachineKind::Mox;
+        context.settings = &config;
+        context.mismatches = &mismatches;
+        context.userWaveFolder = folder.filePath(QStringLiteral("mox"));
+        context.waveNames = WaveNames::MoxWaveNames();
+        context.postCommand = [](int) {};
+        context.setActiveSeqDoc = [](CMainDoc*) {};
+        return std::make_unique<CMainDoc>(context);
+    }
+
+    // A read into a new document: no save question, the document made here.
+    DocumentHost hostFor(std::unique_ptr<CMainDoc>& target)
+    {
+        DocumentHost host;
+        host.saveModified = [] { return true; };
+        host.closeAll = [&target] { target.reset(); };
+        host.createDocument = [this, &target] {
+            target = makeDocument();
+            return target.get();
+        };
+        host.showDocument = [this](CMainDoc&) { ++shown; };
+        return host;
+    }
+
+    // Fault plan set once the writer reaches a sheet row.
+    void faultAtStep(int step, const sim::FaultPlan& plan)
+    {
+        view.onStep = [this, step, plan](int position) {
+            if (position == step) {
+                simulator().instrument().setFaults(plan);
+            }
+        };
+    }
+
+    QTemporaryDir folder;
+    ConfigSettings config;
+    WaveMismatchList mismatches;
+    PreparedRun prepared;
+    MoxTransfer transfer{config, mox, mox, prepared};
+    RecordingView view;
+    std::unique_ptr<CMainDoc> document;
+    int shown = 0;
+};
+
+} // namespace ivra::test
