@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -25,5 +26,20 @@ public:
 // reply's LF. Marks the run as failed when the connection or a reply does not
 // come within 3 s.
 void bareRoundTrips(benchmark::State& state, quint16 port, const QByteArray& request, int perIteration);
+
+// One message of a recorded exchange: a query waits for its reply line, a
+// command does not.
+struct ReplayLine {
+    QByteArray line; // without terminator
+    bool query = false;
+};
+// A connection's worth of messages, as a driver opens and closes its link.
+using ReplaySession = QList<ReplayLine>;
+
+// In every benchmark iteration, replays each session on a connection of its
+// own to 127.0.0.1:port: every line written on its own (LF-terminated) and,
+// for a query, its reply read up to the LF. Marks the run as failed when a
+// connection or a reply does not come within 3 s.
+void replaySessions(benchmark::State& state, quint16 port, const QList<ReplaySession>& sessions);
 
 } // namespace ivra::bench

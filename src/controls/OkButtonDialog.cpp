@@ -1,5 +1,6 @@
 #include "controls/OkButtonDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -26,6 +27,19 @@ void OkButtonDialog::setCancelButton(QPushButton* cancel)
         cancel->setAutoDefault(false);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
+}
+
+QHBoxLayout* OkButtonDialog::addOkCancelRow(const QString& okText, const QString& cancelText)
+{
+    auto* ok = new QPushButton(okText, this);
+    auto* cancel = new QPushButton(cancelText, this);
+    setOkButton(ok);
+    setCancelButton(cancel);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void OkButtonDialog::okRequested(bool okHasFocus)

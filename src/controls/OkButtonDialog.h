@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+class QHBoxLayout;
+
 namespace ivra {
 
 class OkButtonDialog : public QDialog {
@@ -18,6 +20,9 @@ public:
     // The buttons that end the dialog; either may be null.
     void setOkButton(QPushButton* ok);
     void setCancelButton(QPushButton* cancel);
+    // Makes OK and Cancel buttons with the texts, sets them as the dialog's
+    // and returns their row (right-aligned) for the dialog's layout.
+    QHBoxLayout* addOkCancelRow(const QString& okText, const QString& cancelText);
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 

@@ -79,6 +79,15 @@ MoxProtection::MoxProtection(CommandRole& driver, FirmwareQuery firmware)
 {
 }
 
+bool MoxProtection::askFirmware(int& newFirmware, ProtectionOutcome& outcome)
+{
+    if (m_firmware(newFirmware) == 1) {
+        return true;
+    }
+    outcome.result = ProtectionOutcome::LinkFailure;
+    return false;
+}
+
 ProtectionOutcome MoxProtection::Read(MoxHardProtection& values)
 {
     MoxHardProtection read = values;
@@ -90,8 +99,7 @@ ProtectionOutcome MoxProtection::Read(MoxHardProtection& values)
         return outcome;
     }
     int newFirmware = 0;
-    if (m_firmware(newFirmware) != 1) {
-        outcome.result = ProtectionOutcome::LinkFailure;
+    if (!askFirmware(newFirmware, outcome)) {
         return outcome;
     }
     QList<ProtectionStep> steps;
@@ -120,8 +128,7 @@ ProtectionOutcome MoxProtection::Write(MoxHardProtection& values, MoxHardProtect
 {
     ProtectionOutcome outcome;
     int newFirmware = 0;
-    if (m_firmware(newFirmware) != 1) {
-        outcome.result = ProtectionOutcome::LinkFailure;
+    if (!askFirmware(newFirmware, outcome)) {
         return outcome;
     }
     QList<ProtectionStep> steps;
@@ -164,6 +171,19 @@ int SoftLimitOrderMessage(const ProtectionSettings& soft)
         return settingstext::OverUnderCurrent;
     }
     return 0;
+}
+
+void StoreSoftLimits(const ProtectionSettings& from, ProtectionSettings& to)
+{
+    to.OvpSoft = from.OvpSoft;
+    to.OvpOnSoft = from.OvpOnSoft;
+    to.Uvp = from.Uvp;
+    to.UvpOn = from.UvpOn;
+    to.OcpSoft = from.OcpSoft;
+    to.OcpOnSoft = from.OcpOnSoft;
+    to.Ucp = from.Ucp;
+    to.UcpOn = from.UcpOn;
+    to.MonFirst = from.MonFirst;
 }
 
 void StoreSentProtection(ProtectionSettings& settings, MoxHardProtection::Pair voltage, MoxHardProtection::Pair current)

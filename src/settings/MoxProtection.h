@@ -55,6 +55,9 @@ public:
                             MoxHardProtection::Pair current);
 
 private:
+    // The firmware flag; false (outcome: link failure) when it could not be had.
+    bool askFirmware(int& newFirmware, ProtectionOutcome& outcome);
+
     CommandRole& m_driver;
     FirmwareQuery m_firmware;
 };
@@ -63,6 +66,10 @@ private:
 // lower voltage limit is not below the upper one while both are in use, 364
 // the same for current).
 int SoftLimitOrderMessage(const ProtectionSettings& soft);
+
+// The nine PC-side values (limits, their switches and the first-sample
+// exemption): what a protection dialog hands back on OK.
+void StoreSoftLimits(const ProtectionSettings& from, ProtectionSettings& to);
 
 // After a successful write the frame also keeps what was sent as the values
 // every series shares: "Ovp", "Ocp", "UvpTiv" and "UcpTiv".

@@ -7,10 +7,9 @@ namespace ivra {
 TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
                                     const std::function<bool(CMainDoc& document)>& read)
 {
-    if (!host.saveModified()) {
+    if (!host.closeDocuments()) {
         return TransferOutcome::Cancelled;
     }
-    host.closeAll();
     view.transferStarted(0);
     CMainDoc* document = host.createDocument();
     if (!document) {

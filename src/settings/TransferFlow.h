@@ -37,10 +37,13 @@ public:
 
 // The application's operations a read into a new document uses.
 struct DocumentHost {
-    std::function<bool()> saveModified;        // asks to save changes; false: the user cancelled
-    std::function<void()> closeAll;            // closes the open documents
-    std::function<CMainDoc*()> createDocument; // a new empty document, now the active one; null when none could be made
-    std::function<void(CMainDoc&)> showDocument; // fills the sheet, rebuilds the graph, shows and places the windows
+    // Asks to save changes, then closes the open documents; false: the user
+    // cancelled and nothing was closed.
+    std::function<bool()> closeDocuments;
+    // A new empty document, now the active one; null when none could be made.
+    std::function<CMainDoc*()> createDocument;
+    // Fills the sheet, rebuilds the graph, shows and places the windows.
+    std::function<void(CMainDoc&)> showDocument;
 };
 
 // One transfer at a time: held while a write or read runs, messages pumped
@@ -64,8 +67,8 @@ private:
     bool m_entered;
 };
 
-// The read: the save question (Cancel ends it with nothing changed), every
-// document closed, a new empty one made, then read(document) (the series'
+// The read: the save question (Cancel ends it with nothing changed) and
+// every document closed, a new empty one made, then read(document) (the series'
 // driver, committing what it read only on success). On success the
 // document is shown. A failed read leaves the new empty document open; the
 // status stays "waiting".

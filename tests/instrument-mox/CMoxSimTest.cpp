@@ -4,29 +4,12 @@
 #include "instrument/mox/MoxReadBack.h"
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/Profile.h"
+#include "support/StepRows.h"
 
 #include <QTemporaryDir>
 
-#include <map>
-
 namespace ivra::test {
 namespace {
-
-using Row = std::map<int, const char*>;
-
-StepTable tableOf(std::initializer_list<Row> rows)
-{
-    StepTable table;
-    int r = 0;
-    for (const Row& row : rows) {
-        for (const auto& [column, text] : row) {
-            table.setCell(r, column, QString::fromUtf8(text));
-        }
-        ++r;
-    }
-    table.setStepCount(r);
-    return table;
-}
 
 TransferSettings program(int number)
 {

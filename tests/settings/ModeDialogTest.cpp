@@ -2,6 +2,7 @@
 // the model-dependent response list.
 
 #include "controls/CEditTips.h"
+#include "instrument-mox/MoxReplies.h"
 #include "settings/SettingsTexts.h"
 #include "settings/gui/CSeqModeDlg8.h"
 #include "support/RecordingNotifier.h"
@@ -36,13 +37,7 @@ protected:
     {
         MoxModeSettings m;
         m.bGroup = 1;
-        m.nGrpCount = int(entries.size());
-        size_t i = 0;
-        for (const auto& [program, repeat] : entries) {
-            m.nGrpRun[i] = program;
-            m.nGrpRepeat[i] = repeat;
-            ++i;
-        }
+        setGroups(m, entries);
         return m;
     }
 

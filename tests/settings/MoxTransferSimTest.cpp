@@ -200,11 +200,7 @@ TEST_F(MoxTransferSim, ConfirmationNamesWhatIsErasedAndCancelWritesNothing)
 
 TEST_F(MoxTransferSim, FailedWriteAtStepNClaimsNothingAndKeepsTheSheet)
 {
-    sim::FaultPlan drop;
-    drop.dropOn = {true, "PROG:EDIT:STEP:SEL 3"};
-    sim::FaultPlan error;
-    error.errors << sim::FaultPlan::CommandError{"PROG:EDIT:STEP:SEL 3", -222};
-    for (const auto& [name, plan] : {std::pair{"link dropped", drop}, std::pair{"instrument error", error}}) {
+    for (const auto& [name, plan] : failuresAtStep(3)) {
         SCOPED_TRACE(name);
         simulator().instrument().setFaults({});
         notifier.clear();
@@ -339,7 +335,7 @@ TEST_F(MoxTransferSim, ReadThatFailsLeavesTheNewEmptyDocument)
     EXPECT_EQ(prepared.serial, 0);
 
     // The save question answered Cancel: nothing happens at all.
-    host.saveModified = [] { return false; };
+    host.closeDocuments = [] { return false; };
     target.reset();
     EXPECT_EQ(transfer.Read(host, 3, view), TransferOutcome::Cancelled);
     EXPECT_EQ(target, nullptr);

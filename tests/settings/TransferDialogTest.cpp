@@ -48,11 +48,7 @@ protected:
 
 TEST_F(TransferDialog, AWriteThatFailsAtAStepShowsTheErrorAndGivesTheControlsBack)
 {
-    sim::FaultPlan drop;
-    drop.dropOn = {true, "PROG:EDIT:STEP:SEL 2"};
-    sim::FaultPlan error;
-    error.errors << sim::FaultPlan::CommandError{"PROG:EDIT:STEP:SEL 2", -222};
-    for (const auto& [name, plan] : {std::pair{"link dropped", drop}, std::pair{"instrument error", error}}) {
+    for (const auto& [name, plan] : failuresAtStep(2)) {
         SCOPED_TRACE(name);
         simulator().instrument().setFaults({});
         notifier.clear();

@@ -10,28 +10,18 @@
 #include "instrument-mox/MoxReplies.h"
 #include "instrument-mox/SimFixture.h"
 #include "settings/MoxTransfer.h"
+#include "support/StepRows.h"
 
 #include <QTemporaryDir>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace ivra::test {
 
-using Row = std::map<int, const char*>;
-
 inline void setRows(StepTable& table, std::initializer_list<Row> rows)
 {
-    table.clearAll();
-    int r = 0;
-    for (const Row& row : rows) {
-        for (const auto& [column, text] : row) {
-            table.setCell(r, column, QString::fromUtf8(text));
-        }
-        ++r;
-    }
-    table.setStepCount(r);
+    table = tableOf(rows);
 }
 
 // What the transfer showed of itself.
@@ -93,14 +83,28 @@ protected:
     DocumentHost hostFor(std::unique_ptr<CMainDoc>& target)
     {
         DocumentHost host;
-        host.saveModified = [] { return true; };
-        host.closeAll = [&target] { target.reset(); };
+        host.closeDocuments = [&target] {
+            target.reset();
+            return true;
+        };
         host.createDocument = [this, &target] {
             target = makeDocument();
             return target.get();
         };
         host.showDocument = [this](CMainDoc&) { ++shown; };
         return host;
+    }
+
+    // The two ways a write can fail at a step: the link dropped when the step
+    // is selected, or the instrument refusing its selection.
+    static QList<std::pair<const char*, sim::FaultPlan>> failuresAtStep(int step)
+    {
+        const QByteArray select = "PROG:EDIT:STEP:SEL " + QByteArray::number(step);
+        sim::FaultPlan drop;
+        drop.dropOn = {true, select};
+        sim::FaultPlan error;
+        error.errors << sim::FaultPlan::CommandError{select, -222};
+        return {{"link dropped", drop}, {"instrument error", error}};
     }
 
     // Fault plan set once the writer reaches a sheet row.

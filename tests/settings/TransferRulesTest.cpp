@@ -6,30 +6,15 @@
 #include "settings/PreparedRun.h"
 #include "settings/ProgramGroups.h"
 #include "settings/RampSplit.h"
+#include "support/StepRows.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace ivra {
 namespace {
 
 namespace col = StepColumn;
-using Row = std::map<int, const char*>;
-
-StepTable tableOf(std::initializer_list<Row> rows)
-{
-    StepTable table;
-    int r = 0;
-    for (const Row& row : rows) {
-        for (const auto& [column, text] : row) {
-            table.setCell(r, column, QString::fromUtf8(text));
-        }
-        ++r;
-    }
-    table.setStepCount(r);
-    return table;
-}
+using test::tableOf;
 
 // The rows the split writes for the sheet: {value, time, start} of each.
 QList<QStringList> split(const StepTable& sheet, int unit, int rampStart, int* produced = nullptr)

@@ -130,14 +130,7 @@ CProtectDlg5::CProtectDlg5(ProtectionSettings& frame, MoxProtection& protection,
     hardLayout->addWidget(m_powerOff, 1, 0, 1, 2);
     hardLayout->addLayout(hardButtons, 2, 0, 1, 2);
 
-    auto* ok = new QPushButton(t(OkText), this);
-    auto* cancel = new QPushButton(t(CancelText), this);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = addOkCancelRow(t(OkText), t(CancelText));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(soft);
     layout->addWidget(hardBox);

@@ -187,14 +187,7 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
     splitLayout->addWidget(m_group);
     splitLayout->addWidget(m_grid);
 
-    auto* ok = new QPushButton(t(OkText), this);
-    auto* cancel = new QPushButton(t(CancelText), this);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = addOkCancelRow(t(OkText), t(CancelText));
 
     auto* left = new QVBoxLayout;
     auto* radios = new QHBoxLayout;

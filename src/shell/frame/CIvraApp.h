@@ -77,10 +77,11 @@ public:
     // The recent-file list, newest first (at most four).
     QStringList recentFiles() const;
 
-private:
-    void installCommands();
     // Asks to save a modified document (false: the user cancelled) and closes it.
     bool closeDocument();
+
+private:
+    void installCommands();
     // Asks to save the modified document: false when the user cancelled.
     bool saveModified();
     std::unique_ptr<CMainDoc> makeDocument();

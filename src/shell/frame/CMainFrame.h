@@ -14,6 +14,7 @@
 #include "instrument/link/CInterface.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
+#include "settings/PreparedRun.h"
 #include "shell/core/CommandRouter.h"
 
 #include <QMainWindow>
@@ -68,6 +69,8 @@ public:
     CInterface Link;
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
     CMox Mox{DriverLinkAdapter};                 // the driver of the Mox series
+    // The program the last transfer left in the instrument, for the run dialog.
+    PreparedRun Prepared;
     ProductList Products;
     int OutputOnFlag = 0; // the output state last seen, 1 on (set by the drivers)
     QStringList WaveNameList;

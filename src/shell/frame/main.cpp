@@ -8,6 +8,7 @@
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/InstrumentCommands.h"
+#include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         if (ivraApp.InitInstance()) {
             ivra::CMainFrame& frame = *ivraApp.frame();
             ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
+            ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
                 closer.setRunning();

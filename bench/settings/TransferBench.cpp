@@ -1,0 +1,151 @@
+// The transfer as F8 runs it: a 1024-step AC sequence written through the
+// transfer logic (checks, ramp split, confirmation off, progress and message
+// pump) and read back into a new document, over raw TCP to the simulated
+// instrument; against the same transcript replayed from a bare socket on the
+// same connections, each query waiting for its reply and each command not.
+
+#include "document/CMainDoc.h"
+#include "document/WaveMismatchList.h"
+#include "settings/MoxTransfer.h"
+#include "support/Figures.h"
+#include "support/LinkSupport.h"
+#include "support/LoopbackMox.h"
+#include "support/MoxBenchProgram.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace ivra;
+
+// The dialog's side: the progress is dropped, the pump handles what waits.
+class PumpingView final : public TransferView {
+public:
+    void transferStarted(int) override {}
+    void transferEnded() override {}
+    void showStatus(int) override {}
+    void setPosition(int) override {}
+    void pump() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+};
+
+struct Bench : ivra::bench::LoopbackMox {
+    Bench()
+    {
+        config.mode = ivra::bench::everyColumn();
+        config.environment.bSeqMsg = 0;
+        document = makeDocument();
+        document->cells() = ivra::bench::acProgram1024();
+        host.closeDocuments = [this] {
+            readBack.reset();
+            return true;
+        };
+        host.createDocument = [this] {
+            readBack = makeDocument();
+            return readBack.get();
+        };
+        host.showDocument = [](CMainDoc&) {};
+    }
+
+    std::unique_ptr<CMainDoc> makeDocument()
+    {
+        DocumentContext context;
+        context.settings = &config;
+        context.mismatches = &mismatches;
+        context.postCommand = [](int) {};
+        context.setActiveSeqDoc = [](CMainDoc*) {};
+        return std::make_unique<CMainDoc>(context);
+    }
+
+    // One write and read-back; false when either failed.
+    bool transfer()
+    {
+        return logic.Write(*document, 1, 0, 1, view) == TransferOutcome::Done &&
+               logic.Read(host, 1, view) == TransferOutcome::Done && readBack && readBack->stepCount() == 1024;
+    }
+
+    // What the instrument received since the transcript was cleared, each
+    // message marked as a query when a reply followed it.
+    ivra::bench::ReplaySession takeSession()
+    {
+        ivra::bench::ReplaySession session;
+        for (const sim::TranscriptEntry& e : simulator->transcript().entries()) {
+            if (e.direction == sim::TranscriptEntry::Direction::Received) {
+                session << ivra::bench::ReplayLine{e.text(), false};
+            } else if (e.direction == sim::TranscriptEntry::Direction::Sent && !session.isEmpty()) {
+                session.last().query = true;
+            }
+        }
+        simulator->transcript().clear();
+        return session;
+    }
+
+    ConfigSettings config;
+    WaveMismatchList mismatches;
+    PreparedRun prepared;
+    MoxTransfer logic{config, mox, mox, prepared};
+    PumpingView view;
+    DocumentHost host;
+    std::unique_ptr<CMainDoc> document;
+    std::unique_ptr<CMainDoc> readBack;
+    QList<ivra::bench::ReplaySession> sessions;
+};
+
+Bench* g_bench = nullptr;
+
+void BM_TransferWriteRead1024(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!g_bench->transfer()) {
+            state.SkipWithError("transfer failed");
+            return;
+        }
+    }
+}
+
+void BM_BareReplay(benchmark::State& state)
+{
+    ivra::bench::replaySessions(state, g_bench->simulator->tcpPort(), g_bench->sessions);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Bench bench;
+    g_bench = &bench;
+    // A first transfer checks the identity; the next one is the transcript.
+    if (!bench.transfer()) {
+        std::fprintf(stderr, "the first transfer failed\n");
+        return 1;
+    }
+    bench.simulator->transcript().clear();
+    if (bench.logic.Write(*bench.document, 1, 0, 1, bench.view) != TransferOutcome::Done) {
+        return 1;
+    }
+    bench.sessions << bench.takeSession();
+    if (bench.logic.Read(bench.host, 1, bench.view) != TransferOutcome::Done) {
+        return 1;
+    }
+    bench.sessions << bench.takeSession();
+    const int lines = int(bench.sessions[0].size() + bench.sessions[1].size());
+    const int expected = ivra::bench::expectedLines(bench.document->cells(), false);
+    std::fprintf(stderr, "transfer: %d lines, %d by the algorithm\n", lines, expected);
+    ivra::bench::addValue("settings_transfer_1024_line_difference", double(lines - expected));
+
+    benchmark::RegisterBenchmark("BM_TransferWriteRead1024", BM_TransferWriteRead1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+    const int result =
+        ivra::bench::runAndReport(argc, argv,
+                                  {{"settings_transfer_1024_vs_bare_replay", "BM_TransferWriteRead1024/iterations:3",
+                                    "BM_BareReplay/iterations:3"}});
+    std::fprintf(stderr, "messages shown: %d\n", bench.notifier.count);
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Wires the Mox sequence mode (F7), the transfer (F8) and the protection
+// settings (command 32890) to the main frame. Each handler copies the frame's
+// settings into its dialog and takes them back on OK; the transfer and the
+// protection commands store what they did with the instrument at once.
+
+namespace ivra {
+
+class CIvraApp;
+class CMainFrame;
+class CMox;
+
+// The application, the frame and the driver must outlive the handlers (they
+// live as long as the frame). The commands act while the machine kind is Mox.
+void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& mox);
+
+} // namespace ivra
