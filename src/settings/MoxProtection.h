@@ -62,15 +62,6 @@ private:
     FirmwareQuery m_firmware;
 };
 
-// The PC-side limits: 0 when they are in order, else the message (363 the
-// lower voltage limit is not below the upper one while both are in use, 364
-// the same for current).
-int SoftLimitOrderMessage(const ProtectionSettings& soft);
-
-// The nine PC-side values (limits, their switches and the first-sample
-// exemption): what a protection dialog hands back on OK.
-void StoreSoftLimits(const ProtectionSettings& from, ProtectionSettings& to);
-
 // After a successful write the frame also keeps what was sent as the values
 // every series shares: "Ovp", "Ocp", "UvpTiv" and "UcpTiv".
 void StoreSentProtection(ProtectionSettings& settings, MoxHardProtection::Pair voltage,

@@ -3,6 +3,7 @@
 #include "controls/DialogExchange.h"
 #include "platform/Notifier.h"
 #include "settings/SettingsTexts.h"
+#include "settings/SoftLimits.h"
 
 #include <QApplication>
 #include <QCheckBox>

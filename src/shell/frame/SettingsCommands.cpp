@@ -7,6 +7,7 @@
 #include "instrument/mox/CMox.h"
 #include "settings/MoxProtection.h"
 #include "settings/MoxTransfer.h"
+#include "settings/SoftLimits.h"
 #include "settings/gui/CProtectDlg5.h"
 #include "settings/gui/CSeqModeDlg8.h"
 #include "settings/gui/CSeqTransmitDlg3.h"
