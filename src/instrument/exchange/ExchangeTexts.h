@@ -1,6 +1,7 @@
 #pragma once
 // The messages of the exchange helpers, shared by every series driver.
 
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
 #include <QString>
@@ -22,6 +23,17 @@ inline QString errorOccurred()
 inline const char* badReply()
 {
     return "機器の応答が正しくありません。(%s)";
+}
+// "%d" the step count the instrument reported, "%d" the most the sheet takes.
+inline QString badStepCount(int count, int limit)
+{
+    return num::format(str(631).toUtf8().constData(), {count, limit});
+}
+// Settings a transfer cannot use (a program number, unit or repeat count
+// out of range).
+inline QString badSettings()
+{
+    return str(633);
 }
 inline QString linkBusy()
 {

@@ -1,6 +1,7 @@
 // The program reader of the Mox driver.
 #include "document/StepColumn.h"
 #include "document/WaveNames.h"
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/mox/CMox.h"
 #include "instrument/mox/MoxCommands.h"
 #include "instrument/mox/MoxReadBack.h"
@@ -146,7 +147,7 @@ int CMox::ReadProgram(int program, const MoxModeSettings& current, ProgramReadBa
         read.mode.bInf = loops == moxcmd::kEndlessLoops ? 1 : 0;
         read.mode.Repeat = loops == moxcmd::kEndlessLoops ? 1 : loops;
         if (count < 0 || count > 1024 || count != int(count)) {
-            x.refuse(num::format(moxtext::badStepCount(), {int(qBound(-1e9, count, 1e9))}));
+            x.refuse(exchangetext::badStepCount(int(qBound(-1e9, count, 1e9)), 1024));
             return 0;
         }
         read.stepCount = int(count);

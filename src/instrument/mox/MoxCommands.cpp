@@ -3,6 +3,7 @@
 #include "document/StepColumn.h"
 #include "document/WaveNames.h"
 #include "instrument/mox/MoxTexts.h"
+#include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -53,68 +54,10 @@ const char* columnName(int column)
     }
 }
 
-// Reads one cell as the sheet means it: an empty cell is 0, anything else
-// must be a finite number as a whole.
-class RowReader {
-public:
-    RowReader(const StepSource& source, int row) : m_source(source), m_row(row) {}
-
-    double number(int column)
-    {
-        const QString text = m_source.cell(m_row, column).trimmed();
-        if (text.isEmpty()) {
-            return 0.0;
-        }
-        const double v = num::toDouble(text);
-        if (!num::isNumber(text) || !std::isfinite(v)) {
-            fail(column);
-            return 0.0;
-        }
-        return v;
-    }
-    QString fixed(int column, int decimals) { return num::fixed(number(column), decimals); }
-    int flag(int column) { return integer(column, 0, 1); }
-    int integer(int column, int low, int high)
-    {
-        const double v = number(column);
-        if (v != std::floor(v) || v < low || v > high) {
-            fail(column);
-            return low;
-        }
-        return int(v);
-    }
-    void fail(int column)
-    {
-        if (m_badColumn < 0) {
-            m_badColumn = column;
-        }
-    }
-    bool ok(QString& error) const
-    {
-        if (m_badColumn < 0) {
-            return true;
-        }
-        error = num::format(moxtext::badCell(), {m_row + 1, columnName(m_badColumn)});
-        return false;
-    }
-
-private:
-    const StepSource& m_source;
-    int m_row;
-    int m_badColumn = -1;
-};
-
-// Up to four decimals without trailing zeros.
-QString shortDecimals(double v)
+// Reads the cells of one row; a bad cell is named by the Mox column name.
+stepcells::RowReader rowReader(const StepSource& source, int row)
 {
-    QString text = num::fixed(v, 4);
-    while (text.endsWith(u'0')) {
-        text.chop(1);
-    }
-    if (text.endsWith(u'.')) {
-        text.chop(1);
-    }
-    return text;
+    return stepcells::RowReader(source, row, [](int column) { return QString::fromUtf8(columnName(column)); });
 }
 
 } // namespace
@@ -159,28 +102,7 @@ QString modeCommand(const MoxModeSettings& settings)
 
 QString stepTimeText(double value, int unit)
 {
-    if (!(value >= 0.0)) {
-        return {};
-    }
-    switch (unit) {
-    case 0: {
-        // Tenths of a millisecond, written as seconds with four decimals.
-        const long long n = num::toLongLong(num::format("%.0f", {value * 10.0}));
-        return num::format("%lld.%04lld", {n / 10000, n % 10000});
-    }
-    case 1:
-        return num::fixed(value, 4);
-    case 2:
-    case 3: {
-        const double seconds = value * (unit == 2 ? 60.0 : 3600.0);
-        const double rounded = num::roundThrough(seconds, "%.4f");
-        // Whole seconds as the instrument always got them; anything else
-        // keeps its fraction instead of becoming another step time.
-        return rounded == std::floor(rounded) ? num::format("%.0f", {seconds}) : shortDecimals(seconds);
-    }
-    default:
-        return {};
-    }
+    return stepcells::stepSeconds(value, unit);
 }
 
 QString scriptLine(const MoxModeSettings& settings)
@@ -333,7 +255,7 @@ bool parseSteps(const StepSource& source, const MoxModeSettings& m, QList<MoxSte
     }
     steps.reserve(source.count);
     for (int row = 0; row < source.count; ++row) {
-        RowReader cells(source, row);
+        stepcells::RowReader cells = rowReader(source, row);
         MoxStep step;
         step.value = cells.fixed(col::Value, 3);
         step.ramp = cells.flag(col::Transition) == 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The Mox driver's own message texts (the exchange's are in ExchangeTexts).
 
+#include "instrument/exchange/ExchangeTexts.h"
 #include "platform/StringTable.h"
 
 #include <QString>
@@ -20,19 +21,9 @@ inline QString modeError()
 {
     return QStringLiteral("Sequence Mode Error!");
 }
-// "%d" is the step number, "%s" the name of the cell's column.
-inline const char* badCell()
-{
-    return "ステップ%dの%sが正しくありません。";
-}
-// "%d" is the step count the instrument reported.
-inline const char* badStepCount()
-{
-    return "読み込んだステップ数 %d は範囲外です(0～1024)。";
-}
 inline QString badSettings()
 {
-    return QStringLiteral("転送の設定が正しくありません。");
+    return exchangetext::badSettings();
 }
 inline QString badTitle()
 {

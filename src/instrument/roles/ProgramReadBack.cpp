@@ -6,6 +6,17 @@ void ProgramReadBack::commitSettings(ConfigSettings& config) const
 {
     config.mode = mode;
     config.series.SeqMode = seqMode;
+    const auto take = [](const auto& read, auto& setting) {
+        if (read) {
+            setting = *read;
+        }
+    };
+    take(series.CurrRange, config.series.CurrRange);
+    take(series.nVoltRange, config.series.nVoltRange);
+    take(series.OffCurr, config.series.OffCurr);
+    take(series.OutOff, config.run.OutOff);
+    take(series.SeqTime, config.series.SeqTime);
+    take(series.LimitPower, config.protection.LimitPower);
 }
 
 void ProgramReadBack::commitCells(StepTable& table) const

@@ -9,9 +9,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 
 namespace ivra {
+
+// Settings beyond the sequence mode that a series' program carries and its
+// reader sets (the Duv4w's ranges, end value, input at the end and fast
+// interval, the Zok's power limit); each is committed only when read.
+struct SeriesReadBack {
+    std::optional<int> CurrRange;  // 1 low, 2 middle, 3 high
+    std::optional<int> nVoltRange; // 1 low, 2 high
+    std::optional<double> OffCurr; // the value kept after the program's end
+    std::optional<int> OutOff;     // 1: input or output off at the end
+    std::optional<double> SeqTime; // the fast program's interval in ms
+    std::optional<double> LimitPower;
+};
 
 struct ProgramReadBack {
     MoxModeSettings mode;    // the sequence mode as read (mode, unit, loop, option flags)
@@ -22,6 +35,7 @@ struct ProgramReadBack {
     // The sheet columns the driver filled (a series' constant table); the
     // other cells keep their texts.
     std::span<const int> columns;
+    SeriesReadBack series;
 
     // Copies the settings the read changed into the frame's settings.
     void commitSettings(ConfigSettings& config) const;

@@ -1,0 +1,135 @@
+#include "instrument/roles/StepCells.h"
+
+#include "platform/NumberText.h"
+#include "platform/StringTable.h"
+
+#include <cmath>
+
+namespace ivra::stepcells {
+namespace {
+
+// An optional minus, digits and at most one point with digits on both sides.
+bool isPlainDecimal(const QString& text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    qsizetype digits = 0;
+    bool point = false;
+    qsizetype afterPoint = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            ++(point ? afterPoint : digits);
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && (!point || afterPoint > 0);
+}
+
+// Up to four decimals without trailing zeros.
+QString shortDecimals(double v)
+{
+    QString text = num::fixed(v, 4);
+    while (text.endsWith(u'0')) {
+        text.chop(1);
+    }
+    if (text.endsWith(u'.')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+} // namespace
+
+RowReader::RowReader(const StepSource& source, int row, ColumnName names)
+    : m_source(source), m_row(row), m_names(std::move(names))
+{
+}
+
+double RowReader::number(int column)
+{
+    const QString text = m_source.cell(m_row, column).trimmed();
+    if (text.isEmpty()) {
+        return 0.0;
+    }
+    const double v = num::toDouble(text);
+    if (!num::isNumber(text) || !std::isfinite(v)) {
+        fail(column);
+        return 0.0;
+    }
+    return v;
+}
+
+QString RowReader::fixed(int column, int decimals)
+{
+    return num::fixed(number(column), decimals);
+}
+
+QString RowReader::decimal(int column, int decimals)
+{
+    const double v = number(column);
+    const QString text = m_source.cell(m_row, column).trimmed();
+    return isPlainDecimal(text) ? text : num::fixed(v, decimals);
+}
+
+int RowReader::integer(int column, int low, int high)
+{
+    const double v = number(column);
+    if (v != std::floor(v) || v < low || v > high) {
+        fail(column);
+        return low;
+    }
+    return int(v);
+}
+
+void RowReader::fail(int column)
+{
+    if (m_badColumn < 0) {
+        m_badColumn = column;
+    }
+}
+
+bool RowReader::ok(QString& error) const
+{
+    if (m_badColumn < 0) {
+        return true;
+    }
+    error = badCell(m_row + 1, m_names ? m_names(m_badColumn) : QString());
+    return false;
+}
+
+QString stepSeconds(double value, int unit, bool wholeMsInThree)
+{
+    if (!(value >= 0.0)) {
+        return {};
+    }
+    switch (unit) {
+    case 0: {
+        const long long tenths = num::toLongLong(num::format("%.0f", {value * 10.0}));
+        if (wholeMsInThree && tenths % 10 == 0) {
+            const long long ms = tenths / 10;
+            return num::format("%lld.%03lld", {ms / 1000, ms % 1000});
+        }
+        return num::format("%lld.%04lld", {tenths / 10000, tenths % 10000});
+    }
+    case 1:
+        return num::fixed(value, 4);
+    case 2:
+    case 3: {
+        const double seconds = value * (unit == 2 ? 60.0 : 3600.0);
+        const double rounded = num::roundThrough(seconds, "%.4f");
+        return rounded == std::floor(rounded) ? num::format("%.0f", {seconds}) : shortDecimals(seconds);
+    }
+    default:
+        return {};
+    }
+}
+
+QString badCell(int step, const QString& columnName)
+{
+    return num::format(str(630).toUtf8().constData(), {step, columnName});
+}
+
+} // namespace ivra::stepcells
