@@ -243,6 +243,19 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
         o.bindAddress = a;
     }
     o.transcriptFile = p.value(transcript);
+    if (p.isSet(dialect)) {
+        const DialectEntry* entry = findDialect(p.value(dialect));
+        if (!entry) {
+            return bad(dialect, p.value(dialect));
+        }
+        o.dialect = entry->name;
+        if (!entry->model.isEmpty()) {
+            o.identity.model = entry->model;
+        }
+        if (!entry->firmware.isEmpty()) {
+            o.identity.firmware = entry->firmware;
+        }
+    }
     if (p.isSet(model)) {
         o.identity.model = p.value(model);
     }
@@ -260,13 +273,6 @@ bool CommandLine::parse(const QStringList& arguments, CommandLine* out, QString*
     }
     if (p.isSet(speed) && !positiveNumber(p.value(speed), 1e6, &o.speed)) {
         return bad(speed, p.value(speed));
-    }
-    if (p.isSet(dialect)) {
-        const DialectEntry* entry = findDialect(p.value(dialect));
-        if (!entry) {
-            return bad(dialect, p.value(dialect));
-        }
-        o.dialect = entry->name;
     }
     for (const DialectEntry& entry : dialects()) {
         for (const DialectOption& option : entry.options) {

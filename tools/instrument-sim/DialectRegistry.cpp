@@ -8,7 +8,8 @@ namespace ivra::sim {
 
 const QList<DialectEntry>& dialects()
 {
-    static const QList<DialectEntry> entries = {moxDialectEntry(), legacyDialectEntry()};
+    static const QList<DialectEntry> entries = {moxDialectEntry(), legacyDialectEntry(), duv4wDialectEntry(),
+                                                zokDialectEntry(), rinDialectEntry()};
     return entries;
 }
 
@@ -20,6 +21,21 @@ const DialectEntry* findDialect(const QString& name)
         }
     }
     return nullptr;
+}
+
+SimulatorOptions optionsFor(const QString& name)
+{
+    SimulatorOptions options;
+    if (const DialectEntry* entry = findDialect(name)) {
+        options.dialect = entry->name;
+        if (!entry->model.isEmpty()) {
+            options.identity.model = entry->model;
+        }
+        if (!entry->firmware.isEmpty()) {
+            options.identity.firmware = entry->firmware;
+        }
+    }
+    return options;
 }
 
 std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument)

@@ -28,6 +28,10 @@ struct DialectOption {
 struct DialectEntry {
     QString name;     // what --dialect and SimulatorOptions::dialect name ("mox")
     QString commands; // the commands it answers, for --help
+    // The model and firmware of its identity unless --model and --firmware
+    // (or the options' identity) say otherwise; empty: the common default.
+    QString model;
+    QString firmware;
     QList<DialectOption> options;
     std::function<std::unique_ptr<Dialect>(const SimulatorOptions& options, Instrument& instrument)> make;
 };
@@ -39,8 +43,14 @@ const DialectEntry* findDialect(const QString& name);
 // The dialect the options name; null for an unknown name.
 std::unique_ptr<Dialect> makeDialect(const SimulatorOptions& options, Instrument& instrument);
 
+// Options for a simulator of the named dialect with its own identity.
+SimulatorOptions optionsFor(const QString& name);
+
 // The entry of each dialect, defined beside the dialect.
 DialectEntry moxDialectEntry();
 DialectEntry legacyDialectEntry();
+DialectEntry duv4wDialectEntry();
+DialectEntry zokDialectEntry();
+DialectEntry rinDialectEntry();
 
 } // namespace ivra::sim

@@ -82,7 +82,7 @@ int DriverExchange::queryError(QString& reply, bool keepOpen)
     return CommandRole::InstrumentError;
 }
 
-int DriverExchange::CheckError(bool locked)
+int DriverExchange::CheckError(bool locked, const QString& message)
 {
     QString reply;
     if (!transact(errorQuery(), &reply, locked)) {
@@ -97,7 +97,7 @@ int DriverExchange::CheckError(bool locked)
         badReply(errorQuery(), reply);
         return 0;
     }
-    Notifier::instance().warning(exchangetext::errorOccurred() + reply);
+    Notifier::instance().warning((message.isEmpty() ? exchangetext::errorOccurred() : message) + reply);
     return 0;
 }
 
@@ -217,6 +217,38 @@ bool DriverExchange::pollNumber(const QString& command, double& value, bool lock
     return transact(command, &reply, locked) && readNumber(reply, value);
 }
 
+bool DriverExchange::readReadings(std::initializer_list<Reading> readings, bool locked, bool report, int decimals)
+{
+    QStringList values;
+    for (const Reading& r : readings) {
+        if (!r.wanted) {
+            values << QString();
+            continue;
+        }
+        const QString query = QString::fromLatin1(r.query);
+        QString reply;
+        if (!(report ? exchange(query, &reply, locked) : transact(query, &reply, locked))) {
+            return false;
+        }
+        double value = 0;
+        if (!readNumber(reply, value)) {
+            if (report) {
+                badReply(query, reply);
+            }
+            return false;
+        }
+        values << (decimals < 0 ? reply.trimmed() : num::fixed(value, decimals));
+    }
+    int i = 0;
+    for (const Reading& r : readings) {
+        if (r.wanted) {
+            *r.text = values[i];
+        }
+        ++i;
+    }
+    return true;
+}
+
 void DriverExchange::badReply(const QString& command, const QString& reply)
 {
     refuse(num::format(exchangetext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
@@ -305,6 +337,24 @@ QString DriverExchange::GetReplyField(int& position, int fieldIndex, int lastFie
         position = start + int(field.size());
     }
     return field;
+}
+
+QStringList DriverExchange::replyFields(const QString& reply, int count)
+{
+    QStringList fields;
+    qsizetype start = 0;
+    while (count > 0 && fields.size() < count - 1) {
+        const qsizetype comma = reply.indexOf(u',', start);
+        if (comma < 0) {
+            break;
+        }
+        fields << reply.mid(start, comma - start);
+        start = comma + 1;
+    }
+    if (count > 0) {
+        fields << reply.mid(start);
+    }
+    return fields;
 }
 
 } // namespace ivra

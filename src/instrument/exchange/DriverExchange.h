@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QMutex;
 
 namespace ivra {
@@ -64,10 +66,27 @@ public:
     // link closed unless keepOpen and the series keeps it.
     int queryError(QString& reply, bool keepOpen = false);
     // The error query on the open link (under the lock when locked): 1 no
-    // error; an instrument error is shown and gives 0 (link left open); a
-    // failed exchange is reported (link left open); a garbled reply is shown
-    // and closes the link.
-    int CheckError(bool locked = false);
+    // error; an instrument error is shown (message, else text 245, followed
+    // by the error) and gives 0 (link left open); a failed exchange is
+    // reported (link left open); a garbled reply is shown and closes the link.
+    int CheckError(bool locked = false, const QString& message = QString());
+    // A transfer of settings on a link it opens itself, inside the busy
+    // guard: the identity check, the exchanges (a callable giving false when
+    // one failed, already shown), then the error query (an instrument error
+    // shown as CheckError(false, message) shows it). 1 when all went well,
+    // else 0; the link is closed in every case.
+    template <typename Exchanges> int settingsTransfer(Exchanges&& exchanges, const QString& message = QString())
+    {
+        return guarded([&] {
+            if (!openChecked() || !exchanges()) {
+                close();
+                return 0;
+            }
+            const int ok = CheckError(false, message);
+            close();
+            return ok;
+        });
+    }
 
     // ---- The busy guard: while a transfer of this driver pumps messages,
     // nothing else may start an exchange of it.
@@ -113,8 +132,34 @@ public:
     // A reply split at commas: at least `fields` tokens, and the tokens
     // whose bit is set in `numeric` (token 0 is bit 0) must be numbers.
     bool queryTokens(const QString& command, QStringList& tokens, int fields, unsigned numeric);
+    // A reply that read(reply) accepts (it stores what it read).
+    template <typename Read> bool queryWith(const QString& command, Read&& read)
+    {
+        QString reply;
+        if (!exchange(command, &reply, false)) {
+            return false;
+        }
+        if (!read(reply)) {
+            badReply(command, reply);
+            return false;
+        }
+        return true;
+    }
     // Silent: a number reply, or false (nothing shown, link untouched).
     bool pollNumber(const QString& command, double& value, bool locked);
+    // One reading of a measurement: the query, whether it is wanted and the
+    // text it goes into.
+    struct Reading {
+        const char* query;
+        bool wanted;
+        QString* text;
+    };
+    // Each wanted reading on the open link: its reply must be a number and
+    // goes into its text as the instrument sent it (decimals < 0) or
+    // formatted with the decimals; the texts are written only when all
+    // succeeded. Silent unless report: then a failed exchange is reported and
+    // a garbled reply shown, both closing the link.
+    bool readReadings(std::initializer_list<Reading> readings, bool locked, bool report, int decimals = -1);
     // Shows that the reply to command is not what it should be and closes.
     void badReply(const QString& command, const QString& reply);
     // Shows message and closes the link.
@@ -139,6 +184,9 @@ public:
     // comma after it (when the field is not empty). The field numbered
     // lastField takes the rest of the reply.
     static QString GetReplyField(int& position, int fieldIndex, int lastField, const QString& reply);
+    // The reply cut at commas into at most count fields, the last taking
+    // the rest of the reply, commas included.
+    static QStringList replyFields(const QString& reply, int count);
 
 private:
     DriverLink& m_link;

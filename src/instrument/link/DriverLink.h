@@ -18,6 +18,10 @@ public:
 
     // Opens the configured transport; shows its own message on failure.
     virtual bool Open() = 0;
+    // The transports' second opening form (RS-232C with a 1 s read time-out,
+    // the USB resource by product and serial number), which one series'
+    // run start uses; a link without one opens as usual.
+    virtual bool OpenAlternate() { return Open(); }
     // Closes the transport; safe when it is already closed.
     virtual bool Close() = 0;
     // Sends one command line; the transport adds its terminator.

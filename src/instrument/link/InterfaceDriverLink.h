@@ -11,6 +11,7 @@ public:
     explicit InterfaceDriverLink(CInterface& link) : m_link(link) {}
 
     bool Open() override { return m_link.Open() != 0; }
+    bool OpenAlternate() override { return m_link.OpenAlternate() != 0; }
     bool Close() override { return m_link.Close() != 0; }
     bool SendLine(const QString& line) override { return m_link.SendLine(line) != 0; }
     bool ReadLine(QString& reply) override { return m_link.ReadLine(reply) != 0; }

@@ -20,6 +20,14 @@ public:
         m_t.ReportError();
         return false;
     }
+    bool OpenAlternate() override
+    {
+        if (m_t.OpenAlternate()) {
+            return true;
+        }
+        m_t.ReportError();
+        return false;
+    }
     bool Close() override { return m_t.Close() != 0; }
     bool SendLine(const QString& line) override { return m_t.SendLine(line) != 0; }
     bool ReadLine(QString& reply) override { return m_t.ReadLine(reply) != 0; }

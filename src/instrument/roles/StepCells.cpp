@@ -69,9 +69,16 @@ QString RowReader::fixed(int column, int decimals)
 
 QString RowReader::decimal(int column, int decimals)
 {
-    const double v = number(column);
     const QString text = m_source.cell(m_row, column).trimmed();
-    return isPlainDecimal(text) ? text : num::fixed(v, decimals);
+    if (text.isEmpty()) {
+        return num::fixed(0.0, decimals);
+    }
+    const QString out = decimalText(text, decimals);
+    if (out.isEmpty()) {
+        fail(column);
+        return num::fixed(0.0, decimals);
+    }
+    return out;
 }
 
 int RowReader::integer(int column, int low, int high)
@@ -98,6 +105,16 @@ bool RowReader::ok(QString& error) const
     }
     error = badCell(m_row + 1, m_names ? m_names(m_badColumn) : QString());
     return false;
+}
+
+QString decimalText(const QString& text, int decimals)
+{
+    const QString t = text.trimmed();
+    const double v = num::toDouble(t);
+    if (!num::isNumber(t) || !std::isfinite(v)) {
+        return {};
+    }
+    return isPlainDecimal(t) ? t : num::fixed(v, decimals);
 }
 
 QString stepSeconds(double value, int unit, bool wholeMsInThree)

@@ -47,6 +47,11 @@ private:
     int m_badColumn = -1;
 };
 
+// A number's text as a cell or a command holds it: its own text (blanks
+// trimmed) when it is a plain decimal, else the number with the decimals.
+// Empty when the text is no finite number as a whole.
+QString decimalText(const QString& text, int decimals);
+
 // The step time in seconds that a step-time cell of the unit (0 ms, 1 s,
 // 2 min, 3 h) stands for; empty for an unknown unit or a negative time.
 //   ms: tenths of a millisecond as seconds with four decimals ("0.0505");

@@ -1,0 +1,101 @@
+#pragma once
+// Driver of the Duv4w electronic loads: the Duv4w row of the SCPI dialects,
+// its command tables (Duv4wCommands) and its jobs over the shared SCPI
+// exchange helper. A load program is a normal one (1 to 10) or the fast one
+// (11, CC and CR only). It plays the command, program, series-run and
+// direct-control roles. Results: 1 success, 0 failure (shown, link closed),
+// -1 instrument error (SendCommand: the reply holds the message).
+//
+// The jobs live in their own files: CDuv4wProgram.cpp and CDuv4wRun.cpp.
+
+#include "config/ConfigSettings.h"
+#include "instrument/exchange/ScpiExchange.h"
+#include "instrument/link/DriverLink.h"
+#include "instrument/roles/CommandRole.h"
+#include "instrument/roles/DirectRole.h"
+#include "instrument/roles/ProgramRole.h"
+#include "instrument/roles/SeriesRunRole.h"
+
+#include <memory>
+
+namespace ivra {
+
+class CInterface;
+
+class CDuv4w final : public CommandRole, public ProgramRole, public SeriesRunRole, public DirectRole {
+public:
+    // The Duv4w row of the SCPI dialects.
+    static ScpiDialect Dialect();
+
+    explicit CDuv4w(DriverLink& link);
+    // The driver of the program's link.
+    explicit CDuv4w(CInterface& link);
+    ~CDuv4w() override;
+    CDuv4w(const CDuv4w&) = delete;
+    CDuv4w& operator=(const CDuv4w&) = delete;
+
+    DriverLink& link() { return m_exchange.link(); }
+    // The frame's settings the program writer and reader use beyond the
+    // mode and the transfer: the speed (SeqMode) and fast interval
+    // (SeqTime), the ranges (CurrRange, nVoltRange), the value kept after
+    // the end (OffCurr) and the input at the end (OutOff). The frame binds
+    // its own once; null (the default) uses the defaults.
+    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
+
+    // ---- Command role.
+    // One command, and for a query its reply line; then "SYST:ERR?". With
+    // keepOpen 0 the link is opened, the identity checked and the link
+    // closed again; an instrument error closes it in any case.
+    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
+    // With the link open: "*IDN?" (the model "DUV" after the maker field and
+    // its comma), then "*CLS". 1, 9 another instrument (message shown), 0
+    // link failure.
+    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
+    void ResetIdentity() override { m_exchange.ResetIdentity(); }
+    // With the link open: "SYST:ERR?"; an error is shown and gives 0.
+    int CheckError() { return m_exchange.CheckError(); }
+
+    // ---- Program role: the normal program transfer.WriteProgNo, or the
+    // fast program 11 when the frame's speed is fast.
+    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
+                     TransferProgress* progress) override;
+    // program 1 to 10, or 11 for the fast program. result gets the speed,
+    // mode, loop count, ranges, input at the end, the value kept then and,
+    // for the fast program, its interval.
+    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+
+    // ---- Series run role. clearProtection non-zero clears a latched
+    // protection and stops any program before the start.
+    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
+            const ConfigSettings& config) override;
+    int PollStatus(SeriesPoll& poll, const RunSettings& run) override;
+    int Stop(int& alarmBits, const RunSettings& run) override;
+    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
+
+    // ---- Direct control: each exchange under the driver's lock.
+    // The quantities whose flag is 1 ([0] voltage, [1] current, [2] power).
+    int MeasureDirect(QString& current, QString& voltage, QString& power, const int flags[3]);
+    // The role's form: voltage and current (function and timed unused).
+    int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int function, int timed) override;
+    // -1 failed, 0 none, 1 OVP, 2 OCP, 3 OPP, 4 OHP, 5 UVP, 6 REV.
+    int ReadStatus() override;
+
+    // ---- Hard protection (opens and closes the link). The values are
+    // written only when the whole read succeeded.
+    int ReadProtection(double& ocp, double& opp, double& uvp, int& ocpTrips, int& oppTrips, int& uvpOn);
+    int WriteProtection(double ocp, double opp, double uvp, int ocpTrips, int oppTrips, int uvpOn);
+
+private:
+    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
+    // Measures the flagged quantities into the texts (all or none). report:
+    // a failure is reported (a garbled reply shown) and closes the link.
+    bool measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
+                 bool report);
+
+    std::unique_ptr<DriverLink> m_ownLink;
+    ScpiExchange m_exchange;
+    const ConfigSettings* m_frame = nullptr;
+    ConfigSettings m_defaults;
+};
+
+} // namespace ivra

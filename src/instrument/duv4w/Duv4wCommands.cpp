@@ -1,0 +1,395 @@
+#include "instrument/duv4w/Duv4wCommands.h"
+
+#include "document/StepColumn.h"
+#include "instrument/exchange/DriverExchange.h"
+#include "instrument/exchange/ExchangeTexts.h"
+#include "instrument/roles/StepCells.h"
+#include "platform/NumberText.h"
+#include "platform/StringTable.h"
+
+#include <cmath>
+
+namespace ivra::duv4wcmd {
+namespace {
+
+namespace col = StepColumn;
+
+constexpr int kCr = 3;
+
+// The sheet's names of the columns a step line sends.
+QString columnName(int column, int mode)
+{
+    switch (column) {
+    case col::Value:
+        return str(mode == 0 ? 180 : mode == 1 ? 181 : mode == 2 ? 183 : 182);
+    case col::Interval:
+        return str(195);
+    case col::Transition:
+        return str(184);
+    case col::Trigger:
+        return str(186);
+    case col::Output:
+        return str(185);
+    default:
+        return {};
+    }
+}
+
+// 1 / v, 0 for 0: conductance and resistance of the CR mode.
+double reciprocal(double v)
+{
+    return v == 0.0 ? 0.0 : 1.0 / v;
+}
+
+bool isFlag(const QString& text, int& flag)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("0") || t == QLatin1String("1")) {
+        flag = t == QLatin1String("1") ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+// A step's value as the sheet shows it: the field, or in CR mode the
+// resistance of the conductance the load keeps.
+bool valueCell(const QString& field, int mode, int decimals, QString& cell)
+{
+    double v = 0;
+    if (!DriverExchange::readNumber(field, v) || (mode == kCr && v <= 0.0)) {
+        return false;
+    }
+    cell = num::fixed(mode == kCr ? 1.0 / v : v, decimals);
+    return true;
+}
+
+QString word(const QString& reply)
+{
+    return reply.trimmed().toUpper();
+}
+
+} // namespace
+
+bool checkProgram(const MoxModeSettings& m, const TransferSettings& t, const ConfigSettings& frame, Program& p,
+                  QString& error)
+{
+    p.fast = frame.series.SeqMode == 1;
+    p.mode = m.Mode;
+    p.unit = m.Unit;
+    p.repeat = m.Repeat;
+    p.number = p.fast ? kFastProgram : t.WriteProgNo;
+    p.deleteAll = !p.fast && t.AllDel == 1;
+    p.currRange = frame.series.CurrRange;
+    p.voltRange = frame.series.nVoltRange;
+    p.inputOffAtEnd = frame.run.OutOff != 0;
+    p.endValue = frame.series.OffCurr;
+    p.intervalMs = frame.series.SeqTime;
+    if (p.fast && modeWord(true, p.mode).isEmpty() && p.mode >= 0 && p.mode <= 3) {
+        error = str(632);
+        return false;
+    }
+    const bool ok = (frame.series.SeqMode == 0 || p.fast) && p.mode >= 0 && p.mode <= 3 && p.unit >= 0 && p.unit <= 3 &&
+                    p.repeat >= 1 && p.repeat <= 9999 && (p.fast || (p.number >= 1 && p.number <= kNormalPrograms)) &&
+                    std::isfinite(p.endValue) && (p.mode != kCr || p.endValue >= 0.0) &&
+                    (!p.fast || (std::isfinite(p.intervalMs) && p.intervalMs > 0.0));
+    if (!ok) {
+        error = exchangetext::badSettings();
+    }
+    return ok;
+}
+
+QString modeWord(bool fast, int mode)
+{
+    static const char* const normal[] = {"NCV", "NCC", "NCP", "NCR"};
+    if (mode < 0 || mode > 3) {
+        return {};
+    }
+    if (fast) {
+        return mode == 1 ? QStringLiteral("FCC") : mode == kCr ? QStringLiteral("FCR") : QString();
+    }
+    return QString::fromLatin1(normal[mode]);
+}
+
+bool readModeWord(const QString& reply, bool& fast, int& mode)
+{
+    const QString w = word(reply);
+    for (const bool f : {false, true}) {
+        for (int m = 0; m <= 3; ++m) {
+            if (!modeWord(f, m).isEmpty() && w == modeWord(f, m)) {
+                fast = f;
+                mode = m;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString selectProgram(int number)
+{
+    return num::format("PROG:NAME %d", {number});
+}
+
+QStringList programHead(const Program& p, int stepCount)
+{
+    QStringList lines;
+    if (p.fast) {
+        lines << selectProgram(kFastProgram) << num::format("PROG:FSP:END %d", {stepCount})
+              << num::format("PROG:FSP:TIME %f", {p.intervalMs / 1000.0});
+    } else {
+        if (p.deleteAll) {
+            for (int n = 1; n <= kNormalPrograms; ++n) {
+                lines << selectProgram(n) << QString::fromLatin1(kDeleteNormalSteps);
+            }
+        }
+        lines << selectProgram(p.number) << QString::fromLatin1(kDeleteNormalSteps) << QString::fromLatin1(kNoChain);
+    }
+    lines << QStringLiteral("PROG:MODE ") + modeWord(p.fast, p.mode);
+    lines << num::format("PROG:LOOP %d", {p.repeat});
+    lines << (p.currRange == 1   ? QStringLiteral("PROG:CRAN LOW")
+              : p.currRange == 2 ? QStringLiteral("PROG:CRAN MED")
+                                 : QStringLiteral("PROG:CRAN HIGH"));
+    lines << (p.voltRange == 1 ? QStringLiteral("PROG:VRAN LOW") : QStringLiteral("PROG:VRAN HIGH"));
+    lines << (p.inputOffAtEnd ? QStringLiteral("PROG:LINP OFF") : QStringLiteral("PROG:LINP ON"));
+    lines << (p.mode == kCr ? num::format("PROG:LVAL %.8f", {reciprocal(p.endValue)})
+                            : num::format("PROG:LVAL %.4f", {p.endValue}));
+    return lines;
+}
+
+bool stepLines(const StepSource& source, const Program& p, QStringList& lines, QString& error)
+{
+    lines.clear();
+    const int limit = p.fast ? kFastStepLimit : kNormalStepLimit;
+    if (source.count > limit) {
+        error = str(p.fast ? 309 : 312);
+        return false;
+    }
+    if (source.count < 0 || (source.count > 0 && !source.cell)) {
+        error = exchangetext::badSettings();
+        return false;
+    }
+    const int mode = p.mode;
+    for (int row = 0; row < source.count; ++row) {
+        stepcells::RowReader cells(source, row, [mode](int column) { return columnName(column, mode); });
+        QString value;
+        if (p.mode == kCr) {
+            const double ohm = cells.number(col::Value);
+            if (!(ohm > 0.0)) {
+                cells.fail(col::Value);
+            }
+            value = num::fixed(reciprocal(ohm), 8);
+        } else {
+            value = cells.decimal(col::Value, 5);
+        }
+        const int n = row + 1;
+        if (p.fast) {
+            const int trigger = cells.flag(col::Trigger);
+            lines << num::format("PROG:FSP:EDIT %d,", {n}) + value + num::format(",%d", {trigger});
+        } else {
+            const QString time = stepcells::stepSeconds(cells.number(col::Interval), p.unit, true);
+            if (time.isEmpty()) {
+                cells.fail(col::Interval);
+            }
+            const int output = cells.flag(col::Output);
+            const int transition = cells.flag(col::Transition);
+            const int trigger = cells.flag(col::Trigger);
+            lines << num::format("PROG:NSP:INS %d,", {n}) + value + u',' + time +
+                         num::format(",%d,%d,%d,0", {output, transition, trigger});
+        }
+        if (!cells.ok(error)) {
+            lines.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readCurrRange(const QString& reply, int& range)
+{
+    const QString w = word(reply);
+    if (w == QLatin1String("LOW")) {
+        range = 1;
+    } else if (w == QLatin1String("MED") || w == QLatin1String("MEDIUM")) {
+        range = 2;
+    } else if (w == QLatin1String("HIGH")) {
+        range = 3;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool readVoltRange(const QString& reply, int& range)
+{
+    const QString w = word(reply);
+    if (w != QLatin1String("LOW") && w != QLatin1String("HIGH")) {
+        return false;
+    }
+    range = w == QLatin1String("LOW") ? 1 : 2;
+    return true;
+}
+
+bool readInputOffAtEnd(const QString& reply, int& outOff)
+{
+    int on = 0;
+    if (!readOnOff(reply, on)) {
+        return false;
+    }
+    outOff = on ? 0 : 1;
+    return true;
+}
+
+bool readCount(const QString& reply, int limit, int& count)
+{
+    double v = 0;
+    if (!DriverExchange::readNumber(reply, v) || v != std::floor(v) || v < 0 || v > limit) {
+        return false;
+    }
+    count = int(v);
+    return true;
+}
+
+int valueDecimals(int mode, const DisplaySettings& d)
+{
+    switch (mode) {
+    case 0:
+        return d.VoltPlace != 0 ? 3 : 2;
+    case 1:
+        return d.CurrPlace == 0 ? 2 : d.CurrPlace == 1 ? 3 : d.CurrPlace == 2 ? 4 : 5;
+    case 2:
+        return d.PowerPlace == 0 ? 2 : d.PowerPlace == 1 ? 3 : 4;
+    default:
+        return 5;
+    }
+}
+
+bool readNormalStep(const QString& reply, int mode, int decimals, QStringList& cells, QString& time)
+{
+    const QStringList f = DriverExchange::replyFields(reply, 5);
+    double seconds = 0;
+    int output = 0;
+    int transition = 0;
+    int trigger = 0;
+    QString value;
+    if (f.size() != 5 || !valueCell(f[0], mode, decimals, value) || !DriverExchange::readNumber(f[1], seconds) ||
+        seconds < 0 || !isFlag(f[2], output) || !isFlag(f[3], transition) || !isFlag(f[4], trigger)) {
+        return false;
+    }
+    cells[col::Value] = value;
+    time = f[1].trimmed();
+    cells[col::Output] = num::format("%d", {output});
+    cells[col::Transition] = num::format("%d", {transition});
+    cells[col::Trigger] = num::format("%d", {trigger});
+    return true;
+}
+
+bool readFastStep(const QString& reply, int mode, int decimals, QStringList& cells)
+{
+    const QStringList f = DriverExchange::replyFields(reply, 2);
+    int trigger = 0;
+    QString value;
+    if (f.size() != 2 || !valueCell(f[0], mode, decimals, value) || !isFlag(f[1], trigger)) {
+        return false;
+    }
+    cells[col::Value] = value;
+    cells[col::Trigger] = num::format("%d", {trigger});
+    cells[col::Transition] = QStringLiteral("0");
+    cells[col::Output] = QStringLiteral("1");
+    return true;
+}
+
+bool readEndValue(const QString& reply, int mode, double& value)
+{
+    double v = 0;
+    if (!DriverExchange::readNumber(reply, v) || (mode == kCr && v < 0)) {
+        return false;
+    }
+    value = mode == kCr ? num::roundThrough(reciprocal(v), "%.5f") : v;
+    return true;
+}
+
+QStringList initialValues(const InitialValueSettings& i)
+{
+    QStringList lines;
+    if (i.bInitCurr == 1) {
+        lines << num::format("CURR %.5f", {i.InitCurr});
+    }
+    if (i.bInitVolt == 1) {
+        lines << num::format("VOLT %.3f", {i.InitVolt});
+    }
+    if (i.bInitPower == 1) {
+        lines << num::format("POW %.4f", {i.InitPower});
+    }
+    if (i.bInitRes == 1) {
+        lines << num::format("COND %.8f", {reciprocal(i.InitRes)});
+    }
+    return lines;
+}
+
+int alarmCode(int w)
+{
+    if (w == 0) {
+        return 0;
+    }
+    if (w & 0x800) {
+        return 6;
+    }
+    if (w & 0x10) {
+        return 4;
+    }
+    if (w & 0x01) {
+        return 1;
+    }
+    if (w & 0x02) {
+        return 2;
+    }
+    if (w & 0x08) {
+        return 3;
+    }
+    if (w & 0x200) {
+        return 5;
+    }
+    return 0;
+}
+
+bool readTrip(const QString& reply, int& trips)
+{
+    const QString w = word(reply);
+    if (w == QLatin1String("TRIP")) {
+        trips = 1;
+    } else if (w == QLatin1String("LIM") || w == QLatin1String("LIMIT")) {
+        trips = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool readOnOff(const QString& reply, int& on)
+{
+    const QString w = word(reply);
+    if (w == QLatin1String("1") || w == QLatin1String("ON")) {
+        on = 1;
+    } else if (w == QLatin1String("0") || w == QLatin1String("OFF")) {
+        on = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QStringList protectionCommands(double ocp, double opp, double uvp, int ocpTrips, int oppTrips, int uvpOn)
+{
+    QStringList lines;
+    lines << num::format("CURR:PROT %.4f", {ocp});
+    lines << (ocpTrips == 1 ? QStringLiteral("CURR:PROT:ACT TRIP") : QStringLiteral("CURR:PROT:ACT LIM"));
+    lines << num::format("POW:PROT %.4f", {opp});
+    lines << (oppTrips == 1 ? QStringLiteral("POW:PROT:ACT TRIP") : QStringLiteral("POW:PROT:ACT LIM"));
+    lines << (uvpOn == 1 ? QStringLiteral("VOLT:PROT:STAT ON") : QStringLiteral("VOLT:PROT:STAT OFF"));
+    if (uvpOn == 1) {
+        lines << num::format("VOLT:PROT:UND %.4f", {uvp});
+    }
+    return lines;
+}
+
+} // namespace ivra::duv4wcmd

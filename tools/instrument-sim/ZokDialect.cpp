@@ -1,0 +1,248 @@
+#include "ZokDialect.h"
+
+#include "DialectRegistry.h"
+#include "Instrument.h"
+#include "SeriesCommands.h"
+#include "Simulator.h"
+
+#include <cmath>
+
+namespace ivra::sim {
+namespace {
+
+using series::integerText;
+using series::numberText;
+using series::query;
+
+constexpr double kMaxValue = 300000.0;
+constexpr double kMaxStepSeconds = 360000.0;
+// The repeat count a program that repeats without end reports.
+constexpr char kForever[] = "9.9E37";
+
+bool inRange(Call& c, int i, double lo, double hi, double* v)
+{
+    if (!c.number(i, v)) {
+        return false;
+    }
+    if (*v < lo || *v > hi) {
+        c.fail(scpi_error::kDataOutOfRange);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ZokDialect::ZokDialect(TimeSource now, double speed) : m_model(std::move(now), speed)
+{
+}
+
+QByteArray ZokDialect::clockTime(double seconds)
+{
+    const long long ms = std::llround(seconds * 1000.0);
+    const long long h = ms / 3600000;
+    const long long m = (ms / 60000) % 60;
+    const double s = double(ms % 60000) / 1000.0;
+    return num::sprintf("%lld:%02lld:%06.3f", h, m, s).toLatin1();
+}
+
+void ZokDialect::addCommands(CommandTable& t)
+{
+    addSettingCommands(t);
+    addProgramCommands(t);
+}
+
+void ZokDialect::addSettingCommands(CommandTable& t)
+{
+    ZokModel& m = m_model;
+    ZokModel::Settings& s = m.settings();
+    t.add("OUTPut[:STATe]", [&m](Call& c) {
+        bool on = false;
+        if (c.expect(1, 1) && c.boolean(0, &on) && !m.setOutput(on)) {
+            c.fail(scpi_error::kSettingsConflict); // a shutdown protection holds
+        }
+    });
+    query(t, "OUTPut[:STATe]?", [&m] { return QByteArray(m.output() ? "1" : "0"); });
+    t.add("OUTPut:PROTection:CLEar", [&m](Call& c) {
+        if (c.expect(0, 0)) {
+            m.clearProtection();
+        }
+    });
+    t.add("OUTPut:PROTection:FOLDback[:MODE]", [&s](Call& c) {
+        int k = 0;
+        if (c.expect(1, 1) && c.keyword(0, {"NONE", "CC", "CV", "CP"}, &k)) {
+            s.fold = static_cast<ZokModel::Fold>(k);
+        }
+    });
+    query(t, "OUTPut:PROTection:FOLDback[:MODE]?", [&s] {
+        static const char* const words[] = {"NONE", "CC", "CV", "CP"};
+        return QByteArray(words[static_cast<int>(s.fold)]);
+    });
+    series::numberValue(t, "OUTPut:PROTection:FOLDback:DELay", "OUTPut:PROTection:FOLDback:DELay?", &s.foldDelay, 0, 60,
+                        "%.2f");
+    query(t, "STATus:OPERation:SHUTdown:PROTection:CONDition?", [&m] { return integerText(m.shutdown()); });
+    query(t, "STATus:QUEStionable:CONDition?", [&m] { return integerText(m.shutdown()); });
+
+    series::numberValue(t, "VOLTage[:LEVel][:IMMediate][:AMPLitude]", "VOLTage[:LEVel][:IMMediate][:AMPLitude]?",
+                        &s.volt, 0, kMaxValue, "%.3f");
+    series::numberValue(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]", "CURRent[:LEVel][:IMMediate][:AMPLitude]?",
+                        &s.curr, 0, kMaxValue, "%.3f");
+    series::numberValue(t, "VOLTage:PROTection[:LEVel]", "VOLTage:PROTection[:LEVel]?", &s.ovp, 0, kMaxValue, "%.3f");
+    series::numberValue(t, "CURRent:PROTection[:LEVel]", "CURRent:PROTection[:LEVel]?", &s.ocp, 0, kMaxValue, "%.3f");
+    series::numberValue(t, "POWer:PROTection[:LEVel]", "POWer:PROTection[:LEVel]?", &s.opp, 0, kMaxValue, "%.3f");
+
+    struct Measure {
+        const char* pattern;
+        double ZokModel::Reading::*field;
+    };
+    for (const Measure& q : {Measure{"MEASure[:SCALar]:CURRent[:DC]?", &ZokModel::Reading::curr},
+                             Measure{"MEASure[:SCALar]:VOLTage[:DC]?", &ZokModel::Reading::volt},
+                             Measure{"MEASure[:SCALar]:POWer[:DC]?", &ZokModel::Reading::power}}) {
+        const auto field = q.field;
+        query(t, q.pattern, [&m, field] { return numberText("%.4f", m.measure().*field); });
+    }
+}
+
+ZokProgram* ZokDialect::program(Call& c)
+{
+    if (!m_model.editable()) {
+        c.fail(scpi_error::kSettingsConflict); // the program is running
+        return nullptr;
+    }
+    return &m_model.editProgram();
+}
+
+void ZokDialect::addProgramCommands(CommandTable& t)
+{
+    ZokModel& m = m_model;
+    t.add("PROGram:NAME", [&m](Call& c) {
+        int n = 0;
+        if (!c.expect(1, 1) || !c.integer(0, &n)) {
+            return;
+        }
+        if (n < 1 || n > kZokPrograms) {
+            c.fail(scpi_error::kDataOutOfRange);
+            return;
+        }
+        m.selectProgram(n);
+    });
+    query(t, "PROGram:NAME?", [&m] { return integerText(m.selectedProgram()); });
+    t.add("PROGram:EXIT", [&m](Call& c) {
+        if (c.expect(0, 0)) {
+            m.exitEditing();
+        }
+    });
+    t.add("PROGram:DELete", [this](Call& c) {
+        if (c.expect(0, 0)) {
+            if (ZokProgram* p = program(c)) {
+                p->steps.clear();
+            }
+        }
+    });
+    // PROG:STEPk:INS volt,curr,power,ovp,seconds: inserted as step k.
+    t.add("PROGram:STEP#:INSert", [this](Call& c) {
+        ZokStep s;
+        if (!c.expect(5, 5) || !inRange(c, 0, 0, kMaxValue, &s.volt) || !inRange(c, 1, 0, kMaxValue, &s.curr) ||
+            !inRange(c, 2, 0, kMaxValue, &s.power) || !inRange(c, 3, 0, kMaxValue, &s.ovp) ||
+            !inRange(c, 4, 0.01, kMaxStepSeconds, &s.timeS)) {
+            return;
+        }
+        ZokProgram* p = program(c);
+        if (!p) {
+            return;
+        }
+        const int k = c.suffix();
+        if (k < 1 || k > p->steps.size() + 1) {
+            c.fail(scpi_error::kHeaderSuffixOutOfRange);
+            return;
+        }
+        if (p->steps.size() >= kZokProgramSteps) {
+            c.fail(scpi_error::kOutOfMemory);
+            return;
+        }
+        p->steps.insert(k - 1, s);
+    });
+    t.add("PROGram:STEP#?", [&m](Call& c) {
+        if (!c.expect(0, 0)) {
+            return;
+        }
+        const ZokProgram& p = m.editProgram();
+        const int k = c.suffix();
+        if (k < 1 || k > p.steps.size()) {
+            c.fail(scpi_error::kHeaderSuffixOutOfRange);
+            return;
+        }
+        const ZokStep& s = p.steps[k - 1];
+        c.reply(numberText("%.3f", s.volt) + ',' + numberText("%.3f", s.curr) + ',' + numberText("%.1f", s.power) +
+                ',' + numberText("%.3f", s.ovp) + ',' + clockTime(s.timeS));
+    });
+    query(t, "PROGram:SEQuence:STEP:COUNt?", [&m] { return integerText(m.editProgram().steps.size()); });
+    t.add("PROGram:REPeat", [this](Call& c) {
+        if (!c.expect(1, 1)) {
+            return;
+        }
+        int n = 0;
+        if (CommandTable::keywordMatches("FORever", c.parameters()[0])) {
+            n = 0;
+        } else if (!c.integer(0, &n)) {
+            return;
+        } else if (n < 1 || n > 9998) {
+            c.fail(scpi_error::kDataOutOfRange);
+            return;
+        }
+        if (ZokProgram* p = program(c)) {
+            p->repeat = n;
+        }
+    });
+    query(t, "PROGram:REPeat?", [&m] {
+        const int n = m.editProgram().repeat;
+        return n == 0 ? QByteArray(kForever) : integerText(n);
+    });
+    t.add("PROGram:STATe", [&m](Call& c) {
+        int k = 0;
+        if (!c.expect(1, 1) || !c.keyword(0, {"RUN", "STOP"}, &k)) {
+            return;
+        }
+        if (k == 1) {
+            m.stop();
+        } else if (!m.start()) {
+            c.fail(scpi_error::kSettingsConflict);
+        }
+    });
+    query(t, "PROGram:STATe?", [&m] { return QByteArray(m.running() ? "RUN" : "STOP"); });
+    t.add("PROGram:STEP:EXECuting?", [&m](Call& c) {
+        if (!c.expect(0, 0)) {
+            return;
+        }
+        const int step = m.runningStep();
+        if (step == 0) {
+            c.fail(scpi_error::kSettingsConflict); // no program runs
+            return;
+        }
+        c.reply(integerText(step));
+    });
+}
+
+DialectEntry zokDialectEntry()
+{
+    DialectEntry e;
+    e.name = QString::fromLatin1(ZokDialect::kName);
+    e.model = QStringLiteral("ZOK-T60-20");
+    e.firmware = QStringLiteral("1.10");
+    e.commands =
+        QStringLiteral("zok: the Zok DC supply (identity \"TORVANE,ZOK-T60-20,...\"):\n"
+                       "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, VOLT, CURR, :VOLT:PROT, :CURR:PROT, :POW:PROT,\n"
+                       "  OUTP:PROT:FOLD NONE|CC|CV|CP, OUTP:PROT:FOLD:DEL (and their queries),\n"
+                       "  STAT:OPER:SHUT:PROT:COND? (0x01 OVP, 0x02 OCP, 0x04 OPP; alarms add their bits),\n"
+                       "  MEAS:CURR|VOLT|POW?\n"
+                       "  PROG:NAME n (1-16), PROG:DEL, PROG:STEPk:INS volt,curr,power,ovp,seconds, PROG:STEPk?\n"
+                       "  (-> volt,curr,power,ovp,h:mm:ss.sss), PROG:SEQ:STEP:COUN?, PROG:REP n|FOR, PROG:REP?\n"
+                       "  (9.9E37 without end), PROG:EXIT, PROG:STAT RUN|STOP, PROG:STAT?, PROG:STEP:EXEC?\n"
+                       "  The output feeds a 10 ohm load.\n");
+    e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
+        return std::make_unique<ZokDialect>(instrument.timeSource(), o.speed);
+    };
+    return e;
+}
+
+} // namespace ivra::sim
