@@ -2,114 +2,28 @@
 // The Mox driver on the program's VISA layer, talking raw SCPI over TCP to
 // the simulated instrument on 127.0.0.1.
 
-#include "instrument-sim/Simulator.h"
-#include "instrument/link/CVisaUsb.h"
-#include "instrument/link/TransportDriverLink.h"
+#include "instrument-exchange/SimSession.h"
 #include "instrument/mox/CMox.h"
-#include "platform/Clock.h"
-#include "platform/NumberText.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace ivra::test {
-
-// The transport as the driver uses it, counting the messages it sends.
-class CountingLink final : public DriverLink {
-public:
-    explicit CountingLink(DriverLink& link) : m_link(link) {}
-    bool Open() override { return m_link.Open(); }
-    bool Close() override { return m_link.Close(); }
-    bool SendLine(const QString& line) override { return count(m_link.SendLine(line)); }
-    bool ReadLine(QString& reply) override { return m_link.ReadLine(reply); }
-    bool ReadBytes(QByteArray& data, int maxLength) override { return m_link.ReadBytes(data, maxLength); }
-    bool WriteBytes(const QByteArray& data) override { return count(m_link.WriteBytes(data)); }
-    bool WriteBytesPaced(const QByteArray& data) override { return m_link.WriteBytesPaced(data); }
-    void ReportError() override { m_link.ReportError(); }
-    std::uint64_t settingsGeneration() const override { return m_link.settingsGeneration(); }
-    int sent() const { return m_sent; }
-    void reset() { m_sent = 0; }
-
-private:
-    bool count(bool ok)
-    {
-        m_sent += ok ? 1 : 0;
-        return ok;
-    }
-    DriverLink& m_link;
-    int m_sent = 0;
-};
 
 class MoxSimTest : public ::testing::Test {
 protected:
-    void startSim(sim::SimulatorOptions options = {})
-    {
-        options.tcpPort = 0;
-        if (!options.clock) {
-            options.clock = &m_simClock;
-        }
-        m_sim = std::make_unique<sim::Simulator>(options);
-        QString error;
-        ASSERT_TRUE(m_sim->start(&error)) << error.toStdString();
-        visa.setLanFlag(true);
-        visa.setIoTimeout(3000);
-        visa.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", int(m_sim->tcpPort())));
-    }
+    void startSim(sim::SimulatorOptions options = {}) { session.start(std::move(options)); }
     void SetUp() override { startSim(); }
-    void TearDown() override
-    {
-        link.Close();
-        if (m_sim) {
-            m_sim->stop();
-        }
-    }
+    void TearDown() override { session.stop(); }
 
-    sim::Simulator& simulator() { return *m_sim; }
-    // What the instrument received, in order, without terminators; waits
-    // until every message the driver sent (also those without a reply) has
-    // arrived, or a generous bound passed.
-    QStringList received() const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QList<QByteArray> messages = m_sim->transcript().received();
-        while (messages.size() < wire.sent() && timer.elapsed() < 10000) {
-            QThread::msleep(5);
-            messages = m_sim->transcript().received();
-        }
-        QStringList lines;
-        for (const QByteArray& line : messages) {
-            lines << QString::fromLatin1(line);
-        }
-        return lines;
-    }
-    void clearTranscript()
-    {
-        received(); // nothing still on its way may land in the cleared transcript
-        m_sim->transcript().clear();
-        wire.reset();
-    }
+    sim::Simulator& simulator() { return session.simulator(); }
+    QStringList received() const { return session.received(); }
+    void clearTranscript() { session.clearTranscript(); }
 
     RecordingNotifier notifier;
-    CVisaUsb visa;
-    TransportDriverLink link{visa};
-    CountingLink wire{link};
+    SimSession session;
+    TransportDriverLink& link = session.link;
+    CountingLink& wire = session.wire;
     CMox mox{wire};
-
-private:
-    SystemClock m_simClock;
-    std::unique_ptr<sim::Simulator> m_sim;
 };
 
 } // namespace ivra::test

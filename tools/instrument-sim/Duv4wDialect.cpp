@@ -5,8 +5,6 @@
 #include "SeriesCommands.h"
 #include "Simulator.h"
 
-#include <cmath>
-
 namespace ivra::sim {
 namespace {
 
@@ -62,29 +60,17 @@ void Duv4wDialect::addSettingCommands(CommandTable& t)
     Duv4wModel& m = m_model;
     Duv4wModel::Settings& s = m.settings();
 
-    t.add("OUTPut[:STATe]", [&m](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on) && !m.setInput(on)) {
-            c.fail(scpi_error::kSettingsConflict); // a protection is tripped
-        }
-    });
-    query(t, "OUTPut[:STATe]?", [&m] { return QByteArray(m.input() ? "1" : "0"); });
-    t.add("OUTPut:PROTection:CLEar", [&m](Call& c) {
-        if (c.expect(0, 0)) {
-            m.clearProtection();
-        }
-    });
+    series::outputSwitch(
+        t, [&m](bool on) { return m.setInput(on); }, [&m] { return m.input(); });
+    series::command(t, "OUTPut:PROTection:CLEar", [&m] { m.clearProtection(); });
     query(t, "STATus:QUEStionable:CONDition?", [&m] { return integerText(m.questionable()); });
-    t.add("MODE", [&s](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"CC", "CV", "CP", "CR"}, &k)) {
+    series::keywordSetting(
+        t, "MODE", "MODE?", {"CC", "CV", "CP", "CR"}, {"CC", "CV", "CP", "CR"},
+        [&s](int k) {
             s.mode = static_cast<Duv4wModel::Mode>(k);
-        }
-    });
-    query(t, "MODE?", [&s] {
-        static const char* const words[] = {"CC", "CV", "CP", "CR"};
-        return QByteArray(words[static_cast<int>(s.mode)]);
-    });
+            return 0;
+        },
+        [&s] { return static_cast<int>(s.mode); });
 
     series::numberValue(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]", "CURRent[:LEVel][:IMMediate][:AMPLitude]?",
                         &s.curr, 0, kMaxValue, "%.5f");
@@ -94,45 +80,41 @@ void Duv4wDialect::addSettingCommands(CommandTable& t)
                         0, kMaxValue, "%.4f");
     series::numberValue(t, "CONDuctance[:LEVel][:IMMediate][:AMPLitude]",
                         "CONDuctance[:LEVel][:IMMediate][:AMPLitude]?", &s.cond, 0, kMaxValue, "%.8f");
-    t.add("CURRent:RANGe", [&s](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"LOW", "MEDium", "HIGH"}, &k)) {
+    series::keywordSetting(
+        t, "CURRent:RANGe", "CURRent:RANGe?", {"LOW", "MEDium", "HIGH"}, {"", "LOW", "MED", "HIGH"},
+        [&s](int k) {
             s.currRange = k + 1;
-        }
-    });
-    query(t, "CURRent:RANGe?", [&s] {
-        static const char* const words[] = {"LOW", "MED", "HIGH"};
-        return QByteArray(words[s.currRange - 1]);
-    });
+            return 0;
+        },
+        [&s] { return s.currRange; });
     series::numberValue(t, "CURRent:SLEW", "CURRent:SLEW?", &s.slew, 0, 1000, "%.7f");
 
     // Hard protection.
     series::numberValue(t, "CURRent:PROTection[:LEVel]", "CURRent:PROTection[:LEVel]?", &s.ocp, 0, kMaxValue, "%.4f");
     series::numberValue(t, "POWer:PROTection[:LEVel]", "POWer:PROTection[:LEVel]?", &s.opp, 0, kMaxValue, "%.4f");
     series::numberValue(t, "VOLTage:PROTection:UNDer", "VOLTage:PROTection:UNDer?", &s.uvp, 0, kMaxValue, "%.4f");
-    series::onOffValue(t, "VOLTage:PROTection:STATe", "VOLTage:PROTection:STATe?", &s.uvpOn);
+    series::onOffSetting(
+        t, "VOLTage:PROTection:STATe", "VOLTage:PROTection:STATe?",
+        [&s](bool on) {
+            s.uvpOn = on;
+            return 0;
+        },
+        [&s] { return s.uvpOn; });
     for (bool* trip : {&s.ocpTrip, &s.oppTrip}) {
         const bool ocp = trip == &s.ocpTrip;
-        t.add(ocp ? "CURRent:PROTection:ACTion" : "POWer:PROTection:ACTion", [trip](Call& c) {
-            int k = 0;
-            if (c.expect(1, 1) && c.keyword(0, {"LIMit", "TRIP"}, &k)) {
+        series::keywordSetting(
+            t, ocp ? "CURRent:PROTection:ACTion" : "POWer:PROTection:ACTion",
+            ocp ? "CURRent:PROTection:ACTion?" : "POWer:PROTection:ACTion?", {"LIMit", "TRIP"}, {"LIM", "TRIP"},
+            [trip](int k) {
                 *trip = k == 1;
-            }
-        });
-        query(t, ocp ? "CURRent:PROTection:ACTion?" : "POWer:PROTection:ACTion?",
-              [trip] { return QByteArray(*trip ? "TRIP" : "LIM"); });
+                return 0;
+            },
+            [trip] { return *trip ? 1 : 0; });
     }
-
-    struct Measure {
-        const char* pattern;
-        double Duv4wModel::Reading::*field;
-    };
-    for (const Measure& q : {Measure{"MEASure[:SCALar]:CURRent[:DC]?", &Duv4wModel::Reading::curr},
-                             Measure{"MEASure[:SCALar]:VOLTage[:DC]?", &Duv4wModel::Reading::volt},
-                             Measure{"MEASure[:SCALar]:POWer[:DC]?", &Duv4wModel::Reading::power}}) {
-        const auto field = q.field;
-        query(t, q.pattern, [&m, field] { return numberText("%.5f", m.measure().*field); });
-    }
+    series::measureQueries(t, "%.5f", [&m] {
+        const Duv4wModel::Reading r = m.measure();
+        return std::array<double, 3>{r.curr, r.volt, r.power};
+    });
 }
 
 Duv4wProgram* Duv4wDialect::program(Call& c)
@@ -147,104 +129,57 @@ Duv4wProgram* Duv4wDialect::program(Call& c)
 void Duv4wDialect::addProgramCommands(CommandTable& t)
 {
     Duv4wModel& m = m_model;
-    t.add("PROGram:NAME", [&m](Call& c) {
-        int n = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &n)) {
-            return;
+    // A setting of the selected program, refused while it runs.
+    const auto edit = [&m](const std::function<void(Duv4wProgram&)>& change) {
+        if (!m.editable()) {
+            return int(scpi_error::kSettingsConflict);
         }
-        if (n < 1 || n > kDuv4wPrograms) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
+        change(m.editProgram());
+        return 0;
+    };
+    series::integerSetting(t, "PROGram:NAME", 1, kDuv4wPrograms, [&m](int n) {
         m.selectProgram(n);
+        return 0;
     });
     query(t, "PROGram:NAME?", [&m] { return integerText(m.selectedProgram()); });
-    t.add("PROGram:MODE", [this, &m](Call& c) {
-        static const char* const words[] = {"NCV", "NCC", "NCP", "NCR", "FCC", "FCR"};
-        if (!c.expect(1, 1)) {
-            return;
-        }
-        const QByteArray w = c.parameters()[0].toUpper();
-        const bool fastWord = w.startsWith('F');
-        bool known = false;
-        for (const char* word : words) {
-            known = known || w == word;
-        }
-        if (!known) {
-            c.fail(scpi_error::kIllegalParameter);
-            return;
-        }
-        // Normal programs take the normal modes, the fast one the fast ones.
-        if (fastWord != (m.selectedProgram() == kDuv4wFastProgram)) {
-            c.fail(scpi_error::kSettingsConflict);
-            return;
-        }
-        if (Duv4wProgram* p = program(c)) {
-            p->mode = w;
-        }
-    });
-    query(t, "PROGram:MODE?", [&m] { return m.editProgram().mode; });
-    t.add("PROGram:LOOP", [this](Call& c) {
-        int n = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &n)) {
-            return;
-        }
-        if (n < 0 || n > 9999) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
-        if (Duv4wProgram* p = program(c)) {
-            p->loop = n;
-        }
-    });
+    // Normal programs take the normal modes, the fast one the fast ones.
+    static const std::vector<const char*> modes = {"NCV", "NCC", "NCP", "NCR", "FCC", "FCR"};
+    series::keywordSetting(
+        t, "PROGram:MODE", "PROGram:MODE?", modes, modes,
+        [&m, edit](int k) {
+            if ((k >= 4) != (m.selectedProgram() == kDuv4wFastProgram)) {
+                return int(scpi_error::kSettingsConflict);
+            }
+            return edit([k](Duv4wProgram& p) { p.mode = modes[size_t(k)]; });
+        },
+        [&m] {
+            for (size_t k = 0; k < modes.size(); ++k) {
+                if (m.editProgram().mode == modes[k]) {
+                    return int(k);
+                }
+            }
+            return 1;
+        });
+    series::integerSetting(t, "PROGram:LOOP", 0, 9999,
+                           [edit](int n) { return edit([n](Duv4wProgram& p) { p.loop = n; }); });
     query(t, "PROGram:LOOP?", [&m] { return integerText(m.editProgram().loop); });
-    t.add("PROGram:CRANge", [this](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"LOW", "MEDium", "HIGH"}, &k)) {
-            if (Duv4wProgram* p = program(c)) {
-                p->currRange = k + 1;
-            }
-        }
-    });
-    query(t, "PROGram:CRANge?", [&m] {
-        static const char* const words[] = {"LOW", "MED", "HIGH"};
-        return QByteArray(words[m.editProgram().currRange - 1]);
-    });
-    t.add("PROGram:VRANge", [this](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"LOW", "HIGH"}, &k)) {
-            if (Duv4wProgram* p = program(c)) {
-                p->voltRange = k + 1;
-            }
-        }
-    });
-    query(t, "PROGram:VRANge?", [&m] { return QByteArray(m.editProgram().voltRange == 1 ? "LOW" : "HIGH"); });
-    t.add("PROGram:LINPut", [this](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on)) {
-            if (Duv4wProgram* p = program(c)) {
-                p->inputAtEnd = on;
-            }
-        }
-    });
-    query(t, "PROGram:LINPut?", [&m] { return QByteArray(m.editProgram().inputAtEnd ? "ON" : "OFF"); });
-    t.add("PROGram:LVALue", [this](Call& c) {
-        double v = 0;
-        if (c.expect(1, 1) && inRange(c, 0, 0, kMaxValue, &v)) {
-            if (Duv4wProgram* p = program(c)) {
-                p->endValue = v;
-            }
-        }
-    });
+    series::keywordSetting(
+        t, "PROGram:CRANge", "PROGram:CRANge?", {"LOW", "MEDium", "HIGH"}, {"", "LOW", "MED", "HIGH"},
+        [edit](int k) { return edit([k](Duv4wProgram& p) { p.currRange = k + 1; }); },
+        [&m] { return m.editProgram().currRange; });
+    series::keywordSetting(
+        t, "PROGram:VRANge", "PROGram:VRANge?", {"LOW", "HIGH"}, {"", "LOW", "HIGH"},
+        [edit](int k) { return edit([k](Duv4wProgram& p) { p.voltRange = k + 1; }); },
+        [&m] { return m.editProgram().voltRange; });
+    series::onOffSetting(
+        t, "PROGram:LINPut", "PROGram:LINPut?",
+        [edit](bool on) { return edit([on](Duv4wProgram& p) { p.inputAtEnd = on; }); },
+        [&m] { return m.editProgram().inputAtEnd; }, "ON", "OFF");
+    series::numberSetting(t, "PROGram:LVALue", 0, kMaxValue,
+                          [edit](double v) { return edit([v](Duv4wProgram& p) { p.endValue = v; }); });
     query(t, "PROGram:LVALue?", [&m] { return numberText("%.8f", m.editProgram().endValue); });
-    t.add("PROGram:CHAin", [this](Call& c) {
-        int n = 0;
-        if (c.expect(1, 1) && c.integer(0, &n)) {
-            if (Duv4wProgram* p = program(c)) {
-                p->chain = n;
-            }
-        }
-    });
+    series::integerSetting(t, "PROGram:CHAin", 0, kDuv4wPrograms,
+                           [edit](int n) { return edit([n](Duv4wProgram& p) { p.chain = n; }); });
 
     t.add("PROGram:STATe", [&m](Call& c) {
         int k = 0;
@@ -271,7 +206,7 @@ void Duv4wDialect::addProgramCommands(CommandTable& t)
         }
     });
     // State, program, loop, step, program.
-    query(t, "PROGram:EXECuting?", [&m] {
+    query(t, "PROGram:EXECuting?", [&m]() -> QByteArray {
         const Duv4wModel::Position p = m.position();
         return p.state + ',' + integerText(p.program) + ',' + integerText(p.loop) + ',' + integerText(p.step) + ',' +
                integerText(p.program);
@@ -281,31 +216,37 @@ void Duv4wDialect::addProgramCommands(CommandTable& t)
 void Duv4wDialect::addStepCommands(CommandTable& t)
 {
     Duv4wModel& m = m_model;
-    // The normal steps of the selected program 1-10.
-    const auto normal = [this, &m](Call& c) -> Duv4wProgram* {
-        if (m.selectedProgram() == kDuv4wFastProgram) {
+    // The steps of the selected program when it is of the kind the command
+    // edits (normal or fast).
+    const auto steps = [this, &m](Call& c, bool fast) -> Duv4wProgram* {
+        if ((m.selectedProgram() == kDuv4wFastProgram) != fast) {
             c.fail(scpi_error::kSettingsConflict);
             return nullptr;
         }
         return program(c);
     };
-    const auto fast = [this, &m](Call& c) -> Duv4wProgram* {
-        if (m.selectedProgram() != kDuv4wFastProgram) {
-            c.fail(scpi_error::kSettingsConflict);
+    // The step a query names, or null after the error.
+    const auto stepOf = [](Call& c, const Duv4wProgram& p) -> const Duv4wStep* {
+        int n = 0;
+        if (!c.expect(1, 1) || !c.integer(0, &n)) {
             return nullptr;
         }
-        return program(c);
+        if (n < 1 || n > p.steps.size()) {
+            c.fail(scpi_error::kDataOutOfRange);
+            return nullptr;
+        }
+        return &p.steps[n - 1];
     };
 
-    t.add("PROGram:NSP:DELete:ALL", [normal](Call& c) {
+    t.add("PROGram:NSP:DELete:ALL", [steps](Call& c) {
         if (c.expect(0, 0)) {
-            if (Duv4wProgram* p = normal(c)) {
+            if (Duv4wProgram* p = steps(c, false)) {
                 p->steps.clear();
             }
         }
     });
     // n, value, time, input, ramp, trigger, (reserved): inserted as step n.
-    t.add("PROGram:NSP:INSert", [normal](Call& c) {
+    t.add("PROGram:NSP:INSert", [steps](Call& c) {
         int n = 0;
         int reserved = 0;
         Duv4wStep s;
@@ -314,7 +255,7 @@ void Duv4wDialect::addStepCommands(CommandTable& t)
             !flagField(c, 4, &s.ramp) || !flagField(c, 5, &s.trigger) || !c.integer(6, &reserved)) {
             return;
         }
-        Duv4wProgram* p = normal(c);
+        Duv4wProgram* p = steps(c, false);
         if (!p) {
             return;
         }
@@ -329,22 +270,15 @@ void Duv4wDialect::addStepCommands(CommandTable& t)
         p->steps.insert(n - 1, s);
     });
     query(t, "PROGram:NSP:COUNt?", [&m] { return integerText(m.editProgram().steps.size()); });
-    t.add("PROGram:NSP:EDIT?", [&m](Call& c) {
-        int n = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &n)) {
-            return;
-        }
+    t.add("PROGram:NSP:EDIT?", [&m, stepOf](Call& c) {
         const Duv4wProgram& p = m.editProgram();
-        if (n < 1 || n > p.steps.size()) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
+        if (const Duv4wStep* s = stepOf(c, p)) {
+            c.reply(numberText(p.mode == "NCR" ? "%.8f" : "%.6f", s->value) + ',' + numberText("%.4f", s->timeS) + ',' +
+                    (s->input ? "1" : "0") + ',' + (s->ramp ? "1" : "0") + ',' + (s->trigger ? "1" : "0"));
         }
-        const Duv4wStep& s = p.steps[n - 1];
-        c.reply(numberText(p.mode == "NCR" ? "%.8f" : "%.6f", s.value) + ',' + numberText("%.4f", s.timeS) + ',' +
-                (s.input ? "1" : "0") + ',' + (s.ramp ? "1" : "0") + ',' + (s.trigger ? "1" : "0"));
     });
 
-    t.add("PROGram:FSP:END", [fast](Call& c) {
+    t.add("PROGram:FSP:END", [steps](Call& c) {
         int n = 0;
         if (!c.expect(1, 1) || !c.integer(0, &n)) {
             return;
@@ -353,29 +287,29 @@ void Duv4wDialect::addStepCommands(CommandTable& t)
             c.fail(scpi_error::kDataOutOfRange);
             return;
         }
-        if (Duv4wProgram* p = fast(c)) {
+        if (Duv4wProgram* p = steps(c, true)) {
             p->steps.resize(n);
         }
     });
     query(t, "PROGram:FSP:END?", [&m] { return integerText(m.program(kDuv4wFastProgram).steps.size()); });
-    t.add("PROGram:FSP:TIME", [fast](Call& c) {
+    t.add("PROGram:FSP:TIME", [steps](Call& c) {
         double v = 0;
         if (c.expect(1, 1) && inRange(c, 0, 0.000025, 3600, &v)) {
-            if (Duv4wProgram* p = fast(c)) {
+            if (Duv4wProgram* p = steps(c, true)) {
                 p->fastSeconds = v;
             }
         }
     });
     query(t, "PROGram:FSP:TIME?", [&m] { return numberText("%.6f", m.program(kDuv4wFastProgram).fastSeconds); });
     // n, value, trigger.
-    t.add("PROGram:FSP:EDIT", [fast](Call& c) {
+    t.add("PROGram:FSP:EDIT", [steps](Call& c) {
         int n = 0;
         Duv4wStep s;
         if (!c.expect(3, 3) || !c.integer(0, &n) || !inRange(c, 1, 0, kMaxValue, &s.value) ||
             !flagField(c, 2, &s.trigger)) {
             return;
         }
-        Duv4wProgram* p = fast(c);
+        Duv4wProgram* p = steps(c, true);
         if (!p) {
             return;
         }
@@ -385,18 +319,11 @@ void Duv4wDialect::addStepCommands(CommandTable& t)
         }
         p->steps[n - 1] = s;
     });
-    t.add("PROGram:FSP:EDIT?", [&m](Call& c) {
-        int n = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &n)) {
-            return;
-        }
+    t.add("PROGram:FSP:EDIT?", [&m, stepOf](Call& c) {
         const Duv4wProgram& p = m.program(kDuv4wFastProgram);
-        if (n < 1 || n > p.steps.size()) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
+        if (const Duv4wStep* s = stepOf(c, p)) {
+            c.reply(numberText(p.mode == "FCR" ? "%.8f" : "%.6f", s->value) + ',' + (s->trigger ? "1" : "0"));
         }
-        const Duv4wStep& s = p.steps[n - 1];
-        c.reply(numberText(p.mode == "FCR" ? "%.8f" : "%.6f", s.value) + ',' + (s.trigger ? "1" : "0"));
     });
 }
 

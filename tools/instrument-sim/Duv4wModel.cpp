@@ -129,7 +129,7 @@ void Duv4wModel::advance()
 {
     // The end of a run leaves the input and the value the program says.
     const StepRunner::Position p = m_runner.position();
-    if (m_running != 0 && p.finished && p.state == StepRunner::State::Stopped) {
+    if (m_running > 0 && p.finished) {
         const Duv4wProgram& prog = program(m_running);
         const Mode mode = programMode(prog.mode);
         m_input = prog.inputAtEnd;

@@ -75,27 +75,21 @@ void RinDialect::checkTrips()
 void RinDialect::addCommands(CommandTable& t)
 {
     State& s = m_state;
-    t.add("OUTPut[:STATe]", [this, &s](Call& c) {
-        bool on = false;
-        if (!c.expect(1, 1) || !c.boolean(0, &on)) {
-            return;
-        }
-        if (on && s.alarm != 0) {
-            c.fail(scpi_error::kSettingsConflict); // a protection is tripped
-            return;
-        }
-        s.output = on;
-        checkTrips();
-    });
-    query(t, "OUTPut[:STATe]?", [this, &s] {
-        checkTrips();
-        return QByteArray(s.output ? "1" : "0");
-    });
-    t.add("OUTPut:PROTection:CLEar", [&s](Call& c) {
-        if (c.expect(0, 0)) {
-            s.alarm = 0;
-        }
-    });
+    series::outputSwitch(
+        t,
+        [this, &s](bool on) {
+            if (on && s.alarm != 0) {
+                return false; // a protection is tripped
+            }
+            s.output = on;
+            checkTrips();
+            return true;
+        },
+        [this, &s] {
+            checkTrips();
+            return s.output;
+        });
+    series::command(t, "OUTPut:PROTection:CLEar", [&s] { s.alarm = 0; });
     series::numberValue(t, "VOLTage[:LEVel][:IMMediate][:AMPLitude]", "VOLTage[:LEVel][:IMMediate][:AMPLitude]?",
                         &s.volt, 0, kMaxValue, "%.3f");
     series::numberValue(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]", "CURRent[:LEVel][:IMMediate][:AMPLitude]?",
@@ -107,8 +101,11 @@ void RinDialect::addCommands(CommandTable& t)
         return integerText(s.alarm);
     });
     query(t, "STATus:OPERation:CONDition?", [this] { return integerText(operation()); });
-    query(t, "MEASure[:SCALar]:VOLTage[:DC]?", [this] { return numberText("%.4f", outputVolt()); });
-    query(t, "MEASure[:SCALar]:CURRent[:DC]?", [this] { return numberText("%.4f", outputCurr()); });
+    series::measureQueries(t, "%.4f", [this] {
+        const double v = outputVolt();
+        const double i = outputCurr();
+        return std::array<double, 3>{i, v, v * i};
+    });
 }
 
 DialectEntry rinDialectEntry()

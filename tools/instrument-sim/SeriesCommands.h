@@ -1,7 +1,8 @@
 #pragma once
-// Small builders of command-table entries that the Duv4w, Zok and Rin
-// dialects share: a query without parameters, a number setting with its
-// query, a keyword setting with its query.
+// Builders of command-table entries that the Duv4w, Zok and Rin dialects
+// share: queries and commands without parameters, number, whole-number,
+// keyword and on/off settings with their queries, the output switch and the
+// measurement queries.
 
 #include "CommandTable.h"
 #include "ErrorQueue.h"
@@ -9,8 +10,8 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace ivra::sim::series {
@@ -35,9 +36,22 @@ inline void query(CommandTable& t, const char* pattern, std::function<QByteArray
     });
 }
 
-// A number in [lo, hi] (else -222); set(value) may refuse it with its own
-// error by returning that code (0: taken).
-inline void numberSetting(CommandTable& t, const char* pattern, double lo, double hi, std::function<int(double)> set)
+// A command without parameters.
+inline void command(CommandTable& t, const char* pattern, std::function<void()> f)
+{
+    t.add(pattern, [f = std::move(f)](Call& c) {
+        if (c.expect(0, 0)) {
+            f();
+        }
+    });
+}
+
+// A setting's handler: takes the value, or gives the error code that
+// refuses it (0: taken).
+template <typename T> using Setter = std::function<int(T)>;
+
+// A number in [lo, hi] (else -222).
+inline void numberSetting(CommandTable& t, const char* pattern, double lo, double hi, Setter<double> set)
 {
     t.add(pattern, [lo, hi, set = std::move(set)](Call& c) {
         double v = 0;
@@ -54,9 +68,27 @@ inline void numberSetting(CommandTable& t, const char* pattern, double lo, doubl
     });
 }
 
-// A number setting kept in *target with its query ("%.6f" unless told).
+// A whole number in [lo, hi] (else -222).
+inline void integerSetting(CommandTable& t, const char* pattern, int lo, int hi, Setter<int> set)
+{
+    t.add(pattern, [lo, hi, set = std::move(set)](Call& c) {
+        int v = 0;
+        if (!c.expect(1, 1) || !c.integer(0, &v)) {
+            return;
+        }
+        if (v < lo || v > hi) {
+            c.fail(scpi_error::kDataOutOfRange);
+            return;
+        }
+        if (const int error = set(v)) {
+            c.fail(error);
+        }
+    });
+}
+
+// A number setting kept in *target, with its query.
 inline void numberValue(CommandTable& t, const char* pattern, const char* queryPattern, double* target, double lo,
-                        double hi, const char* format = "%.6f")
+                        double hi, const char* format)
 {
     numberSetting(t, pattern, lo, hi, [target](double v) {
         *target = v;
@@ -65,39 +97,63 @@ inline void numberValue(CommandTable& t, const char* pattern, const char* queryP
     query(t, queryPattern, [target, format] { return numberText(format, *target); });
 }
 
-// One of the keywords (SCPI notation); words are the query's answers in the
-// same order.
-inline void keywordValue(CommandTable& t, const char* pattern, const char* queryPattern,
-                         std::initializer_list<const char*> keywords, std::vector<const char*> words, int* target)
+// One of the keywords (SCPI notation: "MEDium" takes MED and MEDIUM); set
+// gets its index. The query answers words[get()].
+inline void keywordSetting(CommandTable& t, const char* pattern, const char* queryPattern,
+                           std::vector<const char*> keywords, std::vector<const char*> words, Setter<int> set,
+                           std::function<int()> get)
 {
-    std::vector<const char*> list(keywords);
-    t.add(pattern, [list, target](Call& c) {
-        int k = 0;
+    t.add(pattern, [keywords = std::move(keywords), set = std::move(set)](Call& c) {
         if (!c.expect(1, 1)) {
             return;
         }
-        for (const char* kw : list) {
-            if (CommandTable::keywordMatches(kw, c.parameters()[0])) {
-                *target = k;
+        for (size_t k = 0; k < keywords.size(); ++k) {
+            if (CommandTable::keywordMatches(keywords[k], c.parameters()[0])) {
+                if (const int error = set(int(k))) {
+                    c.fail(error);
+                }
                 return;
             }
-            ++k;
         }
         c.fail(scpi_error::kIllegalParameter);
     });
-    query(t, queryPattern, [words = std::move(words), target] { return QByteArray(words[size_t(*target)]); });
+    query(t, queryPattern,
+          [words = std::move(words), get = std::move(get)] { return QByteArray(words[size_t(get())]); });
 }
 
-// ON, OFF, 1, 0 with the query answering "1" or "0".
-inline void onOffValue(CommandTable& t, const char* pattern, const char* queryPattern, bool* target)
+// ON, OFF, 1, 0, with the query answering onWord or offWord.
+inline void onOffSetting(CommandTable& t, const char* pattern, const char* queryPattern, Setter<bool> set,
+                         std::function<bool()> get, const char* onWord = "1", const char* offWord = "0")
 {
-    t.add(pattern, [target](Call& c) {
+    t.add(pattern, [set = std::move(set)](Call& c) {
         bool on = false;
         if (c.expect(1, 1) && c.boolean(0, &on)) {
-            *target = on;
+            if (const int error = set(on)) {
+                c.fail(error);
+            }
         }
     });
-    query(t, queryPattern, [target] { return QByteArray(*target ? "1" : "0"); });
+    query(t, queryPattern, [get = std::move(get), onWord, offWord] { return QByteArray(get() ? onWord : offWord); });
+}
+
+// The output (or a load's input): switching on is refused (-221) while a
+// protection holds, which set tells by giving false.
+inline void outputSwitch(CommandTable& t, std::function<bool(bool)> set, std::function<bool()> get)
+{
+    onOffSetting(
+        t, "OUTPut[:STATe]", "OUTPut[:STATe]?",
+        [set = std::move(set)](bool on) { return set(on) ? 0 : scpi_error::kSettingsConflict; }, std::move(get));
+}
+
+// "MEAS:CURR?", "MEAS:VOLT?" and "MEAS:POW?" of read() (current, voltage,
+// power), each with the format.
+inline void measureQueries(CommandTable& t, const char* format, std::function<std::array<double, 3>()> read)
+{
+    static const char* const patterns[] = {"MEASure[:SCALar]:CURRent[:DC]?", "MEASure[:SCALar]:VOLTage[:DC]?",
+                                           "MEASure[:SCALar]:POWer[:DC]?"};
+    for (size_t i = 0; i < 3; ++i) {
+        query(t, patterns[i], [read, format, i] { return numberText(format, read()[i]); });
+    }
 }
 
 } // namespace ivra::sim::series

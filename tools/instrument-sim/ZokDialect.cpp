@@ -56,28 +56,17 @@ void ZokDialect::addSettingCommands(CommandTable& t)
 {
     ZokModel& m = m_model;
     ZokModel::Settings& s = m.settings();
-    t.add("OUTPut[:STATe]", [&m](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on) && !m.setOutput(on)) {
-            c.fail(scpi_error::kSettingsConflict); // a shutdown protection holds
-        }
-    });
-    query(t, "OUTPut[:STATe]?", [&m] { return QByteArray(m.output() ? "1" : "0"); });
-    t.add("OUTPut:PROTection:CLEar", [&m](Call& c) {
-        if (c.expect(0, 0)) {
-            m.clearProtection();
-        }
-    });
-    t.add("OUTPut:PROTection:FOLDback[:MODE]", [&s](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"NONE", "CC", "CV", "CP"}, &k)) {
+    series::outputSwitch(
+        t, [&m](bool on) { return m.setOutput(on); }, [&m] { return m.output(); });
+    series::command(t, "OUTPut:PROTection:CLEar", [&m] { m.clearProtection(); });
+    series::keywordSetting(
+        t, "OUTPut:PROTection:FOLDback[:MODE]", "OUTPut:PROTection:FOLDback[:MODE]?", {"NONE", "CC", "CV", "CP"},
+        {"NONE", "CC", "CV", "CP"},
+        [&s](int k) {
             s.fold = static_cast<ZokModel::Fold>(k);
-        }
-    });
-    query(t, "OUTPut:PROTection:FOLDback[:MODE]?", [&s] {
-        static const char* const words[] = {"NONE", "CC", "CV", "CP"};
-        return QByteArray(words[static_cast<int>(s.fold)]);
-    });
+            return 0;
+        },
+        [&s] { return static_cast<int>(s.fold); });
     series::numberValue(t, "OUTPut:PROTection:FOLDback:DELay", "OUTPut:PROTection:FOLDback:DELay?", &s.foldDelay, 0, 60,
                         "%.2f");
     query(t, "STATus:OPERation:SHUTdown:PROTection:CONDition?", [&m] { return integerText(m.shutdown()); });
@@ -90,17 +79,10 @@ void ZokDialect::addSettingCommands(CommandTable& t)
     series::numberValue(t, "VOLTage:PROTection[:LEVel]", "VOLTage:PROTection[:LEVel]?", &s.ovp, 0, kMaxValue, "%.3f");
     series::numberValue(t, "CURRent:PROTection[:LEVel]", "CURRent:PROTection[:LEVel]?", &s.ocp, 0, kMaxValue, "%.3f");
     series::numberValue(t, "POWer:PROTection[:LEVel]", "POWer:PROTection[:LEVel]?", &s.opp, 0, kMaxValue, "%.3f");
-
-    struct Measure {
-        const char* pattern;
-        double ZokModel::Reading::*field;
-    };
-    for (const Measure& q : {Measure{"MEASure[:SCALar]:CURRent[:DC]?", &ZokModel::Reading::curr},
-                             Measure{"MEASure[:SCALar]:VOLTage[:DC]?", &ZokModel::Reading::volt},
-                             Measure{"MEASure[:SCALar]:POWer[:DC]?", &ZokModel::Reading::power}}) {
-        const auto field = q.field;
-        query(t, q.pattern, [&m, field] { return numberText("%.4f", m.measure().*field); });
-    }
+    series::measureQueries(t, "%.4f", [&m] {
+        const ZokModel::Reading r = m.measure();
+        return std::array<double, 3>{r.curr, r.volt, r.power};
+    });
 }
 
 ZokProgram* ZokDialect::program(Call& c)
@@ -115,23 +97,12 @@ ZokProgram* ZokDialect::program(Call& c)
 void ZokDialect::addProgramCommands(CommandTable& t)
 {
     ZokModel& m = m_model;
-    t.add("PROGram:NAME", [&m](Call& c) {
-        int n = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &n)) {
-            return;
-        }
-        if (n < 1 || n > kZokPrograms) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
+    series::integerSetting(t, "PROGram:NAME", 1, kZokPrograms, [&m](int n) {
         m.selectProgram(n);
+        return 0;
     });
     query(t, "PROGram:NAME?", [&m] { return integerText(m.selectedProgram()); });
-    t.add("PROGram:EXIT", [&m](Call& c) {
-        if (c.expect(0, 0)) {
-            m.exitEditing();
-        }
-    });
+    series::command(t, "PROGram:EXIT", [&m] { m.exitEditing(); });
     t.add("PROGram:DELete", [this](Call& c) {
         if (c.expect(0, 0)) {
             if (ZokProgram* p = program(c)) {
@@ -194,7 +165,7 @@ void ZokDialect::addProgramCommands(CommandTable& t)
             p->repeat = n;
         }
     });
-    query(t, "PROGram:REPeat?", [&m] {
+    query(t, "PROGram:REPeat?", [&m]() -> QByteArray {
         const int n = m.editProgram().repeat;
         return n == 0 ? QByteArray(kForever) : integerText(n);
     });

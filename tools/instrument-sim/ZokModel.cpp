@@ -25,9 +25,6 @@ bool ZokModel::setOutput(bool on)
         return false;
     }
     m_output = on;
-    if (!on) {
-        m_runner.stop();
-    }
     return true;
 }
 
@@ -37,12 +34,13 @@ bool ZokModel::output()
     return m_output;
 }
 
+// A shutdown protection switches the output off; a running program goes on
+// (with its output off) until it is stopped.
 void ZokModel::raiseAlarm(int bits)
 {
     advance();
     m_shutdown |= bits;
     m_output = false;
-    m_runner.stop();
 }
 
 void ZokModel::clearProtection()
@@ -128,7 +126,6 @@ void ZokModel::advance()
     if (trips) {
         m_shutdown |= trips;
         m_output = false;
-        m_runner.stop();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The state of a simulated Zok DC supply: the output into a resistive load,
 // the hard protection (OVP, OCP, OPP) and the fold-back setting, the
-// shutdown-protection condition, numbered programs of steps (voltage,
+// shutdown-protection condition (the output off, a running program going
+// on), numbered programs of steps (voltage,
 // current, power limit, OVP, time) with a repeat count or endless repetition
 // ("FOR"), and the run that follows the steps' own times. No SCPI here: the
 // Zok command table (ZokDialect) reads and writes it.

@@ -2,7 +2,6 @@
 
 #include "instrument/duv4w/Duv4wCommands.h"
 #include "instrument/exchange/ExchangeTexts.h"
-#include "instrument/link/InterfaceDriverLink.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
@@ -24,20 +23,12 @@ ScpiDialect CDuv4w::Dialect()
     return d;
 }
 
-CDuv4w::CDuv4w(DriverLink& link) : m_exchange(link, Dialect())
+CDuv4w::CDuv4w(DriverLink& link) : ScpiDriver(link, Dialect())
 {
 }
 
-CDuv4w::CDuv4w(CInterface& link)
-    : m_ownLink(std::make_unique<InterfaceDriverLink>(link)), m_exchange(*m_ownLink, Dialect())
+CDuv4w::CDuv4w(CInterface& link) : ScpiDriver(link, Dialect())
 {
-}
-
-CDuv4w::~CDuv4w() = default;
-
-int CDuv4w::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
-{
-    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
 }
 
 bool CDuv4w::measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,

@@ -9,51 +9,32 @@
 // The jobs live in their own files: CDuv4wProgram.cpp and CDuv4wRun.cpp.
 
 #include "config/ConfigSettings.h"
-#include "instrument/exchange/ScpiExchange.h"
+#include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
-#include "instrument/roles/CommandRole.h"
 #include "instrument/roles/DirectRole.h"
 #include "instrument/roles/ProgramRole.h"
 #include "instrument/roles/SeriesRunRole.h"
 
-#include <memory>
-
 namespace ivra {
 
-class CInterface;
-
-class CDuv4w final : public CommandRole, public ProgramRole, public SeriesRunRole, public DirectRole {
+class CDuv4w final : public ScpiDriver, public ProgramRole, public SeriesRunRole, public DirectRole {
 public:
-    // The Duv4w row of the SCPI dialects.
+    // The Duv4w row of the SCPI dialects: "*IDN?" at every check (the model
+    // "DUV" right after the maker field and its comma; another instrument
+    // gives 9), then "*CLS"; the driver's lock around each exchange of the
+    // command role and of direct control.
     static ScpiDialect Dialect();
 
     explicit CDuv4w(DriverLink& link);
-    // The driver of the program's link.
     explicit CDuv4w(CInterface& link);
-    ~CDuv4w() override;
-    CDuv4w(const CDuv4w&) = delete;
-    CDuv4w& operator=(const CDuv4w&) = delete;
 
-    DriverLink& link() { return m_exchange.link(); }
     // The frame's settings the program writer and reader use beyond the
     // mode and the transfer: the speed (SeqMode) and fast interval
     // (SeqTime), the ranges (CurrRange, nVoltRange), the value kept after
-    // the end (OffCurr) and the input at the end (OutOff). The frame binds
-    // its own once; null (the default) uses the defaults.
+    // the end (OffCurr), the input at the end (OutOff) and the decimals of
+    // read-back values (the display places). The frame binds its own once;
+    // null (the default) uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
-
-    // ---- Command role.
-    // One command, and for a query its reply line; then "SYST:ERR?". With
-    // keepOpen 0 the link is opened, the identity checked and the link
-    // closed again; an instrument error closes it in any case.
-    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
-    // With the link open: "*IDN?" (the model "DUV" after the maker field and
-    // its comma), then "*CLS". 1, 9 another instrument (message shown), 0
-    // link failure.
-    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
-    void ResetIdentity() override { m_exchange.ResetIdentity(); }
-    // With the link open: "SYST:ERR?"; an error is shown and gives 0.
-    int CheckError() { return m_exchange.CheckError(); }
 
     // ---- Program role: the normal program transfer.WriteProgNo, or the
     // fast program 11 when the frame's speed is fast.
@@ -92,8 +73,6 @@ private:
     bool measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
                  bool report);
 
-    std::unique_ptr<DriverLink> m_ownLink;
-    ScpiExchange m_exchange;
     const ConfigSettings* m_frame = nullptr;
     ConfigSettings m_defaults;
 };

@@ -39,18 +39,8 @@ int CDuv4w::WriteProgram(const StepSource& steps, const MoxModeSettings& setting
         if (!x.openChecked() || !x.sendAll(duv4wcmd::programHead(program, int(lines.size())))) {
             return 0;
         }
-        for (int i = 0; i < lines.size(); ++i) {
-            if (progress) {
-                progress->setPosition(i + 1);
-                progress->pump();
-            }
-            if (!x.send(lines[i])) {
-                return 0;
-            }
-            if (!x.CheckError()) {
-                x.close();
-                return 0;
-            }
+        if (!x.writeSteps(lines, 0, progress)) {
+            return 0;
         }
         return x.close() ? 1 : 0;
     });

@@ -43,12 +43,7 @@ double reciprocal(double v)
 
 bool isFlag(const QString& text, int& flag)
 {
-    const QString t = text.trimmed();
-    if (t == QLatin1String("0") || t == QLatin1String("1")) {
-        flag = t == QLatin1String("1") ? 1 : 0;
-        return true;
-    }
-    return false;
+    return DriverExchange::readKeyword(text, {{"0", 0}, {"1", 1}}, flag);
 }
 
 // A step's value as the sheet shows it: the field, or in CR mode the
@@ -61,11 +56,6 @@ bool valueCell(const QString& field, int mode, int decimals, QString& cell)
     }
     cell = num::fixed(mode == kCr ? 1.0 / v : v, decimals);
     return true;
-}
-
-QString word(const QString& reply)
-{
-    return reply.trimmed().toUpper();
 }
 
 } // namespace
@@ -112,17 +102,15 @@ QString modeWord(bool fast, int mode)
 
 bool readModeWord(const QString& reply, bool& fast, int& mode)
 {
-    const QString w = word(reply);
-    for (const bool f : {false, true}) {
-        for (int m = 0; m <= 3; ++m) {
-            if (!modeWord(f, m).isEmpty() && w == modeWord(f, m)) {
-                fast = f;
-                mode = m;
-                return true;
-            }
-        }
+    // Fast modes count from 10.
+    int code = 0;
+    if (!DriverExchange::readKeyword(reply, {{"NCV", 0}, {"NCC", 1}, {"NCP", 2}, {"NCR", 3}, {"FCC", 11}, {"FCR", 13}},
+                                     code)) {
+        return false;
     }
-    return false;
+    fast = code >= 10;
+    mode = code % 10;
+    return true;
 }
 
 QString selectProgram(int number)
@@ -186,10 +174,7 @@ bool stepLines(const StepSource& source, const Program& p, QStringList& lines, Q
             const int trigger = cells.flag(col::Trigger);
             lines << num::format("PROG:FSP:EDIT %d,", {n}) + value + num::format(",%d", {trigger});
         } else {
-            const QString time = stepcells::stepSeconds(cells.number(col::Interval), p.unit, true);
-            if (time.isEmpty()) {
-                cells.fail(col::Interval);
-            }
+            const QString time = cells.seconds(col::Interval, p.unit, true);
             const int output = cells.flag(col::Output);
             const int transition = cells.flag(col::Transition);
             const int trigger = cells.flag(col::Trigger);
@@ -206,27 +191,12 @@ bool stepLines(const StepSource& source, const Program& p, QStringList& lines, Q
 
 bool readCurrRange(const QString& reply, int& range)
 {
-    const QString w = word(reply);
-    if (w == QLatin1String("LOW")) {
-        range = 1;
-    } else if (w == QLatin1String("MED") || w == QLatin1String("MEDIUM")) {
-        range = 2;
-    } else if (w == QLatin1String("HIGH")) {
-        range = 3;
-    } else {
-        return false;
-    }
-    return true;
+    return DriverExchange::readKeyword(reply, {{"LOW", 1}, {"MED", 2}, {"MEDIUM", 2}, {"HIGH", 3}}, range);
 }
 
 bool readVoltRange(const QString& reply, int& range)
 {
-    const QString w = word(reply);
-    if (w != QLatin1String("LOW") && w != QLatin1String("HIGH")) {
-        return false;
-    }
-    range = w == QLatin1String("LOW") ? 1 : 2;
-    return true;
+    return DriverExchange::readKeyword(reply, {{"LOW", 1}, {"HIGH", 2}}, range);
 }
 
 bool readInputOffAtEnd(const QString& reply, int& outOff)
@@ -354,28 +324,12 @@ int alarmCode(int w)
 
 bool readTrip(const QString& reply, int& trips)
 {
-    const QString w = word(reply);
-    if (w == QLatin1String("TRIP")) {
-        trips = 1;
-    } else if (w == QLatin1String("LIM") || w == QLatin1String("LIMIT")) {
-        trips = 0;
-    } else {
-        return false;
-    }
-    return true;
+    return DriverExchange::readKeyword(reply, {{"TRIP", 1}, {"LIM", 0}, {"LIMIT", 0}}, trips);
 }
 
 bool readOnOff(const QString& reply, int& on)
 {
-    const QString w = word(reply);
-    if (w == QLatin1String("1") || w == QLatin1String("ON")) {
-        on = 1;
-    } else if (w == QLatin1String("0") || w == QLatin1String("OFF")) {
-        on = 0;
-    } else {
-        return false;
-    }
-    return true;
+    return DriverExchange::readKeyword(reply, {{"1", 1}, {"ON", 1}, {"0", 0}, {"OFF", 0}}, on);
 }
 
 QStringList protectionCommands(double ocp, double opp, double uvp, int ocpTrips, int oppTrips, int uvpOn)

@@ -161,6 +161,34 @@ bool DriverExchange::sendAll(const QStringList& commands)
     return true;
 }
 
+bool DriverExchange::writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress)
+{
+    for (int i = 0; i < steps.size(); ++i) {
+        if (progress) {
+            progress->setPosition(position + i + 1);
+            progress->pump();
+        }
+        if (!sendAll(steps[i])) {
+            return false;
+        }
+        if (!CheckError()) {
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DriverExchange::writeSteps(const QStringList& stepLines, int position, TransferProgress* progress)
+{
+    QList<QStringList> steps;
+    steps.reserve(stepLines.size());
+    for (const QString& line : stepLines) {
+        steps << QStringList{line};
+    }
+    return writeSteps(steps, position, progress);
+}
+
 bool DriverExchange::queryNumber(const QString& command, double& value)
 {
     QString reply;
@@ -247,6 +275,18 @@ bool DriverExchange::readReadings(std::initializer_list<Reading> readings, bool 
         ++i;
     }
     return true;
+}
+
+bool DriverExchange::readKeyword(const QString& reply, std::initializer_list<Keyword> keywords, int& value)
+{
+    const QString word = reply.trimmed();
+    for (const Keyword& k : keywords) {
+        if (word.compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0) {
+            value = k.value;
+            return true;
+        }
+    }
+    return false;
 }
 
 void DriverExchange::badReply(const QString& command, const QString& reply)

@@ -11,8 +11,10 @@
 
 #include "instrument/link/DriverLink.h"
 #include "instrument/roles/CommandRole.h"
+#include "instrument/roles/TransferProgress.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +121,13 @@ public:
     bool exchange(const QString& command, QString* reply, bool locked);
     bool send(const QString& command) { return exchange(command, nullptr, false); }
     bool sendAll(const QStringList& commands);
+    // A program writer's steps on the open link: each step's lines, then the
+    // error query (an instrument error shown, the link closed). progress
+    // (may be null) gets position + the step's number (from 1) and pumps one
+    // message before each step. False when anything failed.
+    bool writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress);
+    // The same for steps of one line each.
+    bool writeSteps(const QStringList& stepLines, int position, TransferProgress* progress);
 
     // ---- Typed queries on the open link, without the lock. A failed
     // exchange is reported; a reply of the wrong kind is shown (badReply)
@@ -160,6 +169,13 @@ public:
     // succeeded. Silent unless report: then a failed exchange is reported and
     // a garbled reply shown, both closing the link.
     bool readReadings(std::initializer_list<Reading> readings, bool locked, bool report, int decimals = -1);
+    // The value of the keyword the reply is (blanks and case ignored); false
+    // for any other reply.
+    struct Keyword {
+        const char* word;
+        int value;
+    };
+    static bool readKeyword(const QString& reply, std::initializer_list<Keyword> keywords, int& value);
     // Shows that the reply to command is not what it should be and closes.
     void badReply(const QString& command, const QString& reply);
     // Shows message and closes the link.

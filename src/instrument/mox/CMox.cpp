@@ -1,6 +1,5 @@
 #include "instrument/mox/CMox.h"
 
-#include "instrument/link/InterfaceDriverLink.h"
 #include "platform/NumberText.h"
 
 namespace ivra {
@@ -22,19 +21,12 @@ ScpiDialect CMox::Dialect()
     return d;
 }
 
-CMox::CMox(DriverLink& link) : m_exchange(link, Dialect())
+CMox::CMox(DriverLink& link) : ScpiDriver(link, Dialect())
 {
 }
 
-CMox::CMox(CInterface& link) : m_ownLink(std::make_unique<InterfaceDriverLink>(link)), m_exchange(*m_ownLink, Dialect())
+CMox::CMox(CInterface& link) : ScpiDriver(link, Dialect())
 {
-}
-
-CMox::~CMox() = default;
-
-int CMox::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
-{
-    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
 }
 
 int CMox::ParseIdentity(const QString& reply, int& firmwareFlag)

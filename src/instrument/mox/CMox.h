@@ -11,9 +11,9 @@
 
 #include "config/ConfigSettings.h"
 #include "document/ProgramSplitTable.h"
+#include "instrument/exchange/ScpiDriver.h"
 #include "instrument/exchange/ScpiExchange.h"
 #include "instrument/link/DriverLink.h"
-#include "instrument/roles/CommandRole.h"
 #include "instrument/roles/DirectRole.h"
 #include "instrument/roles/GroupRole.h"
 #include "instrument/roles/ProgramRole.h"
@@ -25,42 +25,25 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 
 namespace ivra {
 
 class CInterface;
 
-class CMox final : public CommandRole, public ProgramRole, public GroupRole, public RunRole, public DirectRole {
+class CMox final : public ScpiDriver, public ProgramRole, public GroupRole, public RunRole, public DirectRole {
 public:
-    // The Mox row of the SCPI dialects.
+    // The Mox row of the SCPI dialects: "*IDN?" until it once succeeded (and
+    // again after the link's settings changed), then "*CLS"; an instrument
+    // error closes even a link the caller keeps open.
     static ScpiDialect Dialect();
 
     explicit CMox(DriverLink& link);
     // The driver of the program's link.
     explicit CMox(CInterface& link);
-    ~CMox() override;
-    CMox(const CMox&) = delete;
-    CMox& operator=(const CMox&) = delete;
 
-    DriverLink& link() { return m_exchange.link(); }
-
-    // ---- Command role and the exchange.
-    // One command, and for a query (a '?' outside quoted text) its reply
-    // line; then "SYST:ERR?" unless skipErrorCheck. With keepOpen 0 the link
-    // is opened, the identity checked and the link closed again; an
-    // instrument error closes it in any case. While a transfer of this
-    // driver is in progress it fails with a message.
-    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
-    // With the link open: "*IDN?" until it once succeeded (and again after
-    // the link's settings changed), then "*CLS".
-    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
-    void ResetIdentity() override { m_exchange.ResetIdentity(); }
     // Maker "TORVANE", model, serial number and firmware; firmwareFlag 1 for
     // firmware 2.2 or later.
     static int ParseIdentity(const QString& reply, int& firmwareFlag);
-    // With the link open: "SYST:ERR?"; an error is shown and gives 0.
-    int CheckError() { return m_exchange.CheckError(); }
     static QString GetReplyField(int& position, int fieldIndex, int lastField, const QString& reply)
     {
         return DriverExchange::GetReplyField(position, fieldIndex, lastField, reply);
@@ -128,8 +111,6 @@ private:
     bool readOutputState();
     bool measure(QString& current, QString& voltage, bool curr, bool volt, int function, bool timed, bool rearm);
 
-    std::unique_ptr<DriverLink> m_ownLink;
-    ScpiExchange m_exchange;
     int m_ownOutputOn = 0;
     int* m_outputOn = &m_ownOutputOn;
 };

@@ -28,20 +28,11 @@ bool prepareSteps(const StepSource& source, const MoxModeSettings& settings, con
 bool writeSteps(ScpiExchange& x, const QList<moxcmd::MoxStep>& steps, int first, int count,
                 const MoxModeSettings& settings, TransferProgress* progress)
 {
+    QList<QStringList> lines;
     for (int i = 0; i < count; ++i) {
-        if (progress) {
-            progress->setPosition(first + i + 1);
-            progress->pump();
-        }
-        if (!x.sendAll(moxcmd::stepCommands(steps[first + i], i + 1, settings))) {
-            return false;
-        }
-        if (!x.CheckError()) {
-            x.close();
-            return false;
-        }
+        lines << moxcmd::stepCommands(steps[first + i], i + 1, settings);
     }
-    return true;
+    return x.writeSteps(lines, first, progress);
 }
 
 // Refuses (message, link closed) a step count the free count cannot hold.

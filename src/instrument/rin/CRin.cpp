@@ -1,7 +1,6 @@
 #include "instrument/rin/CRin.h"
 
 #include "instrument/exchange/ExchangeTexts.h"
-#include "instrument/link/InterfaceDriverLink.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
@@ -19,19 +18,12 @@ ScpiDialect CRin::Dialect()
     return d;
 }
 
-CRin::CRin(DriverLink& link) : m_exchange(link, Dialect())
+CRin::CRin(DriverLink& link) : ScpiDriver(link, Dialect())
 {
 }
 
-CRin::CRin(CInterface& link) : m_ownLink(std::make_unique<InterfaceDriverLink>(link)), m_exchange(*m_ownLink, Dialect())
+CRin::CRin(CInterface& link) : ScpiDriver(link, Dialect())
 {
-}
-
-CRin::~CRin() = default;
-
-int CRin::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
-{
-    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
 }
 
 int CRin::start(QString* current, QString* voltage, const StepSource& steps, int row, const ConfigSettings& config)

@@ -8,39 +8,23 @@
 // (SendCommand: the reply holds the message).
 
 #include "config/ConfigSettings.h"
-#include "instrument/exchange/ScpiExchange.h"
+#include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
 #include "instrument/rin/RinCommands.h"
-#include "instrument/roles/CommandRole.h"
 #include "instrument/roles/StepSource.h"
-
-#include <memory>
 
 namespace ivra {
 
-class CInterface;
-
-class CRin final : public CommandRole {
+class CRin final : public ScpiDriver {
 public:
-    // The Rin row of the SCPI dialects.
+    // The Rin row of the SCPI dialects: "*IDN?" at every check (the reply
+    // holds "RIN"; another instrument gives 0 after its message), then
+    // "*CLS"; the driver's lock around each exchange of the command role
+    // and of direct control.
     static ScpiDialect Dialect();
 
     explicit CRin(DriverLink& link);
-    // The driver of the program's link.
     explicit CRin(CInterface& link);
-    ~CRin() override;
-    CRin(const CRin&) = delete;
-    CRin& operator=(const CRin&) = delete;
-
-    DriverLink& link() { return m_exchange.link(); }
-
-    // ---- Command role.
-    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
-    // With the link open: "*IDN?" (holding "RIN"), then "*CLS". 1, or 0
-    // (link failure reported, or another instrument with its message).
-    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
-    void ResetIdentity() override { m_exchange.ResetIdentity(); }
-    int CheckError() { return m_exchange.CheckError(); }
 
     // ---- The PC-stepped run: the step of sheet row `row`.
     // Opens the link, sets the step's value and the mode's limit, checks them
@@ -86,8 +70,6 @@ private:
     int status(int* mode, bool locked);
     int errorRule(int code);
 
-    std::unique_ptr<DriverLink> m_ownLink;
-    ScpiExchange m_exchange;
     int m_ownOutputOn = 0;
     int* m_outputOn = &m_ownOutputOn;
 };

@@ -81,6 +81,19 @@ QString RowReader::decimal(int column, int decimals)
     return out;
 }
 
+QString RowReader::seconds(int column, int unit, bool asWritten)
+{
+    const double v = number(column);
+    if (asWritten && unit == 1 && v >= 0.0) {
+        return decimal(column, 4);
+    }
+    const QString text = stepSeconds(v, unit, asWritten);
+    if (text.isEmpty()) {
+        fail(column);
+    }
+    return text;
+}
+
 int RowReader::integer(int column, int low, int high)
 {
     const double v = number(column);

@@ -30,6 +30,11 @@ public:
     // the sheet writes every value; another number form ("1e3") formatted
     // with the decimals. The instrument gets the value as the user sees it.
     QString decimal(int column, int decimals);
+    // The step time in seconds of a step-time cell in the unit (see
+    // stepSeconds); with asWritten a time in s goes as the cell writes it
+    // and whole milliseconds in three decimals. A time that is none marks the
+    // column bad.
+    QString seconds(int column, int unit, bool asWritten);
     // A flag cell: 0 or 1 (an empty cell is 0).
     int flag(int column) { return integer(column, 0, 1); }
     // A whole number in [low, high].

@@ -1,6 +1,5 @@
 #include "instrument/zok/CZok.h"
 
-#include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/zok/ZokCommands.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
@@ -20,19 +19,12 @@ ScpiDialect CZok::Dialect()
     return d;
 }
 
-CZok::CZok(DriverLink& link) : m_exchange(link, Dialect())
+CZok::CZok(DriverLink& link) : ScpiDriver(link, Dialect())
 {
 }
 
-CZok::CZok(CInterface& link) : m_ownLink(std::make_unique<InterfaceDriverLink>(link)), m_exchange(*m_ownLink, Dialect())
+CZok::CZok(CInterface& link) : ScpiDriver(link, Dialect())
 {
-}
-
-CZok::~CZok() = default;
-
-int CZok::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
-{
-    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
 }
 
 int CZok::ReadProtection(double& ovp, double& ocp, double& opp)

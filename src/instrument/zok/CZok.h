@@ -11,47 +11,27 @@
 // The jobs live in their own files: CZokProgram.cpp and CZokRun.cpp.
 
 #include "config/ConfigSettings.h"
-#include "instrument/exchange/ScpiExchange.h"
+#include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
-#include "instrument/roles/CommandRole.h"
 #include "instrument/roles/ProgramRole.h"
 #include "instrument/roles/SeriesRunRole.h"
 
-#include <memory>
-
 namespace ivra {
 
-class CInterface;
-
-class CZok final : public CommandRole, public ProgramRole, public SeriesRunRole {
+class CZok final : public ScpiDriver, public ProgramRole, public SeriesRunRole {
 public:
-    // The Zok row of the SCPI dialects.
+    // The Zok row of the SCPI dialects: "*IDN?" at every check (the reply
+    // begins "TORV" or "Zada", case ignored; another instrument gives 9),
+    // then "OUTP:PROT:CLE" (a latched protection is cleared) and "*CLS".
     static ScpiDialect Dialect();
 
     explicit CZok(DriverLink& link);
-    // The driver of the program's link.
     explicit CZok(CInterface& link);
-    ~CZok() override;
-    CZok(const CZok&) = delete;
-    CZok& operator=(const CZok&) = delete;
 
-    DriverLink& link() { return m_exchange.link(); }
     // The frame's settings the program writer uses beyond the mode and the
     // transfer: the power limit of every step (LimitPower). The frame binds
     // its own once; null (the default) uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
-
-    // ---- Command role.
-    // One command, and for a query its reply line; then "SYST:ERR?". An
-    // instrument error gives -1 with the message in the reply and closes the
-    // link.
-    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
-    // With the link open: "*IDN?" (beginning "TORV" or "Zada", case
-    // ignored), then "OUTP:PROT:CLE" (a latched protection is cleared) and
-    // "*CLS". 1, 9 another instrument (message shown), 0 link failure.
-    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
-    void ResetIdentity() override { m_exchange.ResetIdentity(); }
-    int CheckError() { return m_exchange.CheckError(); }
 
     // ---- Program role: program transfer.WriteProgNo (1 to 16).
     int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
@@ -89,8 +69,6 @@ public:
 private:
     const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
 
-    std::unique_ptr<DriverLink> m_ownLink;
-    ScpiExchange m_exchange;
     const ConfigSettings* m_frame = nullptr;
     ConfigSettings m_defaults;
 };

@@ -25,18 +25,8 @@ int CZok::WriteProgram(const StepSource& steps, const MoxModeSettings& settings,
         if (!x.openChecked() || !x.sendAll({zokcmd::selectProgram(program.number), zokcmd::kDeleteProgram})) {
             return 0;
         }
-        for (int i = 0; i < lines.size(); ++i) {
-            if (progress) {
-                progress->setPosition(i + 1);
-                progress->pump();
-            }
-            if (!x.send(lines[i])) {
-                return 0;
-            }
-            if (!x.CheckError()) {
-                x.close();
-                return 0;
-            }
+        if (!x.writeSteps(lines, 0, progress)) {
+            return 0;
         }
         if (!x.send(zokcmd::repeatCommand(program.repeat))) {
             return 0;

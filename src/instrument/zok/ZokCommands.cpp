@@ -81,10 +81,7 @@ bool stepLines(const StepSource& source, const Program& p, QStringList& lines, Q
         const QString value = cells.decimal(col::Value, 3);
         const QString other = cells.decimal(kLimitColumn, 3);
         const QString ovp = cells.decimal(kOvpColumn, 3);
-        const QString time = stepcells::stepSeconds(cells.number(col::Interval), p.unit, true);
-        if (time.isEmpty()) {
-            cells.fail(col::Interval);
-        }
+        const QString time = cells.seconds(col::Interval, p.unit, true);
         if (!cells.ok(error)) {
             lines.clear();
             return false;
@@ -176,15 +173,7 @@ QStringList foldbackCommands(int mode, double delay)
 
 bool readFoldback(const QString& reply, int& mode)
 {
-    static const char* const words[] = {"NONE", "CC", "CV", "CP"};
-    const QString w = reply.trimmed().toUpper();
-    for (int i = 0; i < 4; ++i) {
-        if (w == QLatin1String(words[i])) {
-            mode = i;
-            return true;
-        }
-    }
-    return false;
+    return DriverExchange::readKeyword(reply, {{"NONE", 0}, {"CC", 1}, {"CV", 2}, {"CP", 3}}, mode);
 }
 
 } // namespace ivra::zokcmd

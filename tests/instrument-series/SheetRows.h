@@ -1,0 +1,50 @@
+#pragma once
+// A few sheet rows given as column -> text, for the program writers' tests.
+
+#include "document/StepTable.h"
+#include "instrument-exchange/QStringPrint.h"
+#include "instrument/roles/StepSource.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <map>
+
+namespace ivra::test {
+
+using Row = std::map<int, const char*>;
+
+inline StepTable tableOf(std::initializer_list<Row> rows)
+{
+    StepTable table;
+    int r = 0;
+    for (const Row& row : rows) {
+        for (const auto& [column, text] : row) {
+            table.setCell(r, column, QString::fromUtf8(text));
+        }
+        ++r;
+    }
+    table.setStepCount(r);
+    return table;
+}
+
+// n copies of one row.
+inline StepTable repeated(const Row& row, int n)
+{
+    StepTable table;
+    for (int r = 0; r < n; ++r) {
+        for (const auto& [column, text] : row) {
+            table.setCell(r, column, QString::fromUtf8(text));
+        }
+    }
+    table.setStepCount(n);
+    return table;
+}
+
+// count rows that each hold text in every column (more than a table holds).
+inline StepSource uniformSteps(int count, const char* text)
+{
+    return {count, [text](int, int) { return QString::fromLatin1(text); }};
+}
+
+} // namespace ivra::test
