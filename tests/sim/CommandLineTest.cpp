@@ -92,6 +92,23 @@ TEST(CommandLine, OptionsBecomeSimulatorSettings)
     EXPECT_EQ(parsed({"--tcp", "0", "--dialect", "MOX"}).options.dialect, "mox");
 }
 
+TEST(CommandLine, EachDialectAnswersWithItsOwnModelUnlessTold)
+{
+    struct Case {
+        QStringList args;
+        const char* identity;
+    };
+    for (const Case& c : {Case{{"--dialect", "duv4w"}, "TORVANE,DUV1004W,SIM00001,1.00"},
+                          Case{{"--dialect", "zok", "--firmware", "2.00"}, "TORVANE,ZOK-T60-20,SIM00001,2.00"},
+                          Case{{"--model", "RIN-T60-2", "--dialect", "rin"}, "TORVANE,RIN-T60-2,SIM00001,1.00"},
+                          Case{{}, "TORVANE,MOX40-10,SIM00001,2.20"}}) {
+        QString error;
+        const CommandLine cl = parsed(QStringList{"--tcp", "0"} + c.args, &error);
+        ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+        EXPECT_EQ(cl.options.identity.reply(), QByteArray(c.identity));
+    }
+}
+
 TEST(CommandLine, BadValuesAreRefusedWithTheirOption)
 {
     const QStringList bad[] = {

@@ -4,7 +4,7 @@
 // jobs on top; everything in the exchange itself is configured here.
 //
 //   Mox:   MakerFields "TORVANE"/"MOX", text 147, identity once, 0, {"*CLS"}, lock Mox
-//   Duv4w: SeriesAt 9 "DUV", text 116, every time, 9, {"*CLS"}, lock Duv4w
+//   Duv4w: SeriesAt 8 "DUV" (after "TORVANE,"), text 116, every time, 9, {"*CLS"}, lock Duv4w
 //   Zok:   MakerPrefix {"TORV", "Zada"}, text 125, every time, 9,
 //          {"OUTP:PROT:CLE", "*CLS"}, no lock
 //   Narm:  SeriesAnywhere "NAR", text 145, every time, 0, {"*CLS"} and the
