@@ -185,6 +185,8 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdi);
     Config = ConfigSettings::defaults(MachineKind, QString());
+    Duv4w.setFrameSettings(&Config);
+    Zok.setFrameSettings(&Config);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUi(); });
     m_router.setActiveView([this] { return activeViewTarget(); });
     m_router.setFacts([this] { return frameFacts(); });

@@ -11,9 +11,12 @@
 #include "config/ProductList.h"
 #include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
+#include "instrument/duv4w/CDuv4w.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
+#include "instrument/rin/CRin.h"
+#include "instrument/zok/CZok.h"
 #include "settings/PreparedRun.h"
 #include "shell/core/CommandRouter.h"
 
@@ -68,7 +71,10 @@ public:
     ConfigSettings Config;
     CInterface Link;
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
-    CMox Mox{DriverLinkAdapter};                 // the driver of the Mox series
+    CDuv4w Duv4w{DriverLinkAdapter}; // the drivers of the other series, reading Config
+    CZok Zok{DriverLinkAdapter};
+    CRin Rin{DriverLinkAdapter};
+    CMox Mox{DriverLinkAdapter}; // the driver of the Mox series
     // The program the last transfer left in the instrument, for the run dialog.
     PreparedRun Prepared;
     ProductList Products;
