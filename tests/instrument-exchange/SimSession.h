@@ -7,6 +7,7 @@
 #include "instrument-sim/Simulator.h"
 #include "instrument/link/CVisaUsb.h"
 #include "instrument/link/TransportDriverLink.h"
+#include "instrument/roles/TransferProgress.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 
@@ -105,6 +106,24 @@ public:
 private:
     SystemClock m_simClock;
     std::unique_ptr<sim::Simulator> m_sim;
+};
+
+// Sets the instrument's faults once a writer reaches a step.
+class FaultAtStep final : public TransferProgress {
+public:
+    FaultAtStep(sim::Simulator& s, int step, sim::FaultPlan plan) : m_sim(s), m_step(step), m_plan(std::move(plan)) {}
+    void setPosition(int position) override
+    {
+        if (position == m_step) {
+            m_sim.instrument().setFaults(m_plan);
+        }
+    }
+    void pump() override {}
+
+private:
+    sim::Simulator& m_sim;
+    int m_step;
+    sim::FaultPlan m_plan;
 };
 
 } // namespace ivra::test

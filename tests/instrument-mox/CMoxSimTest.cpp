@@ -1,3 +1,4 @@
+#include "instrument-exchange/SheetRows.h"
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument/link/CInterface.h"
@@ -457,24 +458,6 @@ TEST_F(MoxSimTest, RoundTripOf1024StepsUsingEveryColumn)
     EXPECT_EQ(document.cell(1023, 18), QStringLiteral("1")); // not read, kept
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
-
-// Sets the instrument's faults once the writer reaches a step.
-class FaultAtStep final : public TransferProgress {
-public:
-    FaultAtStep(sim::Simulator& s, int step, sim::FaultPlan plan) : m_sim(s), m_step(step), m_plan(std::move(plan)) {}
-    void setPosition(int position) override
-    {
-        if (position == m_step) {
-            m_sim.instrument().setFaults(m_plan);
-        }
-    }
-    void pump() override {}
-
-private:
-    sim::Simulator& m_sim;
-    int m_step;
-    sim::FaultPlan m_plan;
-};
 
 TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
 {

@@ -1,6 +1,6 @@
 // The Duv4w driver against the simulated load.
+#include "instrument-exchange/SheetRows.h"
 #include "instrument-series/SeriesSim.h"
-#include "instrument-series/SheetRows.h"
 #include "instrument/duv4w/CDuv4w.h"
 #include "instrument/duv4w/Duv4wCommands.h"
 
@@ -15,19 +15,7 @@ protected:
         transfer.WriteProgNo = 3;
     }
 
-    // The cells of the columns the reader fills, row by row.
-    static QList<QStringList> readColumns(const StepTable& table)
-    {
-        QList<QStringList> rows;
-        for (int r = 0; r < table.stepCount(); ++r) {
-            QStringList row;
-            for (const int column : duv4wcmd::kReadColumns) {
-                row << table.cell(r, column);
-            }
-            rows << row;
-        }
-        return rows;
-    }
+    static QList<QStringList> readColumns(const StepTable& table) { return columnsOf(table, duv4wcmd::kReadColumns); }
 
     MoxModeSettings mode;
     TransferSettings transfer;
@@ -119,21 +107,6 @@ protected:
         config.run.RunProgNo = 2;
         config.monitor.Power = 1;
         clearTranscript();
-    }
-
-    // Polls until the state is the wanted one, moving the load's time on by
-    // 20 ms (0.2 s of the program) after each other answer.
-    int pollUntil(int wanted, SeriesPoll& poll)
-    {
-        int state = -1;
-        for (int i = 0; i < 100; ++i) {
-            state = driver.PollStatus(poll, config.run);
-            if (state == wanted || state == SeriesRunRole::PollFailed) {
-                break;
-            }
-            runClock.advanceMs(20);
-        }
-        return state;
     }
 };
 

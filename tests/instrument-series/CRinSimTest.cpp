@@ -1,6 +1,6 @@
 // The Rin driver against the simulated supply.
+#include "instrument-exchange/SheetRows.h"
 #include "instrument-series/SeriesSim.h"
-#include "instrument-series/SheetRows.h"
 #include "instrument/rin/CRin.h"
 
 namespace ivra::test {

@@ -1,6 +1,6 @@
 // The Zok driver against the simulated supply.
+#include "instrument-exchange/SheetRows.h"
 #include "instrument-series/SeriesSim.h"
-#include "instrument-series/SheetRows.h"
 #include "instrument/zok/CZok.h"
 #include "instrument/zok/ZokCommands.h"
 
@@ -15,18 +15,7 @@ protected:
         transfer.WriteProgNo = 5;
     }
 
-    static QList<QStringList> readColumns(const StepTable& table)
-    {
-        QList<QStringList> rows;
-        for (int r = 0; r < table.stepCount(); ++r) {
-            QStringList row;
-            for (const int column : zokcmd::kReadColumns) {
-                row << table.cell(r, column);
-            }
-            rows << row;
-        }
-        return rows;
-    }
+    static QList<QStringList> readColumns(const StepTable& table) { return columnsOf(table, zokcmd::kReadColumns); }
 
     MoxModeSettings mode;
     TransferSettings transfer;
@@ -98,19 +87,6 @@ protected:
         config.run.OutOff = 1;
         config.monitor.Power = 1;
         clearTranscript();
-    }
-
-    int pollUntil(int wanted, SeriesPoll& poll)
-    {
-        int state = -1;
-        for (int i = 0; i < 100; ++i) {
-            state = driver.PollStatus(poll, config.run);
-            if (state == wanted || state == SeriesRunRole::PollFailed) {
-                break;
-            }
-            runClock.advanceMs(20);
-        }
-        return state;
     }
 };
 

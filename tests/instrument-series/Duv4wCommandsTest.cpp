@@ -1,7 +1,7 @@
 // The Duv4w driver's command lines and reply readers.
 #include "instrument/duv4w/Duv4wCommands.h"
 
-#include "instrument-series/SheetRows.h"
+#include "instrument-exchange/SheetRows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Rin driver's step lines and status readers.
 #include "instrument/rin/RinCommands.h"
 
-#include "instrument-series/SheetRows.h"
+#include "instrument-exchange/SheetRows.h"
 
 #include <gtest/gtest.h>
 

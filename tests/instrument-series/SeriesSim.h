@@ -3,10 +3,11 @@
 // instrument of its dialect, and what the series' sim tests share.
 
 #include "config/ConfigSettings.h"
+#include "document/StepTable.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-sim/DialectRegistry.h"
 #include "instrument-sim/Simulator.h"
-#include "instrument/roles/TransferProgress.h"
+#include "instrument/roles/SeriesRunRole.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
@@ -39,6 +40,20 @@ protected:
     void TearDown() override { session.stop(); }
 
     sim::Simulator& simulator() { return session.simulator(); }
+    // Polls until the state is the wanted one (or the poll failed), moving
+    // the instrument's time on by 20 ms after each other answer.
+    int pollUntil(int wanted, SeriesPoll& poll)
+    {
+        int state = -1;
+        for (int i = 0; i < 100; ++i) {
+            state = driver.PollStatus(poll, config.run);
+            if (state == wanted || state == SeriesRunRole::PollFailed) {
+                break;
+            }
+            runClock.advanceMs(20);
+        }
+        return state;
+    }
     QStringList received() const { return session.received(); }
     void clearTranscript() { session.clearTranscript(); }
     bool linkOpen() const { return session.link.isOpen(); }
@@ -53,23 +68,19 @@ private:
     QString m_dialect;
 };
 
-// Sets the instrument's faults once a writer reaches a step.
-class FaultAtStep final : public TransferProgress {
-public:
-    FaultAtStep(sim::Simulator& s, int step, sim::FaultPlan plan) : m_sim(s), m_step(step), m_plan(std::move(plan)) {}
-    void setPosition(int position) override
-    {
-        if (position == m_step) {
-            m_sim.instrument().setFaults(m_plan);
+// The cells of the columns a reader fills, row by row.
+template <typename Columns> QList<QStringList> columnsOf(const StepTable& table, const Columns& columns)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < table.stepCount(); ++r) {
+        QStringList row;
+        for (const int column : columns) {
+            row << table.cell(r, column);
         }
+        rows << row;
     }
-    void pump() override {}
-
-private:
-    sim::Simulator& m_sim;
-    int m_step;
-    sim::FaultPlan m_plan;
-};
+    return rows;
+}
 
 // The faults a write meets at a step: the link dropped when the step's line
 // arrives, and the step refused by the instrument.

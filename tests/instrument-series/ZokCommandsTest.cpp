@@ -1,7 +1,7 @@
 // The Zok driver's command lines and reply readers.
 #include "instrument/zok/ZokCommands.h"
 
-#include "instrument-series/SheetRows.h"
+#include "instrument-exchange/SheetRows.h"
 
 #include <gtest/gtest.h>
 

@@ -119,11 +119,7 @@ void Duv4wDialect::addSettingCommands(CommandTable& t)
 
 Duv4wProgram* Duv4wDialect::program(Call& c)
 {
-    if (!m_model.editable()) {
-        c.fail(scpi_error::kSettingsConflict); // the program is running
-        return nullptr;
-    }
-    return &m_model.editProgram();
+    return series::editableProgram(c, m_model);
 }
 
 void Duv4wDialect::addProgramCommands(CommandTable& t)

@@ -50,12 +50,14 @@ inline void command(CommandTable& t, const char* pattern, std::function<void()> 
 // refuses it (0: taken).
 template <typename T> using Setter = std::function<int(T)>;
 
-// A number in [lo, hi] (else -222).
-inline void numberSetting(CommandTable& t, const char* pattern, double lo, double hi, Setter<double> set)
+// One parameter that Call reads as a T (number or integer) in [lo, hi]
+// (else -222).
+template <typename T>
+void rangedSetting(CommandTable& t, const char* pattern, T lo, T hi, bool (Call::*read)(int, T*), Setter<T> set)
 {
-    t.add(pattern, [lo, hi, set = std::move(set)](Call& c) {
-        double v = 0;
-        if (!c.expect(1, 1) || !c.number(0, &v)) {
+    t.add(pattern, [lo, hi, read, set = std::move(set)](Call& c) {
+        T v{};
+        if (!c.expect(1, 1) || !(c.*read)(0, &v)) {
             return;
         }
         if (v < lo || v > hi) {
@@ -67,23 +69,24 @@ inline void numberSetting(CommandTable& t, const char* pattern, double lo, doubl
         }
     });
 }
-
-// A whole number in [lo, hi] (else -222).
+inline void numberSetting(CommandTable& t, const char* pattern, double lo, double hi, Setter<double> set)
+{
+    rangedSetting<double>(t, pattern, lo, hi, &Call::number, std::move(set));
+}
 inline void integerSetting(CommandTable& t, const char* pattern, int lo, int hi, Setter<int> set)
 {
-    t.add(pattern, [lo, hi, set = std::move(set)](Call& c) {
-        int v = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &v)) {
-            return;
-        }
-        if (v < lo || v > hi) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
-        if (const int error = set(v)) {
-            c.fail(error);
-        }
-    });
+    rangedSetting<int>(t, pattern, lo, hi, &Call::integer, std::move(set));
+}
+
+// The program the model has selected for editing, or null after the error
+// when it runs (a model with editable() and editProgram()).
+template <typename Model> auto editableProgram(Call& c, Model& model) -> decltype(&model.editProgram())
+{
+    if (!model.editable()) {
+        c.fail(scpi_error::kSettingsConflict); // the program is running
+        return nullptr;
+    }
+    return &model.editProgram();
 }
 
 // A number setting kept in *target, with its query.

@@ -87,11 +87,7 @@ void ZokDialect::addSettingCommands(CommandTable& t)
 
 ZokProgram* ZokDialect::program(Call& c)
 {
-    if (!m_model.editable()) {
-        c.fail(scpi_error::kSettingsConflict); // the program is running
-        return nullptr;
-    }
-    return &m_model.editProgram();
+    return series::editableProgram(c, m_model);
 }
 
 void ZokDialect::addProgramCommands(CommandTable& t)

@@ -28,16 +28,13 @@ public:
     explicit CDuv4w(DriverLink& link);
     explicit CDuv4w(CInterface& link);
 
-    // The frame's settings the program writer and reader use beyond the
-    // mode and the transfer: the speed (SeqMode) and fast interval
-    // (SeqTime), the ranges (CurrRange, nVoltRange), the value kept after
-    // the end (OffCurr), the input at the end (OutOff) and the decimals of
-    // read-back values (the display places). The frame binds its own once;
-    // null (the default) uses the defaults.
-    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
-
     // ---- Program role: the normal program transfer.WriteProgNo, or the
-    // fast program 11 when the frame's speed is fast.
+    // fast program 11 when the frame's speed is fast. Beyond the mode and the
+    // transfer the writer and reader use the frame's settings (see
+    // setFrameSettings): the speed (SeqMode) and fast interval (SeqTime), the
+    // ranges (CurrRange, nVoltRange), the value kept after the end (OffCurr),
+    // the input at the end (OutOff) and the decimals of read-back values (the
+    // display places).
     int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                      TransferProgress* progress) override;
     // program 1 to 10, or 11 for the fast program. result gets the speed,
@@ -67,14 +64,10 @@ public:
     int WriteProtection(double ocp, double opp, double uvp, int ocpTrips, int oppTrips, int uvpOn);
 
 private:
-    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
     // Measures the flagged quantities into the texts (all or none). report:
     // a failure is reported (a garbled reply shown) and closes the link.
     bool measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
                  bool report);
-
-    const ConfigSettings* m_frame = nullptr;
-    ConfigSettings m_defaults;
 };
 
 } // namespace ivra

@@ -5,6 +5,7 @@
 // that the console, the interface dialog and the direct-control and
 // protection dialogs use. A series adds its command tables and jobs.
 
+#include "config/ConfigSettings.h"
 #include "instrument/exchange/ScpiExchange.h"
 #include "instrument/link/DriverLink.h"
 #include "instrument/roles/CommandRole.h"
@@ -25,6 +26,10 @@ public:
     ScpiDriver& operator=(const ScpiDriver&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
+    // The frame's settings a series reads beyond what the roles pass it
+    // (its speed, ranges, limits ...). The frame binds its own once; null
+    // (the default) reads the defaults.
+    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
 
     // One command, and for a query (a '?' outside quoted text) its reply
     // line; then the error query unless skipErrorCheck. With keepOpen 0 the
@@ -44,8 +49,14 @@ public:
     int CheckError() { return m_exchange.CheckError(); }
 
 protected:
+    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
+
     std::unique_ptr<DriverLink> m_ownLink;
     ScpiExchange m_exchange;
+
+private:
+    const ConfigSettings* m_frame = nullptr;
+    ConfigSettings m_defaults;
 };
 
 } // namespace ivra

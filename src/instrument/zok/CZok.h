@@ -28,12 +28,9 @@ public:
     explicit CZok(DriverLink& link);
     explicit CZok(CInterface& link);
 
-    // The frame's settings the program writer uses beyond the mode and the
-    // transfer: the power limit of every step (LimitPower). The frame binds
-    // its own once; null (the default) uses the defaults.
-    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
-
-    // ---- Program role: program transfer.WriteProgNo (1 to 16).
+    // ---- Program role: program transfer.WriteProgNo (1 to 16). Every step
+    // carries the power limit of the frame's settings (LimitPower, see
+    // setFrameSettings).
     int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                      TransferProgress* progress) override;
     // result gets the mode's cells, the repeat count, the unit that fits the
@@ -65,12 +62,6 @@ public:
     // Mode 0 none, 1 CC, 2 CV, 3 CP; the delay in seconds.
     int ReadFoldback(int& mode, double& delay);
     int WriteFoldback(int mode, double delay);
-
-private:
-    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
-
-    const ConfigSettings* m_frame = nullptr;
-    ConfigSettings m_defaults;
 };
 
 } // namespace ivra

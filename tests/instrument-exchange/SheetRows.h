@@ -1,5 +1,5 @@
 #pragma once
-// A few sheet rows given as column -> text, for the program writers' tests.
+// Sheet rows given as column -> text, for the program writers' tests.
 
 #include "document/StepTable.h"
 #include "instrument-exchange/QStringPrint.h"
