@@ -14,11 +14,6 @@ protected:
         transfer.AllDel = 0;
         transfer.WriteProgNo = 3;
     }
-
-    static QList<QStringList> readColumns(const StepTable& table) { return columnsOf(table, duv4wcmd::kReadColumns); }
-
-    MoxModeSettings mode;
-    TransferSettings transfer;
 };
 
 TEST_F(Duv4wSimTest, NormalCrProgramWrittenAndReadBackCellByCell)
@@ -58,7 +53,7 @@ TEST_F(Duv4wSimTest, NormalCrProgramWrittenAndReadBackCellByCell)
     EXPECT_EQ(read.series.OffCurr, 8.0);
     StepTable back;
     read.commitCells(back);
-    EXPECT_EQ(readColumns(back), readColumns(table));
+    EXPECT_EQ(columnsOf(back, duv4wcmd::kReadColumns), columnsOf(table, duv4wcmd::kReadColumns));
     read.commitSettings(config);
     EXPECT_EQ(config.series.CurrRange, 1);
     EXPECT_EQ(config.run.OutOff, 0);
@@ -87,7 +82,7 @@ TEST_F(Duv4wSimTest, FastProgramWrittenAndReadBack)
     EXPECT_EQ(read.series.SeqTime, 2.5);
     StepTable back;
     read.commitCells(back);
-    EXPECT_EQ(readColumns(back), readColumns(table));
+    EXPECT_EQ(columnsOf(back, duv4wcmd::kReadColumns), columnsOf(table, duv4wcmd::kReadColumns));
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
 

@@ -32,9 +32,9 @@ TEST_F(RinSimTest, PcSteppedRunWithMeasurementsAndStatus)
     EXPECT_EQ((QStringList{current, voltage}), (QStringList{"0.00", "0.00"})); // before the output is on
     ASSERT_EQ(driver.Measure(current, voltage, config.monitor), 1);
     EXPECT_EQ((QStringList{current, voltage}), (QStringList{"0.50", "5.00"}));
-    int mode = 0;
-    EXPECT_EQ(driver.PollStatusMode(mode), 2);
-    EXPECT_EQ(mode, 1); // CV
+    int outputMode = 0;
+    EXPECT_EQ(driver.PollStatusMode(outputMode), 2);
+    EXPECT_EQ(outputMode, 1); // CV
     session.link.Close();
 
     // The half-second ramp starts at its value, another ramp at 0.
@@ -64,9 +64,9 @@ TEST_F(RinSimTest, TrippedProtectionGivesItsAlarmCode)
     QString current, voltage;
     config.monitor.File = 0;
     ASSERT_EQ(driver.Run(current, voltage, stepsOf(table), 0, config), 1); // 5 V trips the 4 V OVP
-    int mode = 7;
-    EXPECT_EQ(driver.ReadStatus(mode), 5);
-    EXPECT_EQ(mode, 7); // the output is off: no CV or CC
+    int outputMode = 7;
+    EXPECT_EQ(driver.ReadStatus(outputMode), 5);
+    EXPECT_EQ(outputMode, 7); // the output is off: no CV or CC
     config.run.OutOff = 0;
     ASSERT_EQ(driver.UpdateOutputState(config.run), 1);
     EXPECT_EQ(outputOn, 0);

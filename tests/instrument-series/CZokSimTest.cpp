@@ -14,11 +14,6 @@ protected:
         mode.Unit = 1;
         transfer.WriteProgNo = 5;
     }
-
-    static QList<QStringList> readColumns(const StepTable& table) { return columnsOf(table, zokcmd::kReadColumns); }
-
-    MoxModeSettings mode;
-    TransferSettings transfer;
 };
 
 TEST_F(ZokSimTest, CcProgramRepeatedWithoutEndWrittenAndReadBackCellByCell)
@@ -47,7 +42,7 @@ TEST_F(ZokSimTest, CcProgramRepeatedWithoutEndWrittenAndReadBackCellByCell)
     EXPECT_EQ(read.series.LimitPower, 500.0);
     StepTable back;
     read.commitCells(back);
-    EXPECT_EQ(readColumns(back), readColumns(table));
+    EXPECT_EQ(columnsOf(back, zokcmd::kReadColumns), columnsOf(table, zokcmd::kReadColumns));
     EXPECT_EQ(received().mid(received().size() - 3), (QStringList{"PROG:STEP2?", "PROG:REP?", "PROG:EXIT"}));
     EXPECT_FALSE(linkOpen());
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();

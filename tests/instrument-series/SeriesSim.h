@@ -61,6 +61,8 @@ protected:
     RecordingNotifier notifier;
     FakeClock runClock;
     ConfigSettings config;
+    MoxModeSettings mode; // what a program write is given
+    TransferSettings transfer;
     SimSession session;
     Driver driver{session.wire};
 

@@ -8,6 +8,7 @@
 namespace ivra::sim {
 namespace {
 
+using series::inRange;
 using series::integerText;
 using series::numberText;
 using series::query;
@@ -27,18 +28,6 @@ bool flagField(Call& c, int i, bool* out)
         return false;
     }
     *out = v == 1;
-    return true;
-}
-
-bool inRange(Call& c, int i, double lo, double hi, double* v)
-{
-    if (!c.number(i, v)) {
-        return false;
-    }
-    if (*v < lo || *v > hi) {
-        c.fail(scpi_error::kDataOutOfRange);
-        return false;
-    }
     return true;
 }
 

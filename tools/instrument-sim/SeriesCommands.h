@@ -26,6 +26,19 @@ inline QByteArray integerText(long long v)
     return num::sprintf("%lld", v).toLatin1();
 }
 
+// Parameter i as a number in [lo, hi]; false after the error.
+inline bool inRange(Call& c, int i, double lo, double hi, double* v)
+{
+    if (!c.number(i, v)) {
+        return false;
+    }
+    if (*v < lo || *v > hi) {
+        c.fail(scpi_error::kDataOutOfRange);
+        return false;
+    }
+    return true;
+}
+
 // A query without parameters.
 inline void query(CommandTable& t, const char* pattern, std::function<QByteArray()> f)
 {

@@ -10,6 +10,7 @@
 namespace ivra::sim {
 namespace {
 
+using series::inRange;
 using series::integerText;
 using series::numberText;
 using series::query;
@@ -18,18 +19,6 @@ constexpr double kMaxValue = 300000.0;
 constexpr double kMaxStepSeconds = 360000.0;
 // The repeat count a program that repeats without end reports.
 constexpr char kForever[] = "9.9E37";
-
-bool inRange(Call& c, int i, double lo, double hi, double* v)
-{
-    if (!c.number(i, v)) {
-        return false;
-    }
-    if (*v < lo || *v > hi) {
-        c.fail(scpi_error::kDataOutOfRange);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
