@@ -1,32 +1,14 @@
 #pragma once
-// Sheet rows given as column -> text, for the program writers' tests.
+// More step tables for the program writers' tests, beside tableOf.
 
 #include "document/StepTable.h"
 #include "instrument-exchange/QStringPrint.h"
 #include "instrument/roles/StepSource.h"
+#include "support/StepRows.h"
 
 #include <QString>
 
-#include <initializer_list>
-#include <map>
-
 namespace ivra::test {
-
-using Row = std::map<int, const char*>;
-
-inline StepTable tableOf(std::initializer_list<Row> rows)
-{
-    StepTable table;
-    int r = 0;
-    for (const Row& row : rows) {
-        for (const auto& [column, text] : row) {
-            table.setCell(r, column, QString::fromUtf8(text));
-        }
-        ++r;
-    }
-    table.setStepCount(r);
-    return table;
-}
 
 // n copies of one row.
 inline StepTable repeated(const Row& row, int n)

@@ -1,4 +1,3 @@
-#include "instrument-exchange/SheetRows.h"
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument/link/CInterface.h"

@@ -71,7 +71,7 @@ public:
     ConfigSettings Config;
     CInterface Link;
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
-    CDuv4w Duv4w{DriverLinkAdapter}; // the drivers of the other series, reading Config
+    CDuv4w Duv4w{DriverLinkAdapter};             // the drivers of the other series, reading Config
     CZok Zok{DriverLinkAdapter};
     CRin Rin{DriverLinkAdapter};
     CMox Mox{DriverLinkAdapter}; // the driver of the Mox series
