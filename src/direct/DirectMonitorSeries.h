@@ -1,0 +1,51 @@
+#pragma once
+// What a series adds to direct-control monitoring (DirectMonitor): its step
+// after the link opened, its measurement, its status poll, the columns of its
+// monitor file and its sounds. The Mox dialog's control plays it; another
+// series' dialog gives its own.
+
+#include "run/MonitorColumns.h"
+
+#include <QString>
+
+namespace ivra {
+
+// The reading texts of one measurement; "--" for a quantity not measured.
+struct DirectReadings {
+    QString volt = QStringLiteral("--");
+    QString curr = QStringLiteral("--");
+    QString power = QStringLiteral("--");
+};
+
+// The status poll's verdict.
+struct DirectPoll {
+    enum Kind { Fine, Alarm, Failed };
+    Kind kind = Fine;
+    QString alarmName; // Alarm: what the monitor state box shows
+};
+
+class DirectMonitorSeries {
+public:
+    virtual ~DirectMonitorSeries() = default;
+
+    // With the link open and held: the series' own preparation. False ends
+    // the start; the series has shown why (the monitor closes the link).
+    virtual bool prepareMonitoring() = 0;
+    // One measurement into readings (only the quantities asked for change).
+    // 1 read; 0 failed (the monitor shows text 612).
+    virtual int measure(DirectReadings& readings) = 0;
+    // One status poll on the held link.
+    virtual DirectPoll poll() = 0;
+    // The columns of the monitor file for the time unit.
+    virtual MonitorColumns fileColumns(int passTime) const = 0;
+
+    // Events a series may answer (sounds, displays of its own).
+    virtual void monitoringStarted() {}
+    virtual void monitoringStopped() {}
+    // Monitoring ended by an alarm (after the monitor's own display).
+    virtual void monitoringAlarmed() {}
+    // Monitoring ended by a failure (poll, measurement or file).
+    virtual void monitoringFailed() {}
+};
+
+} // namespace ivra

@@ -1,0 +1,161 @@
+#include "direct/DirectTexts.h"
+
+#include "platform/StringTable.h"
+
+namespace ivra::directtext {
+
+namespace {
+
+QString withDetail(int item, const QString& detail)
+{
+    return str(item) + u'(' + detail + u')';
+}
+
+} // namespace
+
+QString result(const QString& reply, const QString& item)
+{
+    return reply + QStringLiteral(" - ") + item;
+}
+
+QString dcItem(int range)
+{
+    return str(range == 1 ? 159 : 120);
+}
+
+QString acItem(int range)
+{
+    return withDetail(range == 1 ? 165 : 119, str(179));
+}
+
+QString frequencyItem()
+{
+    return str(187);
+}
+
+QString modeItem(int which)
+{
+    return str(269) + QString(QChar(u'0' + which));
+}
+
+QString responseItem()
+{
+    return str(448);
+}
+
+QString waveItem()
+{
+    return str(445);
+}
+
+QString wavePhaseItem()
+{
+    return withDetail(445, str(446));
+}
+
+QString waveDutyItem()
+{
+    return withDetail(445, str(371));
+}
+
+QString waveSweepItem()
+{
+    return withDetail(445, str(187) + (StringTable::isEnglish() ? QStringLiteral(" ") : QString()) + str(369));
+}
+
+QString apertureItem()
+{
+    return str(444);
+}
+
+QString measurementResult(const QString& reply, int function)
+{
+    static const char* const japanese[] = {" - DC", " - AC", " - DC+AC", " - PEAK(最大)", " - PEAK(最小)"};
+    static const char* const english[] = {" - DC ", " - AC ", " - DC+AC ", " - PEAK(max) ", " - PEAK(min) "};
+    const int f = function >= 0 && function <= 4 ? function : 0;
+    return reply + QString::fromUtf8(StringTable::isEnglish() ? english[f] : japanese[f]) + str(447);
+}
+
+QString alarmItem()
+{
+    return str(268);
+}
+
+QString outputItem(bool on)
+{
+    return str(285) + (on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+QString softStartItem()
+{
+    return str(442);
+}
+
+QString softStopItem()
+{
+    return str(443);
+}
+
+QString alreadyState(bool on)
+{
+    const QString word = on ? QStringLiteral("ON") : QStringLiteral("OFF");
+    return word + (StringTable::isEnglish() ? QStringLiteral(" ") : QString()) + str(441);
+}
+
+QString moxAlarmName(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("OVP");
+    case 2:
+        return QStringLiteral("OCP");
+    case 3:
+        return QStringLiteral("OPP");
+    case 4:
+        return QStringLiteral("OHP");
+    default:
+        return QStringLiteral("ALARM");
+    }
+}
+
+QString monitoringWord()
+{
+    return str(274);
+}
+
+QString dcNotSet(int range)
+{
+    return str(range == 1 ? 436 : 437);
+}
+
+QString acNotSet(int range)
+{
+    return str(range == 1 ? 438 : 439);
+}
+
+QString frequencyNotSet()
+{
+    return str(440);
+}
+
+QString outputStillOn()
+{
+    return str(614);
+}
+
+QString monitorFolderMissing()
+{
+    return str(258);
+}
+
+QString monitorFileFailed()
+{
+    return str(318);
+}
+
+QString monitorReadFailed()
+{
+    return str(612);
+}
+
+} // namespace ivra::directtext

@@ -1,0 +1,59 @@
+#pragma once
+// The texts direct control shows: the item names of the result box, the
+// output and measurement words, the monitor states. String-table texts in
+// the language in use; the words the instrument side shares ("OK", "NG",
+// "ON", "OFF", alarm names) are the same in both.
+
+#include <QString>
+
+namespace ivra::directtext {
+
+// The result box: the reply ("OK", text 245 and the instrument's error, or
+// "NG") and the item.
+QString result(const QString& reply, const QString& item);
+inline QString notSent()
+{
+    return QStringLiteral("NG");
+}
+
+// range: 0 CV, 1 CC.
+QString dcItem(int range);
+QString acItem(int range);
+QString frequencyItem();
+// "モード1" ... "モード3": polarity, CV/CC, AC superposition.
+QString modeItem(int which);
+QString responseItem();
+QString waveItem();
+QString wavePhaseItem();
+QString waveDutyItem();
+QString waveSweepItem();
+QString apertureItem();
+// The result of the measurement set: reply, the function's suffix, text 447.
+QString measurementResult(const QString& reply, int function);
+QString alarmItem();
+QString outputItem(bool on);
+QString softStartItem();
+QString softStopItem();
+// "ON状態" / "OFF状態": the output was found already so.
+QString alreadyState(bool on);
+
+// The alarm name of a Mox alarm code.
+QString moxAlarmName(int code);
+inline QString errorWord()
+{
+    return QStringLiteral("ERROR");
+}
+QString monitoringWord();
+
+// The questions of output ON (range 0 CV, 1 CC) and of closing.
+QString dcNotSet(int range);
+QString acNotSet(int range);
+QString frequencyNotSet();
+QString outputStillOn();
+
+// Messages of monitoring.
+QString monitorFolderMissing();
+QString monitorFileFailed();
+QString monitorReadFailed();
+
+} // namespace ivra::directtext

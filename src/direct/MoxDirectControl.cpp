@@ -1,0 +1,454 @@
+#include "direct/MoxDirectControl.h"
+
+#include "direct/DirectTexts.h"
+#include "instrument/link/DriverLink.h"
+#include "instrument/mox/MoxCommands.h"
+#include "instrument/mox/MoxDirectCommands.h"
+#include "instrument/roles/CommandRole.h"
+#include "instrument/roles/DirectRole.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "platform/SoundPlayer.h"
+
+namespace ivra {
+
+namespace {
+
+enum Sound { OutputOnSound = 0, OutputOffSound = 1, AlarmSound = 5 };
+
+// The wait between arming a timed measurement and giving its aperture.
+constexpr int kArmWaitMs = 500;
+
+bool readsAs(const QString& reply, int value)
+{
+    return num::toInt(reply) == value;
+}
+
+} // namespace
+
+MoxDirectControl::MoxDirectControl(CommandRole& commands, DirectRole& direct, DriverLink& link, Profile& profile,
+                                   Environment environment, QObject* parent)
+    : QObject(parent), m_session(commands, link), m_direct(direct), m_profile(profile),
+      m_environment(std::move(environment)), m_softStart([this] { Q_EMIT changed(); }, [] {}),
+      m_softStop([this] { Q_EMIT changed(); }, [this] { showOutput(false); }), m_monitor(m_session, *this)
+{
+    m_settings.load(m_profile);
+    connect(&m_monitor, &DirectMonitor::changed, this, &MoxDirectControl::changed);
+}
+
+MoxDirectControl::~MoxDirectControl() = default;
+
+SetPointGroup& MoxDirectControl::group(Group g)
+{
+    switch (g) {
+    case Group::Ac:
+        return m_settings.ac;
+    case Group::Frequency:
+        return m_settings.frequency;
+    case Group::Dc:
+        break;
+    }
+    return m_settings.dc;
+}
+
+QString MoxDirectControl::separator() const
+{
+    return m_environment.commaSeparator != 0 ? QStringLiteral(",") : QStringLiteral("\t");
+}
+
+void MoxDirectControl::setResult(const QString& reply, const QString& item)
+{
+    m_result = directtext::result(reply, item);
+}
+
+void MoxDirectControl::writeKeys(const QStringList& keys)
+{
+    m_settings.write(m_profile, keys);
+}
+
+void MoxDirectControl::play(int sound)
+{
+    if (m_environment.sound == 1) {
+        SoundPlayer::instance().play(m_environment.soundFiles[std::size_t(sound)]);
+    }
+}
+
+void MoxDirectControl::showOutput(bool on)
+{
+    m_outputOn = on;
+    Q_EMIT changed();
+}
+
+bool MoxDirectControl::runSteps(const QList<Step>& steps, const QString& finalItem, const QStringList& finalKeys)
+{
+    QString reply;
+    for (const Step& step : steps) {
+        const DirectSession::Outcome outcome = m_session.send(step.line);
+        if (!outcome.accepted()) {
+            setResult(outcome.reply, step.item);
+            Q_EMIT changed();
+            return false;
+        }
+        writeKeys(step.keys);
+        reply = outcome.reply;
+    }
+    writeKeys(finalKeys);
+    setResult(reply, finalItem);
+    Q_EMIT changed();
+    return true;
+}
+
+// ---- Set points and settings.
+
+void MoxDirectControl::setPoint(Group g)
+{
+    SetPointGroup& target = group(g);
+    const int range = m_settings.nRange;
+    // What is sent, and what the value then is: the number in its format.
+    const int decimals = g == Group::Frequency ? 2 : 4;
+    target.value = num::toDouble(num::fixed(target.clamp(target.value), decimals));
+    QString line;
+    QString item;
+    QString key;
+    switch (g) {
+    case Group::Dc:
+        line = moxcmd::dcLevel(range, target.value);
+        item = directtext::dcItem(range);
+        key = QStringLiteral("DirectVolt");
+        break;
+    case Group::Ac:
+        line = moxcmd::acAmplitude(range, target.value);
+        item = directtext::acItem(range);
+        key = QStringLiteral("DirectCurr");
+        break;
+    case Group::Frequency:
+        line = moxcmd::frequencyLevel(target.value);
+        item = directtext::frequencyItem();
+        key = QStringLiteral("DirectPower");
+        break;
+    }
+    const DirectSession::Outcome outcome = m_session.send(line);
+    if (outcome.accepted()) {
+        target.accept(target.value);
+        writeKeys({key});
+    }
+    setResult(outcome.reply, item);
+    Q_EMIT changed();
+}
+
+void MoxDirectControl::step(Group g, bool up)
+{
+    SetPointGroup& target = group(g);
+    target.value = target.stepped(target.value, up);
+    Q_EMIT changed();
+}
+
+void MoxDirectControl::setPolarity()
+{
+    runSteps({{moxcmd::polarityLine(m_settings.nRange2), directtext::modeItem(1), {QStringLiteral("nRange2")}}},
+             directtext::modeItem(1));
+}
+
+void MoxDirectControl::setCvCc()
+{
+    runSteps({{moxcmd::operationModeLine(m_settings.nRange), directtext::modeItem(2), {QStringLiteral("nRange")}}},
+             directtext::modeItem(2));
+}
+
+void MoxDirectControl::setAcState()
+{
+    runSteps({{moxcmd::acStateLine(m_settings.nMode), directtext::modeItem(3), {QStringLiteral("nMode")}}},
+             directtext::modeItem(3));
+}
+
+void MoxDirectControl::setResponse()
+{
+    const QStringList lines = moxcmd::responseCommands(m_settings.m_nVoltResp, m_settings.m_nCurrResp);
+    const QString item = directtext::responseItem();
+    runSteps({{lines[0], item, {QStringLiteral("m_nVoltResp")}},
+              {lines[1], item, {QStringLiteral("m_nCurrResp"), QStringLiteral("m_nModelResp")}}},
+             item);
+}
+
+void MoxDirectControl::setWaveform()
+{
+    const MoxDirectSettings& s = m_settings;
+    QList<Step> steps;
+    steps.append({moxcmd::waveShapeLine(s.nBank), directtext::waveItem(), {QStringLiteral("nBank")}});
+    steps.append({moxcmd::startPhaseLine(s.m_bPhase, s.m_nDeg),
+                  directtext::wavePhaseItem(),
+                  {QStringLiteral("m_bPhase"), QStringLiteral("m_nDeg")}});
+    if (s.nBank == 2) {
+        steps.append({moxcmd::squareDutyLine(s.m_bDuty, s.m_dDuty),
+                      directtext::waveDutyItem(),
+                      {QStringLiteral("m_bDuty"), QStringLiteral("m_dDuty")}});
+    }
+    QStringList sweepKeys;
+    if (s.m_bSweep == 1) {
+        sweepKeys = {QStringLiteral("m_dFreqTime"), QStringLiteral("m_dStartFreq"), QStringLiteral("m_dEndFreq"),
+                     QStringLiteral("m_nSweep")};
+    }
+    steps.append({moxcmd::sweepLine(s.m_bSweep, s.m_dFreqTime, s.m_dStartFreq, s.m_dEndFreq, s.m_nSweep),
+                  directtext::waveSweepItem(), sweepKeys});
+    runSteps(steps, directtext::waveItem(), {QStringLiteral("m_bSweep")});
+}
+
+void MoxDirectControl::setMeasurement()
+{
+    const int function = m_settings.m_nMeasMode;
+    DirectSession::Outcome outcome = m_session.send(moxcmd::senseFunction(function));
+    if (!outcome.accepted()) {
+        m_result = directtext::measurementResult(outcome.reply, function);
+        Q_EMIT changed();
+        return;
+    }
+    writeKeys({QStringLiteral("m_nMeasMode")});
+    m_measModeInUse = function;
+    if (!monitoring()) {
+        // Monitoring keeps the aperture it started with.
+        outcome = m_session.send(moxcmd::directAperture(m_settings.m_bMeasTime, m_settings.m_dMeasTime));
+        if (!outcome.accepted()) {
+            setResult(outcome.reply, directtext::apertureItem());
+            Q_EMIT changed();
+            return;
+        }
+        writeKeys({QStringLiteral("m_dMeasTime"), QStringLiteral("m_bMeasTime")});
+    }
+    m_result = directtext::measurementResult(outcome.reply, function);
+    Q_EMIT changed();
+}
+
+void MoxDirectControl::clearAlarm()
+{
+    runSteps({{QString::fromLatin1(moxcmd::kClearProtection), directtext::alarmItem(), {}}}, directtext::alarmItem());
+}
+
+// ---- Output.
+
+bool MoxDirectControl::askOnce(SetPointGroup& target, const QString& question)
+{
+    if (target.isSet()) {
+        return true;
+    }
+    if (Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::OkCancel, MessageAnswer::Cancel) !=
+        MessageAnswer::Ok) {
+        return false;
+    }
+    target.waive();
+    return true;
+}
+
+void MoxDirectControl::rereadOutput()
+{
+    if (m_session.holdsLink()) {
+        return; // the error closed the held link: monitoring ends at its next tick
+    }
+    const DirectSession::Outcome state = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
+    if (state.accepted()) {
+        showOutput(readsAs(state.reply, 1));
+    }
+}
+
+void MoxDirectControl::outputOn()
+{
+    const int range = m_settings.nRange;
+    if (!askOnce(m_settings.dc, directtext::dcNotSet(range))) {
+        return;
+    }
+    if (m_settings.nMode == 3 && (!askOnce(m_settings.ac, directtext::acNotSet(range)) ||
+                                  !askOnce(m_settings.frequency, directtext::frequencyNotSet()))) {
+        return;
+    }
+    // The output is going on: a soft stop still counting has nothing left to show.
+    m_softStop.endNow();
+
+    const QString item = directtext::outputItem(true);
+    DirectSession::Outcome outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
+    if (!outcome.accepted()) {
+        setResult(outcome.reply, item);
+        Q_EMIT changed();
+        return;
+    }
+    if (readsAs(outcome.reply, 1)) {
+        setResult(directtext::alreadyState(true), item);
+        showOutput(true);
+        return;
+    }
+
+    Step softStart;
+    if (m_settings.m_bSoftStart != 1) {
+        softStart = {moxcmd::softStartLine(0, 0.0), directtext::softStartItem(), {QStringLiteral("m_bSoftStart")}};
+    } else if (m_softStart.idle()) {
+        softStart = {moxcmd::softStartLine(1, m_settings.m_dSoftStart),
+                     directtext::softStartItem(),
+                     {QStringLiteral("m_bSoftStart"), QStringLiteral("m_dSoftStart")}};
+    }
+    if (!softStart.line.isEmpty()) {
+        outcome = m_session.send(softStart.line);
+        if (!outcome.accepted()) {
+            setResult(outcome.reply, softStart.item);
+            Q_EMIT changed();
+            return;
+        }
+        writeKeys(softStart.keys);
+    }
+
+    outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputOn));
+    setResult(outcome.reply, item);
+    if (outcome.result == CommandRole::InstrumentError) {
+        rereadOutput();
+    }
+    if (!outcome.accepted()) {
+        Q_EMIT changed();
+        return;
+    }
+    play(OutputOnSound);
+    m_outputOn = true;
+    if (m_settings.m_bSoftStart == 1 && m_softStart.idle() && m_settings.m_dSoftStart >= SoftCountdown::kShortest) {
+        m_softStart.start(m_settings.m_dSoftStart);
+    }
+    Q_EMIT changed();
+}
+
+void MoxDirectControl::outputOff()
+{
+    const QString item = directtext::outputItem(false);
+    DirectSession::Outcome outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
+    if (!outcome.accepted()) {
+        // The state is unknown: the display keeps what it showed.
+        setResult(outcome.reply, item);
+        Q_EMIT changed();
+        return;
+    }
+    if (readsAs(outcome.reply, 0)) {
+        setResult(directtext::alreadyState(false), item);
+        showOutput(false);
+        return;
+    }
+
+    Step softStop;
+    if (m_settings.m_bSoftStop != 1) {
+        softStop = {moxcmd::softStopLine(0, 0.0), directtext::softStopItem(), {QStringLiteral("m_bSoftStop")}};
+    } else if (m_softStop.idle()) {
+        softStop = {moxcmd::softStopLine(1, m_settings.m_dSoftStop),
+                    directtext::softStopItem(),
+                    {QStringLiteral("m_bSoftStop"), QStringLiteral("m_dSoftStop")}};
+    }
+    if (!softStop.line.isEmpty()) {
+        outcome = m_session.send(softStop.line);
+        if (!outcome.accepted()) {
+            setResult(outcome.reply, softStop.item);
+            Q_EMIT changed();
+            return;
+        }
+        writeKeys(softStop.keys);
+    }
+
+    outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputOffLine));
+    setResult(outcome.reply, item);
+    if (outcome.result == CommandRole::InstrumentError) {
+        rereadOutput();
+    }
+    if (!outcome.accepted()) {
+        Q_EMIT changed();
+        return;
+    }
+    play(OutputOffSound);
+    if (m_softStart.running()) {
+        // The ramp up is cut short: its countdown ends at its next tick, and
+        // no soft-stop countdown follows.
+        m_softStart.stop();
+        showOutput(false);
+        return;
+    }
+    if (m_settings.m_bSoftStop != 1 || !m_softStop.idle()) {
+        m_softStop.stop();
+        showOutput(false);
+        return;
+    }
+    if (m_settings.m_dSoftStop >= SoftCountdown::kShortest) {
+        m_softStop.start(m_settings.m_dSoftStop); // the output shows ON until the countdown ends
+        return;
+    }
+    showOutput(false);
+}
+
+// ---- Monitoring.
+
+bool MoxDirectControl::startMonitoring()
+{
+    const DirectMonitorSettings& m = m_settings.monitor;
+    DirectMonitorSetup setup;
+    setup.intervalMs = m.MonitorTimeMon;
+    setup.voltFlag = m.bVoltMon;
+    setup.currFlag = m.bCurrMon;
+    setup.fileOn = m.bFileMon;
+    setup.folder = m_environment.monitorFolder;
+    setup.extension = m_environment.extension;
+    setup.separator = separator();
+    setup.passTime = m.PassTimeMon;
+    return m_monitor.start(setup);
+}
+
+void MoxDirectControl::stopMonitoring()
+{
+    m_monitor.stop();
+}
+
+bool MoxDirectControl::prepareMonitoring()
+{
+    DriverLink& link = m_session.link();
+    const int timed = m_settings.m_bMeasTime;
+    if (timed == 1) {
+        // The aperture of a timed measurement follows a short first one.
+        if (!link.SendLine(QString::fromLatin1(moxcmd::kAbortAperture)) ||
+            !link.SendLine(QString::fromLatin1(moxcmd::kStartMeasurement))) {
+            link.ReportError();
+            return false;
+        }
+        Clock::instance().sleepMs(kArmWaitMs);
+    }
+    const DirectSession::Outcome outcome = m_session.send(moxcmd::directAperture(timed, m_settings.m_dMeasTime));
+    if (!outcome.accepted()) {
+        setResult(outcome.reply, directtext::apertureItem());
+        return false;
+    }
+    m_measModeInUse = m_settings.m_nMeasMode;
+    m_timedInUse = timed;
+    return true;
+}
+
+int MoxDirectControl::measure(DirectReadings& readings)
+{
+    const DirectMonitorSetup& setup = m_monitor.setup();
+    return m_direct.MeasureDirect(readings.curr, readings.volt, setup.voltFlag, setup.currFlag, m_measModeInUse,
+                                  m_timedInUse);
+}
+
+DirectPoll MoxDirectControl::poll()
+{
+    const int code = m_direct.ReadStatus();
+    if (code == 0) {
+        return {};
+    }
+    if (code < 0) {
+        return {DirectPoll::Failed, QString()};
+    }
+    return {DirectPoll::Alarm, directtext::moxAlarmName(code)};
+}
+
+MonitorColumns MoxDirectControl::fileColumns(int passTime) const
+{
+    const auto& c = m_settings.monitor.columns;
+    return MonitorColumns({c[0], c[1], c[2]}, {MC_TIME, MC_VOLT, MC_CURR}, passTime);
+}
+
+void MoxDirectControl::monitoringAlarmed()
+{
+    play(AlarmSound);
+    showOutput(false);
+}
+
+} // namespace ivra
