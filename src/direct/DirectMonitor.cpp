@@ -89,6 +89,7 @@ bool DirectMonitor::start(const DirectMonitorSetup& setup)
     m_measureTimer->start(setup.intervalMs);
 
     m_columns = std::make_unique<MonitorColumns>(m_series.fileColumns(setup.passTime));
+    m_fileName.clear();
     if (setup.fileOn == 1) {
         MonitorFileWriter::Options options;
         options.folder = setup.folder;

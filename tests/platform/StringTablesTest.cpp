@@ -57,9 +57,11 @@ std::vector<int> usedKeys()
         {137, 9014}, // interface
         {171, 9006}, // start-up choice
         {191, 9008}, // command console
+        {195, 9014}, // direct control's monitor file
         {209, 9016}, // sequence mode
         {210, 9007}, // transfer
         {213, 9021}, // environment
+        {216, 9076}, // direct control of the Mox series
         {217, 9008}, // protection
     };
     std::vector<int> keys;

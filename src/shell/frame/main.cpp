@@ -7,6 +7,7 @@
 #include "platform/gui/QtSoundPlayer.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/DirectCommands.h"
 #include "shell/frame/InstrumentCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
             ivra::CMainFrame& frame = *ivraApp.frame();
             ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
             ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
+            ivra::installDirectCommands(frame);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
                 closer.setRunning();
