@@ -3,6 +3,7 @@
 // opening, relabelling, lists, the range edits and the keyboard and closing
 // rules), with the simulated instrument where it sends.
 #include "controls/CProgBar.h"
+#include "controls/UpDownButtons.h"
 #include "direct/DirectTestSupport.h"
 #include "direct/gui/CDirectFolderDlg.h"
 #include "direct/gui/CDirectMoxDlg.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace ivra::test {
 namespace {
@@ -244,6 +246,13 @@ TEST_F(MoxDialogTest, CvCcRelabelsModeRadiosEnableAndTheModelRenamesTheFirstCurr
     Q_EMIT dlg->combo(1316)->activated(1);
     EXPECT_EQ(dlg->combo(1273)->itemText(0), u8("70μs"));
     EXPECT_EQ(dlg->combo(1273)->currentIndex(), 2);
+
+    // An up-down control steps its edit and follows it.
+    EXPECT_FALSE(dlg->control(1264)->isEnabled());
+    dlg->button(1103)->click();
+    EXPECT_TRUE(dlg->control(1264)->isEnabled());
+    static_cast<UpDownButtons*>(dlg->control(1264))->upButton()->click();
+    EXPECT_EQ(dlg->edit(1032)->text(), QStringLiteral("1"));
 
     dlg->combo(1257)->setCurrentIndex(7); // user slot 5
     Q_EMIT dlg->combo(1257)->activated(7);

@@ -61,7 +61,7 @@ std::vector<int> usedKeys()
         {209, 9016}, // sequence mode
         {210, 9007}, // transfer
         {213, 9021}, // environment
-        {216, 9076}, // direct control of the Mox series
+        {216, 9078}, // direct control of the Mox series
         {217, 9008}, // protection
     };
     std::vector<int> keys;

@@ -4,6 +4,7 @@
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
+#include "controls/UpDownButtons.h"
 #include "direct/DirectTexts.h"
 #include "direct/gui/CDirectFolderDlg.h"
 #include "direct/gui/CTickScale.h"
@@ -293,6 +294,22 @@ void CDirectMoxDlg::build()
         return e;
     };
 
+    // An edit with its up-down buttons beside it.
+    auto spinned = [this](QLineEdit* e, int spinId, int minimum, int maximum) {
+        auto* box = new QWidget(this);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(e, 1);
+        row->addWidget(add(spinId, new UpDownButtons(e, minimum, maximum, ownText(9077), ownText(9078), box)));
+        for (const auto& [id, widget] : m_controls) {
+            if (widget == e) {
+                m_spinOf[spinId] = id;
+            }
+        }
+        return box;
+    };
+
     // ---- Mode, response, result.
     auto* modeBox = new QGroupBox(ownText(9001), this);
     auto* modeGrid = new QGridLayout(modeBox);
@@ -353,22 +370,27 @@ void CDirectMoxDlg::build()
     auto* phase = tipEdit(Phase, 386, 0, 359);
     phase->setAccessibleName(ownText(9020));
     waveGrid->addWidget(check(PhaseCheck, 9020), 1, 0);
-    waveGrid->addWidget(phase, 1, 1);
+    waveGrid->addWidget(spinned(phase, 1264, 0, 359), 1, 1);
     waveGrid->addWidget(unit(QStringLiteral("[deg]")), 1, 2);
     auto* duty = tipEdit(Duty, 387, 0.1, 99.9);
     duty->setAccessibleName(ownText(9021));
     waveGrid->addWidget(check(DutyCheck, 9021), 2, 0);
-    waveGrid->addWidget(duty, 2, 1);
+    waveGrid->addWidget(spinned(duty, 1265, 1, 99), 2, 1);
     waveGrid->addWidget(unit(QStringLiteral("[%]")), 2, 2);
     auto* sweepBox = new QGroupBox(ownText(9022), waveBox);
     auto* sweepGrid = new QGridLayout(sweepBox);
     sweepGrid->addWidget(check(SweepCheck, 9023), 0, 0);
-    const std::array<std::pair<int, int>, 3> sweepEdits{{{SweepStart, 9024}, {SweepStop, 9025}, {SweepTime, 9026}}};
+    struct SweepEdit {
+        int id, text, spin, maximum;
+    };
+    const SweepEdit sweepEdits[] = {
+        {SweepStart, 9024, 1143, 100000}, {SweepStop, 9025, 1144, 100000}, {SweepTime, 9026, 1268, 1000}};
     int row = 1;
-    for (const auto& [id, text] : sweepEdits) {
-        CEditTips* e = id == SweepTime ? tipEdit(id, 384, 0.0001, 1000) : tipEdit(id, 383, 0.01, 100000);
-        sweepGrid->addWidget(label(ownText(text), e), row, 0);
-        sweepGrid->addWidget(e, row, 1);
+    for (const SweepEdit& se : sweepEdits) {
+        CEditTips* e = se.id == SweepTime ? tipEdit(se.id, 384, 0.0001, 1000) : tipEdit(se.id, 383, 0.01, 100000);
+        const int id = se.id;
+        sweepGrid->addWidget(label(ownText(se.text), e), row, 0);
+        sweepGrid->addWidget(spinned(e, se.spin, 1, se.maximum), row, 1);
         sweepGrid->addWidget(unit(id == SweepTime ? QStringLiteral("[s]") : QStringLiteral("[Hz]")), row, 2);
         ++row;
     }
@@ -384,14 +406,15 @@ void CDirectMoxDlg::build()
         int box, maxEdit, minEdit, scaleId, barId, valueLabel, valueEdit, setButton, setText, stepBox, up, upText, down,
             downText, stepEdit, stepText;
         const int* units; // the unit labels of the group, or null
+        int valueSpin, valueSpinMin, valueSpinMax, stepSpin, stepSpinMax;
     };
     const SetGroup groups[] = {
-        {DcGroup, DcMax, DcMin, DcScale, DcBar, DcValueLabel, DcValue, SetDc, 9032, 9033, DcUp, 9034, DcDown, 9035,
-         DcStep, 9036, kDcUnits},
-        {AcGroup, AcMax, AcMin, AcScale, AcBar, AcValueLabel, AcValue, SetAc, 9037, 9033, AcUp, 9038, AcDown, 9039,
-         AcStep, 9040, kAcUnits},
-        {0, FreqMax, FreqMin, FreqScale, FreqBar, 0, FreqValue, SetFreq, 9042, 9033, FreqUp, 9043, FreqDown, 9044,
-         FreqStep, 9045, nullptr},
+        {DcGroup, DcMax,  DcMin, DcScale, DcBar, DcValueLabel, DcValue, SetDc,   9032,      9033, DcUp,
+         9034,    DcDown, 9035,  DcStep,  9036,  kDcUnits,     1141,    -100000, 999999999, 1238, 9999},
+        {AcGroup, AcMax,  AcMin, AcScale, AcBar, AcValueLabel, AcValue, SetAc,   9037,      9033, AcUp,
+         9038,    AcDown, 9039,  AcStep,  9040,  kAcUnits,     1140,    -100000, 999999999, 1239, 9999},
+        {0,    FreqMax,  FreqMin, FreqScale, FreqBar, 0,       FreqValue, SetFreq, 9042,   9033, FreqUp,
+         9043, FreqDown, 9044,    FreqStep,  9045,    nullptr, 1142,      1,       100000, 1250, 100000},
     };
     auto* setPoints = new QHBoxLayout;
     for (const SetGroup& g : groups) {
@@ -419,7 +442,7 @@ void CDirectMoxDlg::build()
         QLineEdit* value = g.valueEdit == FreqValue ? static_cast<QLineEdit*>(tipEdit(FreqValue, 383, 0.01, 100000))
                                                     : plainEdit(g.valueEdit);
         grid->addWidget(label(g.valueLabel ? QString() : ownText(9041), value, g.valueLabel), 3, 0, 1, 3);
-        grid->addWidget(value, 4, 0, 1, 2);
+        grid->addWidget(spinned(value, g.valueSpin, g.valueSpinMin, g.valueSpinMax), 4, 0, 1, 2);
         grid->addWidget(unit(unitText, g.units ? g.units[2] : 0), 4, 2);
         grid->addWidget(pushButton(g.setButton, g.setText), 5, 0, 1, 3);
         auto* stepBox = new QGroupBox(ownText(g.stepBox), box);
@@ -428,7 +451,7 @@ void CDirectMoxDlg::build()
         stepGrid->addWidget(pushButton(g.down, g.downText), 0, 1);
         auto* stepEdit = plainEdit(g.stepEdit);
         stepGrid->addWidget(label(ownText(g.stepText), stepEdit), 1, 0, 1, 2);
-        stepGrid->addWidget(stepEdit, 2, 0);
+        stepGrid->addWidget(spinned(stepEdit, g.stepSpin, 0, g.stepSpinMax), 2, 0);
         stepGrid->addWidget(unit(unitText, g.units ? g.units[3] : 0), 2, 1);
         grid->addWidget(stepBox, 6, 0, 1, 3);
         setPoints->addWidget(box);
@@ -486,7 +509,7 @@ void CDirectMoxDlg::build()
     auto* measTime = tipEdit(MeasTime, 376, 0.0001, 3600);
     measTime->setAccessibleName(ownText(9055));
     measureGrid->addWidget(check(MeasTimeCheck, 9055), 2, 0);
-    measureGrid->addWidget(measTime, 2, 1);
+    measureGrid->addWidget(spinned(measTime, 1270, 1, 3600), 2, 1);
     measureGrid->addWidget(unit(QStringLiteral("[s]")), 2, 2);
     measureGrid->addWidget(pushButton(SetMeasurement, 9017), 3, 2);
 
@@ -494,7 +517,7 @@ void CDirectMoxDlg::build()
     auto* settingsGrid = new QGridLayout(settingsBox);
     auto* interval = tipEdit(Interval, 220, 500, 600000);
     settingsGrid->addWidget(label(ownText(9057), interval), 0, 0);
-    settingsGrid->addWidget(interval, 0, 1);
+    settingsGrid->addWidget(spinned(interval, 1120, 500, 600000), 0, 1);
     settingsGrid->addWidget(unit(QStringLiteral("[ms]")), 0, 2);
     settingsGrid->addWidget(check(FileCheck, 9058), 1, 0);
     settingsGrid->addWidget(pushButton(Folder, 9059), 1, 1);
@@ -518,17 +541,17 @@ void CDirectMoxDlg::build()
     outputGrid->addWidget(pushButton(On, 9065), 1, 0, 1, 2);
     outputGrid->addWidget(pushButton(Off, 9066), 1, 2, 1, 2);
     struct Soft {
-        int checkId, text, editId, markId, labelId;
+        int checkId, text, editId, spinId, markId, labelId;
         QStyle::StandardPixmap icon;
     };
-    const Soft softs[] = {{SoftStartCheck, 9067, SoftStartTime, StartMark, StartLabel, QStyle::SP_ArrowUp},
-                          {SoftStopCheck, 9068, SoftStopTime, StopMark, StopLabel, QStyle::SP_ArrowDown}};
+    const Soft softs[] = {{SoftStartCheck, 9067, SoftStartTime, 1246, StartMark, StartLabel, QStyle::SP_ArrowUp},
+                          {SoftStopCheck, 9068, SoftStopTime, 1263, StopMark, StopLabel, QStyle::SP_ArrowDown}};
     row = 2;
     for (const Soft& s : softs) {
         auto* e = tipEdit(s.editId, 385, 0, 1000);
         e->setAccessibleName(ownText(s.text));
         outputGrid->addWidget(check(s.checkId, s.text), row, 0);
-        outputGrid->addWidget(e, row, 1);
+        outputGrid->addWidget(spinned(e, s.spinId, 0, 1000), row, 1);
         outputGrid->addWidget(unit(QStringLiteral("[s]")), row, 2);
         auto* mark = add(s.markId, new QLabel(this));
         mark->setPixmap(style()->standardIcon(s.icon).pixmap(16, 16));
@@ -848,6 +871,9 @@ void CDirectMoxDlg::updateEnables()
     enable({MeasTime}, !monitoring && checked(MeasTimeCheck));
     enable({VoltReading, VoltMonMax, VoltMonMin}, checked(VoltCheck));
     enable({CurrReading, CurrMonMax, CurrMonMin}, checked(CurrCheck));
+    for (const auto& [spin, editId] : m_spinOf) {
+        control(spin)->setEnabled(control(editId)->isEnabled());
+    }
 }
 
 void CDirectMoxDlg::relabelRange()

@@ -115,6 +115,7 @@ private:
     DirectMoxContext m_context;
     std::unique_ptr<MoxDirectControl> m_core;
     std::map<int, QWidget*> m_controls;
+    std::map<int, int> m_spinOf; // an up-down control and its edit
     QButtonGroup* m_polarity = nullptr;
     QButtonGroup* m_cvcc = nullptr;
     QButtonGroup* m_acMode = nullptr;
