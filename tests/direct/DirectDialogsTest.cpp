@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,13 @@ TEST_F(FolderDialogTest, ShowsTheValuesItWasGiven)
     EXPECT_EQ(dlg.columnBox(2)->currentIndex(), 1);
     EXPECT_EQ(dlg.columnBox(0)->itemText(0), str(195));
     EXPECT_FALSE(dlg.columnBox(3)->isVisibleTo(&dlg));
+
+    // A kind no list holds shows the column's own.
+    DirectFolderChoice odd = given();
+    odd.columns = {7, -1, 2, 3};
+    CDirectFolderDlg oddDlg(odd);
+    EXPECT_EQ(oddDlg.columnBox(0)->currentIndex(), 0);
+    EXPECT_EQ(oddDlg.columnBox(1)->currentIndex(), 1);
 }
 
 TEST_F(FolderDialogTest, RefusesRepeatedColumnsAndAMissingFolderAndStaysOpen)
@@ -368,6 +376,24 @@ TEST_F(MoxDialogTest, ClosingAsksWhileTheOutputIsOnAndNothingClosesWhileMonitori
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(profile().getInt(QStringLiteral("Config"), QStringLiteral("MonitorTimeMon"), -1), 1000);
+}
+
+TEST_F(MoxDialogTest, TheProgramClosingTheDialogEndsMonitoringWithIt)
+{
+    auto dlg = open();
+    dlg->button(1225)->click(); // with the file
+    dlg->button(1014)->click();
+    ASSERT_TRUE(dlg->core().monitoring());
+    ASSERT_TRUE(link.isOpen());
+    const QString path = dlg->core().monitor().filePath();
+    dlg->reject(); // as a signal to the program closes open dialogs
+    EXPECT_FALSE(dlg->isVisible());
+    dlg.reset();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(timers.activeCount(), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 2); // the header and the first reading
 }
 
 TEST_F(MoxDialogTest, TheFolderDialogsValuesAreKeptWhenTheDialogGoes)

@@ -71,9 +71,10 @@ CDirectFolderDlg::CDirectFolderDlg(const DirectFolderChoice& choice, QWidget* pa
         // The fourth column (power) belongs to series this dialog does not serve.
         label->setVisible(column < 3);
         box->setVisible(column < 3);
-        // A kind the list does not hold shows no kind.
-        box->setCurrentIndex(choice.columns[std::size_t(column)] < box->count() ? choice.columns[std::size_t(column)]
-                                                                                : -1);
+        // A kind the list does not hold (another series' column) shows the
+        // column's own default, so OK never takes an empty choice.
+        const int kind = choice.columns[std::size_t(column)];
+        box->setCurrentIndex(kind >= 0 && kind < box->count() ? kind : column);
         m_columns[std::size_t(column)] = box;
     }
 

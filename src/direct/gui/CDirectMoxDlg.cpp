@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -1168,13 +1169,30 @@ void CDirectMoxDlg::okRequested(bool okHasFocus)
     accept();
 }
 
-void CDirectMoxDlg::reject()
+bool CDirectMoxDlg::userMayClose()
 {
-    // Escape, the hidden Cancel button and the close box.
-    if (m_core->monitoring() || !askOutputStillOn()) {
+    return !m_core->monitoring() && askOutputStillOn();
+}
+
+void CDirectMoxDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (userMayClose()) {
+            reject();
+        }
         return;
     }
-    OkButtonDialog::reject();
+    OkButtonDialog::keyPressEvent(event);
+}
+
+void CDirectMoxDlg::closeEvent(QCloseEvent* event)
+{
+    if (!userMayClose()) {
+        event->ignore();
+        return;
+    }
+    OkButtonDialog::closeEvent(event);
 }
 
 } // namespace ivra

@@ -88,12 +88,13 @@ public:
     // The folder dialog, replaceable by tests.
     std::function<bool(DirectFolderChoice&)> runFolderDialog;
 
-    // Escape, the hidden Cancel button and the close box: nothing while
-    // monitoring runs; with the output on, only after the question.
-    void reject() override;
-
 protected:
     void okRequested(bool okHasFocus) override;
+    // Escape and the close box: nothing while monitoring runs; with the
+    // output on, only after the question. (reject() itself, as the program
+    // uses it to close its dialogs, closes: monitoring ends with the dialog.)
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,6 +110,8 @@ private:
     void rangeEditLeft(int id);
     void monitorCheck(int id);
     bool askOutputStillOn();
+    // Whether the user may close the dialog now (asks when the output is on).
+    bool userMayClose();
 
     template <typename W> W* add(int id, W* widget);
 
