@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/Timer.h"
+#include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
 
 #include <cmath>
@@ -88,14 +89,13 @@ bool DirectMonitor::start(const DirectMonitorSetup& setup)
     m_pollTimer->start(kPollMs);
     m_measureTimer->start(setup.intervalMs);
 
-    m_columns = std::make_unique<MonitorColumns>(m_series.fileColumns(setup.passTime));
     m_fileName.clear();
     if (setup.fileOn == 1) {
         MonitorFileWriter::Options options;
         options.folder = setup.folder;
         options.name = monitorFileName(filePrefix(), m_startTime, setup.extension);
         options.separator = setup.separator;
-        options.header = m_columns->titles();
+        options.header = m_series.fileTitles(setup.passTime);
         if (!m_writer.open(options)) {
             release();
             fail(directtext::monitorFileFailed());
@@ -172,12 +172,8 @@ void DirectMonitor::updateBars()
 
 bool DirectMonitor::writeLine(std::int64_t elapsedMs)
 {
-    MonitorValues values;
-    values.time = monitorTimeText(elapsedMs, m_setup.passTime);
-    values.volt = m_readings.volt;
-    values.curr = m_readings.curr;
-    values.power = m_readings.power;
-    return m_writer.append(m_columns->fields(values));
+    const QString time = monitorTimeText(elapsedMs, m_setup.passTime);
+    return m_writer.append(m_series.fileFields(time, m_readings, m_setup.passTime));
 }
 
 void DirectMonitor::pollTick()

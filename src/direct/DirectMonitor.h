@@ -99,7 +99,6 @@ private:
     QDateTime m_startTime;
     QString m_fileName;
     MonitorFileWriter m_writer;
-    std::unique_ptr<MonitorColumns> m_columns;
 };
 
 } // namespace ivra

@@ -1,12 +1,12 @@
 #pragma once
 // What a series adds to direct-control monitoring (DirectMonitor): its step
-// after the link opened, its measurement, its status poll, the columns of its
-// monitor file and its sounds. The Mox dialog's control plays it; another
-// series' dialog gives its own.
-
-#include "run/MonitorColumns.h"
+// after the link opened (Mox: the aperture; Narla: the identity check), its
+// measurement, its status poll, the columns of its monitor file and its
+// sounds. The Mox dialog's control plays it; another series' dialog gives
+// its own.
 
 #include <QString>
+#include <QStringList>
 
 namespace ivra {
 
@@ -36,8 +36,11 @@ public:
     virtual int measure(DirectReadings& readings) = 0;
     // One status poll on the held link.
     virtual DirectPoll poll() = 0;
-    // The columns of the monitor file for the time unit.
-    virtual MonitorColumns fileColumns(int passTime) const = 0;
+    // The monitor file's column titles for the time unit (passTime 1: h:m:s),
+    // and the fields of one record: a series with per-phase readings lays
+    // out its own columns.
+    virtual QStringList fileTitles(int passTime) const = 0;
+    virtual QStringList fileFields(const QString& time, const DirectReadings& readings, int passTime) const = 0;
 
     // Events a series may answer (sounds, displays of its own).
     virtual void monitoringStarted() {}

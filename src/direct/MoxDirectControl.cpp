@@ -445,6 +445,21 @@ MonitorColumns MoxDirectControl::fileColumns(int passTime) const
     return MonitorColumns({c[0], c[1], c[2]}, {MC_TIME, MC_VOLT, MC_CURR}, passTime);
 }
 
+QStringList MoxDirectControl::fileTitles(int passTime) const
+{
+    return fileColumns(passTime).titles();
+}
+
+QStringList MoxDirectControl::fileFields(const QString& time, const DirectReadings& readings, int passTime) const
+{
+    MonitorValues values;
+    values.time = time;
+    values.volt = readings.volt;
+    values.curr = readings.curr;
+    values.power = readings.power;
+    return fileColumns(passTime).fields(values);
+}
+
 void MoxDirectControl::monitoringAlarmed()
 {
     play(AlarmSound);

@@ -15,6 +15,7 @@
 #include "direct/DirectSession.h"
 #include "direct/MoxDirectSettings.h"
 #include "direct/SoftCountdown.h"
+#include "run/MonitorColumns.h"
 
 #include <QObject>
 #include <QString>
@@ -120,7 +121,9 @@ private:
     bool prepareMonitoring() override;
     int measure(DirectReadings& readings) override;
     DirectPoll poll() override;
-    MonitorColumns fileColumns(int passTime) const override;
+    QStringList fileTitles(int passTime) const override;
+    QStringList fileFields(const QString& time, const DirectReadings& readings, int passTime) const override;
+    MonitorColumns fileColumns(int passTime) const;
     void monitoringStarted() override { play(2); }
     void monitoringStopped() override { play(2); }
     void monitoringAlarmed() override;
