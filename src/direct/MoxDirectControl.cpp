@@ -263,48 +263,9 @@ void MoxDirectControl::outputOn()
     }
     // The output is going on: a soft stop still counting has nothing left to show.
     m_softStop.endNow();
-
-    const QString item = directtext::outputItem(true);
-    DirectSession::Outcome outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
-    if (!outcome.accepted()) {
-        setResult(outcome.reply, item);
-        Q_EMIT changed();
+    if (!switchOutput(true)) {
         return;
     }
-    if (readsAs(outcome.reply, 1)) {
-        setResult(directtext::alreadyState(true), item);
-        showOutput(true);
-        return;
-    }
-
-    Step softStart;
-    if (m_settings.m_bSoftStart != 1) {
-        softStart = {moxcmd::softStartLine(0, 0.0), directtext::softStartItem(), {QStringLiteral("m_bSoftStart")}};
-    } else if (m_softStart.idle()) {
-        softStart = {moxcmd::softStartLine(1, m_settings.m_dSoftStart),
-                     directtext::softStartItem(),
-                     {QStringLiteral("m_bSoftStart"), QStringLiteral("m_dSoftStart")}};
-    }
-    if (!softStart.line.isEmpty()) {
-        outcome = m_session.send(softStart.line);
-        if (!outcome.accepted()) {
-            setResult(outcome.reply, softStart.item);
-            Q_EMIT changed();
-            return;
-        }
-        writeKeys(softStart.keys);
-    }
-
-    outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputOn));
-    setResult(outcome.reply, item);
-    if (outcome.result == CommandRole::InstrumentError) {
-        rereadOutput();
-    }
-    if (!outcome.accepted()) {
-        Q_EMIT changed();
-        return;
-    }
-    play(OutputOnSound);
     m_outputOn = true;
     if (m_settings.m_bSoftStart == 1 && m_softStart.idle() && m_settings.m_dSoftStart >= SoftCountdown::kShortest) {
         m_softStart.start(m_settings.m_dSoftStart);
@@ -314,48 +275,9 @@ void MoxDirectControl::outputOn()
 
 void MoxDirectControl::outputOff()
 {
-    const QString item = directtext::outputItem(false);
-    DirectSession::Outcome outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
-    if (!outcome.accepted()) {
-        // The state is unknown: the display keeps what it showed.
-        setResult(outcome.reply, item);
-        Q_EMIT changed();
+    if (!switchOutput(false)) {
         return;
     }
-    if (readsAs(outcome.reply, 0)) {
-        setResult(directtext::alreadyState(false), item);
-        showOutput(false);
-        return;
-    }
-
-    Step softStop;
-    if (m_settings.m_bSoftStop != 1) {
-        softStop = {moxcmd::softStopLine(0, 0.0), directtext::softStopItem(), {QStringLiteral("m_bSoftStop")}};
-    } else if (m_softStop.idle()) {
-        softStop = {moxcmd::softStopLine(1, m_settings.m_dSoftStop),
-                    directtext::softStopItem(),
-                    {QStringLiteral("m_bSoftStop"), QStringLiteral("m_dSoftStop")}};
-    }
-    if (!softStop.line.isEmpty()) {
-        outcome = m_session.send(softStop.line);
-        if (!outcome.accepted()) {
-            setResult(outcome.reply, softStop.item);
-            Q_EMIT changed();
-            return;
-        }
-        writeKeys(softStop.keys);
-    }
-
-    outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputOffLine));
-    setResult(outcome.reply, item);
-    if (outcome.result == CommandRole::InstrumentError) {
-        rereadOutput();
-    }
-    if (!outcome.accepted()) {
-        Q_EMIT changed();
-        return;
-    }
-    play(OutputOffSound);
     if (m_softStart.running()) {
         // The ramp up is cut short: its countdown ends at its next tick, and
         // no soft-stop countdown follows.
@@ -373,6 +295,58 @@ void MoxDirectControl::outputOff()
         return;
     }
     showOutput(false);
+}
+
+bool MoxDirectControl::switchOutput(bool on)
+{
+    const QString item = directtext::outputItem(on);
+    DirectSession::Outcome outcome = m_session.send(QString::fromLatin1(moxcmd::kOutputQuery));
+    if (!outcome.accepted()) {
+        // The state is unknown: the display keeps what it showed.
+        setResult(outcome.reply, item);
+        Q_EMIT changed();
+        return false;
+    }
+    if (readsAs(outcome.reply, on ? 1 : 0)) {
+        setResult(directtext::alreadyState(on), item);
+        showOutput(on);
+        return false;
+    }
+
+    // The ramp time goes first: off (0), the time, or nothing while its
+    // countdown still counts.
+    const int soft = on ? m_settings.m_bSoftStart : m_settings.m_bSoftStop;
+    const double seconds = on ? m_settings.m_dSoftStart : m_settings.m_dSoftStop;
+    const auto line = on ? moxcmd::softStartLine : moxcmd::softStopLine;
+    const QString flagKey = on ? QStringLiteral("m_bSoftStart") : QStringLiteral("m_bSoftStop");
+    const QString timeKey = on ? QStringLiteral("m_dSoftStart") : QStringLiteral("m_dSoftStop");
+    Step ramp;
+    if (soft != 1) {
+        ramp = {line(0, 0.0), QString(), {flagKey}};
+    } else if ((on ? m_softStart : m_softStop).idle()) {
+        ramp = {line(1, seconds), QString(), {flagKey, timeKey}};
+    }
+    if (!ramp.line.isEmpty()) {
+        outcome = m_session.send(ramp.line);
+        if (!outcome.accepted()) {
+            setResult(outcome.reply, on ? directtext::softStartItem() : directtext::softStopItem());
+            Q_EMIT changed();
+            return false;
+        }
+        writeKeys(ramp.keys);
+    }
+
+    outcome = m_session.send(QString::fromLatin1(on ? moxcmd::kOutputOn : moxcmd::kOutputOffLine));
+    setResult(outcome.reply, item);
+    if (outcome.result == CommandRole::InstrumentError) {
+        rereadOutput();
+    }
+    if (!outcome.accepted()) {
+        Q_EMIT changed();
+        return false;
+    }
+    play(on ? OutputOnSound : OutputOffSound);
+    return true;
 }
 
 // ---- Monitoring.

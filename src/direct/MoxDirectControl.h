@@ -112,6 +112,9 @@ private:
     void setResult(const QString& reply, const QString& item);
     void writeKeys(const QStringList& keys);
     bool askOnce(SetPointGroup& group, const QString& question);
+    // The switching both directions share: the output state, the ramp time,
+    // the switch itself and its sound. True when the instrument took it.
+    bool switchOutput(bool on);
     // Reads the output state after an instrument error and shows it.
     void rereadOutput();
     void showOutput(bool on);

@@ -78,14 +78,7 @@ CDirectFolderDlg::CDirectFolderDlg(const DirectFolderChoice& choice, QWidget* pa
         m_columns[std::size_t(column)] = box;
     }
 
-    auto* ok = new QPushButton(ownText(9012), this);
-    auto* cancel = new QPushButton(ownText(9013), this);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = addOkCancelRow(ownText(9012), ownText(9013));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folderBox);
     layout->addWidget(unitBox);
@@ -97,7 +90,7 @@ CDirectFolderDlg::CDirectFolderDlg(const DirectFolderChoice& choice, QWidget* pa
         unit->setChecked(true);
     }
     connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    ok->setFocus();
+    okButton()->setFocus();
 }
 
 void CDirectFolderDlg::OnBrowse()
