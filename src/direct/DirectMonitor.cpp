@@ -7,7 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
-#include "platform/Timer.h"
+#include "platform/Timers.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
 
@@ -21,11 +21,18 @@ constexpr int kStopWaitMs = 900;
 
 } // namespace
 
-DirectMonitor::DirectMonitor(DirectSession& session, DirectMonitorSeries& series, QObject* parent)
-    : QObject(parent), m_session(session), m_series(series),
-      m_pollTimer(TimerSource::instance().createTimer([this] { pollTick(); })),
-      m_measureTimer(TimerSource::instance().createTimer([this] { measureTick(); }))
+DirectMonitor::DirectMonitor(DirectSession& session, DirectMonitorSeries& series, Timers& timers, QObject* parent)
+    : QObject(parent), m_session(session), m_series(series), m_timers(timers)
 {
+}
+
+void DirectMonitor::timerFired(int id)
+{
+    if (id == kPollTimer) {
+        pollTick();
+    } else if (id == kMeasureTimer) {
+        measureTick();
+    }
 }
 
 DirectMonitor::~DirectMonitor()
@@ -86,8 +93,8 @@ bool DirectMonitor::start(const DirectMonitorSetup& setup)
     }
     m_startMs = Clock::instance().monotonicMs();
     m_startTime = Clock::instance().now();
-    m_pollTimer->start(kPollMs);
-    m_measureTimer->start(setup.intervalMs);
+    m_timers.start(kPollTimer, kPollMs);
+    m_timers.start(kMeasureTimer, setup.intervalMs);
 
     m_fileName.clear();
     if (setup.fileOn == 1) {
@@ -131,8 +138,8 @@ void DirectMonitor::stop()
     if (!monitoring()) {
         return;
     }
-    m_pollTimer->stop();
-    m_measureTimer->stop();
+    m_timers.stop(kPollTimer);
+    m_timers.stop(kMeasureTimer);
     m_state = State::Idle;
     updateBars();
     if (m_writer.isOpen()) {
@@ -145,8 +152,8 @@ void DirectMonitor::stop()
 
 void DirectMonitor::release()
 {
-    m_pollTimer->stop();
-    m_measureTimer->stop();
+    m_timers.stop(kPollTimer);
+    m_timers.stop(kMeasureTimer);
     if (m_writer.isOpen()) {
         m_writer.finish();
     }

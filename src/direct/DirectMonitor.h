@@ -21,7 +21,7 @@
 namespace ivra {
 
 class DirectSession;
-class Timer;
+class Timers;
 
 struct DirectMonitorSetup {
     int intervalMs = 1000;
@@ -39,12 +39,16 @@ class DirectMonitor : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 2000;
+    // Its numbers among the dialog's timers.
+    static constexpr int kPollTimer = 1;
+    static constexpr int kMeasureTimer = 2;
     // The file name's prefix.
     static QString filePrefix() { return QStringLiteral("Ivra_"); }
 
     enum class State { Idle, Monitoring, Alarm, Error };
 
-    DirectMonitor(DirectSession& session, DirectMonitorSeries& series, QObject* parent = nullptr);
+    // The owner passes the ticks of timers 1 and 2 to timerFired.
+    DirectMonitor(DirectSession& session, DirectMonitorSeries& series, Timers& timers, QObject* parent = nullptr);
     ~DirectMonitor() override;
 
     // Starts monitoring. False when it did not start: the reason has been
@@ -70,6 +74,9 @@ public:
     QString filePath() const { return m_writer.filePath(); }
     const DirectMonitorSetup& setup() const { return m_setup; }
 
+    // A tick of timer 1 (elapsed time and status poll) or 2 (measurement).
+    void timerFired(int id);
+
     // "h:mm:ss", the elapsed time rounded to whole seconds.
     static QString elapsedDisplay(std::int64_t elapsedMs);
 
@@ -87,8 +94,7 @@ private:
 
     DirectSession& m_session;
     DirectMonitorSeries& m_series;
-    std::unique_ptr<Timer> m_pollTimer;
-    std::unique_ptr<Timer> m_measureTimer;
+    Timers& m_timers;
     DirectMonitorSetup m_setup;
     State m_state = State::Idle;
     QString m_alarmName;

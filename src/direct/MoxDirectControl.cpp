@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Timers.h"
 
 namespace ivra {
 
@@ -29,16 +30,31 @@ bool readsAs(const QString& reply, int value)
 } // namespace
 
 MoxDirectControl::MoxDirectControl(CommandRole& commands, DirectRole& direct, DriverLink& link, Profile& profile,
-                                   Environment environment, QObject* parent)
-    : QObject(parent), m_session(commands, link), m_direct(direct), m_profile(profile),
-      m_environment(std::move(environment)), m_softStart([this] { Q_EMIT changed(); }, [] {}),
-      m_softStop([this] { Q_EMIT changed(); }, [this] { showOutput(false); }), m_monitor(m_session, *this)
+                                   Timers& timers, Environment environment, QObject* parent)
+    : QObject(parent), m_session(commands, link), m_timers(timers), m_direct(direct), m_profile(profile),
+      m_environment(std::move(environment)), m_softStart(
+                                                 timers, kSoftStartTimer, [this] { Q_EMIT changed(); }, [] {}),
+      m_softStop(
+          timers, kSoftStopTimer, [this] { Q_EMIT changed(); }, [this] { showOutput(false); }),
+      m_monitor(m_session, *this, timers)
 {
     m_settings.load(m_profile);
     connect(&m_monitor, &DirectMonitor::changed, this, &MoxDirectControl::changed);
+    timers.setHandler([this](int id) {
+        if (id == kSoftStopTimer) {
+            m_softStop.tick();
+        } else if (id == kSoftStartTimer) {
+            m_softStart.tick();
+        } else {
+            m_monitor.timerFired(id);
+        }
+    });
 }
 
-MoxDirectControl::~MoxDirectControl() = default;
+MoxDirectControl::~MoxDirectControl()
+{
+    m_timers.setHandler({});
+}
 
 SetPointGroup& MoxDirectControl::group(Group g)
 {

@@ -28,6 +28,7 @@ class CommandRole;
 class DirectRole;
 class DriverLink;
 class Profile;
+class Timers;
 
 class MoxDirectControl : public QObject, private DirectMonitorSeries {
     Q_OBJECT
@@ -45,7 +46,9 @@ public:
 
     enum class Group { Dc, Ac, Frequency };
 
-    MoxDirectControl(CommandRole& commands, DirectRole& direct, DriverLink& link, Profile& profile,
+    // The timers are the dialog's: 1 and 2 for monitoring, 3 and 4 for the
+    // soft-stop and soft-start countdowns; the control takes their ticks.
+    MoxDirectControl(CommandRole& commands, DirectRole& direct, DriverLink& link, Profile& profile, Timers& timers,
                      Environment environment, QObject* parent = nullptr);
     ~MoxDirectControl() override;
 
@@ -83,6 +86,10 @@ public:
     DirectMonitor& monitor() { return m_monitor; }
     const DirectMonitor& monitor() const { return m_monitor; }
     bool monitoring() const { return m_monitor.monitoring(); }
+
+    // Numbers of the countdowns' timers.
+    static constexpr int kSoftStopTimer = 3;
+    static constexpr int kSoftStartTimer = 4;
 
     // ---- What the dialog shows.
     QString result() const { return m_result; }
@@ -133,6 +140,7 @@ private:
     void monitoringFailed() override { play(5); }
 
     DirectSession m_session;
+    Timers& m_timers;
     DirectRole& m_direct;
     Profile& m_profile;
     Environment m_environment;

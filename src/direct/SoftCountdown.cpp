@@ -1,6 +1,7 @@
 #include "direct/SoftCountdown.h"
 
 #include "platform/Clock.h"
+#include "platform/Timers.h"
 
 #include <cmath>
 
@@ -15,13 +16,10 @@ int wholeSeconds(double seconds)
 
 } // namespace
 
-SoftCountdown::SoftCountdown(std::function<void()> changed, std::function<void()> ended)
-    : m_changed(std::move(changed)), m_ended(std::move(ended)),
-      m_timer(TimerSource::instance().createTimer([this] { tick(); }))
+SoftCountdown::SoftCountdown(Timers& timers, int timerId, std::function<void()> changed, std::function<void()> ended)
+    : m_timers(timers), m_timerId(timerId), m_changed(std::move(changed)), m_ended(std::move(ended))
 {
 }
-
-SoftCountdown::~SoftCountdown() = default;
 
 void SoftCountdown::start(double seconds)
 {
@@ -30,7 +28,7 @@ void SoftCountdown::start(double seconds)
     m_idle = false;
     m_running = true;
     m_startMs = Clock::instance().monotonicMs();
-    m_timer->start(kTickMs);
+    m_timers.start(m_timerId, kTickMs);
     m_changed();
 }
 
@@ -44,6 +42,9 @@ void SoftCountdown::endNow()
 
 void SoftCountdown::tick()
 {
+    if (!m_running) {
+        return;
+    }
     const double elapsed = double(Clock::instance().monotonicMs() - m_startMs) / 1000.0;
     if (elapsed >= m_seconds) {
         m_idle = true;
@@ -58,7 +59,7 @@ void SoftCountdown::tick()
 
 void SoftCountdown::end(bool notify)
 {
-    m_timer->stop();
+    m_timers.stop(m_timerId);
     m_running = false;
     m_changed();
     if (notify) {

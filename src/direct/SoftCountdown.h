@@ -1,18 +1,18 @@
 #pragma once
 // The countdown shown while the instrument ramps its output up (soft start)
 // or down (soft stop): started with the ramp time, it ticks every 2000 ms on
-// the program's timers and shows the whole seconds left, and ends at the
+// its number of the dialog's timers (the owner passes that number's ticks to
+// tick()) and shows the whole seconds left, and ends at the
 // first tick at or after the time, or at the next tick after it was told to
 // stop (OFF during a soft start); endNow ends it at once without its end
 // action (ON during a soft stop: the output is no longer going off).
 
-#include "platform/Timer.h"
-
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace ivra {
+
+class Timers;
 
 class SoftCountdown {
 public:
@@ -22,8 +22,7 @@ public:
 
     // changed: the seconds left or the running state changed; ended: the
     // countdown ended at a tick (its time passed, or after stop()).
-    SoftCountdown(std::function<void()> changed, std::function<void()> ended);
-    ~SoftCountdown();
+    SoftCountdown(Timers& timers, int timerId, std::function<void()> changed, std::function<void()> ended);
     SoftCountdown(const SoftCountdown&) = delete;
     SoftCountdown& operator=(const SoftCountdown&) = delete;
 
@@ -40,14 +39,16 @@ public:
     void stop() { m_idle = true; }
     // Ends a running countdown now; ended is not called.
     void endNow();
+    // One tick of its timer.
+    void tick();
 
 private:
-    void tick();
     void end(bool notify);
 
+    Timers& m_timers;
+    int m_timerId;
     std::function<void()> m_changed;
     std::function<void()> m_ended;
-    std::unique_ptr<Timer> m_timer;
     bool m_idle = true;
     bool m_running = false;
     double m_seconds = 0.0;

@@ -185,8 +185,12 @@ protected:
     test::FakeTimers timers{clock};
     QList<int> shown;
     int ended = 0;
-    SoftCountdown countdown{[this] { shown << (countdown.running() ? countdown.secondsLeft() : -1); },
+    SoftCountdown countdown{timers, 4, [this] { shown << (countdown.running() ? countdown.secondsLeft() : -1); },
                             [this] { ++ended; }};
+    void SetUp() override
+    {
+        timers.setHandler([this](int) { countdown.tick(); });
+    }
 };
 
 TEST_F(CountdownTest, CountsDownEveryTwoSecondsAndEndsAtItsTime)
@@ -200,7 +204,7 @@ TEST_F(CountdownTest, CountsDownEveryTwoSecondsAndEndsAtItsTime)
     EXPECT_EQ(shown.last(), -1);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(countdown.idle());
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(4));
 }
 
 TEST_F(CountdownTest, FractionalTimesShowTruncatedSeconds)
@@ -225,7 +229,7 @@ TEST_F(CountdownTest, StopEndsAtTheNextTickAndEndNowWithoutItsEndAction)
     EXPECT_FALSE(countdown.running());
     EXPECT_TRUE(countdown.idle());
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(4));
 }
 
 } // namespace

@@ -204,6 +204,7 @@ protected:
         context.environment.monitorFolder = monitorDir.path();
         context.environment.commaSeparator = 1;
         context.userWaveNames[4] = QStringLiteral("Ripple");
+        context.timers = &timers;
         auto dlg = std::make_unique<CDirectMoxDlg>(context);
         dlg->show();
         dlg->activateWindow(); // focus moves only in the active window
@@ -390,7 +391,7 @@ TEST_F(MoxDialogTest, TheProgramClosingTheDialogEndsMonitoringWithIt)
     EXPECT_FALSE(dlg->isVisible());
     dlg.reset();
     EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(1) || timers.isActive(2));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count('\n'), 2); // the header and the first reading

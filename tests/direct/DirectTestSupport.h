@@ -72,7 +72,7 @@ protected:
                                   QStringLiteral("PIPO1.WAV"),    QStringLiteral("dadada.wav")};
         environment.monitorFolder = monitorDir.path();
         environment.commaSeparator = comma;
-        control = std::make_unique<MoxDirectControl>(mox, mox, wire, *m_profile, environment);
+        control = std::make_unique<MoxDirectControl>(mox, mox, wire, *m_profile, timers, environment);
     }
 
     // What the instrument heard since the last clear, without the identity

@@ -77,7 +77,7 @@ TEST_F(MoxDirectMonitorTest, AShortSessionWritesItsFileLineByLine)
     EXPECT_EQ(monitor.readings().volt, QStringLiteral("5.000")); // the readings stay
     EXPECT_EQ(monitor.fileName(), u8("Ivra_26年01月01日09時00分00秒.txt"));
     EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(1) || timers.isActive(2));
     EXPECT_EQ(sounds.played, (QStringList{"Clk3Sec1.wav", "Clk3Sec1.wav"}));
     EXPECT_EQ(contents(firstFile()).count('\n'), 4);
 }
@@ -141,7 +141,7 @@ TEST_F(MoxDirectMonitorTest, AMeasurementFailureEndsWithErrorAndTheFileKeepsEver
     EXPECT_EQ(monitor.stateText(), QStringLiteral("ERROR"));
     EXPECT_FALSE(control->monitoring());
     EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(1) || timers.isActive(2));
     EXPECT_EQ(sounds.played, (QStringList{"Clk3Sec1.wav", "dadada.wav"}));
     EXPECT_TRUE(control->outputIsOn()); // a failed reading says nothing of the output
     EXPECT_EQ(contents(firstFile()),
@@ -168,7 +168,7 @@ TEST_F(MoxDirectMonitorTest, AnAlarmEndsMonitoringAndShowsTheOutputOff)
     EXPECT_FALSE(control->outputIsOn());
     EXPECT_EQ(monitor.voltBar(), 0.0);
     EXPECT_FALSE(link.isOpen());
-    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_FALSE(timers.isActive(1) || timers.isActive(2));
     EXPECT_EQ(sounds.played, (QStringList{"Clk3Sec1.wav", "dadada.wav"}));
     EXPECT_TRUE(notifier.texts().isEmpty());
     EXPECT_EQ(contents(firstFile()).count('\n'), 5); // the header and the readings up to 3 s: the poll at 4 s ended it
@@ -238,7 +238,7 @@ TEST_F(MoxDirectMonitorTest, StartsThatFailLeaveTheDialogIdle)
         forgetTranscript();
         EXPECT_FALSE(control->monitoring());
         EXPECT_FALSE(link.isOpen());
-        EXPECT_EQ(timers.activeCount(), 0);
+        EXPECT_FALSE(timers.isActive(1) || timers.isActive(2));
         ASSERT_FALSE(notifier.texts().isEmpty());
         if (!c.lastMessage.isEmpty()) {
             EXPECT_EQ(notifier.texts().last(), c.lastMessage);

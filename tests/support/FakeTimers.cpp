@@ -1,83 +1,82 @@
 #include "support/FakeTimers.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace ivra::test {
 
-class FakeTimers::Fake final : public Timer {
-public:
-    Fake(FakeTimers& owner, std::function<void()> callback) : m_owner(owner), m_callback(std::move(callback))
-    {
-        m_owner.m_timers.append(this);
-    }
-    ~Fake() override { m_owner.m_timers.removeAll(this); }
-
-    void start(int intervalMs) override
-    {
-        m_interval = std::max(1, intervalMs);
-        m_due = m_owner.m_clock.monotonicMs() + m_interval;
-        m_order = ++m_owner.m_order;
-        m_active = true;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-
-    FakeTimers& m_owner;
-    std::function<void()> m_callback;
-    int m_interval = 1;
-    std::int64_t m_due = 0;
-    std::int64_t m_order = 0;
-    bool m_active = false;
-};
-
-FakeTimers::FakeTimers(FakeClock& clock) : m_clock(clock)
+void FakeTimers::start(int id, int intervalMs, bool singleShot)
 {
-    TimerSource::setInstance(this);
+    m_timers[id] =
+        Entry{std::max(intervalMs, 1), singleShot, m_clock.monotonicMs() + std::max(intervalMs, 0), ++m_order};
 }
 
-FakeTimers::~FakeTimers()
+int FakeTimers::interval(int id) const
 {
-    TimerSource::setInstance(nullptr);
+    const auto it = m_timers.find(id);
+    return it == m_timers.end() ? -1 : it->second.interval;
 }
 
-std::unique_ptr<Timer> FakeTimers::createTimer(std::function<void()> callback)
+bool FakeTimers::nextDue(int& id, std::int64_t& due) const
 {
-    return std::make_unique<Fake>(*this, std::move(callback));
+    bool found = false;
+    std::uint64_t order = 0;
+    for (const auto& [timerId, e] : m_timers) {
+        if (!found || e.due < due || (e.due == due && e.order < order)) {
+            found = true;
+            id = timerId;
+            due = e.due;
+            order = e.order;
+        }
+    }
+    return found;
+}
+
+bool FakeTimers::fireNext()
+{
+    int id = 0;
+    std::int64_t due = 0;
+    if (!nextDue(id, due)) {
+        return false;
+    }
+    if (due > m_clock.monotonicMs()) {
+        m_clock.advanceMs(due - m_clock.monotonicMs());
+    }
+    Entry& e = m_timers[id];
+    if (e.singleShot) {
+        m_timers.erase(id);
+    } else {
+        e.due = std::max(e.due + e.interval, m_clock.monotonicMs());
+        e.order = ++m_order;
+    }
+    fire(id);
+    return true;
 }
 
 void FakeTimers::advanceMs(std::int64_t ms)
 {
-    const std::int64_t target = m_clock.monotonicMs() + ms;
-    for (;;) {
-        Fake* next = nullptr;
-        for (Fake* t : m_timers) {
-            if (t->m_active && t->m_due <= target &&
-                (!next || t->m_due < next->m_due || (t->m_due == next->m_due && t->m_order < next->m_order))) {
-                next = t;
-            }
-        }
-        if (!next) {
-            break;
-        }
-        const std::int64_t now = m_clock.monotonicMs();
-        if (next->m_due > now) {
-            m_clock.advanceMs(next->m_due - now);
-        }
-        // Ticks passed by other clock moves are not made up: the next one
-        // counts from now.
-        next->m_due = m_clock.monotonicMs() + next->m_interval;
-        next->m_callback(); // may stop, start or delete any timer
+    const std::int64_t end = m_clock.monotonicMs() + ms;
+    int id = 0;
+    std::int64_t due = 0;
+    while (nextDue(id, due) && due <= end) {
+        fireNext();
     }
-    const std::int64_t now = m_clock.monotonicMs();
-    if (target > now) {
-        m_clock.advanceMs(target - now);
+    if (end > m_clock.monotonicMs()) {
+        m_clock.advanceMs(end - m_clock.monotonicMs());
     }
 }
 
-int FakeTimers::activeCount() const
+bool FakeTimers::runUntil(const std::function<bool()>& done, std::int64_t limitMs)
 {
-    return int(std::count_if(m_timers.begin(), m_timers.end(), [](const Fake* t) { return t->m_active; }));
+    const std::int64_t end = m_clock.monotonicMs() + limitMs;
+    int id = 0;
+    std::int64_t due = 0;
+    while (!done()) {
+        if (!nextDue(id, due) || due > end) {
+            return false;
+        }
+        fireNext();
+    }
+    return true;
 }
 
 } // namespace ivra::test

@@ -1,40 +1,46 @@
 #pragma once
-#include "platform/Timer.h"
+#include "platform/Timers.h"
 #include "support/FakeClock.h"
 
-#include <QList>
-
 #include <cstdint>
+#include <functional>
+#include <map>
 
 namespace ivra::test {
 
-// Timers that tick on a FakeClock: advanceMs moves the clock to each tick in
-// turn and runs it, so a 2000 ms timer fires exactly at 2000, 4000 ... ms
-// whatever the test's own speed. Installs itself as the process timer source
-// while alive. A timer whose ticks were passed by clock moves of its own
-// (FakeClock::sleepMs, as a blocked event loop would) fires once when the
-// timers next run, and goes on from then, as QTimer does. Single-threaded.
-class FakeTimers final : public TimerSource {
+// Timers on a FakeClock. advanceMs moves the clock to each timer that comes
+// due on the way and fires it there, in time order (timers due at the same
+// moment in the order they were started); a handler that sleeps moves the
+// clock on, and a periodic timer that fell behind fires once and goes on from
+// the present, as a window timer does.
+class FakeTimers final : public Timers {
 public:
-    explicit FakeTimers(FakeClock& clock);
-    ~FakeTimers() override;
-    FakeTimers(const FakeTimers&) = delete;
-    FakeTimers& operator=(const FakeTimers&) = delete;
+    explicit FakeTimers(FakeClock& clock) : m_clock(clock) {}
 
-    std::unique_ptr<Timer> createTimer(std::function<void()> callback) override;
+    void start(int id, int intervalMs, bool singleShot = false) override;
+    void stop(int id) override { m_timers.erase(id); }
+    bool isActive(int id) const override { return m_timers.count(id) != 0; }
+    int interval(int id) const;
 
-    // Moves the clock by ms, running every tick that falls due on the way
-    // (ties in the order the timers were started).
+    // Runs the clock forward by ms, firing what comes due.
     void advanceMs(std::int64_t ms);
-    // How many timers are running now.
-    int activeCount() const;
+    // Runs the clock forward until done() holds after a firing, or limitMs
+    // passed; true when done() held.
+    bool runUntil(const std::function<bool()>& done, std::int64_t limitMs);
+    // Fires the next timer due, moving the clock to it; false when none runs.
+    bool fireNext();
 
 private:
-    class Fake;
-    friend class Fake;
+    struct Entry {
+        int interval = 0;
+        bool singleShot = false;
+        std::int64_t due = 0;
+        std::uint64_t order = 0;
+    };
+    bool nextDue(int& id, std::int64_t& due) const;
     FakeClock& m_clock;
-    QList<Fake*> m_timers;
-    std::int64_t m_order = 0;
+    std::map<int, Entry> m_timers;
+    std::uint64_t m_order = 0;
 };
 
 } // namespace ivra::test

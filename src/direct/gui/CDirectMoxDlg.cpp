@@ -172,9 +172,9 @@ const QColor kGrey(192, 192, 192);
 // ---- Construction.
 
 CDirectMoxDlg::CDirectMoxDlg(const DirectMoxContext& context, QWidget* parent)
-    : OkButtonDialog(parent), m_context(context),
+    : OkButtonDialog(parent), m_context(context), m_ownTimers(context.timers ? nullptr : std::make_unique<QtTimers>()),
       m_core(std::make_unique<MoxDirectControl>(*context.commands, *context.direct, *context.link, *context.profile,
-                                                context.environment))
+                                                context.timers ? *context.timers : *m_ownTimers, context.environment))
 {
     runFolderDialog = [this](DirectFolderChoice& choice) {
         CDirectFolderDlg dlg(choice, this);

@@ -10,6 +10,7 @@
 #include "controls/OkButtonDialog.h"
 #include "direct/DirectFolderChoice.h"
 #include "direct/MoxDirectControl.h"
+#include "platform/Timers.h"
 
 #include <QString>
 
@@ -39,6 +40,7 @@ struct DirectMoxContext {
     Profile* profile = nullptr;
     MoxDirectControl::Environment environment;
     std::array<QString, 16> userWaveNames; // the names of the user-waveform slots
+    Timers* timers = nullptr;              // null: the dialog's own window timers
 };
 
 class CDirectMoxDlg : public OkButtonDialog {
@@ -116,6 +118,7 @@ private:
     template <typename W> W* add(int id, W* widget);
 
     DirectMoxContext m_context;
+    std::unique_ptr<QtTimers> m_ownTimers;
     std::unique_ptr<MoxDirectControl> m_core;
     std::map<int, QWidget*> m_controls;
     std::map<int, int> m_spinOf; // an up-down control and its edit
