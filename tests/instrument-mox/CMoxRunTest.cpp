@@ -99,9 +99,15 @@ TEST_F(CMoxRunTest, PollReplies)
         {"STOP,0,0,0,\"x\"", 1, 1, {"STAT:QUES:COND?", "OUTP 0"}, "x"},
         {"STOP,0,0,0,\"x\"", 0, 1, {"STAT:QUES:COND?", "OUTP?"}, "x"},
         {"IDLE,0,0,0,", 0, 1, {"STAT:QUES:COND?", "OUTP?"}, ""},
-        {"garbage", 1, 0, {}, ""},
-        {",0,0,0,\"x\"", 1, 0, {}, ""},
-        {"RUN 1 2 3", 1, 0, {}, ""},
+        // Anything but RUN, PAUS and WAIT is a program that no longer runs:
+        // an empty state, another word, a reply in another form.
+        {"garbage", 1, 1, {"STAT:QUES:COND?", "OUTP 0"}, ""},
+        {",0,0,0,\"x\"", 1, 1, {"STAT:QUES:COND?", "OUTP 0"}, "x"},
+        {"", 0, 1, {"STAT:QUES:COND?", "OUTP?"}, ""},
+        {"RUN 1 2 3", 1, 1, {"STAT:QUES:COND?", "OUTP 0"}, ""},
+        {"run,0,1,1,x", 1, 1, {"STAT:QUES:COND?", "OUTP 0"}, "x"},
+        {"RUN", 1, 2, {}, ""},
+        {"PAUS,0,4", 1, 3, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

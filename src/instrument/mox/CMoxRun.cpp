@@ -6,8 +6,6 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 
-#include <algorithm>
-
 namespace ivra {
 
 int CMox::AlarmCode(int q)
@@ -125,22 +123,16 @@ int CMox::PollStatus(QString& field1, QString& field2, QString& title, int& ques
         return RunStateFailed;
     }
     // State, (unused), loop, step, title: the title takes the rest, commas
-    // included. Anything else is no program state.
-    if (reply.count(u',') < 4) {
-        return RunStateFailed;
-    }
-    int pos = 0;
+    // included; a field the reply does not reach is empty.
     QStringList fields;
+    qsizetype from = 0;
     for (int i = 0; i < 5; ++i) {
-        fields << GetReplyField(pos, i, 4, reply);
-        if (pos < reply.size() && reply[pos] == u',') {
-            ++pos;
-        }
+        const qsizetype comma = i < 4 ? reply.indexOf(u',', from) : -1;
+        const qsizetype end = comma < 0 ? reply.size() : comma;
+        fields << reply.mid(from, end - from);
+        from = comma < 0 ? reply.size() : comma + 1;
     }
     const QString& state = fields[0];
-    if (state.isEmpty() || std::any_of(state.begin(), state.end(), [](QChar c) { return c < u'A' || c > u'Z'; })) {
-        return RunStateFailed;
-    }
     field1 = fields[2];
     field2 = fields[3];
     title = fields[4];
@@ -156,6 +148,7 @@ int CMox::PollStatus(QString& field1, QString& field2, QString& title, int& ques
     if (state == QStringLiteral("PAUS") || state == QStringLiteral("WAIT")) {
         return RunStatePaused;
     }
+    // "STOP", an empty field or any other word: the program no longer runs.
     double value = 0;
     if (!m_exchange.pollNumber(moxcmd::kQuestionable, value, false)) {
         return RunStateFailed;

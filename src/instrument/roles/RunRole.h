@@ -32,8 +32,9 @@ public:
     // One poll of the running program. field1 and field2 get the loop and
     // step counters, title the program's title; once the program ended,
     // questionable gets the questionable-status word and the output is
-    // switched off (run.OutOff 1) or its state read. A reply that is no
-    // program state is RunStateFailed, like a failed exchange.
+    // switched off (run.OutOff 1) or its state read. Only a failed exchange
+    // is RunStateFailed: a state the series does not know (an empty field,
+    // another word, a reply in another form) is a program that ended.
     virtual int PollStatus(QString& field1, QString& field2, QString& title, int& questionable,
                            const RunSettings& run) = 0;
     // Continues a paused program. 1, or 0 when the send failed.
