@@ -1,0 +1,135 @@
+#include "run/MonitorGraphFeed.h"
+
+#include "charts/MonGraph.h"
+#include "platform/NumberText.h"
+
+namespace ivra {
+
+namespace {
+
+double whole(double v)
+{
+    return num::roundThrough(v, "%.0f");
+}
+
+// Each axis change moves or stretches the axis in these steps; a sample far
+// past the end (a long monitor interval) takes as many as it needs.
+constexpr int kMaxAxisSteps = 100000;
+
+} // namespace
+
+void MonitorGraphFeed::open(double sequenceMax, double sequenceMin)
+{
+    MonGraph& g = m_graph;
+    CLinesCtl& l = g.layer;
+    const MonitorGraphSettings& s = g.settings;
+    const int autoMax[kTraceCount] = {s.AutoCurr, s.AutoVolt, s.AutoPower};
+    const int autoMin[kTraceCount] = {s.AutoCurr2, s.AutoVolt2, s.AutoPower2};
+    for (int i = 0; i < kTraceCount; ++i) {
+        if (autoMax[i] == 1) {
+            l.valueMax[i] = sequenceMax;
+            l.valueMaxTexts[i] = num::fixed(sequenceMax, 3);
+        }
+        if (autoMin[i] == 1) {
+            l.valueMin[i] = sequenceMin;
+            l.valueMinTexts[i] = num::fixed(sequenceMin, 3);
+        }
+    }
+    if (s.AutoTime == 1) {
+        g.FormatTimeMaxText();
+    }
+    l.timeMin = 0.0;
+    g.FormatTimeMinText();
+    l.timeUnit = s.AxisXunit == 1 ? l.secondsUnit : QStringLiteral("[h:m:s]");
+    g.UpdateMinCaption();
+    g.UpdateMaxCaption();
+    g.ClearTraces();
+    m_repaint = true;
+}
+
+void MonitorGraphFeed::clear()
+{
+    m_graph.ClearTraces();
+    m_graph.layer.SetTimeRange(0.0, m_graph.settings.MonTimeMax);
+    m_graph.FormatTimeMinText();
+    m_graph.FormatTimeMaxText();
+    m_repaint = true;
+}
+
+void MonitorGraphFeed::widenTime(double g, int firstSampleFlag)
+{
+    MonGraph& graph = m_graph;
+    CLinesCtl& l = graph.layer;
+    const MonitorGraphSettings& s = graph.settings;
+    if (s.AutoTime != 1 || !(g > l.timeMax)) {
+        return;
+    }
+    for (int step = 0; step < kMaxAxisSteps && g > l.timeMax; ++step) {
+        if (s.RollMode != 0) {
+            const double span = l.timeMax - l.timeMin;
+            if (s.Scroll == 1 && s.MonTimeScale <= span && g > l.timeMax - s.MonTimeScale) {
+                l.timeMin = whole(l.timeMax - s.MonTimeScale);
+            }
+            const double next =
+                graph.autoSet != 0 ? whole(l.timeMin + (l.timeMax - l.timeMin) * s.MonAutoSet) : graph.NiceCeiling(g);
+            if (!(next > l.timeMax)) {
+                l.timeMax = graph.NiceCeiling(g); // a stretch that cannot grow the axis
+                break;
+            }
+            l.timeMax = next;
+        } else {
+            l.timeMin = whole(l.timeMin + 2.0);
+            l.timeMax = whole(l.timeMax + 2.0);
+        }
+    }
+    graph.FormatTimeMinText();
+    graph.FormatTimeMaxText();
+    for (int i = 0; i < kTraceCount; ++i) {
+        if (graph.sampled[i] == 1) {
+            l.LayoutTrace(0.0, i, firstSampleFlag);
+        }
+    }
+    m_repaint = true;
+}
+
+void MonitorGraphFeed::widenValues(const RunSample& sample)
+{
+    MonGraph& graph = m_graph;
+    CLinesCtl& l = graph.layer;
+    const MonitorGraphSettings& s = graph.settings;
+    const int autoMax[kTraceCount] = {s.AutoCurr, s.AutoVolt, s.AutoPower};
+    const int autoMin[kTraceCount] = {s.AutoCurr2, s.AutoVolt2, s.AutoPower2};
+    for (int i = 0; i < kTraceCount; ++i) {
+        if (graph.sampled[i] != 1) {
+            continue;
+        }
+        const double v = sample.values[static_cast<std::size_t>(i)];
+        if (autoMin[i] == 1 && v <= l.valueMin[i]) {
+            l.valueMin[i] = -graph.NiceCeiling(-v);
+            l.valueMinTexts[i] = num::fixed(l.valueMin[i], 3);
+            l.LayoutTrace(0.0, i, sample.startFlag);
+            graph.UpdateMinCaption();
+            m_repaint = true;
+        }
+        if (autoMax[i] == 1 && v >= l.valueMax[i]) {
+            l.valueMax[i] = graph.NiceCeiling(v);
+            l.valueMaxTexts[i] = num::fixed(l.valueMax[i], 3);
+            l.LayoutTrace(0.0, i, sample.startFlag);
+            graph.UpdateMaxCaption();
+            m_repaint = true;
+        }
+    }
+}
+
+void MonitorGraphFeed::add(const RunSample& sample)
+{
+    if (!sample.atStart) {
+        widenTime(sample.graphTime, sample.startFlag);
+    }
+    widenValues(sample);
+    const double time = sample.atStart ? 0.0 : sample.graphTime;
+    m_graph.AddSample(sample.index, sample.values, time, static_cast<double>(sample.elapsedMs) / 1000.0,
+                      sample.startFlag);
+}
+
+} // namespace ivra

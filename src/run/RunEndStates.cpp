@@ -1,0 +1,74 @@
+#include "run/RunEndStates.h"
+
+#include "platform/StringTable.h"
+
+#include <array>
+
+namespace ivra {
+
+namespace {
+
+using namespace runcolor;
+
+constexpr const char* kEndSound = "PIPO1.WAV";
+constexpr const char* kAlarmSound = "dadada.wav";
+
+const std::array<RunEndState, 16> kRows = {{
+    {EndFinished, 210, nullptr, kBlack, kGrey, false, false, kEndSound},
+    {EndStopped, 207, nullptr, kBlack, kYellow, false, false, nullptr},
+    {EndCommError, 209, nullptr, kWhite, kRed, false, false, kAlarmSound},
+    {EndMinusOvp, 0, "-OVP", kBlack, kOrange, true, true, kAlarmSound},
+    {EndMinusOcp, 0, "-OCP", kBlack, kOrange, true, true, kAlarmSound},
+    {EndOcp, 214, nullptr, kBlack, kOrange, true, true, kAlarmSound},
+    {EndOhp, 213, nullptr, kWhite, kOrange, false, true, kAlarmSound},
+    {EndOvp, 215, nullptr, kBlack, kOrange, true, true, kAlarmSound},
+    {EndError, 209, nullptr, kWhite, kRed, false, false, kAlarmSound},
+    {EndAlarm, 216, nullptr, kBlack, kOrange, false, true, kAlarmSound},
+    {EndLimit, 0, "LIMIT", kBlack, kYellow, false, false, kAlarmSound},
+    {EndOpp, 0, "OPP", kBlack, kOrange, false, true, kAlarmSound},
+    {EndRev, 0, "REV", kBlack, kOrange, false, true, kAlarmSound},
+    {EndVLimit, 0, "V-LIMIT", kBlack, kOrange, false, false, kAlarmSound},
+    {EndILimit, 0, "I-LIMIT", kBlack, kOrange, false, false, kAlarmSound},
+    {EndPLimit, 0, "P-LIMIT", kBlack, kOrange, false, false, kAlarmSound},
+}};
+
+} // namespace
+
+QString RunEndState::text() const
+{
+    return textId != 0 ? str(textId) : QString::fromLatin1(literal);
+}
+
+std::uint32_t RunEndState::backgroundFor(bool soft) const
+{
+    return soft && yellowWhenSoft ? kYellow : background;
+}
+
+const RunEndState& runEndState(int code)
+{
+    if (code < 0 || code >= static_cast<int>(kRows.size())) {
+        return kRows[EndCommError];
+    }
+    return kRows[static_cast<std::size_t>(code)];
+}
+
+int runEndCodeOfAlarm(int bits)
+{
+    struct Bit {
+        int mask;
+        int code;
+    };
+    static constexpr Bit kBits[] = {{0x0001, EndOvp},    {0x0002, EndOcp},    {0x0020, EndOpp},   {0x0010, EndOhp},
+                                    {0x0100, EndVLimit}, {0x0200, EndILimit}, {0x1000, EndPLimit}};
+    if (bits == 0) {
+        return EndFinished;
+    }
+    for (const Bit& b : kBits) {
+        if (bits & b.mask) {
+            return b.code;
+        }
+    }
+    return EndRev;
+}
+
+} // namespace ivra

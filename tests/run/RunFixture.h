@@ -1,0 +1,103 @@
+#pragma once
+// What the run-controller tests share: a listener that keeps what the
+// controller reported, a sound player that keeps what was played, and a
+// fixture with a fake clock and timers, a scripted notifier and folders of
+// its own.
+
+#include "platform/NumberText.h"
+#include "platform/SoundPlayer.h"
+#include "run/PreparedRun.h"
+#include "run/RunController.h"
+#include "support/FakeClock.h"
+#include "support/FakeTimers.h"
+#include "support/RecordingNotifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace ivra::test {
+
+class RecordingSounds final : public SoundPlayer {
+public:
+    RecordingSounds() { SoundPlayer::setInstance(this); }
+    ~RecordingSounds() override { SoundPlayer::setInstance(nullptr); }
+    void play(const QString& fileName) override { played << fileName; }
+    QStringList played;
+};
+
+class RunRecorder : public RunListener {
+public:
+    void viewChanged(const RunView& v) override
+    {
+        view = v;
+        ++views;
+    }
+    void tracesCleared() override { ++clears; }
+    void sampleTaken(const RunSample& s) override
+    {
+        samples.push_back(s);
+        if (onSample) {
+            onSample(s);
+        }
+    }
+    void runLine(RunLineEvent e, double seconds) override { lines.emplace_back(e, seconds); }
+    QString chooseFolder(const QString& start) override
+    {
+        chooserStarts << start;
+        return chosenFolders.isEmpty() ? QString() : chosenFolders.takeFirst();
+    }
+
+    RunView view;
+    int views = 0;
+    int clears = 0;
+    std::vector<RunSample> samples;
+    std::function<void(const RunSample&)> onSample;
+    std::vector<std::pair<RunLineEvent, double>> lines;
+    QStringList chosenFolders;
+    QStringList chooserStarts;
+};
+
+// A program of steps of the given seconds (values 1, 2, ...).
+inline PreparedRun programOf(const QList<double>& seconds, int repeat = 1, int endless = 0)
+{
+    MoxModeSettings mode;
+    mode.Unit = 1;
+    mode.Repeat = repeat;
+    mode.bInf = endless;
+    QList<QStringList> rows;
+    for (int i = 0; i < seconds.size(); ++i) {
+        QStringList row(20);
+        row[1] = num::fixed(i + 1, 3);
+        row[2] = num::fixed(seconds[i], 3);
+        row[3] = QStringLiteral("0");
+        rows << row;
+    }
+    return PreparedRun::fromSteps({static_cast<int>(rows.size()), [rows](int r, int c) { return rows[r][c]; }}, mode);
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+}
+
+inline QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace ivra::test
