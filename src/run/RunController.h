@@ -51,12 +51,12 @@ struct RunSeries {
 
 // One sample for the monitor graph.
 struct RunSample {
-    int index = 0;                       // the run's sample counter before this sample
-    std::array<double, 3> values{};      // current, voltage, power
-    double graphTime = 0.0;              // whole milliseconds / 1000
+    int index = 0;                  // the run's sample counter before this sample
+    std::array<double, 3> values{}; // current, voltage, power
+    double graphTime = 0.0;         // whole milliseconds / 1000
     std::int64_t elapsedMs = 0;
-    int startFlag = 0;                   // the run records a start sample (File and MonStart)
-    bool atStart = false;                // the start sample: the time axis is left alone
+    int startFlag = 0;    // the run records a start sample (File and MonStart)
+    bool atStart = false; // the start sample: the time axis is left alone
 };
 
 enum class RunLineEvent {
@@ -202,7 +202,7 @@ private:
     QString m_loopSeen;
     std::array<QString, 3> m_savedCounters; // loop, step, program
     std::int64_t m_startMs = 0;
-    std::int64_t m_pausedMs = 0;    // time spent paused before the present pause
+    std::int64_t m_pausedMs = 0; // time spent paused before the present pause
     std::int64_t m_pausedSince = -1;
     QString m_baseCaption;
     QString m_holdingFolder;

@@ -84,18 +84,17 @@ const char* runStateName(RunState state)
 const char* runEventName(RunEvent event)
 {
     static constexpr const char* kNames[] = {
-        "Start",    "StartFailed", "Started",   "PollDue",      "PollRunning", "PollPaused",
-        "PollEnded", "PollFailed", "LinkLost",  "SampleDue",    "SampleFailed", "LimitHit",
-        "Stop",     "Continue",    "SaveDue",   "Saved"};
+        "Start",    "StartFailed", "Started",      "PollDue",  "PollRunning", "PollPaused", "PollEnded", "PollFailed",
+        "LinkLost", "SampleDue",   "SampleFailed", "LimitHit", "Stop",        "Continue",   "SaveDue",   "Saved"};
     return kNames[static_cast<int>(event)];
 }
 
 const char* runActionName(RunAction action)
 {
-    static constexpr const char* kNames[] = {
-        "None",          "BeginStart", "ShowStartError", "BeginRun",   "Poll",         "ShowRunning",
-        "ShowPaused",    "CountPollFailure", "FinishProgram", "EndCommError", "TakeSample", "EndOnLimit",
-        "StopByUser",    "SendContinue", "SaveFile",   "ShowEndAgain"};
+    static constexpr const char* kNames[] = {"None",          "BeginStart",   "ShowStartError", "BeginRun",
+                                             "Poll",          "ShowRunning",  "ShowPaused",     "CountPollFailure",
+                                             "FinishProgram", "EndCommError", "TakeSample",     "EndOnLimit",
+                                             "StopByUser",    "SendContinue", "SaveFile",       "ShowEndAgain"};
     return kNames[static_cast<int>(action)];
 }
 

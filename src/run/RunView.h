@@ -28,10 +28,10 @@ struct RunView {
     QString curr = QStringLiteral("--");
     QString split; // the power of the series that measure it (hidden for Mox)
 
-    QString caption;      // the window caption, with the file name while there is one
-    QString limitLine1;   // the PC-side limits shown on the monitor graph
+    QString caption;    // the window caption, with the file name while there is one
+    QString limitLine1; // the PC-side limits shown on the monitor graph
     QString limitLine2;
-    bool group = false;   // the program is a group script
+    bool group = false; // the program is a group script
     bool currEnabled = true;
     bool voltEnabled = true;
 
@@ -44,7 +44,7 @@ struct RunView {
     bool outputOffEnabled = false;
     bool protectionClearVisible = false;
 
-    bool running = false;    // the window keeps its size; Escape and Close do nothing
+    bool running = false; // the window keeps its size; Escape and Close do nothing
     bool waitCursor = false;
     enum class Focus { None, Stop, OutOffCheck };
     Focus focus = Focus::None;

@@ -40,9 +40,13 @@ public:
     QString sendReply = QStringLiteral("OK");
 
     QStringList calls;
+    bool keepCalls = true; // off for long runs
     int samples = 0;
     int outputOn = 0;
-    std::function<void()> closeLink() { return [this] { calls << QStringLiteral("close"); }; }
+    std::function<void()> closeLink()
+    {
+        return [this] { calls << QStringLiteral("close"); };
+    }
 
     int Run(QString& current, QString& voltage, int group, int polarity, int voltResponse, int currResponse, int mode,
             const ConfigSettings& config) override
@@ -57,7 +61,9 @@ public:
     }
     int PollStatus(QString& field1, QString& field2, QString& title, int& questionable, const RunSettings&) override
     {
-        calls << QStringLiteral("poll");
+        if (keepCalls) {
+            calls << QStringLiteral("poll");
+        }
         return poll(field1, field2, title, questionable);
     }
     int Continue() override

@@ -57,9 +57,7 @@ protected:
     bool runToEnd(std::int64_t limitMs = 24LL * 3600 * 1000)
     {
         return timers.runUntil(
-            [this] {
-                return controller.state() == RunState::Ended && !timers.isActive(RunController::SaveTimer);
-            },
+            [this] { return controller.state() == RunState::Ended && !timers.isActive(RunController::SaveTimer); },
             limitMs);
     }
     QString onlyFile()
@@ -71,10 +69,7 @@ protected:
     {
         return *text::encodeCp932(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
-    static QString record(double t, int n)
-    {
-        return num::sprintf("%.3f,%.3f,%.3f", t, double(n), n / 10.0);
-    }
+    static QString record(double t, int n) { return num::sprintf("%.3f,%.3f,%.3f", t, double(n), n / 10.0); }
 
     FakeClock clock;
     ScopedClock scoped{&clock};
@@ -106,7 +101,8 @@ TEST_F(RunControllerTest, ARunToItsEndIsRecordedAndShown)
     EXPECT_EQ(listener.view.statusBack, runcolor::kGreen);
     EXPECT_TRUE(listener.view.running);
     EXPECT_FALSE(listener.view.runEnabled);
-    EXPECT_EQ(listener.view.caption, QStringLiteral("実行/モニタ(ファイル保存):600[ms] CV_B_26年01月01日09時00分00秒.csv"));
+    EXPECT_EQ(listener.view.caption,
+              QStringLiteral("実行/モニタ(ファイル保存):600[ms] CV_B_26年01月01日09時00分00秒.csv"));
     ASSERT_TRUE(runToEnd());
 
     EXPECT_EQ(controller.endCode(), EndFinished);
@@ -147,10 +143,9 @@ TEST_F(RunControllerTest, TimeInHoursMinutesAndSecondsAndAPowerCodeThatStillEnds
     programRunsFor(1900);
     start();
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(fileBytes(onlyFile()),
-              lines({QStringLiteral("電流[A]\t時間[h:m:s]"), QStringLiteral("0.100\t0:00:0.000"),
-                     QStringLiteral("0.100\t0:00:0.600"), QStringLiteral("0.200\t0:00:1.200"),
-                     QStringLiteral("0.300\t0:00:1.800"), QStringLiteral("0.400\t0:00:2.000")}));
+    EXPECT_EQ(fileBytes(onlyFile()), lines({QStringLiteral("電流[A]\t時間[h:m:s]"), QStringLiteral("0.100\t0:00:0.000"),
+                                            QStringLiteral("0.100\t0:00:0.600"), QStringLiteral("0.200\t0:00:1.200"),
+                                            QStringLiteral("0.300\t0:00:1.800"), QStringLiteral("0.400\t0:00:2.000")}));
 }
 
 TEST_F(RunControllerTest, ThreeFailedPollsInARowEndTheRunWithEverySampleSaved)
@@ -257,7 +252,9 @@ TEST_F(RunControllerTest, PCSideLimits)
         EXPECT_TRUE(controller.softLimit());
         EXPECT_TRUE(role.calls.contains(QStringLiteral("stop")));
         EXPECT_EQ(listener.view.statusBack, runcolor::kYellow);
-        EXPECT_EQ(listener.view.status, QString::fromLatin1(c.endCode == EndMinusOvp ? "-OVP" : c.endCode == EndOvp ? "OVP" : "OCP"));
+        EXPECT_EQ(listener.view.status, QString::fromLatin1(c.endCode == EndMinusOvp ? "-OVP"
+                                                            : c.endCode == EndOvp    ? "OVP"
+                                                                                     : "OCP"));
         EXPECT_EQ(sounds.played.count(QStringLiteral("dadada.wav")), 2); // at the end and after saving
     }
 }
@@ -282,8 +279,7 @@ TEST_F(RunControllerTest, LimitWindowFollowsTheProgramAsWrittenAndAnEndlessOneIs
         split << row;
     }
     MoxModeSettings mode;
-    const PreparedRun pieces =
-        PreparedRun::fromSteps({3, [split](int r, int c) { return split[r][c]; }}, mode);
+    const PreparedRun pieces = PreparedRun::fromSteps({3, [split](int r, int c) { return split[r][c]; }}, mode);
     const Case cases[] = {
         {"inside one pass", programOf({10.0}, 3), 29.0, true},
         {"after the last pass", programOf({10.0}, 3), 31.0, false},
@@ -416,9 +412,9 @@ TEST_F(RunControllerTest, AnAlarmEndShowsTheAlarmAndTheProtectionClear)
 
 TEST_F(RunControllerTest, AlarmBitsGiveTheirEndCodes)
 {
-    const std::pair<int, int> cases[] = {{0x0003, EndOvp}, {0x0002, EndOcp},    {0x0030, EndOpp},
-                                         {0x0010, EndOhp}, {0x0300, EndVLimit}, {0x0200, EndILimit},
-                                         {0x1000, EndPLimit}, {0x0400, EndRev}, {0, EndFinished}};
+    const std::pair<int, int> cases[] = {{0x0003, EndOvp},    {0x0002, EndOcp},    {0x0030, EndOpp},
+                                         {0x0010, EndOhp},    {0x0300, EndVLimit}, {0x0200, EndILimit},
+                                         {0x1000, EndPLimit}, {0x0400, EndRev},    {0, EndFinished}};
     for (const auto& [bits, code] : cases) {
         EXPECT_EQ(runEndCodeOfAlarm(bits), code) << bits;
     }
@@ -439,9 +435,9 @@ TEST_F(RunControllerTest, StopTakesTheLastSampleAndSavesTheFile)
     EXPECT_EQ(role.calls.mid(role.calls.indexOf(QStringLiteral("stop"))), (QStringList{"stop", "close"}));
     EXPECT_EQ(clock.monotonicMs() - t0, 1800); // the last sample waits 500 ms after the stop
     timers.advanceMs(100);
-    EXPECT_EQ(fileBytes(onlyFile()), lines({QStringLiteral("時間[s],電圧[V],電流[A]"),
-                                            QStringLiteral("0.000,1.000,0.100"), record(0.6, 1), record(1.2, 2),
-                                            record(1.8, 3)}));
+    EXPECT_EQ(fileBytes(onlyFile()),
+              lines({QStringLiteral("時間[s],電圧[V],電流[A]"), QStringLiteral("0.000,1.000,0.100"), record(0.6, 1),
+                     record(1.2, 2), record(1.8, 3)}));
     EXPECT_EQ(sounds.played, (QStringList{"Clk3Sec1.wav", "bubu.wav"}));
     controller.stop(); // a second click does nothing
     EXPECT_EQ(role.calls.count(QStringLiteral("stop")), 1);
@@ -484,8 +480,8 @@ TEST_F(RunControllerTest, TwoRunsStartedWithinOneSecondKeepTheirOwnFiles)
     timers.advanceMs(100);
     controller.stop();
     timers.advanceMs(100);
-    EXPECT_EQ(filesIn(folder.path()), (QStringList{"CV_B_26年01月01日09時00分00秒.csv",
-                                                  "CV_B_26年01月01日09時00分00秒_2.csv"}));
+    EXPECT_EQ(filesIn(folder.path()),
+              (QStringList{"CV_B_26年01月01日09時00分00秒.csv", "CV_B_26年01月01日09時00分00秒_2.csv"}));
     for (const QString& name : filesIn(folder.path())) {
         EXPECT_EQ(fileBytes(folder.filePath(name)).count('\n'), 3) << name.toStdString(); // header, start, stop
     }

@@ -19,10 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <utility>
 #include <vector>
-
-#include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {

@@ -1,7 +1,8 @@
 // The run's transitions as a table, and what the run makes of what a write
 // handed it.
-#include "RunFixture.h"
 #include "run/RunMachine.h"
+
+#include "RunFixture.h"
 
 #include <gtest/gtest.h>
 
