@@ -1,12 +1,13 @@
 // The run's samples into the monitor graph: the axes widen as the Parts of a
 // run need them, and a day-long run at the shortest interval keeps its memory
 // once the graph holds its point count, with every sample in the file.
+#include "run/MonitorGraphFeed.h"
+
 #include "FakeRunRole.h"
 #include "RunFixture.h"
 #include "charts/ChartEnvironment.h"
 #include "charts/MonGraph.h"
 #include "platform/Profile.h"
-#include "run/MonitorGraphFeed.h"
 
 #include <gtest/gtest.h>
 

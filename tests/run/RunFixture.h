@@ -10,6 +10,7 @@
 #include "run/RunController.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimers.h"
+#include "instrument-exchange/QStringPrint.h"
 #include "support/RecordingNotifier.h"
 
 #include <QDir>
@@ -19,14 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <utility>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace ivra::test {
 
