@@ -70,9 +70,7 @@ protected:
     bool runToEnd(std::int64_t limitMs = 120000)
     {
         return timers.runUntil(
-            [this] {
-                return controller.state() == RunState::Ended && !timers.isActive(RunController::SaveTimer);
-            },
+            [this] { return controller.state() == RunState::Ended && !timers.isActive(RunController::SaveTimer); },
             limitMs);
     }
     QByteArray onlyFile()

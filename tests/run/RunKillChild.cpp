@@ -1,0 +1,59 @@
+// A direct-mode run on a fake clock, as fast as it goes, for the test that
+// kills it: prints the elapsed milliseconds of each sample once its record is
+// written, and runs until it is killed. Argument: the monitor folder.
+#include "FakeRunRole.h"
+#include "run/PreparedRun.h"
+#include "run/RunController.h"
+#include "support/FakeClock.h"
+#include "support/FakeTimers.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace ivra;
+
+namespace {
+
+class Printer final : public RunListener {
+public:
+    void sampleTaken(const RunSample& s) override
+    {
+        std::printf("%lld\n", static_cast<long long>(s.elapsedMs));
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        return 2;
+    }
+    test::FakeClock clock;
+    Clock::setInstance(&clock);
+    test::FakeTimers timers(clock);
+    test::FakeRunRole role;
+    role.keepCalls = false;
+    Printer printer;
+    ConfigSettings config;
+    config.monitor.Folder = QString::fromLocal8Bit(argv[1]);
+    config.monitor.MonitorTime = 500;
+    config.monitor.FileMem = 1;
+    RunController controller{RunDevice{role, role, role.closeLink()}, config, timers, printer};
+    MoxModeSettings endless;
+    endless.bInf = 1;
+    QStringList row(20);
+    row[2] = QStringLiteral("1.0");
+    controller.prepare(PreparedRun::fromSteps({1, [row](int, int c) { return row[c]; }}, endless));
+    controller.open();
+    controller.start();
+    if (controller.state() != RunState::Running) {
+        return 1;
+    }
+    for (;;) {
+        timers.advanceMs(500);
+    }
+}
