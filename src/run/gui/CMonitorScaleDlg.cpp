@@ -1,0 +1,258 @@
+#include "run/gui/CMonitorScaleDlg.h"
+
+#include "controls/CEditTips.h"
+#include "controls/DialogExchange.h"
+#include "platform/Notifier.h"
+#include "platform/StringTable.h"
+#include "run/MonitorScaleCheck.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ivra {
+
+namespace {
+
+QString scaleText(int control)
+{
+    return str(StringTable::dialogKey(170, control));
+}
+
+QString plain(QString text)
+{
+    return text.remove(u'&').remove(u':').trimmed();
+}
+
+} // namespace
+
+CMonitorScaleDlg::CMonitorScaleDlg(const MonitorScaleRequest& request, bool showMinimumAuto, bool showPower,
+                                   QWidget* parent)
+    : OkButtonDialog(parent), m_request(request), m_showPower(showPower)
+{
+    build(showMinimumAuto);
+    toControls();
+}
+
+void CMonitorScaleDlg::build(bool showMinimumAuto)
+{
+    setWindowTitle(scaleText(0));
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    auto* autoLabel = new QLabel(scaleText(1212), this);
+    autoLabel->setVisible(showMinimumAuto);
+    grid->addWidget(autoLabel, 0, 0);
+    struct Row {
+        Edit edit;
+        int check;  // the check box naming the row, 0: a label
+        int label;  // its text
+        const char* unit;
+        int trace;  // sampled flag that enables the row, -1: always
+    };
+    const Row rows[] = {
+        {CurrMax, 1101, 1101, "[A]", 0}, {VoltMax, 1102, 1102, "[V]", 1},  {PowerMax, 1103, 1103, "[W]", 2},
+        {CurrMin, 1105, 1105, "[A]", 0}, {VoltMin, 1106, 1106, "[V]", 1},  {PowerMin, 1107, 1107, "[W]", 2},
+        {TimeMax, 1104, 1104, "[s]", -1}, {TimeMin, 0, 1117, "[s]", -1},
+    };
+    int line = 1;
+    for (const Row& r : rows) {
+        QWidget* name = nullptr;
+        if (r.check != 0) {
+            auto* box = new QCheckBox(scaleText(r.label), this);
+            name = box;
+            if (r.edit == TimeMax) {
+                m_autoMax[3] = box;
+            } else if (r.edit <= PowerMax) {
+                m_autoMax[static_cast<std::size_t>(r.trace)] = box;
+            } else {
+                m_autoMin[static_cast<std::size_t>(r.trace)] = box;
+            }
+        } else {
+            name = new QLabel(scaleText(r.label), this);
+        }
+        auto* edit = new QLineEdit(this);
+        edit->setAccessibleName(plain(scaleText(r.label)));
+        if (auto* label = qobject_cast<QLabel*>(name)) {
+            label->setBuddy(edit);
+        }
+        m_edits[static_cast<std::size_t>(r.edit)] = edit;
+        auto* unit = new QLabel(QString::fromLatin1(r.unit), this);
+        grid->addWidget(name, line, 0);
+        grid->addWidget(edit, line, 1);
+        grid->addWidget(unit, line, 2);
+        const bool powerRow = r.trace == 2;
+        const bool rowShown = !powerRow || m_showPower;
+        edit->setVisible(rowShown);
+        unit->setVisible(rowShown);
+        // The minimum checks only when asked for; the power minimum's never.
+        const bool minimumCheck = r.edit == CurrMin || r.edit == VoltMin || r.edit == PowerMin;
+        name->setVisible(rowShown && (!minimumCheck || (showMinimumAuto && r.edit != PowerMin)));
+        if (r.trace >= 0 && m_request.sampled[r.trace] != 1) {
+            name->setEnabled(false);
+            edit->setEnabled(false);
+        }
+        ++line;
+    }
+    layout->addLayout(grid);
+    connect(m_autoMax[3], &QCheckBox::clicked, this, &CMonitorScaleDlg::onAutoTime);
+
+    auto* modes = new QGroupBox(this);
+    auto* modeLayout = new QVBoxLayout(modes);
+    auto* radios = new QHBoxLayout;
+    m_roll = new QRadioButton(scaleText(1224), modes);
+    m_normal = new QRadioButton(scaleText(1016), modes);
+    radios->addWidget(m_roll);
+    radios->addWidget(m_normal);
+    radios->addStretch();
+    modeLayout->addLayout(radios);
+    auto* scrollRow = new QHBoxLayout;
+    m_scroll = new QCheckBox(scaleText(1171), modes);
+    auto* width = new QLineEdit(modes);
+    width->setAccessibleName(plain(scaleText(1171)));
+    m_edits[ScrollWidth] = width;
+    scrollRow->addWidget(m_scroll);
+    scrollRow->addWidget(width);
+    scrollRow->addWidget(new QLabel(QStringLiteral("[s]"), modes));
+    scrollRow->addStretch();
+    modeLayout->addLayout(scrollRow);
+    layout->addWidget(modes);
+    connect(m_scroll, &QCheckBox::clicked, this, [this] { m_edits[ScrollWidth]->setEnabled(m_scroll->isChecked()); });
+    connect(m_normal, &QRadioButton::clicked, this, [this] {
+        m_scroll->setEnabled(true);
+        m_edits[ScrollWidth]->setEnabled(m_request.scroll == 1);
+    });
+    connect(m_roll, &QRadioButton::clicked, this, [this] {
+        m_scroll->setEnabled(false);
+        m_edits[ScrollWidth]->setEnabled(false);
+    });
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(scaleText(2), this);
+    setOkButton(ok);
+    setCancelButton(cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+void CMonitorScaleDlg::toControls()
+{
+    const MonitorScaleRequest& r = m_request;
+    for (int i = 0; i < 4; ++i) {
+        m_autoMax[static_cast<std::size_t>(i)]->setChecked(r.autoMax[i] == 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_autoMin[static_cast<std::size_t>(i)]->setChecked(r.autoMin[i] == 1);
+        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(CurrMax + i)], r.max[i]);
+        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(CurrMin + i)], r.min[i]);
+    }
+    DialogExchange::writeReal(m_edits[TimeMax], r.timeMax);
+    DialogExchange::writeReal(m_edits[TimeMin], r.timeMin);
+    DialogExchange::writeReal(m_edits[ScrollWidth], r.timeScale);
+    m_scroll->setChecked(r.scroll == 1);
+    (r.rollMode == 1 ? m_normal : m_roll)->setChecked(true);
+    // Normal mode: the scroll check, and its width while scrolling; roll
+    // mode: neither. The mode radios stay enabled whatever AutoTime says.
+    m_scroll->setEnabled(r.rollMode == 1);
+    m_edits[ScrollWidth]->setEnabled(r.rollMode == 1 && r.scroll == 1);
+}
+
+bool CMonitorScaleDlg::readBack(MonitorScaleRequest& r) const
+{
+    for (int i = 0; i < 4; ++i) {
+        r.autoMax[i] = m_autoMax[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+        r.autoMin[i] = m_autoMin[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
+        if (!DialogExchange::readReal(m_edits[static_cast<std::size_t>(CurrMax + i)], r.max[i]) ||
+            !DialogExchange::readReal(m_edits[static_cast<std::size_t>(CurrMin + i)], r.min[i])) {
+            return false;
+        }
+    }
+    r.scroll = m_scroll->isChecked() ? 1 : 0;
+    r.rollMode = m_normal->isChecked() ? 1 : 0;
+    return DialogExchange::readReal(m_edits[TimeMax], r.timeMax) &&
+           DialogExchange::readReal(m_edits[TimeMin], r.timeMin) &&
+           DialogExchange::readReal(m_edits[ScrollWidth], r.timeScale);
+}
+
+void CMonitorScaleDlg::onAutoTime()
+{
+    const bool on = m_autoMax[3]->isChecked();
+    m_roll->setEnabled(on);
+    m_normal->setEnabled(on);
+    const bool normal = on && m_normal->isChecked();
+    m_scroll->setEnabled(normal);
+    m_edits[ScrollWidth]->setEnabled(normal && m_scroll->isChecked());
+}
+
+void CMonitorScaleDlg::okRequested(bool okHasFocus)
+{
+    MonitorScaleRequest r = m_request;
+    if (!readBack(r) || !MonitorScaleCheck::accept(r, m_showPower, Notifier::instance())) {
+        return;
+    }
+    if (okHasFocus) {
+        m_request = r;
+        accept();
+    }
+}
+
+CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent)
+    : OkButtonDialog(parent), m_count(count)
+{
+    const auto text = [](int control) { return str(StringTable::dialogKey(193, control)); };
+    setWindowTitle(text(0));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(text(1), this);
+    auto* row = new QHBoxLayout(group);
+    auto* label = new QLabel(text(1024), group);
+    auto* edit = new CEditTips(group);
+    edit->SetRange(10000, 1000000);
+    edit->CreateTip();
+    edit->SetTipText(str(142));
+    label->setBuddy(edit);
+    m_edit = edit;
+    row->addWidget(label);
+    row->addWidget(edit);
+    layout->addWidget(group);
+    DialogExchange::writeInt(m_edit, count);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(text(2), this);
+    ok->setEnabled(!runLock);
+    setOkButton(ok);
+    setCancelButton(cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+QLineEdit* CMonGraphCountDlg::countEdit() const
+{
+    return m_edit;
+}
+
+void CMonGraphCountDlg::okRequested(bool okHasFocus)
+{
+    if (!okHasFocus || !okButton()->isEnabled()) {
+        return;
+    }
+    int count = m_count;
+    if (!DialogExchange::readInt(m_edit, count, 10000, 1000000)) {
+        return;
+    }
+    m_count = count;
+    accept();
+}
+
+} // namespace ivra

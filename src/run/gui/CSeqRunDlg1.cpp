@@ -1,0 +1,531 @@
+#include "run/gui/CSeqRunDlg1.h"
+
+#include "charts/gui/CPicCtl.h"
+#include "charts/gui/CPicMonCtl.h"
+#include "controls/CStatusEdit.h"
+#include "controls/CStatusStaic.h"
+#include "platform/NumberText.h"
+#include "platform/Profile.h"
+#include "platform/StringTable.h"
+#include "platform/Timers.h"
+#include "run/gui/CMonitorScaleDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace ivra {
+
+namespace {
+
+constexpr int kDialog = 211;
+
+QString ownText(int control)
+{
+    return str(StringTable::dialogKey(kDialog, control));
+}
+
+QColor rgb(std::uint32_t c)
+{
+    return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+}
+
+QLineEdit* readOnlyBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+void setPointFont(QWidget* w, int tenths)
+{
+    QFont f(str(109));
+    f.setPointSizeF(tenths / 10.0);
+    w->setFont(f);
+}
+
+} // namespace
+
+CSeqRunDlg1::CSeqRunDlg1(RunDevice device, ConfigSettings& config, Profile* profile, int bPos, QWidget* parent,
+                         Timers* timers)
+    : CResizeDlg(parent), m_config(config), m_profile(profile), m_bPos(bPos)
+{
+    if (timers == nullptr) {
+        m_ownTimers = std::make_unique<QtTimers>();
+        timers = m_ownTimers.get();
+    }
+    build();
+    m_controller = std::make_unique<RunController>(std::move(device), config, *timers, *this);
+    m_feed = std::make_unique<MonitorGraphFeed>(*m_graphMon);
+    m_graphMon->setHost(this);
+    m_graphMon->layer.secondsUnit = QStringLiteral("[s]");
+    m_graphSeq->SetupChart();
+}
+
+CSeqRunDlg1::~CSeqRunDlg1()
+{
+    m_controller.reset(); // stops its timers before they go
+    if (m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void CSeqRunDlg1::build()
+{
+    setWindowTitle(ownText(0));
+    auto* layout = new QHBoxLayout(this);
+
+    auto* left = new QVBoxLayout;
+    m_tabs = new QTabBar(this);
+    m_tabs->setAccessibleName(ownText(1117));
+    left->addWidget(m_tabs);
+    m_frame = new QWidget(this);
+    m_frame->setMinimumSize(360, 260);
+    m_frame->installEventFilter(this);
+    m_graphSeq = new CPicCtl(m_frame);
+    m_graphMon = new CPicMonCtl(m_frame);
+    left->addWidget(m_frame, 1);
+    layout->addLayout(left, 1);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_opened) {
+            selectTab(index);
+        }
+    });
+
+    auto* panel = new QVBoxLayout;
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto addBox = [&](int labelId, QLineEdit*& box, QLabel** label, QLabel** after) {
+        auto* l = new QLabel(ownText(labelId), this);
+        box = readOnlyBox(this);
+        l->setBuddy(box);
+        setPointFont(box, 170);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(box, row, 1);
+        if (after != nullptr) {
+            *after = new QLabel(this);
+            grid->addWidget(*after, row, 2);
+        }
+        if (label != nullptr) {
+            *label = l;
+        }
+        ++row;
+    };
+    addBox(0, m_program, &m_programLabel, nullptr);
+    m_programLabel->setText(str(237));
+    addBox(1057, m_loop, &m_loopLabel, &m_loopTotal);
+    addBox(1058, m_step, nullptr, &m_stepTotal);
+    addBox(1059, m_elapsed, nullptr, &m_days);
+    addBox(1051, m_volt, &m_voltLabel, nullptr);
+    addBox(1050, m_curr, &m_currLabel, nullptr);
+    panel->addLayout(grid);
+
+    m_status = new CStatusEdit(this);
+    m_status->SetPointFont(260, str(109));
+    m_status->setAccessibleName(ownText(1019));
+    m_status->setFocusPolicy(Qt::NoFocus);
+    m_status->setAlignment(Qt::AlignCenter);
+    panel->addWidget(m_status);
+
+    m_run = new QPushButton(ownText(1014), this);
+    m_continue = new QPushButton(ownText(1016), this);
+    m_stop = new QPushButton(ownText(1015), this);
+    for (QPushButton* b : {m_run, m_continue, m_stop}) {
+        b->setAutoDefault(false);
+        panel->addWidget(b);
+    }
+    m_outOffCheck = new QCheckBox(ownText(1024), this);
+    panel->addWidget(m_outOffCheck);
+
+    auto* legend = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_lamps[static_cast<std::size_t>(i)] = new CStatusStaic(this);
+        m_lamps[static_cast<std::size_t>(i)]->setFixedSize(24, 12);
+        legend->addWidget(m_lamps[static_cast<std::size_t>(i)], i, 0);
+        legend->addWidget(new QLabel(ownText(1053 + i), this), i, 1);
+    }
+    m_lamps[2]->setVisible(false);
+    legend->itemAtPosition(2, 1)->widget()->setVisible(false);
+    panel->addLayout(legend);
+
+    m_outputOff = new QPushButton(ownText(1179), this);
+    m_protectionClear = new QPushButton(ownText(1174), this);
+    for (QPushButton* b : {m_outputOff, m_protectionClear}) {
+        b->setAutoDefault(false);
+        panel->addWidget(b);
+    }
+    panel->addStretch();
+    m_close = new QPushButton(ownText(1), this);
+    panel->addWidget(m_close);
+    setOkButton(m_close);
+    layout->addLayout(panel);
+
+    connect(m_run, &QPushButton::clicked, this, [this] { m_controller->start(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_controller->stop(); });
+    connect(m_continue, &QPushButton::clicked, this, [this] { m_controller->continueProgram(); });
+    connect(m_protectionClear, &QPushButton::clicked, this, [this] { m_controller->clearProtection(); });
+    connect(m_outputOff, &QPushButton::clicked, this, [this] { m_controller->outputOff(); });
+    connect(m_outOffCheck, &QCheckBox::clicked, this, [this](bool on) {
+        m_bOutOff = on ? 1 : 0;
+        m_controller->setOutOff(m_bOutOff);
+    });
+    resize(720, 480);
+}
+
+void CSeqRunDlg1::takePrepared(const PreparedRun& prepared)
+{
+    if (prepared.serial == 0 || prepared.serial == m_preparedSerial) {
+        return;
+    }
+    m_preparedSerial = prepared.serial;
+    m_controller->prepare(prepared);
+    loadSettingGraph();
+}
+
+void CSeqRunDlg1::loadSettingGraph()
+{
+    const PreparedRun& p = m_controller->prepared();
+    CPicCtl& g = *m_graphSeq;
+    if (p.written) {
+        g.acReadout = p.mode.bAc;
+    }
+    g.LoadValueRange(p.written ? 1 : 0);
+    g.table.stepCount[0] = std::min(p.programSteps(), GraphStepTable::kMaxSteps);
+    for (int i = 0; i < g.table.stepCount[0]; ++i) {
+        const PreparedStep& s = p.steps[i];
+        GraphStepRow& r = g.table.row(0, i);
+        r.value = s.value;
+        r.stepTime = s.stepTime;
+        r.transition = s.transition;
+        r.waveNumber = s.wave;
+        r.column6 = s.trigger;
+        r.startValue = s.rampStart;
+        g.table.acFlag(i) = s.acOn;
+    }
+    g.mode = p.mode.Mode;
+    g.speed = 0;
+    g.timeUnit = p.mode.Unit;
+    g.LoadSlot(1, 0, 0);
+    g.update();
+}
+
+double CSeqRunDlg1::lastRowValue() const
+{
+    const int n = m_graphSeq->table.stepCount[0];
+    return n > 0 ? num::toDouble(m_graphSeq->table.row(0, n - 1).value) : 0.0;
+}
+
+double CSeqRunDlg1::initialValue() const
+{
+    if (m_controller->view().running && m_controller->afterFirstLoop()) {
+        return lastRowValue();
+    }
+    const InitialValueSettings& i = m_config.initial;
+    switch (m_controller->prepared().mode.Mode) {
+    case 0:
+        return i.bInitVolt == 1 ? i.InitVolt : 0.0;
+    case 1:
+        return i.bInitCurr == 1 ? i.InitCurr : 0.0;
+    case 2:
+        return i.bInitPower == 1 ? i.InitPower : 0.0;
+    case 3:
+        return i.bInitRes == 1 ? i.InitRes : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+int CSeqRunDlg1::DoModal()
+{
+    OnInitDialog();
+    const int result = exec();
+    if (m_profile != nullptr) {
+        SavePlacement(*m_profile, QStringLiteral("Run"));
+        m_graphMon->SaveSettings();
+        m_profile->writeInt(QString(), QStringLiteral("bArrange"), m_arrange ? 1 : 0);
+    }
+    m_opened = false;
+    return result;
+}
+
+void CSeqRunDlg1::OnInitDialog()
+{
+    CResizeDlg::OnInitDialog();
+    const MonitorSettings& m = m_config.monitor;
+    m_config.run.OutOff = m_bOutOff;
+    m_outOffCheck->setChecked(m_bOutOff == 1);
+
+    m_graphSeq->setVisible(true);
+    m_graphMon->SetSampledTraces(m.Curr, m.Volt, m.Power);
+    m_graphMon->timeUnit = 1;
+    m_graphMon->setVisible(false);
+    m_graphMon->LoadSettings(firstSampleFlag());
+
+    m_controller->open();
+    const bool group = m_controller->prepared().group();
+    m_programLabel->setVisible(!group);
+    m_loopLabel->setText(group ? str(149) : ownText(1057));
+
+    m_graphSeq->currentLayer().SetInitialValue(lastRowValue());
+    m_feed->open(m_graphSeq->layer(0).range.valueMax, m_graphSeq->layer(0).range.valueMin);
+
+    m_days->setText(m_controller->view().days);
+    const bool monitorTab = m.MonitorGraph == 1 && (m.Curr == 1 || m.Volt == 1 || m.Power == 1);
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > 0) {
+        m_tabs->removeTab(0);
+    }
+    m_tabs->addTab(str(280));
+    if (monitorTab) {
+        m_tabs->addTab(str(281));
+        m_tabs->addTab(str(282));
+    }
+    for (int i = 0; i < 3; ++i) {
+        CStatusStaic* lamp = m_lamps[static_cast<std::size_t>(i)];
+        lamp->SetColor(monitorTab ? m_graphMon->settings.colorLine[static_cast<std::size_t>(i)] : QColor(192, 192, 192));
+        lamp->update();
+    }
+    if (m_bPos == 1 && m_profile != nullptr) {
+        RestorePlacement(*m_profile, QStringLiteral("Run"));
+    }
+    m_opened = true;
+    selectTab(m_nRunTab >= 0 && m_nRunTab < m_tabs->count() ? m_nRunTab : 0);
+    viewChanged(m_controller->view());
+}
+
+void CSeqRunDlg1::selectTab(int index)
+{
+    if (m_tabs->currentIndex() != index) {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(index);
+    }
+    m_arrange = index == 2;
+    m_graphSeq->setVisible(index != 1);
+    m_graphMon->setVisible(index != 0);
+    LayoutGraphs();
+}
+
+void CSeqRunDlg1::LayoutGraphs()
+{
+    const QRect area = m_frame->rect();
+    QRect seq = area;
+    QRect mon = area;
+    if (m_arrange) {
+        seq.setHeight(area.height() / 2);
+        mon.setTop(area.top() + area.height() / 2);
+    }
+    m_graphSeq->setGeometry(seq);
+    m_graphMon->setGeometry(mon);
+    m_graphSeq->currentLayer().SetPlotRect(m_graphSeq->ClientRect(), initialValue());
+    for (int i = 0; i < kTraceCount; ++i) {
+        m_graphMon->layer.SetPlotRect(m_graphMon->ClientRect(), 0.0, i, firstSampleFlag());
+    }
+    update();
+    m_graphSeq->update();
+    m_graphMon->update();
+}
+
+bool CSeqRunDlg1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::Resize) {
+        LayoutGraphs();
+    }
+    return CResizeDlg::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ what it shows
+
+void CSeqRunDlg1::viewChanged(const RunView& v)
+{
+    m_status->setText(v.status);
+    m_status->SetTextColor(rgb(v.statusText));
+    m_status->SetBkColor(rgb(v.statusBack));
+    m_program->setText(v.program);
+    m_loop->setText(v.loop);
+    m_loopTotal->setText(v.loopTotal);
+    m_step->setText(v.step);
+    m_stepTotal->setText(v.stepTotal);
+    m_elapsed->setText(v.elapsed);
+    m_days->setText(v.days);
+    m_volt->setText(v.volt);
+    m_curr->setText(v.curr);
+    setWindowTitle(v.caption.isEmpty() ? ownText(0) : v.caption);
+    m_graphMon->layer.rightCaption1 = v.limitLine1;
+    m_graphMon->layer.rightCaption2 = v.limitLine2;
+    m_currLabel->setEnabled(v.currEnabled);
+    m_curr->setEnabled(v.currEnabled);
+    m_voltLabel->setEnabled(v.voltEnabled);
+    m_volt->setEnabled(v.voltEnabled);
+
+    m_run->setEnabled(v.runEnabled);
+    m_stop->setEnabled(v.stopEnabled);
+    m_close->setEnabled(v.closeEnabled);
+    m_continue->setVisible(v.continueVisible);
+    m_outOffCheck->setEnabled(v.outOffCheckEnabled);
+    m_outOffCheck->setVisible(v.outOffVisible);
+    m_outputOff->setVisible(v.outOffVisible);
+    m_outputOff->setEnabled(v.outputOffEnabled);
+    m_protectionClear->setVisible(v.protectionClearVisible);
+
+    if (v.running && !m_frozen) {
+        m_frozen = true;
+        m_minimum = minimumSize();
+        m_maximum = maximumSize();
+        setFixedSize(size());
+    } else if (!v.running && m_frozen) {
+        m_frozen = false;
+        setMinimumSize(m_minimum);
+        setMaximumSize(m_maximum);
+    }
+    if (v.waitCursor != m_waitCursor) {
+        m_waitCursor = v.waitCursor;
+        if (m_waitCursor) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    switch (v.focus) {
+    case RunView::Focus::Stop:
+        m_stop->setFocus();
+        break;
+    case RunView::Focus::OutOffCheck:
+        m_outOffCheck->setFocus();
+        break;
+    case RunView::Focus::None:
+        break;
+    }
+    if (m_feed->takeRepaint()) {
+        update();
+    }
+    m_graphMon->update();
+}
+
+void CSeqRunDlg1::tracesCleared()
+{
+    m_feed->clear();
+    m_graphMon->update();
+}
+
+void CSeqRunDlg1::sampleTaken(const RunSample& sample)
+{
+    m_feed->add(sample);
+    m_graphMon->update();
+}
+
+void CSeqRunDlg1::runLine(RunLineEvent event, double seconds)
+{
+    CPicCtl& g = *m_graphSeq;
+    switch (event) {
+    case RunLineEvent::Start:
+        g.StartRunLine();
+        break;
+    case RunLineEvent::Stop:
+        g.StopRunLine();
+        break;
+    case RunLineEvent::PauseAt:
+        g.runLinePaused = 1;
+        g.MoveRunLine(seconds);
+        g.elapsedSeconds = static_cast<int>(seconds);
+        break;
+    case RunLineEvent::Resume:
+        g.runLinePaused = 0;
+        break;
+    case RunLineEvent::NewLoop:
+        g.elapsedSeconds = 0;
+        g.currentLayer().SetInitialValue(lastRowValue());
+        break;
+    }
+    g.update();
+}
+
+QString CSeqRunDlg1::chooseFolder(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(this, str(221), start, QFileDialog::ShowDirsOnly);
+}
+
+// ------------------------------------------------------- the graph's host
+
+bool CSeqRunDlg1::runOn() const
+{
+    return m_controller->view().running;
+}
+
+int CSeqRunDlg1::firstSampleFlag() const
+{
+    return m_config.monitor.File == 1 && m_config.monitor.MonStart == 1 ? 1 : 0;
+}
+
+void CSeqRunDlg1::setLegendColor(int trace, const QColor& color)
+{
+    if (trace >= 0 && trace < 3) {
+        m_lamps[static_cast<std::size_t>(trace)]->SetColor(color);
+        m_lamps[static_cast<std::size_t>(trace)]->update();
+    }
+    update();
+}
+
+void CSeqRunDlg1::repaintHost()
+{
+    update();
+    m_graphMon->update();
+}
+
+bool CSeqRunDlg1::runScaleDialog(MonitorScaleRequest& request)
+{
+    CMonitorScaleDlg dlg(request, true, false, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        return false;
+    }
+    request = dlg.request();
+    return true;
+}
+
+bool CSeqRunDlg1::runMaxCountDialog(int& count, bool locked)
+{
+    CMonGraphCountDlg dlg(count, locked, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        return false;
+    }
+    count = dlg.count();
+    return true;
+}
+
+// ---------------------------------------------------------------- closing
+
+void CSeqRunDlg1::okRequested(bool okHasFocus)
+{
+    if (okHasFocus) {
+        done(QDialog::Accepted);
+    }
+}
+
+void CSeqRunDlg1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_controller->view().running) {
+        event->accept(); // a run is not left with Escape
+        return;
+    }
+    CResizeDlg::keyPressEvent(event);
+}
+
+void CSeqRunDlg1::done(int result)
+{
+    if (!m_controller->confirmClose()) {
+        return;
+    }
+    m_nRunTab = m_tabs->currentIndex();
+    CResizeDlg::done(result);
+}
+
+} // namespace ivra
