@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -264,11 +265,36 @@ void fastFixed(double value, int decimals, FixedChars& out)
         *p++ = '-';
     }
     const double mag = std::fabs(value);
+    // Rounded in whole units of the last decimal: below 2^30 such units the
+    // product's error stays under 2.4e-7 of a unit, so rounding the product
+    // rounds the exact value the same way, unless it lies that close to a
+    // half; those take the exact paths below.
+    const double scaled = mag * powersOfTen[decimals];
+    if (decimals <= 9 && scaled < 1073741823.0) {
+        const double whole = std::floor(scaled);
+        const double rest = scaled - whole;
+        if (std::fabs(rest - 0.5) > 1e-6) {
+            const auto units = static_cast<std::uint32_t>(whole) + (rest > 0.5 ? 1u : 0u);
+            const auto unit = static_cast<std::uint32_t>(powersOfTen[decimals]);
+            char* end = std::to_chars(p, buf + 64, units / unit).ptr;
+            if (decimals > 0) {
+                *end++ = '.';
+                std::uint32_t fraction = units % unit;
+                for (int i = decimals - 1; i >= 0; --i) {
+                    end[i] = static_cast<char>('0' + fraction % 10);
+                    fraction /= 10;
+                }
+                end += decimals;
+            }
+            out.size = end - buf;
+            return;
+        }
+    }
     // While a unit in the last place of the value is below 10^-decimals, the
     // shortest text that reads back as the value is also the exact value rounded
     // to the decimals, when it has no more of them: printf's result, padded with
     // zeros. The shortest form is much cheaper to make than the exact rounding.
-    if (mag * powersOfTen[decimals] < 4.0e15) {
+    if (scaled < 4.0e15) {
         // A tiny value's shortest form may not fit; it has too many decimals anyway.
         const std::to_chars_result shortest = std::to_chars(p, buf + 64, mag, std::chars_format::fixed);
         char* end = shortest.ptr;
@@ -529,6 +555,75 @@ template <typename Text> long long scanLongLong(Text text)
 }
 
 // Reads the longest number at the start of text; returns the characters used (0: none).
+// A plain decimal of at most 15 significant digits whose exponent an exact
+// power of ten covers (the usual reply, cell or file value): its digits as an
+// integer, times or divided by that power, is the correctly rounded value, as
+// from_chars gives it. False for anything else (the caller reads it then).
+template <typename Ch> bool fastDecimal(const Ch* first, const Ch* end, double& value, const Ch*& stop)
+{
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const Ch* p = first;
+    while (p < end && *p == '0') {
+        ++p; // leading zeros are not significant
+    }
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    for (; p < end && static_cast<unsigned>(*p) - '0' < 10u; ++p) {
+        digits = digits * 10 + (static_cast<unsigned>(*p) - '0');
+        ++significant;
+    }
+    bool any = p != first;
+    if (p < end && *p == '.') {
+        const Ch* fraction = ++p;
+        if (digits == 0) {
+            while (p < end && *p == '0') {
+                ++p;
+            }
+            exponent -= static_cast<int>(p - fraction);
+        }
+        const Ch* from = p;
+        for (; p < end && static_cast<unsigned>(*p) - '0' < 10u; ++p) {
+            digits = digits * 10 + (static_cast<unsigned>(*p) - '0');
+        }
+        significant += static_cast<int>(p - from);
+        exponent -= static_cast<int>(p - from);
+        any = any || p != fraction;
+    }
+    if (!any || significant > 15) {
+        return false;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const Ch* q = p + 1;
+        const bool negative = q < end && *q == '-';
+        if (q < end && (*q == '+' || *q == '-')) {
+            ++q;
+        }
+        if (q < end && static_cast<unsigned>(*q) - '0' < 10u) {
+            int e = 0;
+            for (; q < end && static_cast<unsigned>(*q) - '0' < 10u; ++q) {
+                if (e > 100000) {
+                    return false;
+                }
+                e = e * 10 + static_cast<int>(static_cast<unsigned>(*q) - '0');
+            }
+            exponent += negative ? -e : e;
+            p = q;
+        }
+    }
+    if (digits == 0) {
+        value = 0.0;
+    } else if (exponent >= -22 && exponent <= 22) {
+        value = exponent < 0 ? static_cast<double>(digits) / powersOfTen[-exponent]
+                             : static_cast<double>(digits) * powersOfTen[exponent];
+    } else {
+        return false;
+    }
+    stop = p;
+    return true;
+}
+
 template <typename Text> qsizetype scanDouble(Text text, double* out)
 {
     qsizetype i = 0;
@@ -540,6 +635,17 @@ template <typename Text> qsizetype scanDouble(Text text, double* out)
     if (i < n && (text[i].unicode() == u'+' || text[i].unicode() == u'-')) {
         negative = text[i].unicode() == u'-';
         ++i;
+    }
+    if constexpr (std::is_same_v<Text, QStringView>) {
+        // The usual plain decimal is read where it lies.
+        const char16_t* begin = reinterpret_cast<const char16_t*>(text.utf16()) + i;
+        const char16_t* stop = nullptr;
+        double plain = 0.0;
+        const bool hexadecimal = n - i >= 2 && begin[0] == u'0' && (begin[1] == u'x' || begin[1] == u'X');
+        if (!hexadecimal && fastDecimal(begin, begin + (n - i), plain, stop)) {
+            *out = negative ? -plain : plain;
+            return i + (stop - begin);
+        }
     }
     // Only ASCII can be part of a number; stop at the first other character,
     // and after 513 characters.
@@ -568,6 +674,8 @@ template <typename Text> qsizetype scanDouble(Text text, double* out)
             r.ptr = first + 1;
             r.ec = std::errc();
         }
+    } else if (const char* stop = nullptr; fastDecimal(first, end, value, stop)) {
+        r = {stop, std::errc()};
     } else {
         r = std::from_chars(first, end, value, std::chars_format::general);
     }
@@ -622,6 +730,12 @@ double toDouble(QLatin1StringView text)
 bool isNumber(QStringView text)
 {
     double v = 0.0;
+    return isNumber(text, v);
+}
+
+bool isNumber(QStringView text, double& v)
+{
+    v = 0.0;
     qsizetype used = scanDouble(text, &v);
     if (used == 0) {
         return false;

@@ -70,6 +70,8 @@ double toDouble(QLatin1StringView text);
 
 // True when the whole text (leading and trailing blanks allowed) is a number.
 bool isNumber(QStringView text);
+// The same, giving the number read (what toDouble gives) in one scan.
+bool isNumber(QStringView text, double& value);
 
 // strtok: splits at any of the delimiter characters; runs of delimiters count
 // as one and no empty token is produced.

@@ -3,6 +3,8 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
+#include <charconv>
+
 namespace ivra {
 
 MonitorColumns::MonitorColumns(const QList<int>& codes, const QList<int>& offered, int passTime) : m_passTime(passTime)
@@ -40,25 +42,26 @@ QStringList MonitorColumns::titles() const
     return out;
 }
 
+const QString& MonitorColumns::field(const MonitorValues& values, int code)
+{
+    switch (code) {
+    case MC_TIME:
+        return values.time;
+    case MC_VOLT:
+        return values.volt;
+    case MC_CURR:
+        return values.curr;
+    default:
+        return values.power;
+    }
+}
+
 QStringList MonitorColumns::fields(const MonitorValues& values) const
 {
     QStringList out;
     out.reserve(m_codes.size());
     for (int code : m_codes) {
-        switch (code) {
-        case MC_TIME:
-            out.append(values.time);
-            break;
-        case MC_VOLT:
-            out.append(values.volt);
-            break;
-        case MC_CURR:
-            out.append(values.curr);
-            break;
-        default:
-            out.append(values.power);
-            break;
-        }
+        out.append(field(values, code));
     }
     return out;
 }
@@ -66,7 +69,21 @@ QStringList MonitorColumns::fields(const MonitorValues& values) const
 QString monitorTimeText(std::int64_t elapsedMs, int passTime)
 {
     if (passTime != 1) {
-        return num::fixed(static_cast<double>(elapsedMs) / 1000.0, 3);
+        // "%.3f" of whole milliseconds in seconds, made from the integers.
+        char buf[32];
+        char* p = buf;
+        std::int64_t ms = elapsedMs;
+        if (ms < 0) {
+            *p++ = '-';
+            ms = -ms;
+        }
+        p = std::to_chars(p, buf + sizeof buf - 4, ms / 1000).ptr;
+        const int frac = static_cast<int>(ms % 1000);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + frac / 100);
+        *p++ = static_cast<char>('0' + frac / 10 % 10);
+        *p++ = static_cast<char>('0' + frac % 10);
+        return QString::fromLatin1(buf, p - buf);
     }
     const std::int64_t hours = elapsedMs / 3600000;
     const std::int64_t minutes = (elapsedMs % 3600000) / 60000;

@@ -35,6 +35,8 @@ public:
     const QList<int>& codes() const { return m_codes; }
     QStringList titles() const;
     QStringList fields(const MonitorValues& values) const;
+    // The text of one code's column.
+    static const QString& field(const MonitorValues& values, int code);
 
     // "時間[s]" or "時間[h:m:s]", "電圧[V]", "電流[A]", "電力[W]"; empty for
     // any other code.

@@ -11,20 +11,43 @@ namespace ivra {
 
 namespace {
 
-QByteArray lineBytes(const QStringList& fields, const QString& separator)
+void appendText(QByteArray& out, const QString& text)
 {
-    QByteArray out;
-    out.reserve(64);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0 && !text::appendCp932(out, separator)) {
-            out.append(separator.toUtf8());
-        }
-        if (!text::appendCp932(out, fields[i])) {
-            out.append(fields[i].toUtf8());
-        }
+    // Numbers and separators are ASCII: copied as they are.
+    const qsizetype at = out.size();
+    const qsizetype n = text.size();
+    const QChar* src = text.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) {
+        ascii = src[i].unicode() < 0x80;
     }
+    if (ascii) {
+        out.resize(at + n);
+        char* dst = out.data() + at;
+        for (qsizetype i = 0; i < n; ++i) {
+            dst[i] = static_cast<char>(src[i].unicode());
+        }
+        return;
+    }
+    if (!text::appendCp932(out, text)) {
+        out.append(text.toUtf8());
+    }
+}
+
+// The fields joined by the separator, the line ended; out keeps the capacity
+// of the last line.
+template <typename Fields> void lineBytes(QByteArray& out, const Fields& fields, const QString& separator)
+{
+    out.resize(0);
+    bool first = true;
+    fields([&](const QString& field) {
+        if (!first) {
+            appendText(out, separator);
+        }
+        first = false;
+        appendText(out, field);
+    });
     out.append("\r\n", 2);
-    return out;
 }
 
 bool plainName(const QString& name)
@@ -98,14 +121,26 @@ bool MonitorFileWriter::open(const Options& options)
     return true;
 }
 
-bool MonitorFileWriter::writeLine(const QStringList& fields)
+bool MonitorFileWriter::writeBytes()
 {
-    const QByteArray line = lineBytes(fields, m_options.separator);
-    if (m_file.write(line) != line.size()) {
+    if (m_file.write(m_line) != m_line.size()) {
         m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + m_file.errorString();
         return false;
     }
     return true;
+}
+
+bool MonitorFileWriter::writeLine(const QStringList& fields)
+{
+    lineBytes(
+        m_line,
+        [&fields](const auto& put) {
+            for (const QString& f : fields) {
+                put(f);
+            }
+        },
+        m_options.separator);
+    return writeBytes();
 }
 
 bool MonitorFileWriter::append(const QStringList& fields)
@@ -115,6 +150,27 @@ bool MonitorFileWriter::append(const QStringList& fields)
         return false;
     }
     if (!writeLine(fields)) {
+        return false;
+    }
+    ++m_records;
+    return true;
+}
+
+bool MonitorFileWriter::append(const MonitorColumns& columns, const MonitorValues& values)
+{
+    if (m_state != State::Open) {
+        m_error = QStringLiteral("the monitor file is not open");
+        return false;
+    }
+    lineBytes(
+        m_line,
+        [&columns, &values](const auto& put) {
+            for (int code : columns.codes()) {
+                put(MonitorColumns::field(values, code));
+            }
+        },
+        m_options.separator);
+    if (!writeBytes()) {
         return false;
     }
     ++m_records;

@@ -17,9 +17,11 @@
 //   MonitorFileWriter w;
 //   MonitorColumns columns({0, 1, 2}, {0, 1, 2}, passTime);
 //   w.open({folder, monitorFileName("Ivra_", start, ext), ",", columns.titles()});
-//   w.append(columns.fields({monitorTimeText(ms, passTime), volt, curr}));
+//   w.append(columns, {monitorTimeText(ms, passTime), volt, curr});
 //   ...
 //   w.finish();
+
+#include "run/MonitorColumns.h"
 
 #include <QFile>
 #include <QString>
@@ -54,6 +56,8 @@ public:
     // One record: the fields joined by the separator, the line ended.
     // False with errorString() when the write failed.
     bool append(const QStringList& fields);
+    // The same for the columns' fields of one sample.
+    bool append(const MonitorColumns& columns, const MonitorValues& values);
 
     // Ends the file. Direct mode: closes it. Buffered mode: moves it into
     // folder (empty: the folder of the options) under a free name; a file
@@ -86,6 +90,7 @@ public:
 private:
     enum class State { Closed, Open, Waiting, Done };
     bool writeLine(const QStringList& fields);
+    bool writeBytes();
     bool moveTo(const QString& folder);
 
     Options m_options;
@@ -93,6 +98,7 @@ private:
     QFile m_file;
     QString m_path;
     QString m_error;
+    QByteArray m_line;
     long long m_records = 0;
 };
 

@@ -3,13 +3,17 @@
 #include "charts/MonGraph.h"
 #include "platform/NumberText.h"
 
+#include <cmath>
+
 namespace ivra {
 
 namespace {
 
+// A value printed with "%.0f" and read back: to the nearest whole number,
+// halves to even, as printf rounds.
 double whole(double v)
 {
-    return num::roundThrough(v, "%.0f");
+    return std::nearbyint(v);
 }
 
 // Each axis change moves or stretches the axis in these steps; a sample far

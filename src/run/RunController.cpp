@@ -357,14 +357,14 @@ ConfigSettings RunController::runConfig() const
 bool RunController::openFile()
 {
     const MonitorSettings& m = m_config.monitor;
-    const MonitorColumns columns({m.m_nCol1, m.m_nCol2, m.m_nCol3}, m_series.fileColumns, m.PassTime);
+    m_columns = MonitorColumns({m.m_nCol1, m.m_nCol2, m.m_nCol3}, m_series.fileColumns, m.PassTime);
     MonitorFileWriter::Options o;
     o.folder = m.Folder;
     const QString prefix =
         m_series.modePrefix(m_prepared.mode.Mode) + m_series.polarityPrefix(m_prepared.mode.SeqMode2);
     o.name = monitorFileName(prefix, Clock::instance().now(), m.Ext);
     o.separator = m.Txt != 0 ? QStringLiteral(",") : QStringLiteral("\t");
-    o.header = columns.titles();
+    o.header = m_columns.titles();
     o.mode = m.FileMem == 1 ? MonitorFileWriter::Mode::Direct : MonitorFileWriter::Mode::Buffered;
     o.holdingFolder = m_holdingFolder;
     if (!m_file.open(o)) {
@@ -379,10 +379,8 @@ bool RunController::takeStartSample()
     if (!fileOn() || m_config.monitor.MonStart != 1) {
         return true;
     }
-    if (!m_file.append(
-            MonitorColumns({m_config.monitor.m_nCol1, m_config.monitor.m_nCol2, m_config.monitor.m_nCol3},
-                           m_series.fileColumns, m_config.monitor.PassTime)
-                .fields({monitorTimeText(0, m_config.monitor.PassTime), m_view.volt, m_view.curr, m_view.split}))) {
+    if (!m_file.append(m_columns,
+                       {monitorTimeText(0, m_config.monitor.PassTime), m_view.volt, m_view.curr, m_view.split})) {
         Notifier::instance().error(withReason(TextFirstWriteFailed, m_file.errorString()));
         return false;
     }
@@ -515,10 +513,8 @@ void RunController::record(std::int64_t elapsed)
     if (!fileOn() || m_fileBroken || !m_file.isOpen()) {
         return;
     }
-    const MonitorSettings& m = m_config.monitor;
-    const MonitorColumns columns({m.m_nCol1, m.m_nCol2, m.m_nCol3}, m_series.fileColumns, m.PassTime);
-    if (!m_file.append(
-            columns.fields({monitorTimeText(elapsed, m.PassTime), m_view.volt, m_view.curr, m_view.split}))) {
+    if (!m_file.append(m_columns,
+                       {monitorTimeText(elapsed, m_config.monitor.PassTime), m_view.volt, m_view.curr, m_view.split})) {
         // Reported once; the run goes on, watched and limited, without a file.
         m_fileBroken = true;
         Notifier::instance().error(withReason(TextWriteFailed, m_file.errorString()));

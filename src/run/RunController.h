@@ -14,6 +14,7 @@
 #include "config/ConfigSettings.h"
 #include "instrument/roles/CommandRole.h"
 #include "instrument/roles/RunRole.h"
+#include "run/MonitorColumns.h"
 #include "run/MonitorFileWriter.h"
 #include "run/PreparedRun.h"
 #include "run/RunMachine.h"
@@ -189,6 +190,7 @@ private:
     RunView m_view;
     PreparedRun m_prepared;
     MonitorFileWriter m_file;
+    MonitorColumns m_columns{{}, {}, 0}; // of the file of the present run
 
     int m_endCode = EndFinished;
     bool m_monitoring = false;

@@ -7,7 +7,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <string_view>
 #include <vector>
 
 using namespace ivra;
@@ -113,6 +116,10 @@ TEST(NumberText, FixedFormsAgreeWithCPrintf)
         values.push_back((i % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent));
         // Decimal values as a table holds them: a few digits, printed back.
         values.push_back(static_cast<double>(random() % 2000000) / 1000.0 - 1000.0);
+        // Measured replies ("%.6E"): more decimals than the "%.3f" they go to,
+        // some a hair beside a half of the last decimal.
+        values.push_back(num::toDouble(num::sprintf("%.6E", (static_cast<double>(random() % 20000000) - 1e7) / 1e5)));
+        values.push_back((static_cast<double>(random() % 2000000) + 0.5) / 1000.0 + (i % 3 - 1) * 1e-12);
     }
     const char* const formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.9f"};
     char expected[512];
@@ -171,6 +178,61 @@ TEST(NumberTextParse, IsNumberNeedsTheWholeText)
     EXPECT_FALSE(num::isNumber(u"1.2.3"));
     EXPECT_FALSE(num::isNumber(u""));
     EXPECT_FALSE(num::isNumber(u"5;*RST"));
+}
+
+// Decimal texts as replies, cells and files carry them read back to the very
+// value strtod gives, whatever their digits, point, exponent and what follows.
+TEST(NumberTextParse, DecimalsAgreeWithStrtod)
+{
+    std::mt19937_64 random(777);
+    const char* const tails[] = {"", " ", ",", "e", "E+", "x", ".5", ";1"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      ".5",
+                                      "5.",
+                                      "00012.5000",
+                                      "1e22",
+                                      "1e23",
+                                      "1e-22",
+                                      "1e-23",
+                                      "9.876543E+00",
+                                      "-1.000000E-01",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000000000001",
+                                      "4.35",
+                                      "8.9999999999999999",
+                                      "1e",
+                                      "1e+",
+                                      ".e5",
+                                      "1.5e-0"};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string t = random() % 2 ? "-" : "";
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                t += '.';
+            }
+            t += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 2) {
+            t += random() % 2 ? "E" : "e";
+            t += random() % 2 ? "-" : "+";
+            t += std::to_string(random() % 40);
+        }
+        t += tails[random() % std::size(tails)];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const double expected = std::strtod(t.c_str(), &end);
+        const double got = num::toDouble(QString::fromStdString(t));
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << t << ": " << got << " " << expected;
+        const bool whole = end != t.c_str() && std::string_view(end).find_first_not_of(' ') == std::string_view::npos;
+        ASSERT_EQ(num::isNumber(QString::fromStdString(t)), whole) << t;
+    }
 }
 
 TEST(NumberTextTokens, StrtokSemantics)

@@ -56,10 +56,14 @@ TEST_F(MonitorDlgTest, ColumnsThatCollideAreRefusedInTheirOrder)
     };
     const Case cases[] = {
         // Duv4w: four lists of four codes.
-        {5, {1, 1, 2, 3}, "1列目と2列目が重なっています。"}, {5, {0, 1, 0, 3}, "1列目と3列目が重なっています。"},
-        {5, {3, 1, 2, 3}, "1列目と4列目が重なっています。"}, {5, {0, 2, 2, 3}, "2列目と3列目が重なっています。"},
-        {5, {0, 3, 2, 3}, "2列目と4列目が重なっています。"}, {5, {0, 1, 3, 3}, "3列目と4列目が重なっています。"},
-        {5, {1, 1, 1, 1}, "1列目と2列目が重なっています。"}, {5, {2, 0, 1, 3}, nullptr},
+        {5, {1, 1, 2, 3}, "1列目と2列目が重なっています。"},
+        {5, {0, 1, 0, 3}, "1列目と3列目が重なっています。"},
+        {5, {3, 1, 2, 3}, "1列目と4列目が重なっています。"},
+        {5, {0, 2, 2, 3}, "2列目と3列目が重なっています。"},
+        {5, {0, 3, 2, 3}, "2列目と4列目が重なっています。"},
+        {5, {0, 1, 3, 3}, "3列目と4列目が重なっています。"},
+        {5, {1, 1, 1, 1}, "1列目と2列目が重なっています。"},
+        {5, {2, 0, 1, 3}, nullptr},
         // Three lists of time, voltage and current; the fourth list, which
         // the user cannot set (disabled, or hidden on the Mox), is not checked.
         {0, {0, 1, 2, 0}, nullptr},
@@ -124,7 +128,7 @@ TEST_F(MonitorDlgTest, RangesOfTheIntervalAndTheMeasurementTime)
         const char* measTime;
         bool accepted;
     };
-    const Case cases[] = {{"499", "0.1", false},      {"600001", "0.1", false}, {"500", "0.0001", true},
+    const Case cases[] = {{"499", "0.1", false},    {"600001", "0.1", false},   {"500", "0.0001", true},
                           {"600000", "3600", true}, {"1000", "0.00009", false}, {"1000", "3600.1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.interval) + " " + c.measTime);
@@ -341,9 +345,9 @@ TEST(RunDialogTexts, EveryControlIsNamedInBothLanguages)
         {"monitor settings", [v] { return std::make_unique<CMonitorDlg>(v, 8); }},
         {"scale", [r] { return std::make_unique<CMonitorScaleDlg>(r, true, false); }},
         {"point count", [] { return std::make_unique<CMonGraphCountDlg>(100000, false); }},
-        {"run", [&] {
-             auto dlg =
-                 std::make_unique<CSeqRunDlg1>(RunDevice{role, role, [] {}}, config, nullptr, 0, nullptr);
+        {"run",
+         [&] {
+             auto dlg = std::make_unique<CSeqRunDlg1>(RunDevice{role, role, [] {}}, config, nullptr, 0, nullptr);
              dlg->OnInitDialog();
              return dlg;
          }},

@@ -355,8 +355,8 @@ int DriverExchange::writeBinary(const QByteArray& data, int keepOpen, bool paced
 
 bool DriverExchange::readNumber(const QString& text, double& value)
 {
-    const double v = num::toDouble(text);
-    if (!num::isNumber(text) || !(v >= -1e9 && v <= 1e9)) {
+    double v = 0.0;
+    if (!num::isNumber(text, v) || !(v >= -1e9 && v <= 1e9)) {
         return false;
     }
     value = v;

@@ -272,8 +272,8 @@ bool CMonitorDlg::UpdateControlStates()
         return false;
     }
     enableFileControls(m_work.File == 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_saveBox, m_intervalLabel, m_interval, m_intervalUnit,
-                                                      m_graph, m_measureBox}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_saveBox, m_intervalLabel, m_interval, m_intervalUnit, m_graph,
+                                                      m_measureBox}) {
         w->setEnabled(true);
     }
     m_measTimeEdit->setEnabled(m_work.bMeasTime == 1);

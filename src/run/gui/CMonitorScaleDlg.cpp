@@ -50,14 +50,14 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
     grid->addWidget(autoLabel, 0, 0);
     struct Row {
         Edit edit;
-        int check;  // the check box naming the row, 0: a label
-        int label;  // its text
+        int check; // the check box naming the row, 0: a label
+        int label; // its text
         const char* unit;
-        int trace;  // sampled flag that enables the row, -1: always
+        int trace; // sampled flag that enables the row, -1: always
     };
     const Row rows[] = {
-        {CurrMax, 1101, 1101, "[A]", 0}, {VoltMax, 1102, 1102, "[V]", 1},  {PowerMax, 1103, 1103, "[W]", 2},
-        {CurrMin, 1105, 1105, "[A]", 0}, {VoltMin, 1106, 1106, "[V]", 1},  {PowerMin, 1107, 1107, "[W]", 2},
+        {CurrMax, 1101, 1101, "[A]", 0},  {VoltMax, 1102, 1102, "[V]", 1}, {PowerMax, 1103, 1103, "[W]", 2},
+        {CurrMin, 1105, 1105, "[A]", 0},  {VoltMin, 1106, 1106, "[V]", 1}, {PowerMin, 1107, 1107, "[W]", 2},
         {TimeMax, 1104, 1104, "[s]", -1}, {TimeMin, 0, 1117, "[s]", -1},
     };
     int line = 1;
@@ -206,8 +206,7 @@ void CMonitorScaleDlg::okRequested(bool okHasFocus)
     }
 }
 
-CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent)
-    : OkButtonDialog(parent), m_count(count)
+CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent) : OkButtonDialog(parent), m_count(count)
 {
     const auto text = [](int control) { return str(StringTable::dialogKey(193, control)); };
     setWindowTitle(text(0));

@@ -292,7 +292,8 @@ void CSeqRunDlg1::OnInitDialog()
     }
     for (int i = 0; i < 3; ++i) {
         CStatusStaic* lamp = m_lamps[static_cast<std::size_t>(i)];
-        lamp->SetColor(monitorTab ? m_graphMon->settings.colorLine[static_cast<std::size_t>(i)] : QColor(192, 192, 192));
+        lamp->SetColor(monitorTab ? m_graphMon->settings.colorLine[static_cast<std::size_t>(i)]
+                                  : QColor(192, 192, 192));
         lamp->update();
     }
     if (m_bPos == 1 && m_profile != nullptr) {
