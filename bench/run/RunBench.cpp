@@ -155,7 +155,8 @@ struct HostedGraph {
         std::uint32_t noise = 12345;
         for (int k = 0; k < samples; ++k) {
             noise = noise * 1664525u + 1013904223u;
-            const double v = std::round((std::sin(k * 12.0 / samples * 3.14159) + (noise >> 8) / 1.6e9) * 1000.0) / 1000.0;
+            const double v =
+                std::round((std::sin(k * 12.0 / samples * 3.14159) + (noise >> 8) / 1.6e9) * 1000.0) / 1000.0;
             RunSample s;
             s.index = k;
             s.elapsedMs = 100LL * k + (noise % 5);
@@ -200,9 +201,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ChartEnvironment::setCurrent(ChartEnvironment{});
-    return ivra::bench::runAndReport(
-        argc, argv,
-        {{"run_sample_vs_append_flush", "BM_Sample", "BM_AppendFlush"},
-         {"run_dialog_monitor_repaint_2x1000000_vs_2x1000", "BM_DialogGraphRepaint/1000000",
-          "BM_DialogGraphRepaint/1000"}});
+    return ivra::bench::runAndReport(argc, argv,
+                                     {{"run_sample_vs_append_flush", "BM_Sample", "BM_AppendFlush"},
+                                      {"run_dialog_monitor_repaint_2x1000000_vs_2x1000",
+                                       "BM_DialogGraphRepaint/1000000", "BM_DialogGraphRepaint/1000"}});
 }

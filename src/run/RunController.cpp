@@ -1,5 +1,6 @@
 #include "run/RunController.h"
 
+#include "document/StepColumn.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
@@ -7,6 +8,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/StringTable.h"
 #include "platform/Timers.h"
+#include "run/LimitWindow.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
 
@@ -33,7 +35,6 @@ enum Text {
     TextFileNotMade = 318,
     TextGroup = 389,
     TextOutputOn = 614,
-    TextEndless = 640,
     TextSaveFailed = 641,
     TextSavedElsewhere = 642,
     TextKeptAt = 643,
@@ -107,18 +108,8 @@ std::int64_t RunController::elapsedMs() const
 void RunController::prepare(const PreparedRun& prepared)
 {
     m_prepared = prepared;
-    if (!prepared.written) {
-        // A program read back runs as the single program it is.
-        m_prepared.mode.bGroup = 0;
-    }
-    const bool group = m_prepared.group();
-    if (group) {
-        m_view.loopTotal.clear();
-        m_view.stepTotal.clear();
-    } else {
-        m_view.loopTotal = m_prepared.endless() ? str(TextEndless) : num::sprintf("/ %d", m_prepared.mode.Repeat);
-        m_view.stepTotal = num::sprintf("/ %d", m_prepared.programSteps());
-    }
+    m_view.loopTotal = prepared.loopTotal;
+    m_view.stepTotal = prepared.stepTotal;
     m_view.status = str(TextIdle);
     m_view.statusText = runcolor::kBlack;
     m_view.statusBack = runcolor::kGrey;
@@ -148,7 +139,7 @@ void RunController::open()
     m_view.statusText = runcolor::kBlack;
     m_view.statusBack = runcolor::kGrey;
     m_monitoring = m.Curr == 1 || m.Volt == 1;
-    m_view.group = m_prepared.group();
+    m_view.group = group();
     if (m_view.group) {
         m_view.program = str(TextGroup);
     }
@@ -329,7 +320,7 @@ void RunController::beginStart()
     }
     m_monFirst = m_config.protection.MonFirst == 1;
     *m_outputOn = 0;
-    const MoxModeSettings& w = m_prepared.mode;
+    const MoxModeSettings& w = m_prepared.settings;
     const bool ran = m_device.run.Run(m_view.curr, m_view.volt, w.bGroup == 1 ? 1 : 0, w.SeqMode2, w.m_nVoltResponce,
                                       w.m_nCurrResponce, w.Mode, runConfig()) != 0;
     const bool started = ran && takeStartSample();
@@ -347,11 +338,9 @@ void RunController::beginStart()
 
 ConfigSettings RunController::runConfig() const
 {
-    // The program runs as it was written: the group script is the one of the
-    // mode written, whatever the mode dialog holds now.
-    ConfigSettings c = m_config;
-    c.mode.Mode = m_prepared.mode.Mode;
-    return c;
+    // The program runs as it was written: polarity, mode and the group
+    // script follow the settings written, whatever the mode dialog holds now.
+    return m_prepared.runConfig(m_config);
 }
 
 bool RunController::openFile()
@@ -361,7 +350,7 @@ bool RunController::openFile()
     MonitorFileWriter::Options o;
     o.folder = m.Folder;
     const QString prefix =
-        m_series.modePrefix(m_prepared.mode.Mode) + m_series.polarityPrefix(m_prepared.mode.SeqMode2);
+        m_series.modePrefix(m_prepared.settings.Mode) + m_series.polarityPrefix(m_prepared.settings.SeqMode2);
     o.name = monitorFileName(prefix, Clock::instance().now(), m.Ext);
     o.separator = m.Txt != 0 ? QStringLiteral(",") : QStringLiteral("\t");
     o.header = m_columns.titles();
@@ -397,7 +386,7 @@ void RunController::beginRun()
     }
     m_timers.start(PollTimer, kPollMs);
     play(kStartSound);
-    if (!m_prepared.group()) {
+    if (!group()) {
         m_listener.runLine(RunLineEvent::Start, 0.0);
     }
 }
@@ -412,7 +401,7 @@ void RunController::poll()
     m_view.days = u'(' + num::sprintf("%d", static_cast<long long>(seconds / 86400)) + str(TextDay) + u')';
     m_savedCounters = {m_view.loop, m_view.step, m_view.program};
     int result = RunRole::RunStateFailed;
-    if (m_prepared.group()) {
+    if (group()) {
         QString spare;
         result = m_device.run.PollStatus(spare, m_view.step, m_view.loop, m_alarmBits, m_config.run);
     } else {
@@ -449,7 +438,7 @@ void RunController::showRunning()
     m_view.statusText = runcolor::kBlack;
     m_view.statusBack = runcolor::kGreen;
     m_view.continueVisible = false;
-    if (m_prepared.group()) {
+    if (group()) {
         return;
     }
     m_listener.runLine(RunLineEvent::Resume, 0.0);
@@ -470,14 +459,14 @@ void RunController::showPaused()
     m_view.statusBack = runcolor::kCyan;
     m_view.continueVisible = true;
     const int n = num::toInt(m_view.step);
-    if (m_prepared.group() || n < 1) {
+    if (group() || n < 1) {
         return;
     }
     double before = 0.0;
-    for (int i = 0; i < n - 1 && i < m_prepared.programSteps(); ++i) {
-        before += num::toDouble(m_prepared.steps[i].stepTime);
+    for (int i = 0; i < n - 1 && i < m_prepared.programSteps; ++i) {
+        before += m_prepared.steps.number(i, StepColumn::Interval);
     }
-    m_listener.runLine(RunLineEvent::PauseAt, before * PreparedRun::unitSeconds(m_prepared.mode.Unit));
+    m_listener.runLine(RunLineEvent::PauseAt, before * PreparedRun::secondsPerUnit(m_prepared.settings.Unit));
 }
 
 // ----------------------------------------------------------------- samples
@@ -545,7 +534,7 @@ bool RunController::limitsApply(std::int64_t elapsed)
     if (m_endCode != EndRunning) {
         return false;
     }
-    const double window = m_prepared.limitWindowSeconds();
+    const double window = runLimitWindowSeconds(m_prepared);
     if (window < 0.0) {
         return true; // a program without end is protected for the whole run
     }
@@ -585,7 +574,7 @@ void RunController::endTimers()
     if (fileOn()) {
         m_timers.start(SaveTimer, kSaveDelayMs, true);
     }
-    if (!m_prepared.group()) {
+    if (!group()) {
         m_listener.runLine(RunLineEvent::Stop, 0.0);
     }
 }
@@ -636,7 +625,7 @@ void RunController::stopByUser()
     m_endCode = EndStopped;
     m_timers.stop(SampleTimer);
     m_timers.stop(PollTimer);
-    if (!m_prepared.group()) {
+    if (!group()) {
         m_listener.runLine(RunLineEvent::Stop, 0.0);
     }
     showEnd(EndStopped);
@@ -702,12 +691,12 @@ void RunController::showEnd(int code, bool playSound)
             m_view.statusText = runcolor::kBlack;
             m_view.statusBack = runcolor::kOrange;
         }
-        if (m_prepared.group()) {
+        if (group()) {
             m_view.loop = QStringLiteral("--");
             m_view.step = QStringLiteral("--");
         } else {
-            m_view.loop = num::sprintf("%d", m_prepared.mode.Repeat);
-            m_view.step = num::sprintf("%d", m_prepared.programSteps());
+            m_view.loop = num::sprintf("%d", m_prepared.repeat);
+            m_view.step = num::sprintf("%d", m_prepared.programSteps);
             m_view.program = m_savedCounters[2];
         }
     }

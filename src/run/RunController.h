@@ -16,9 +16,9 @@
 #include "instrument/roles/RunRole.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileWriter.h"
-#include "run/PreparedRun.h"
 #include "run/RunMachine.h"
 #include "run/RunView.h"
+#include "settings/PreparedRun.h"
 
 #include <QList>
 #include <QString>
@@ -174,6 +174,7 @@ private:
     QString idleCaption() const;
     ConfigSettings runConfig() const;
     bool fileOn() const { return m_monitoring && m_config.monitor.File == 1; }
+    bool group() const { return m_prepared.group() == 1; }
 
     RunDevice m_device;
     ConfigSettings& m_config;

@@ -5,9 +5,8 @@
 #include "settings/SettingsTexts.h"
 
 namespace ivra {
-namespace {
 
-double secondsPerUnit(int unit)
+double PreparedRun::secondsPerUnit(int unit)
 {
     switch (unit) {
     case 0:
@@ -21,6 +20,8 @@ double secondsPerUnit(int unit)
     }
 }
 
+namespace {
+
 PreparedRun prepare(const StepTable& rows, const MoxModeSettings& settings, int previousSerial)
 {
     PreparedRun run;
@@ -33,7 +34,7 @@ PreparedRun prepare(const StepTable& rows, const MoxModeSettings& settings, int 
     for (int row = 0; row < rows.stepCount(); ++row) {
         total += rows.number(row, StepColumn::Interval);
     }
-    run.passSeconds = total * secondsPerUnit(settings.Unit);
+    run.passSeconds = total * PreparedRun::secondsPerUnit(settings.Unit);
     if (settings.bGroup != 1) {
         run.loopTotal = settings.bInf == 1 ? settingstext::transferText(settingstext::EndlessLoops)
                                            : num::sprintf("/ %d", settings.Repeat);

@@ -31,6 +31,9 @@ struct PreparedRun {
     double passSeconds = 0.0;    // the step times of all rows, in seconds: one pass through the rows
     bool automaticRange = false; // the setting graph's value range: automatic at both ends (after a read)
 
+    // Seconds per unit of the step times (ms, s, min, h).
+    static double secondsPerUnit(int unit);
+
     int acFlag() const { return settings.bAc; }   // the setting graph's value tips name the AC waveform
     int group() const { return settings.bGroup; } // the run starts the group script, not RunProgNo
 

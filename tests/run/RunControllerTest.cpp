@@ -269,17 +269,8 @@ TEST_F(RunControllerTest, LimitWindowFollowsTheProgramAsWrittenAndAnEndlessOneIs
         double overAt; // seconds after the start at which the voltage goes over
         bool stops;
     };
-    // A ramp of 2500 s split into pieces of 1000, 1000 and 500 s.
-    QList<QStringList> split;
-    for (const char* t : {"1000.000", "1000.000", "500.0000"}) {
-        QStringList row(20);
-        row[1] = QStringLiteral("1.000");
-        row[2] = QString::fromLatin1(t);
-        row[3] = QStringLiteral("1");
-        split << row;
-    }
-    MoxModeSettings mode;
-    const PreparedRun pieces = PreparedRun::fromSteps({3, [split](int r, int c) { return split[r][c]; }}, mode);
+    // A ramp of 2500 s as written: pieces of 1000, 1000 and 500 s.
+    const PreparedRun pieces = programOf({1000.0, 1000.0, 500.0});
     const Case cases[] = {
         {"inside one pass", programOf({10.0}, 3), 29.0, true},
         {"after the last pass", programOf({10.0}, 3), 31.0, false},
@@ -545,14 +536,14 @@ TEST_F(RunControllerTest, ABufferedRunEndedBeforeItsFirstRecordWritesNoFile)
 
 TEST_F(RunControllerTest, TheRunFollowsTheWrittenCopy)
 {
-    PreparedRun p = programOf({10.0});
-    p.mode.Mode = 1;
-    p.mode.SeqMode2 = 1;
-    p.mode.bGroup = 1;
-    p.mode.m_nVoltResponce = 2;
-    p.mode.m_nCurrResponce = 3;
+    MoxModeSettings written;
+    written.Mode = 1;
+    written.SeqMode2 = 1;
+    written.bGroup = 1;
+    written.m_nVoltResponce = 2;
+    written.m_nCurrResponce = 3;
     config.mode.Mode = 0; // changed in the mode dialog after the write
-    prepareAndOpen(p);
+    prepareAndOpen(PreparedRun::afterWrite(rowsOf({10.0}), written, 0));
     EXPECT_EQ(listener.view.program, QStringLiteral("分割"));
     EXPECT_TRUE(listener.view.loopTotal.isEmpty());
     start();
@@ -562,8 +553,7 @@ TEST_F(RunControllerTest, TheRunFollowsTheWrittenCopy)
     controller.stop();
 
     // A program read back runs as a single program.
-    p.written = false;
-    prepareAndOpen(p);
+    prepareAndOpen(PreparedRun::afterRead(rowsOf({10.0}), written, 1));
     EXPECT_EQ(listener.view.loopTotal, QStringLiteral("/ 1"));
     role.calls.clear();
     timers.advanceMs(1000);

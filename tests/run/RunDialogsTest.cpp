@@ -452,9 +452,9 @@ TEST_F(RunDlgTest, WithoutMonitoringOnlyTheSettingGraph)
 
 TEST_F(RunDlgTest, AGroupScriptShowsNoTotals)
 {
-    PreparedRun p = programOf({1.0});
-    p.mode.bGroup = 1;
-    open(p);
+    MoxModeSettings group;
+    group.bGroup = 1;
+    open(PreparedRun::afterWrite(rowsOf({1.0}), group, 0));
     EXPECT_EQ(dlg->programBox()->text(), QStringLiteral("分割"));
     EXPECT_TRUE(dlg->loopTotalLabel()->text().isEmpty());
     EXPECT_TRUE(dlg->stepTotalLabel()->text().isEmpty());

@@ -4,10 +4,11 @@
 // fixture with a fake clock and timers, a scripted notifier and folders of
 // its own.
 
+#include "document/StepColumn.h"
 #include "platform/NumberText.h"
 #include "platform/SoundPlayer.h"
-#include "run/PreparedRun.h"
 #include "run/RunController.h"
+#include "settings/PreparedRun.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimers.h"
 #include "instrument-exchange/QStringPrint.h"
@@ -65,22 +66,31 @@ public:
     QStringList chooserStarts;
 };
 
-// A program of steps of the given seconds (values 1, 2, ...).
+// Rows of the given step times (values 1, 2, ...), in seconds unless the
+// mode says otherwise.
+inline StepTable rowsOf(const QList<double>& times, const QList<int>& programs = {})
+{
+    StepTable rows;
+    for (int i = 0; i < times.size(); ++i) {
+        rows.setCell(i, StepColumn::Value, num::fixed(i + 1, 3));
+        rows.setCell(i, StepColumn::Interval, num::fixed(times[i], 3));
+        rows.setCell(i, StepColumn::Transition, QStringLiteral("0"));
+        if (i < programs.size()) {
+            rows.setCell(i, StepColumn::Program, num::sprintf("%d", programs[i]));
+        }
+    }
+    rows.setStepCount(static_cast<int>(times.size()));
+    return rows;
+}
+
+// A program of steps of the given seconds, as a write prepares it.
 inline PreparedRun programOf(const QList<double>& seconds, int repeat = 1, int endless = 0)
 {
     MoxModeSettings mode;
     mode.Unit = 1;
     mode.Repeat = repeat;
     mode.bInf = endless;
-    QList<QStringList> rows;
-    for (int i = 0; i < seconds.size(); ++i) {
-        QStringList row(20);
-        row[1] = num::fixed(i + 1, 3);
-        row[2] = num::fixed(seconds[i], 3);
-        row[3] = QStringLiteral("0");
-        rows << row;
-    }
-    return PreparedRun::fromSteps({static_cast<int>(rows.size()), [rows](int r, int c) { return rows[r][c]; }}, mode);
+    return PreparedRun::afterWrite(rowsOf(seconds), mode, 0);
 }
 
 inline QByteArray fileBytes(const QString& path)

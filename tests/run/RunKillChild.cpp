@@ -2,7 +2,7 @@
 // kills it: prints the elapsed milliseconds of each sample once its record is
 // written, and runs until it is killed. Argument: the monitor folder.
 #include "FakeRunRole.h"
-#include "run/PreparedRun.h"
+#include "RunFixture.h"
 #include "run/RunController.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimers.h"
@@ -43,11 +43,7 @@ int main(int argc, char** argv)
     config.monitor.MonitorTime = 500;
     config.monitor.FileMem = 1;
     RunController controller{RunDevice{role, role, role.closeLink()}, config, timers, printer};
-    MoxModeSettings endless;
-    endless.bInf = 1;
-    QStringList row(20);
-    row[2] = QStringLiteral("1.0");
-    controller.prepare(PreparedRun::fromSteps({1, [row](int, int c) { return row[c]; }}, endless));
+    controller.prepare(test::programOf({1.0}, 1, 1));
     controller.open();
     controller.start();
     if (controller.state() != RunState::Running) {

@@ -3,6 +3,7 @@
 #include "run/RunMachine.h"
 
 #include "RunFixture.h"
+#include "run/LimitWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -58,31 +59,25 @@ TEST(RunMachine, Transitions)
     }
 }
 
-TEST(PreparedRun, LimitWindowOfWhatWasWritten)
+TEST(LimitWindow, OfWhatWasWritten)
 {
-    EXPECT_EQ(PreparedRun().limitWindowSeconds(), 60000000.0); // nothing written
-    EXPECT_DOUBLE_EQ(programOf({1.5, 2.5}, 3).limitWindowSeconds(), 12.0);
-    EXPECT_LT(programOf({1.5, 2.5}, 3, 1).limitWindowSeconds(), 0.0); // endless: the whole run
+    EXPECT_EQ(runLimitWindowSeconds(PreparedRun()), 60000000.0); // nothing written
+    EXPECT_DOUBLE_EQ(runLimitWindowSeconds(programOf({1.5, 2.5}, 3)), 12.0);
+    EXPECT_LT(runLimitWindowSeconds(programOf({1.5, 2.5}, 3, 1)), 0.0); // endless: the whole run
 
     struct Unit {
         int unit;
         double seconds;
     };
     for (const Unit u : {Unit{0, 0.004}, Unit{1, 4.0}, Unit{2, 240.0}, Unit{3, 14400.0}}) {
-        PreparedRun p = programOf({1.5, 2.5});
-        p.mode.Unit = u.unit;
-        EXPECT_DOUBLE_EQ(p.limitWindowSeconds(), u.seconds) << u.unit;
+        MoxModeSettings mode;
+        mode.Unit = u.unit;
+        EXPECT_DOUBLE_EQ(runLimitWindowSeconds(PreparedRun::afterWrite(rowsOf({1.5, 2.5}), mode, 0)), u.seconds)
+            << u.unit;
     }
 
     // A group: programs 1 (2 s) and 2 (3 s), entries P2 twice then P1 once,
     // the whole script twice.
-    QList<QStringList> rows;
-    for (const auto& [program, time] : {std::pair{"1", "2.0"}, std::pair{"2", "1.0"}, std::pair{"2", "2.0"}}) {
-        QStringList row(20);
-        row[2] = QString::fromLatin1(time);
-        row[18] = QString::fromLatin1(program);
-        rows << row;
-    }
     MoxModeSettings mode;
     mode.bGroup = 1;
     mode.Repeat = 2;
@@ -91,11 +86,9 @@ TEST(PreparedRun, LimitWindowOfWhatWasWritten)
     mode.nGrpRepeat[0] = 2;
     mode.nGrpRun[1] = 1;
     mode.nGrpRepeat[1] = 1;
-    const PreparedRun group = PreparedRun::fromSteps({3, [rows](int r, int c) { return rows[r][c]; }}, mode);
-    EXPECT_DOUBLE_EQ(group.passSeconds(), 8.0);
-    EXPECT_DOUBLE_EQ(group.limitWindowSeconds(), 16.0);
-    EXPECT_EQ(group.programSteps(), 3);
-    EXPECT_NE(group.serial, programOf({1.0}).serial);
+    const PreparedRun group = PreparedRun::afterWrite(rowsOf({2.0, 1.0, 2.0}, {1, 2, 2}), mode, 0);
+    EXPECT_DOUBLE_EQ(runPassSeconds(group), 8.0);
+    EXPECT_DOUBLE_EQ(runLimitWindowSeconds(group), 16.0);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
         transfer.WriteProgNo = 4;
         transfer.AllDel = 0;
         ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
-        controller.prepare(PreparedRun::fromSteps(stepsOf(table), mode));
+        controller.prepare(PreparedRun::afterWrite(table, mode, 0));
         controller.open();
     }
     // Three steps of 5 s at 1, 2 and 3 V.

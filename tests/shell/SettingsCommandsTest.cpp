@@ -19,27 +19,10 @@
 #include <functional>
 
 using namespace ivra;
+using ivra::test::runWithDialog;
 using ivra::test::ShellFrameTest;
 
 namespace {
-
-// Runs a command whose dialog is modal: act gets the dialog once it shows
-// and must end it.
-template <typename Dialog> bool runWithDialog(CMainFrame& frame, int command, std::function<void(Dialog&)> act)
-{
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
-        if (auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            seen = true;
-            act(*dlg);
-        }
-    });
-    poll.start(10);
-    frame.routeCommand(command);
-    return seen;
-}
 
 TEST_F(ShellFrameTest, ModeTransferAndProtectionCommands)
 {

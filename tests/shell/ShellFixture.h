@@ -8,10 +8,14 @@
 #include "shell/frame/CMainFrame.h"
 #include "support/RecordingNotifier.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ivra::test {
 
@@ -49,5 +53,23 @@ protected:
     QTemporaryDir m_dir;
     RecordingNotifier m_notes;
 };
+
+// Runs a command whose dialog is modal: act gets the dialog once it shows
+// and must end it. False when no such dialog showed.
+template <typename Dialog> bool runWithDialog(CMainFrame& frame, int command, std::function<void(Dialog&)> act)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
+        if (auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            act(*dlg);
+        }
+    });
+    poll.start(10);
+    frame.routeCommand(command);
+    return seen;
+}
 
 } // namespace ivra::test

@@ -193,15 +193,7 @@ void CMonitorDlg::build()
     m_power->setEnabled(!noPower);
     m_power->setVisible(m_kind != 8);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(ownText(2), this);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(addOkCancelRow(QStringLiteral("OK"), ownText(2)));
 }
 
 void CMonitorDlg::toControls(const MonitorDialogValues& v)

@@ -132,15 +132,7 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
         m_edits[ScrollWidth]->setEnabled(false);
     });
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(scaleText(2), this);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(addOkCancelRow(QStringLiteral("OK"), scaleText(2)));
 }
 
 void CMonitorScaleDlg::toControls()
@@ -224,16 +216,8 @@ CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent) :
     row->addWidget(edit);
     layout->addWidget(group);
     DialogExchange::writeInt(m_edit, count);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(text(2), this);
-    ok->setEnabled(!runLock);
-    setOkButton(ok);
-    setCancelButton(cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(addOkCancelRow(QStringLiteral("OK"), text(2)));
+    okButton()->setEnabled(!runLock);
 }
 
 QLineEdit* CMonGraphCountDlg::countEdit() const

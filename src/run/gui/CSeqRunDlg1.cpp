@@ -4,6 +4,7 @@
 #include "charts/gui/CPicMonCtl.h"
 #include "controls/CStatusEdit.h"
 #include "controls/CStatusStaic.h"
+#include "document/StepColumn.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -196,25 +197,22 @@ void CSeqRunDlg1::loadSettingGraph()
 {
     const PreparedRun& p = m_controller->prepared();
     CPicCtl& g = *m_graphSeq;
-    if (p.written) {
-        g.acReadout = p.mode.bAc;
-    }
-    g.LoadValueRange(p.written ? 1 : 0);
-    g.table.stepCount[0] = std::min(p.programSteps(), GraphStepTable::kMaxSteps);
+    g.acReadout = p.acFlag();
+    g.LoadValueRange(p.automaticRange ? 0 : 1);
+    g.table.stepCount[0] = std::min(p.programSteps, GraphStepTable::kMaxSteps);
     for (int i = 0; i < g.table.stepCount[0]; ++i) {
-        const PreparedStep& s = p.steps[i];
         GraphStepRow& r = g.table.row(0, i);
-        r.value = s.value;
-        r.stepTime = s.stepTime;
-        r.transition = s.transition;
-        r.waveNumber = s.wave;
-        r.column6 = s.trigger;
-        r.startValue = s.rampStart;
-        g.table.acFlag(i) = s.acOn;
+        r.value = p.steps.cell(i, StepColumn::Value);
+        r.stepTime = p.steps.cell(i, StepColumn::Interval);
+        r.transition = p.steps.cell(i, StepColumn::Transition);
+        r.waveNumber = p.steps.cell(i, StepColumn::Wave);
+        r.column6 = p.steps.cell(i, StepColumn::Trigger);
+        r.startValue = p.steps.cell(i, StepColumn::RampStart);
+        g.table.acFlag(i) = p.steps.cell(i, StepColumn::AcOn);
     }
-    g.mode = p.mode.Mode;
+    g.mode = p.settings.Mode;
     g.speed = 0;
-    g.timeUnit = p.mode.Unit;
+    g.timeUnit = p.settings.Unit;
     g.LoadSlot(1, 0, 0);
     g.update();
 }
@@ -231,7 +229,7 @@ double CSeqRunDlg1::initialValue() const
         return lastRowValue();
     }
     const InitialValueSettings& i = m_config.initial;
-    switch (m_controller->prepared().mode.Mode) {
+    switch (m_controller->prepared().settings.Mode) {
     case 0:
         return i.bInitVolt == 1 ? i.InitVolt : 0.0;
     case 1:
@@ -272,7 +270,7 @@ void CSeqRunDlg1::OnInitDialog()
     m_graphMon->LoadSettings(firstSampleFlag());
 
     m_controller->open();
-    const bool group = m_controller->prepared().group();
+    const bool group = m_controller->prepared().group() == 1;
     m_programLabel->setVisible(!group);
     m_loopLabel->setText(group ? str(149) : ownText(1057));
 

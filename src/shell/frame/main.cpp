@@ -9,6 +9,7 @@
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/DirectCommands.h"
 #include "shell/frame/InstrumentCommands.h"
+#include "shell/frame/RunCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
             ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
             ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
             ivra::installDirectCommands(frame);
+            ivra::installRunCommands(frame, frame.Mox);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
                 closer.setRunning();
