@@ -12,6 +12,15 @@ CEditTips::CEditTips(QWidget* parent) : QLineEdit(parent)
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 }
 
+CEditTips* CEditTips::withRange(QWidget* parent, double minimum, double maximum, const QString& tip)
+{
+    auto* box = new CEditTips(parent);
+    box->SetRange(minimum, maximum);
+    box->CreateTip();
+    box->SetTipText(tip);
+    return box;
+}
+
 void CEditTips::CreateTip()
 {
     setToolTipDuration(-1);

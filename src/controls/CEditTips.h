@@ -12,6 +12,8 @@ class CEditTips : public QLineEdit {
     Q_OBJECT
 public:
     explicit CEditTips(QWidget* parent = nullptr);
+    // A box with its range and a tip that states it.
+    static CEditTips* withRange(QWidget* parent, double minimum, double maximum, const QString& tip);
 
     // Prepares the tip; SetTipText gives it its text and turns it on.
     void CreateTip();

@@ -3,6 +3,7 @@
 #include "charts/MonGraph.h"
 #include "platform/NumberText.h"
 
+#include <array>
 #include <cmath>
 
 namespace ivra {
@@ -20,6 +21,17 @@ double whole(double v)
 // past the end (a long monitor interval) takes as many as it needs.
 constexpr int kMaxAxisSteps = 100000;
 
+// The automatic maxima and minima of current, voltage and power.
+std::array<int, kTraceCount> autoMaxima(const MonitorGraphSettings& s)
+{
+    return {s.AutoCurr, s.AutoVolt, s.AutoPower};
+}
+
+std::array<int, kTraceCount> autoMinima(const MonitorGraphSettings& s)
+{
+    return {s.AutoCurr2, s.AutoVolt2, s.AutoPower2};
+}
+
 } // namespace
 
 void MonitorGraphFeed::open(double sequenceMax, double sequenceMin)
@@ -27,14 +39,14 @@ void MonitorGraphFeed::open(double sequenceMax, double sequenceMin)
     MonGraph& g = m_graph;
     CLinesCtl& l = g.layer;
     const MonitorGraphSettings& s = g.settings;
-    const int autoMax[kTraceCount] = {s.AutoCurr, s.AutoVolt, s.AutoPower};
-    const int autoMin[kTraceCount] = {s.AutoCurr2, s.AutoVolt2, s.AutoPower2};
+    const std::array<int, kTraceCount> autoMax = autoMaxima(s);
+    const std::array<int, kTraceCount> autoMin = autoMinima(s);
     for (int i = 0; i < kTraceCount; ++i) {
-        if (autoMax[i] == 1) {
+        if (autoMax[static_cast<std::size_t>(i)] == 1) {
             l.valueMax[i] = sequenceMax;
             l.valueMaxTexts[i] = num::fixed(sequenceMax, 3);
         }
-        if (autoMin[i] == 1) {
+        if (autoMin[static_cast<std::size_t>(i)] == 1) {
             l.valueMin[i] = sequenceMin;
             l.valueMinTexts[i] = num::fixed(sequenceMin, 3);
         }
@@ -101,21 +113,21 @@ void MonitorGraphFeed::widenValues(const RunSample& sample)
     MonGraph& graph = m_graph;
     CLinesCtl& l = graph.layer;
     const MonitorGraphSettings& s = graph.settings;
-    const int autoMax[kTraceCount] = {s.AutoCurr, s.AutoVolt, s.AutoPower};
-    const int autoMin[kTraceCount] = {s.AutoCurr2, s.AutoVolt2, s.AutoPower2};
+    const std::array<int, kTraceCount> autoMax = autoMaxima(s);
+    const std::array<int, kTraceCount> autoMin = autoMinima(s);
     for (int i = 0; i < kTraceCount; ++i) {
         if (graph.sampled[i] != 1) {
             continue;
         }
         const double v = sample.values[static_cast<std::size_t>(i)];
-        if (autoMin[i] == 1 && v <= l.valueMin[i]) {
+        if (autoMin[static_cast<std::size_t>(i)] == 1 && v <= l.valueMin[i]) {
             l.valueMin[i] = -graph.NiceCeiling(-v);
             l.valueMinTexts[i] = num::fixed(l.valueMin[i], 3);
             l.LayoutTrace(0.0, i, sample.startFlag);
             graph.UpdateMinCaption();
             m_repaint = true;
         }
-        if (autoMax[i] == 1 && v >= l.valueMax[i]) {
+        if (autoMax[static_cast<std::size_t>(i)] == 1 && v >= l.valueMax[i]) {
             l.valueMax[i] = graph.NiceCeiling(v);
             l.valueMaxTexts[i] = num::fixed(l.valueMax[i], 3);
             l.LayoutTrace(0.0, i, sample.startFlag);

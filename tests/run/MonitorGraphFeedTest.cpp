@@ -4,10 +4,9 @@
 #include "run/MonitorGraphFeed.h"
 
 #include "FakeRunRole.h"
+#include "GraphScope.h"
 #include "RunFixture.h"
-#include "charts/ChartEnvironment.h"
 #include "charts/MonGraph.h"
-#include "platform/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +32,10 @@ double heapInUse()
 #endif
 }
 
-class GraphFeedTest : public ::testing::Test {
+class GraphFeedTest : public ::testing::Test, protected GraphScope {
 protected:
     GraphFeedTest()
     {
-        ChartEnvironment env;
-        env.settings = &config;
-        env.profile = &profile;
-        scope = std::make_unique<ScopedChartEnvironment>(env);
         graph = std::make_unique<MonGraph>();
         graph->SetSampledTraces(1, 1, 0);
         graph->LoadSettings({0, 0, 600, 400}, 0);
@@ -56,10 +51,6 @@ protected:
         return s;
     }
 
-    QTemporaryDir dir;
-    Profile profile{dir.filePath(QStringLiteral("p.ini"))};
-    ConfigSettings config;
-    std::unique_ptr<ScopedChartEnvironment> scope;
     std::unique_ptr<MonGraph> graph;
     std::unique_ptr<MonitorGraphFeed> feed;
 };
@@ -137,12 +128,12 @@ TEST_F(GraphFeedTest, ADayAtTheShortestIntervalKeepsItsMemoryAndEveryRecord)
     ScopedClock scoped{&clock};
     FakeTimers timers{clock};
     RecordingNotifier notifier;
-    QTemporaryDir folder;
+    QTemporaryDir files;
     QTemporaryDir holding;
     FakeRunRole role;
     role.keepCalls = false;
     GraphListener listener(*feed);
-    config.monitor.Folder = folder.path();
+    config.monitor.Folder = files.path();
     config.monitor.MonitorTime = 500;
     config.monitor.FileMem = 0; // buffered: the records wait on disk, not in memory
     graph->SetMaxCount(10000);
@@ -172,9 +163,9 @@ TEST_F(GraphFeedTest, ADayAtTheShortestIntervalKeepsItsMemoryAndEveryRecord)
     // per sample (a record kept in memory would take dozens).
     EXPECT_LT(highest - settled, 150000.0) << "settled " << settled << " highest " << highest;
     std::cout << "heap after the graph was full " << settled << ", highest later " << highest << "\n";
-    const QStringList files = filesIn(folder.path());
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(fileBytes(folder.filePath(files[0])).count('\n'), 1 + 1 + role.samples);
+    const QStringList saved = filesIn(files.path());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(fileBytes(files.filePath(saved[0])).count('\n'), 1 + 1 + role.samples);
 }
 
 } // namespace

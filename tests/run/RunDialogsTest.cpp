@@ -2,6 +2,7 @@
 // dialogs and the run dialog, offscreen: their checks, what they enable and
 // what they give back.
 #include "FakeRunRole.h"
+#include "GraphScope.h"
 #include "RunFixture.h"
 #include "charts/ChartEnvironment.h"
 #include "charts/gui/CPicMonCtl.h"
@@ -360,14 +361,10 @@ TEST(RunDialogTexts, EveryControlIsNamedInBothLanguages)
 namespace ivra::test {
 namespace {
 
-class RunDlgTest : public ::testing::Test {
+class RunDlgTest : public ::testing::Test, protected GraphScope {
 protected:
     RunDlgTest()
     {
-        ChartEnvironment env;
-        env.settings = &config;
-        env.profile = &profile;
-        scope = std::make_unique<ScopedChartEnvironment>(env);
         config.monitor.Folder = folder.path();
         config.monitor.MonitorTime = 500;
         dlg = std::make_unique<CSeqRunDlg1>(RunDevice{role, role, role.closeLink()}, config, &profile, 0, nullptr,
@@ -382,10 +379,6 @@ protected:
         dlg->show();
     }
 
-    QTemporaryDir folder;
-    Profile profile{folder.filePath(QStringLiteral("p.ini"))};
-    ConfigSettings config;
-    std::unique_ptr<ScopedChartEnvironment> scope;
     FakeClock clock;
     ScopedClock scoped{&clock};
     FakeTimers timers{clock};

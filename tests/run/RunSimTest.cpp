@@ -7,13 +7,10 @@
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "platform/TextFile.h"
-
-#include <map>
+#include "support/StepRows.h"
 
 namespace ivra::test {
 namespace {
-
-using Row = std::map<int, const char*>;
 
 class RunSimTest : public MoxSimTest {
 protected:
@@ -34,15 +31,7 @@ protected:
     // Writes program 4 and prepares the run as the transfer dialog does.
     void write(std::initializer_list<Row> rows, int repeat = 1)
     {
-        StepTable table;
-        int r = 0;
-        for (const Row& row : rows) {
-            for (const auto& [column, text] : row) {
-                table.setCell(r, column, QString::fromUtf8(text));
-            }
-            ++r;
-        }
-        table.setStepCount(r);
+        const StepTable table = tableOf(rows);
         MoxModeSettings mode = allColumns();
         mode.bAc = 0;
         mode.Repeat = repeat;

@@ -105,10 +105,7 @@ void CMonitorDlg::build()
 
     auto* intervalRow = new QHBoxLayout;
     m_intervalLabel = new QLabel(ownText(1055), this);
-    m_interval = new CEditTips(this);
-    m_interval->SetRange(500, 600000);
-    m_interval->CreateTip();
-    m_interval->SetTipText(str(220));
+    m_interval = CEditTips::withRange(this, 500, 600000, str(220));
     m_intervalLabel->setBuddy(m_interval);
     m_intervalUnit = new QLabel(QStringLiteral("[ms]"), this);
     intervalRow->addWidget(m_intervalLabel);
@@ -168,10 +165,7 @@ void CMonitorDlg::build()
     m_measureBox = radios(this, ownText(1258), {1116, 1117, 1118, 1123, 1124}, m_measMode);
     auto* timeRow = new QHBoxLayout;
     m_measTime = new QCheckBox(ownText(1171), m_measureBox);
-    m_measTimeEdit = new CEditTips(m_measureBox);
-    m_measTimeEdit->SetRange(0.0001, 3600.0);
-    m_measTimeEdit->CreateTip();
-    m_measTimeEdit->SetTipText(str(376));
+    m_measTimeEdit = CEditTips::withRange(m_measureBox, 0.0001, 3600.0, str(376));
     m_measTimeEdit->setAccessibleName(ownText(1171));
     m_measTimeUnit = new QLabel(QStringLiteral("[s]"), m_measureBox);
     timeRow->addWidget(m_measTime);

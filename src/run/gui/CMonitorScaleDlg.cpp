@@ -206,10 +206,7 @@ CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent) :
     auto* group = new QGroupBox(text(1), this);
     auto* row = new QHBoxLayout(group);
     auto* label = new QLabel(text(1024), group);
-    auto* edit = new CEditTips(group);
-    edit->SetRange(10000, 1000000);
-    edit->CreateTip();
-    edit->SetTipText(str(142));
+    auto* edit = CEditTips::withRange(group, 10000, 1000000, str(142));
     label->setBuddy(edit);
     m_edit = edit;
     row->addWidget(label);
