@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -104,7 +105,7 @@ void BM_Sample(benchmark::State& state)
     }
     writer.finish();
 }
-BENCHMARK(BM_Sample);
+BENCHMARK(BM_Sample)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor: the same line appended to a file and flushed.
 void BM_AppendFlush(benchmark::State& state)
@@ -120,7 +121,7 @@ void BM_AppendFlush(benchmark::State& state)
         file.flush();
     }
 }
-BENCHMARK(BM_AppendFlush);
+BENCHMARK(BM_AppendFlush)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A run role that never runs: the dialog only hosts the graph here.
 class Idle final : public RunRole, public CommandRole {
@@ -151,6 +152,10 @@ struct HostedGraph {
         dialog.OnInitDialog();
         CPicMonCtl& g = dialog.monitorGraph();
         g.SetMaxCount(2000000);
+        // Normal mode: the time axis stretches from 0, so every point of the
+        // run stays on the plot.
+        g.settings.RollMode = 1;
+        g.settings.Scroll = 0;
         dialog.tracesCleared();
         std::uint32_t noise = 12345;
         for (int k = 0; k < samples; ++k) {
@@ -165,6 +170,10 @@ struct HostedGraph {
             dialog.sampleTaken(s);
         }
         paint();
+        const CLinesCtl& l = g.layer;
+        if (l.timeMin != 0.0 || l.timeMax < static_cast<double>(samples) / 10.0) {
+            std::fprintf(stderr, "the time axis does not show the whole run\n");
+        }
     }
     void paint()
     {
@@ -202,7 +211,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ChartEnvironment::setCurrent(ChartEnvironment{});
     return ivra::bench::runAndReport(argc, argv,
-                                     {{"run_sample_vs_append_flush", "BM_Sample", "BM_AppendFlush"},
+                                     {{"run_sample_vs_append_flush", "BM_Sample/repeats:5", "BM_AppendFlush/repeats:5"},
                                       {"run_dialog_monitor_repaint_2x1000000_vs_2x1000",
                                        "BM_DialogGraphRepaint/1000000", "BM_DialogGraphRepaint/1000"}});
 }
