@@ -7,8 +7,8 @@
 #include "instrument-mox/SimFixture.h"
 #include "instrument-sim/MoxDialect.h"
 #include "platform/Profile.h"
-#include "platform/SoundPlayer.h"
 #include "support/FakeTimers.h"
+#include "support/RecordingSounds.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,14 +17,6 @@
 #include <memory>
 
 namespace ivra::test {
-
-class RecordingSounds final : public SoundPlayer {
-public:
-    RecordingSounds() { SoundPlayer::setInstance(this); }
-    ~RecordingSounds() override { SoundPlayer::setInstance(nullptr); }
-    void play(const QString& fileName) override { played << fileName; }
-    QStringList played;
-};
 
 // The process clock of the direct-control tests: the fake clock, whose waits
 // first let the simulated instrument finish every line sent so far, as the

@@ -1,18 +1,16 @@
 #pragma once
 // What the run-controller tests share: a listener that keeps what the
-// controller reported, a sound player that keeps what was played, and a
-// fixture with a fake clock and timers, a scripted notifier and folders of
-// its own.
+// controller reported, the programs a write prepares, and file helpers.
 
 #include "document/StepColumn.h"
+#include "instrument-exchange/QStringPrint.h"
 #include "platform/NumberText.h"
-#include "platform/SoundPlayer.h"
 #include "run/RunController.h"
 #include "settings/PreparedRun.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimers.h"
-#include "instrument-exchange/QStringPrint.h"
 #include "support/RecordingNotifier.h"
+#include "support/RecordingSounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +23,6 @@
 #include <vector>
 
 namespace ivra::test {
-
-class RecordingSounds final : public SoundPlayer {
-public:
-    RecordingSounds() { SoundPlayer::setInstance(this); }
-    ~RecordingSounds() override { SoundPlayer::setInstance(nullptr); }
-    void play(const QString& fileName) override { played << fileName; }
-    QStringList played;
-};
 
 class RunRecorder : public RunListener {
 public:
