@@ -57,6 +57,11 @@ QString Folders::soundFolder()
     return join(programFolder(), QStringLiteral("sounds"));
 }
 
+QString Folders::shapeFolder()
+{
+    return join(programFolder(), QStringLiteral("waveforms"));
+}
+
 QString Folders::runtimeFolder()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

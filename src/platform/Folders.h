@@ -24,6 +24,8 @@ public:
     static QString programFolder();
     // The program's short sound files.
     static QString soundFolder();
+    // The default-shape and preview waveform files that come with the program.
+    static QString shapeFolder();
     // The folder of the single-instance lock.
     static QString runtimeFolder();
 

@@ -1,0 +1,99 @@
+#include "waveforms/WaveGenerator.h"
+
+#include "controls/ControlTexts.h"
+#include "platform/NumberText.h"
+#include "platform/StringTable.h"
+#include "waveforms/WaveTexts.h"
+
+#include <cfloat>
+
+namespace ivra {
+
+namespace {
+
+using Result = WaveGenerator::Result;
+
+Result refused(const QString& message)
+{
+    Result r;
+    r.message = message;
+    return r;
+}
+
+Result made(const wave::WavePoints& points)
+{
+    Result r;
+    r.ok = true;
+    r.hasPoints = true;
+    r.points = points;
+    return r;
+}
+
+} // namespace
+
+QString WaveGenerator::rangeProblem(double value, double minimum, double maximum)
+{
+    if (value >= minimum && value <= maximum) {
+        return QString();
+    }
+    return ControlTexts::numberBetween(num::format("%.*g", {DBL_DIG, minimum}),
+                                       num::format("%.*g", {DBL_DIG, maximum}));
+}
+
+WaveGenerator::Result WaveGenerator::generate(ArbWaveRecord& record)
+{
+    switch (record.kind) {
+    case ArbWaveKind::Square: {
+        if (QString why = rangeProblem(record.squareDuty, DutyMin, DutyMax); !why.isEmpty()) {
+            return refused(why);
+        }
+        if (record.squareDuty < SquareDutyMin) {
+            return refused(str(wavetext::DutyTooSmall));
+        }
+        if (record.squareDuty > SquareDutyMax) {
+            return refused(str(wavetext::DutyTooLarge));
+        }
+        return made(wave::MakeSquare(wave::squareCount(record.squareDuty)));
+    }
+    case ArbWaveKind::Triangle:
+        if (QString why = rangeProblem(record.triangleDuty, DutyMin, DutyMax); !why.isEmpty()) {
+            return refused(why);
+        }
+        return made(wave::MakeTriangle(wave::halfPeriodCount(record.triangleDuty)));
+    case ArbWaveKind::Trapezoid: {
+        for (double share : {record.d1, record.d2}) {
+            if (QString why = rangeProblem(share, DutyMin, DutyMax); !why.isEmpty()) {
+                return refused(why);
+            }
+        }
+        if (record.d1 + record.d2 > 100) {
+            return refused(str(wavetext::DutySumOver100));
+        }
+        record.d3 = num::roundThrough(100 - record.d1 - record.d2, "%.2f");
+        // The fall takes what the rise and the top leave of the 512 points.
+        return made(wave::MakeTrapezoid(wave::halfPeriodCount(record.d1), wave::halfPeriodCount(record.d2)));
+    }
+    case ArbWaveKind::PeakClip: {
+        if (QString why = rangeProblem(record.crest, CrestMin, CrestMax); !why.isEmpty()) {
+            return refused(why);
+        }
+        record.crest = num::roundThrough(record.crest, "%.2f");
+        const std::optional<wave::WavePoints> p = wave::MakePeakClip(record.crest);
+        return p ? made(*p) : refused(str(wavetext::DataInvalid));
+    }
+    case ArbWaveKind::Harmonics: {
+        const std::optional<wave::WavePoints> p = wave::MakeHarmonics(record.harmonics);
+        return p ? made(*p) : refused(str(wavetext::DataInvalid));
+    }
+    case ArbWaveKind::Edited:
+    case ArbWaveKind::DefaultShape:
+        return made(record.samples);
+    default: {
+        Result r;
+        r.ok = true;
+        return r;
+    }
+    }
+}
+
+} // namespace ivra

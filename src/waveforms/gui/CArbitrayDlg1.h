@@ -1,0 +1,251 @@
+#pragma once
+// The waveform editor: makes the 1024 points of a user waveform from a few
+// parameters (square, triangle, trapezoid, peak clip, harmonics), loads a
+// factory default shape, combines two waveform files, lets the points be
+// edited by hand, and opens and saves waveform files. The frame builds it on
+// the stack for F10 and runs it modally.
+//
+// The shapes, the file, the tables and the settings are logic of their own
+// (waveforms/); the dialog exchanges its members with its controls, asks its
+// questions through the notifier and shows the points in its graph.
+//
+// The slot transfer and the text import are wired through the context; their
+// buttons stay disabled while the context has none.
+
+#include "charts/ChartHosts.h"
+#include "controls/CResizeDlg.h"
+#include "waveforms/ArbEditorSettings.h"
+#include "waveforms/ArbWaveRecord.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace ivra {
+
+class CEditTips;
+class CPicCtl3;
+class CArbitrayDlg1;
+class HarmonicTableModel;
+class PointTableModel;
+class Profile;
+class WaveTableView;
+
+struct ArbEditorContext {
+    Profile* profile = nullptr; // required: "Config", "Graph2" and the placement keys
+    int ivx = 0;                // the setting "Ivx": 1 writes files with ",", else TAB
+    QString waveFolder;         // the setting "WaveFolder"
+    QString userWaveFolder;     // the folder of the default shapes "Arb%d.mox"
+    int bPos = 0;               // 1: the saved placement is restored
+    // The slot transfer and the text import, once they exist.
+    std::function<void(CArbitrayDlg1&)> transfer;
+    std::function<void(CArbitrayDlg1&)> importText;
+};
+
+class CArbitrayDlg1 : public CResizeDlg, public GraphRowHost {
+    Q_OBJECT
+public:
+    // Radio indexes of the kinds, in the order of the radio group.
+    enum KindRadio {
+        HarmonicsRadio = 0,
+        TriangleRadio = 1,
+        TrapezoidRadio = 2,
+        SquareRadio = 3,
+        PeakClipRadio = 4,
+        DefaultRadio = 5,
+        ImportRadio = 6,
+        EditedRadio = 7,
+    };
+    static int radioOfKind(int kind);
+
+    explicit CArbitrayDlg1(ArbEditorContext context, QWidget* parent = nullptr);
+    ~CArbitrayDlg1() override;
+
+    // ---- The editor's state -------------------------------------------------
+    int m_nKind = ArbWaveKind::Harmonics;
+    int m_nKindRadio = HarmonicsRadio;
+    double m_dSqu = 50.0;
+    double m_dTri = 50.0;
+    double m_dD1 = 30.0;
+    double m_dD2 = 40.0;
+    double m_dD3 = 30.0;
+    double m_dClip = 1.41;
+    QString m_strName;
+    QString m_strPath;     // the file read or written last
+    QString m_strFileName; // the waveform's file, without folder; empty without one
+    int m_bModified = 0;
+    int m_nArbNo = 0;       // default-shape number - 1
+    int m_nSlot = 0;        // slot - 1
+    int m_nTransferDir = 0; // 0 write, 1 read
+    int m_bSynthesis = 0;
+    int m_nSynthFileRadio = 0;
+    QString m_strSynthFile1; // the names shown
+    QString m_strSynthFile2;
+    QString m_strSynthPath1; // the files picked
+    QString m_strSynthPath2;
+    int m_nSynthOp = 0; // 0 sum, 1 difference
+    int m_bStartPosition = 0;
+    int m_bStartPosition2 = 0;
+
+    // The waveform as it stands: kind, parameters, name, harmonic rows and
+    // the points of the table.
+    ArbWaveRecord record() const;
+    const wave::WavePoints& points() const;
+
+    // ---- Operations ------------------------------------------------------------
+    // Members from the controls (true) with the range checks, or the controls
+    // from the members (false). A refused value is reported and focused, and
+    // nothing is taken.
+    bool UpdateData(bool saveAndValidate = true);
+    // Applies the parameters: the checks of the kind, then its points.
+    bool Generate();
+    void MakeSquare(int count);
+    void MakeTriangle(int rise);
+    void MakeTrapezoid(int rise, int top);
+    void MakePeakClip(double crest);
+    bool MakeHarmonics();
+    void RedrawFromGrid();
+    void EnableKindControls();
+    // Reads a file into the editor: nothing changes unless the file reads and
+    // its points can be made; the messages are shown.
+    bool ReadWaveFile(const QString& path);
+    // Writes the waveform to m_strPath with the separator of "Ivx".
+    bool WriteWaveFile();
+    bool SaveAs(const QString& proposed);
+    void OnOpen();
+    void OnSave();
+    void OnKindRadio(int radio);
+    void OnSelchangeDefaultWave();
+    void OnSynthesisCheck();
+    void OnSynthFileRadio(int which);
+    void OnBrowseSynthFile(int which);
+    void OnSynthesize();
+    void OnCopy();
+    void OnPaste();
+    void OnFillPaste();
+    void DeleteHarmonicRows();
+    void SelectGridRow(int n) override;
+
+    // ---- Controls (for the hosts of later tools and for tests) --------------
+    CPicCtl3* graph() const { return m_graph; }
+    WaveTableView* pointTable() const { return m_pointView; }
+    WaveTableView* harmonicTable() const { return m_harmonicView; }
+    PointTableModel* pointModel() const { return m_points; }
+    HarmonicTableModel* harmonicModel() const { return m_harmonics; }
+    QRadioButton* kindRadio(int radio) const;
+    QLineEdit* nameEdit() const { return m_nameEdit; }
+    CEditTips* squareEdit() const { return m_squEdit; }
+    CEditTips* triangleEdit() const { return m_triEdit; }
+    CEditTips* d1Edit() const { return m_d1Edit; }
+    CEditTips* d2Edit() const { return m_d2Edit; }
+    QLineEdit* d3Edit() const { return m_d3Edit; }
+    CEditTips* crestEdit() const { return m_clipEdit; }
+    QComboBox* defaultShapeCombo() const { return m_arbNoCombo; }
+    QComboBox* slotCombo() const { return m_slotCombo; }
+    QComboBox* synthOpCombo() const { return m_synthOp; }
+    QCheckBox* synthesisCheck() const { return m_synthCheck; }
+    QPushButton* synthesizeButton() const { return m_synthRun; }
+    QPushButton* openButton() const { return m_openButton; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* transferButton() const { return m_transferButton; }
+    QPushButton* importButton() const { return m_importButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QWidget* spinUp(QWidget* edit) const;
+    QWidget* spinDown(QWidget* edit) const;
+
+protected:
+    // The file dialogs; tests answer them.
+    virtual QString askOpenPath(const QString& startFolder, const QString& filter);
+    virtual QString askSavePath(const QString& proposed, const QString& filter);
+
+    void reject() override;
+    void done(int result) override;
+    void okRequested(bool okHasFocus) override;
+    // Lays the graph out again when it changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildKindGroup();
+    QWidget* buildCentre();
+    QWidget* buildRight();
+    void initialise();
+    void saveSettings();
+    void setCaption();
+    void setRadio(int radio);
+    void setRadioFromKind();
+    void showPoints(const wave::WavePoints& points);
+    QChar separator() const;
+    QString waveFolderPath(const QString& name) const;
+    QString proposedPath() const;
+    bool askReset(bool keepModified);
+    bool askSaveChanges();
+    void stepSpin(QWidget* edit, int direction);
+    void updateSynthesisControls();
+    void onSamplesEdited();
+    void onHarmonicsChanged();
+    // A file read into a copy with its points made; the messages shown on failure.
+    struct Loaded {
+        ArbWaveRecord record;
+        wave::WavePoints points{};
+    };
+    std::optional<Loaded> load(const QString& path);
+    // Puts a loaded file into the editor: radio, controls, enabling, points, file name.
+    void showLoaded(const QString& path);
+
+    ArbEditorContext m_context;
+    ArbEditorSettings m_settings;
+    bool m_settingsSaved = false;
+
+    PointTableModel* m_points = nullptr;
+    HarmonicTableModel* m_harmonics = nullptr;
+
+    QPushButton* m_openButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QButtonGroup* m_kindGroup = nullptr;
+    WaveTableView* m_harmonicView = nullptr;
+    CEditTips* m_triEdit = nullptr;
+    CEditTips* m_d1Edit = nullptr;
+    CEditTips* m_d2Edit = nullptr;
+    QLineEdit* m_d3Edit = nullptr;
+    CEditTips* m_squEdit = nullptr;
+    CEditTips* m_clipEdit = nullptr;
+    QComboBox* m_arbNoCombo = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QCheckBox* m_startRowCheck = nullptr;
+    QComboBox* m_startRowCombo = nullptr;
+    QCheckBox* m_startColumnCheck = nullptr;
+    QComboBox* m_startColumnCombo = nullptr;
+    WaveTableView* m_pointView = nullptr;
+    CPicCtl3* m_graph = nullptr;
+    QLineEdit* m_nameEdit = nullptr;
+    QCheckBox* m_synthCheck = nullptr;
+    QButtonGroup* m_synthFileGroup = nullptr;
+    QLineEdit* m_synthEdit1 = nullptr;
+    QLineEdit* m_synthEdit2 = nullptr;
+    QPushButton* m_synthPick1 = nullptr;
+    QPushButton* m_synthPick2 = nullptr;
+    QComboBox* m_synthOp = nullptr;
+    QPushButton* m_synthRun = nullptr;
+    QComboBox* m_slotCombo = nullptr;
+    QButtonGroup* m_directionGroup = nullptr;
+    QPushButton* m_transferButton = nullptr;
+    QProgressBar* m_progress = nullptr;
+    // The up and down buttons of each number edit.
+    QList<QPair<QWidget*, QPair<QWidget*, QWidget*>>> m_spins;
+};
+
+} // namespace ivra
