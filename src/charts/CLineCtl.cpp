@@ -94,13 +94,14 @@ void CLineCtl::UpdateAppendArea()
 
 void CLineCtl::LayoutSteps()
 {
-    double t0 = 0.0;
+    // A step starts where the one before ended: its start column is that end's.
+    int x0 = TimeToX(0.0);
     for (std::size_t k = 0; k < steps.size(); ++k) {
         CLine& s = *steps[k];
-        const QPoint start = ValueToPoint(t0, s.startValue);
         const QPoint end = ValueToPoint(s.endTime, s.value);
-        s.SetPoints(s.kind != LineKind::Step ? start : QPoint(start.x(), end.y()), end);
-        t0 = s.endTime;
+        const int y0 = s.kind != LineKind::Step ? ValueToPoint(0.0, s.startValue).y() : end.y();
+        s.SetPoints(QPoint(x0, y0), end);
+        x0 = end.x();
         if (k < yLines.size()) {
             yLines[k]->SetPoints({end.x(), plotRect.bottom}, {end.x(), plotRect.top});
         }

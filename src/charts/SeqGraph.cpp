@@ -215,6 +215,47 @@ void SeqGraph::LoadSlot(int autoRange, int invalidateHostFlag, int slot)
     }
 }
 
+void SeqGraph::LoadUnitSteps(int slot, const int* values, int count)
+{
+    CLineCtl& l = layer(slot);
+    const std::size_t n = static_cast<std::size_t>(std::clamp(count, 0, GraphStepTable::kMaxSteps));
+    if (l.steps.size() > n) {
+        l.steps.resize(n);
+    }
+    if (l.yLines.size() > n) {
+        l.yLines.resize(n);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == l.steps.size()) {
+            l.AppendStep(std::make_unique<CLine>());
+        }
+        CLine& s = *l.steps[k];
+        s.index = static_cast<int>(k) + 1;
+        s.value = values[k];
+        s.duration = 1.0;
+        s.endTime = static_cast<double>(k) + 1.0;
+        s.kind = LineKind::Step;
+        s.startValue = 0.0;
+        s.selected = 0;
+        s.pen = LinePen{};
+        s.textA.clear();
+        s.textB.clear();
+        if (!s.HasTwoPoints()) {
+            s.SetPoints(QPoint(), QPoint());
+        }
+        if (k == l.yLines.size()) {
+            l.AddYLine(s);
+        } else {
+            CLine& y = *l.yLines[k];
+            y.duration = s.duration;
+            y.endTime = s.endTime;
+            y.value = s.value;
+        }
+    }
+    l.LayoutSteps();
+    l.UpdateAppendArea();
+}
+
 void SeqGraph::LoadSlotFromSeqs(int autoRange, int invalidateHostFlag)
 {
     layer(0).RemoveAllSteps();
@@ -766,15 +807,14 @@ public:
     }
     void add(const CLine& l)
     {
+        // A point, and the pen with the kind, each in one word.
         add(static_cast<int>(l.points.size()));
         for (const QPoint& p : l.points) {
-            add(p.x());
-            add(p.y());
+            add(static_cast<quint64>(static_cast<quint32>(p.x())) << 32 | static_cast<quint32>(p.y()));
         }
-        add(static_cast<int>(l.pen.style));
-        add(l.pen.width);
-        add(static_cast<int>(l.kind));
-        add(l.selected);
+        add(static_cast<quint64>(static_cast<quint16>(l.pen.style)) << 48 |
+            static_cast<quint64>(static_cast<quint16>(l.pen.width)) << 32 |
+            static_cast<quint64>(static_cast<quint16>(l.kind)) << 16 | static_cast<quint16>(l.selected));
     }
     void add(const LineList& list)
     {
@@ -791,7 +831,7 @@ private:
 
 } // namespace
 
-quint64 SeqGraph::BaseFingerprint(const QPaintDevice* device, const QColor& background) const
+quint64 SeqGraph::FrameFingerprint(const QPaintDevice* device, const QColor& background) const
 {
     Fingerprint f;
     f.add(drawingRect);
@@ -800,15 +840,32 @@ quint64 SeqGraph::BaseFingerprint(const QPaintDevice* device, const QColor& back
     f.add(device != nullptr ? device->logicalDpiY() : 0);
     f.add(device != nullptr ? device->devicePixelRatioF() : 1.0);
     const SeqGraphSettings& c = settings;
-    for (int v : {c.bLineY2, c.bGridY2, c.bGridX2}) {
-        f.add(v);
+    f.add(c.bGridY2);
+    f.add(c.bGridX2);
+    f.add(c.colorArea2);
+    f.add(c.colorGrid2);
+    const CLineCtl& l = layer(displayedSlot);
+    f.add(l.plotRect);
+    if (c.bGridX2 == 1) {
+        f.add(l.gridLinesH);
     }
-    for (const QColor& color : {c.colorArea2, c.colorLineRun, c.colorAxis2, c.colorLineY2, c.colorGrid2}) {
+    if (c.bGridY2 == 1) {
+        f.add(l.gridLinesV);
+    }
+    return f.value();
+}
+
+quint64 SeqGraph::BaseFingerprint(quint64 frame) const
+{
+    Fingerprint f;
+    f.add(frame);
+    const SeqGraphSettings& c = settings;
+    f.add(c.bLineY2);
+    for (const QColor& color : {c.colorLineRun, c.colorAxis2, c.colorLineY2}) {
         f.add(color);
     }
     const CLineCtl& l = layer(displayedSlot);
     f.add(displayedSlot);
-    f.add(l.plotRect);
     for (double v : {l.range.timeMax, l.range.timeMin, l.range.valueMax, l.range.valueMin}) {
         f.add(v);
     }
@@ -819,14 +876,14 @@ quint64 SeqGraph::BaseFingerprint(const QPaintDevice* device, const QColor& back
     f.add(l.xAxis);
     f.add(l.yAxis);
     f.add(l.zeroLine);
-    f.add(l.gridLinesH);
-    f.add(l.gridLinesV);
-    f.add(l.yLines);
+    if (c.bLineY2 == 1) {
+        f.add(l.yLines);
+    }
     f.add(l.steps);
     return f.value();
 }
 
-void SeqGraph::PaintBase(QPainter& painter, const QColor& background)
+void SeqGraph::PaintFrame(QPainter& painter, const QColor& background)
 {
     painter.fillRect(drawingRect.toQRect(), background);
     CLineCtl& l = currentLayer();
@@ -837,6 +894,11 @@ void SeqGraph::PaintBase(QPainter& painter, const QColor& background)
     if (settings.bGridX2 == 1) {
         l.DrawGridX(painter, settings.colorGrid2);
     }
+}
+
+void SeqGraph::PaintOverFrame(QPainter& painter)
+{
+    CLineCtl& l = currentLayer();
     if (settings.bLineY2 == 1) {
         l.DrawYLines(painter, settings.colorLineY2);
     }
@@ -852,25 +914,47 @@ void SeqGraph::Paint(QPainter& painter, const WinRect& client, const QColor& bac
     painter.setClipRect(drawingRect.toQRect());
     const QPaintDevice* device = painter.device();
     const bool plain = painter.worldTransform().isIdentity() && !drawingRect.isEmpty();
-    const quint64 print = plain ? BaseFingerprint(device, background) : 0;
+    const quint64 framePrint = plain ? FrameFingerprint(device, background) : 0;
+    const quint64 print = plain ? BaseFingerprint(framePrint) : 0;
     if (plain) {
         const qreal ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
         const QSize size(qRound(drawingRect.width() * ratio), qRound(drawingRect.height() * ratio));
-        if (m_baseFingerprint != print || m_base.size() != size) {
-            m_base = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            m_base.setDevicePixelRatio(ratio);
+        const bool kept = m_baseFingerprint == print && m_base.size() == size;
+        if (!kept && (m_frameFingerprint != framePrint || m_frame.size() != size)) {
+            m_frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_frame.setDevicePixelRatio(ratio);
             if (device != nullptr) {
-                m_base.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
-                m_base.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+                m_frame.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+                m_frame.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
             }
+            QPainter p(&m_frame);
+            p.translate(-drawingRect.left, -drawingRect.top);
+            PaintFrame(p, background);
+            m_frameFingerprint = framePrint;
+        }
+        const QPoint at(drawingRect.left, drawingRect.top);
+        if (kept) {
+            painter.drawImage(at, m_base);
+        } else if (m_shownFingerprint == print) {
+            // The same content a second time: keep the picture for the next paints.
+            m_base = m_frame;
             QPainter p(&m_base);
             p.translate(-drawingRect.left, -drawingRect.top);
-            PaintBase(p, background);
+            PaintOverFrame(p);
+            p.end();
             m_baseFingerprint = print;
+            painter.drawImage(at, m_base);
+        } else {
+            // New content: the lines go straight over the kept frame.
+            painter.drawImage(at, m_frame);
+            painter.save();
+            PaintOverFrame(painter);
+            painter.restore();
+            m_shownFingerprint = print;
         }
-        painter.drawImage(QPoint(drawingRect.left, drawingRect.top), m_base);
     } else {
-        PaintBase(painter, background);
+        PaintFrame(painter, background);
+        PaintOverFrame(painter);
     }
     runLine.Draw(painter, settings.colorLineCap2);
     if (tipShown == 1) {

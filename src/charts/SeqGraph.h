@@ -89,6 +89,12 @@ public:
     void LoadValueRange(int ask);
     void SetupChart(const WinRect& client);
     void LoadSlot(int autoRange, int invalidateHostFlag, int slot);
+    // Slot `slot` as `count` steps of one time unit each, without ramps, at
+    // the given values: the step lines LoadSlot would build from such a table,
+    // made directly and laid out in the present range (the lines already there
+    // are reused). The step table and the range are left as they are. The
+    // waveform hosts show their 1024 points this way.
+    void LoadUnitSteps(int slot, const int* values, int count);
     void ComputeRange(int slot);
     void SetCurrentLayer(int slot);
     int StartRunLine();
@@ -150,8 +156,11 @@ private:
     void ComputeRangeOf(int slot, double initialValue, bool inForce, bool valuesOnly, const char* minFormat);
     QString ValueUnitText() const;
     QFont TipFont() const;
-    quint64 BaseFingerprint(const QPaintDevice* device, const QColor& background) const;
-    void PaintBase(QPainter& painter, const QColor& background);
+    quint64 FrameFingerprint(const QPaintDevice* device, const QColor& background) const;
+    quint64 BaseFingerprint(quint64 frame) const;
+    // The picture under the lines (background, area, grids), then the rest.
+    void PaintFrame(QPainter& painter, const QColor& background);
+    void PaintOverFrame(QPainter& painter);
 
     Variant m_variant;
     Profile* m_profile = nullptr;
@@ -160,6 +169,12 @@ private:
     // the tip) and the fingerprint of what it shows.
     QImage m_base;
     quint64 m_baseFingerprint = 0;
+    // The part of the base picture that a change of the steps leaves alone.
+    QImage m_frame;
+    quint64 m_frameFingerprint = 0;
+    // What the last paint showed when it drew without keeping a base picture:
+    // a picture is kept only once the same content is painted a second time.
+    quint64 m_shownFingerprint = 0;
 };
 
 } // namespace ivra

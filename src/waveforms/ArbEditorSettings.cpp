@@ -37,8 +37,8 @@ void ArbEditorSettings::load(const Profile& p)
     const ArbEditorSettings defaults;
     constexpr double lo = WaveGenerator::DutyMin;
     constexpr double hi = WaveGenerator::DutyMax;
-    crest = held(p.getReal(kSection, key("m_dClip"), defaults.crest), WaveGenerator::CrestMin,
-                 WaveGenerator::CrestMax, defaults.crest);
+    crest = held(p.getReal(kSection, key("m_dClip"), defaults.crest), WaveGenerator::CrestMin, WaveGenerator::CrestMax,
+                 defaults.crest);
     d1 = held(p.getReal(kSection, key("m_dD1"), defaults.d1), lo, hi, defaults.d1);
     d2 = held(p.getReal(kSection, key("m_dD2"), defaults.d2), lo, hi - d1, defaults.d2);
     triangleDuty = held(p.getReal(kSection, key("m_dTri"), defaults.triangleDuty), lo, hi, defaults.triangleDuty);

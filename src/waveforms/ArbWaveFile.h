@@ -25,9 +25,9 @@ class ArbWaveFile {
 public:
     struct ReadResult {
         bool ok = false;
-        ArbWaveRecord record;                        // complete only when ok
-        QString message;                             // what to show when !ok
-        MessageIcon icon = MessageIcon::Warning;     // the stop icon for bad contents
+        ArbWaveRecord record;                    // complete only when ok
+        QString message;                         // what to show when !ok
+        MessageIcon icon = MessageIcon::Warning; // the stop icon for bad contents
     };
     struct WriteResult {
         bool ok = false;

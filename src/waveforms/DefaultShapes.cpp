@@ -164,7 +164,8 @@ bool DefaultShapes::writeAll(const QString& folder, QString* error)
     }
     for (const ShapeFile& f : files()) {
         const QString path = Folders::join(folder, f.fileName);
-        const ArbWaveFile::WriteResult w = ArbWaveFile::write(path, f.record, QChar(u'\t'), ArbWaveFile::ShapeKind::AsDefaultShape);
+        const ArbWaveFile::WriteResult w =
+            ArbWaveFile::write(path, f.record, QChar(u'\t'), ArbWaveFile::ShapeKind::AsDefaultShape);
         if (!w.ok) {
             if (error) {
                 *error = path + QStringLiteral(": ") + w.message;

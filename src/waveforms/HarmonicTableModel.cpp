@@ -61,7 +61,9 @@ QString format(const wave::HarmonicRow& row, int column)
 
 } // namespace
 
-HarmonicTableModel::HarmonicTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+HarmonicTableModel::HarmonicTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 int HarmonicTableModel::rowCount(const QModelIndex& parent) const
 {

@@ -40,10 +40,10 @@ public:
     // What deleting the rows first..last (0-based, any order) would do.
     struct Deletion {
         enum Kind {
-            Refused,      // every row would go: message 422
-            Rows,         // rows first..last go after a question
-            ClearNewRow,  // the new row's typed cells are emptied, no question
-            Nothing,      // outside the table
+            Refused,     // every row would go: message 422
+            Rows,        // rows first..last go after a question
+            ClearNewRow, // the new row's typed cells are emptied, no question
+            Nothing,     // outside the table
         } kind = Nothing;
         int first = 0;
         int last = 0;

@@ -9,7 +9,9 @@
 
 namespace ivra {
 
-PointTableModel::PointTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+PointTableModel::PointTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 int PointTableModel::rowCount(const QModelIndex& parent) const
 {

@@ -441,5 +441,55 @@ TEST_F(SeqGraphFixture, RepaintsFollowChangesOfTheChart)
     EXPECT_EQ(noYLines.pixelColor(l.yLines[0]->Start().x(), 100), QColor(1, 2, 3));
 }
 
+// Steps made straight from values sit where LoadSlot puts a table of the same
+// one-unit steps, reuse the lines already there, and paint the same picture
+// the first time and once kept.
+TEST_F(SeqGraphFixture, UnitStepsMatchATableOfTheSameSteps)
+{
+    const int values[] = {100, -2000, 32767, -32768, 0, 5, 7, 9};
+    const WinRect client{0, 0, 600, 400};
+    SeqGraph fromTable(SeqGraph::Variant::Waveform);
+    SeqGraph direct(SeqGraph::Variant::Waveform);
+    fromTable.SetupChart(client);
+    direct.SetupChart(client);
+    direct.LoadUnitSteps(0, values, 8); // more lines first: the second load drops two
+    for (int k = 0; k < 6; ++k) {
+        GraphStepRow& r = fromTable.table.row(0, k);
+        r.value = QString::number(values[k]);
+        r.stepTime = QStringLiteral("1");
+        r.transition = QStringLiteral("0");
+    }
+    fromTable.table.stepCount[0] = 6;
+    fromTable.LoadSlot(1, 0, 0);
+    for (SeqGraph* g : {&fromTable, &direct}) {
+        g->layer(0).range = AxisRange{5.0, 0.0, 32767.0, -32768.0};
+        g->layer(0).texts = fromTable.layer(0).texts;
+        g->layer(0).SetPlotRect(client);
+    }
+    direct.LoadUnitSteps(0, values, 6);
+    const CLineCtl& a = fromTable.layer(0);
+    const CLineCtl& b = direct.layer(0);
+    ASSERT_EQ(b.GetStepCount(), 6);
+    ASSERT_EQ(b.yLines.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(b.steps[k]->points, a.steps[k]->points) << k;
+        EXPECT_EQ(b.steps[k]->value, a.steps[k]->value) << k;
+        EXPECT_EQ(b.steps[k]->endTime, a.steps[k]->endTime) << k;
+        EXPECT_EQ(b.steps[k]->index, a.steps[k]->index) << k;
+        EXPECT_EQ(b.yLines[k]->points, a.yLines[k]->points) << k;
+    }
+    const auto paint = [](SeqGraph& g) {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        g.Paint(painter, g.clientRect, QColor(28, 100, 0));
+        return image;
+    };
+    const QImage expected = paint(fromTable);
+    EXPECT_EQ(paint(direct), expected);
+    EXPECT_EQ(paint(direct), expected); // the kept picture
+    EXPECT_EQ(paint(direct), expected);
+}
+
 } // namespace
 } // namespace ivra

@@ -56,6 +56,12 @@ protected:
     }
 };
 
+// The value the graph shows for point k.
+double graphPoint(const CArbitrayDlg1& d, int k)
+{
+    return d.graph()->layer(0).steps.at(static_cast<std::size_t>(k))->value;
+}
+
 // What the editor shows, to compare before and after a command.
 struct Shown {
     int kind;
@@ -67,19 +73,19 @@ struct Shown {
     wave::WavePoints points;
     double params[6];
     QList<wave::HarmonicRow> harmonics;
-    QString graphValue;
+    double graphValue;
 
     explicit Shown(const CArbitrayDlg1& d)
         : kind(d.m_nKind), radio(d.m_nKindRadio), name(d.nameEdit()->text()), fileName(d.m_strFileName),
-          caption(d.windowTitle()), modified(d.m_bModified), points(d.points()),
-          params{d.m_dSqu, d.m_dTri, d.m_dD1, d.m_dD2, d.m_dD3, d.m_dClip}, harmonics(d.harmonicModel()->rows()),
-          graphValue(d.graph()->table.row(0, 300).value)
+          caption(d.windowTitle()), modified(d.m_bModified),
+          points(d.points()), params{d.m_dSqu, d.m_dTri, d.m_dD1, d.m_dD2, d.m_dD3, d.m_dClip},
+          harmonics(d.harmonicModel()->rows()), graphValue(graphPoint(d, 300))
     {
     }
     bool operator==(const Shown& o) const
     {
-        return kind == o.kind && radio == o.radio && name == o.name && fileName == o.fileName &&
-               caption == o.caption && modified == o.modified && points == o.points &&
+        return kind == o.kind && radio == o.radio && name == o.name && fileName == o.fileName && caption == o.caption &&
+               modified == o.modified && points == o.points &&
                std::equal(std::begin(params), std::end(params), std::begin(o.params)) && harmonics == o.harmonics &&
                graphValue == o.graphValue;
     }
@@ -144,8 +150,8 @@ TEST_F(ArbEditor, OpensShowingTheStoredHarmonicsAndClosesWithoutAQuestion)
     EXPECT_EQ(d->points()[259], 32767);
     EXPECT_EQ(d->points()[765], -32768);
     // The graph holds the same points, one step each, on the full sample range.
-    EXPECT_EQ(d->graph()->table.stepCount[0], 1024);
-    EXPECT_EQ(d->graph()->table.row(0, 259).value, QStringLiteral("32767"));
+    EXPECT_EQ(d->graph()->layer(0).GetStepCount(), 1024);
+    EXPECT_EQ(graphPoint(*d, 259), 32767.0);
     EXPECT_EQ(d->graph()->layer(0).range.valueMin, -32768.0);
     EXPECT_EQ(d->graph()->layer(0).texts.timeMax, QStringLiteral("1023"));
     // The import and transfer wait for their tools.
@@ -207,7 +213,7 @@ TEST_F(ArbEditor, EveryKindSavedAndReopenedShowsTheSamePoints)
         EXPECT_EQ(again->m_nKind, d->m_nKind);
         EXPECT_TRUE(again->kindRadio(c.radio)->isChecked());
         EXPECT_EQ(again->nameEdit()->text(), QStringLiteral("名前 ") + QString::fromLatin1(c.file));
-        EXPECT_EQ(again->graph()->table.row(0, 10).value, QString::number(made[10]));
+        EXPECT_EQ(graphPoint(*again, 10), made[10]);
         again->close();
     }
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
@@ -345,7 +351,7 @@ TEST_F(ArbEditor, PastingMoreRowsThanTheTableHoldsKeepsTheFirst1024)
     QTest::keyClick(d->pointTable(), Qt::Key_V);
     EXPECT_EQ(d->points()[0], -550);
     EXPECT_EQ(d->points()[1023], 473);
-    EXPECT_EQ(d->graph()->table.row(0, 1023).value, QStringLiteral("473"));
+    EXPECT_EQ(graphPoint(*d, 1023), 473.0);
     EXPECT_EQ(d->m_bModified, 1);
     EXPECT_EQ(d->pointTable()->currentIndex().row(), 0);
 
@@ -395,7 +401,7 @@ TEST_F(ArbEditor, PointCellsAreTypedInPlace)
     QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents(); // the view commits the edit from its queue
     EXPECT_EQ(d->points()[4], 5);
-    EXPECT_EQ(d->graph()->table.row(0, 4).value, QStringLiteral("5"));
+    EXPECT_EQ(graphPoint(*d, 4), 5.0);
     // Out of range, and an edit dropped with Escape, leave the cell.
     for (const auto& [typed, key] : {std::pair{"-40000", Qt::Key_Return}, std::pair{"7", Qt::Key_Escape}}) {
         QTest::keyClick(t, Qt::Key_Minus);

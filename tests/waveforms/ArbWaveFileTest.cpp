@@ -2,8 +2,9 @@
 // message of each broken form, the separator rules and the names that could
 // not come back whole.
 
-#include "support/RecordingNotifier.h"
 #include "waveforms/ArbWaveFile.h"
+
+#include "support/RecordingNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,11 +123,9 @@ TEST_F(WaveFile, EachBrokenFormHasItsMessage)
         {"harmonics without count", "5\r\n", "1行目の2番目のデータが不正です。", MessageIcon::Error},
         {"harmonics without rows", "5\t0\tH\r\n", "1行目の2番目のデータが不正です。", MessageIcon::Error},
         {"harmonics without name", "5\t1\r\n", "1行目の3番目のデータが不正です。", MessageIcon::Error},
-        {"harmonic row missing", "5\t2\tH\r\n1\t100\t0\r\n", "2番目の任意波形データは、不正です。",
-         MessageIcon::Error},
+        {"harmonic row missing", "5\t2\tH\r\n1\t100\t0\r\n", "2番目の任意波形データは、不正です。", MessageIcon::Error},
         {"harmonic row short", "5\t1\tH\r\n1\t100\r\n", "1番目の任意波形データは、不正です。", MessageIcon::Error},
-        {"harmonic of degree 0", "5\t1\tH\r\n0\t100\t0\r\n", "1番目の任意波形データは、不正です。",
-         MessageIcon::Error},
+        {"harmonic of degree 0", "5\t1\tH\r\n0\t100\t0\r\n", "1番目の任意波形データは、不正です。", MessageIcon::Error},
     };
     for (const Case& c : cases) {
         const ArbWaveFile::ReadResult r = ArbWaveFile::read(write("broken.arb", c.bytes));

@@ -3,9 +3,10 @@
 // the divisions of the straight-line shapes are integer divisions that
 // truncate toward zero.
 
+#include "waveforms/WaveShapes.h"
+
 #include "waveforms/DefaultShapes.h"
 #include "waveforms/WaveGenerator.h"
-#include "waveforms/WaveShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -95,52 +96,52 @@ TEST(WaveShapes, PointsAtChosenIndexes)
         {"square 0.01", [] { return square(0.01); }, 0, -32768},
         {"square 99.99", [] { return square(99.99); }, 1023, 32767},
         // Triangle duty 50: a = (int)(50 * 512 / 100 + 0.5) = 256, b = 256.
-        {"triangle 50", tri50, 0, 0},           // 0 * 32767 / 256
-        {"triangle 50", tri50, 1, 127},         // 32767 / 256 = 127.99
-        {"triangle 50", tri50, 255, 32639},     // 255 * 32767 / 256 = 8355585 / 256 = 32639.0
-        {"triangle 50", tri50, 256, 32767},     // fall m = 0: 256 * 32767 / 256
-        {"triangle 50", tri50, 511, 127},       // fall m = 255: 1 * 32767 / 256
-        {"triangle 50", tri50, 512, 0},         // -(0 * 32768 / 256)
-        {"triangle 50", tri50, 513, -128},      // -(1 * 32768 / 256)
-        {"triangle 50", tri50, 767, -32640},    // -(255 * 32768 / 256)
-        {"triangle 50", tri50, 768, -32768},    // rise m = 0: -(256 * 32768 / 256)
-        {"triangle 50", tri50, 1023, -128},     // rise m = 255: -(1 * 32768 / 256)
+        {"triangle 50", tri50, 0, 0},        // 0 * 32767 / 256
+        {"triangle 50", tri50, 1, 127},      // 32767 / 256 = 127.99
+        {"triangle 50", tri50, 255, 32639},  // 255 * 32767 / 256 = 8355585 / 256 = 32639.0
+        {"triangle 50", tri50, 256, 32767},  // fall m = 0: 256 * 32767 / 256
+        {"triangle 50", tri50, 511, 127},    // fall m = 255: 1 * 32767 / 256
+        {"triangle 50", tri50, 512, 0},      // -(0 * 32768 / 256)
+        {"triangle 50", tri50, 513, -128},   // -(1 * 32768 / 256)
+        {"triangle 50", tri50, 767, -32640}, // -(255 * 32768 / 256)
+        {"triangle 50", tri50, 768, -32768}, // rise m = 0: -(256 * 32768 / 256)
+        {"triangle 50", tri50, 1023, -128},  // rise m = 255: -(1 * 32768 / 256)
         // Triangle duty 0: a = 0, b = 512, a falling ramp.
-        {"triangle 0", tri0, 0, 32767},         // (512 - 0) * 32767 / 512
-        {"triangle 0", tri0, 511, 63},          // 1 * 32767 / 512 = 63.99
-        {"triangle 0", tri0, 512, 0},           // -(0 * 32768 / 512)
-        {"triangle 0", tri0, 1023, -32704},     // -(511 * 32768 / 512) = -32704
+        {"triangle 0", tri0, 0, 32767},     // (512 - 0) * 32767 / 512
+        {"triangle 0", tri0, 511, 63},      // 1 * 32767 / 512 = 63.99
+        {"triangle 0", tri0, 512, 0},       // -(0 * 32768 / 512)
+        {"triangle 0", tri0, 1023, -32704}, // -(511 * 32768 / 512) = -32704
         // Triangle duty 100: a = 512, b = 0, a rising ramp; point 512 ends at -32768.
-        {"triangle 100", tri100, 511, 32703},   // 511 * 32767 / 512 = 32703.0
-        {"triangle 100", tri100, 512, -32768},  // -(512 * 32768 / 512)
-        {"triangle 100", tri100, 1023, -64},    // -((512 - 511) * 32768 / 512)
+        {"triangle 100", tri100, 511, 32703},  // 511 * 32767 / 512 = 32703.0
+        {"triangle 100", tri100, 512, -32768}, // -(512 * 32768 / 512)
+        {"triangle 100", tri100, 1023, -64},   // -((512 - 511) * 32768 / 512)
         // Trapezoid 30 : 40 : 30: a = (int)(153.6 + 0.5) = 154, b = (int)(204.8 + 0.5) = 205,
         // c = 512 - 359 = 153.
-        {"trapezoid", trap, 1, 212},            // 32767 / 154 = 212.77
-        {"trapezoid", trap, 153, 32554},        // 153 * 32767 / 154 = 5013351 / 154 = 32554.2
-        {"trapezoid", trap, 154, 32767},        // top: points 154 .. 358
+        {"trapezoid", trap, 1, 212},     // 32767 / 154 = 212.77
+        {"trapezoid", trap, 153, 32554}, // 153 * 32767 / 154 = 5013351 / 154 = 32554.2
+        {"trapezoid", trap, 154, 32767}, // top: points 154 .. 358
         {"trapezoid", trap, 358, 32767},
-        {"trapezoid", trap, 359, 32767},        // fall m = 0: 153 * 32767 / 153
-        {"trapezoid", trap, 511, 214},          // fall m = 152: 1 * 32767 / 153 = 214.16
-        {"trapezoid", trap, 513, -214},         // -(1 * 32768 / 153) = -214.17
-        {"trapezoid", trap, 664, -32553},       // -(152 * 32768 / 153) = -32553.8
-        {"trapezoid", trap, 665, -32768},       // bottom: points 665 .. 869
+        {"trapezoid", trap, 359, 32767},  // fall m = 0: 153 * 32767 / 153
+        {"trapezoid", trap, 511, 214},    // fall m = 152: 1 * 32767 / 153 = 214.16
+        {"trapezoid", trap, 513, -214},   // -(1 * 32768 / 153) = -214.17
+        {"trapezoid", trap, 664, -32553}, // -(152 * 32768 / 153) = -32553.8
+        {"trapezoid", trap, 665, -32768}, // bottom: points 665 .. 869
         {"trapezoid", trap, 869, -32768},
-        {"trapezoid", trap, 870, -32768},       // rise: -((1024 - 870) * 32768 / 154)
-        {"trapezoid", trap, 1023, -212},        // -(1 * 32768 / 154) = -212.78
+        {"trapezoid", trap, 870, -32768}, // rise: -((1024 - 870) * 32768 / 154)
+        {"trapezoid", trap, 1023, -212},  // -(1 * 32768 / 154) = -212.78
         // Peak clip 1.41: g = 1, M = sin(256 * 6.283185307 / 1024) = 1 (to 1e-21).
         {"sine", sine, 0, 0},
-        {"sine", sine, 128, 23169},             // 0.70710678 * 32767 = 23169.8
+        {"sine", sine, 128, 23169}, // 0.70710678 * 32767 = 23169.8
         {"sine", sine, 256, 32767},
-        {"sine", sine, 640, -23170},            // -0.70710678 * 32768 = -23170.5
+        {"sine", sine, 640, -23170}, // -0.70710678 * 32768 = -23170.5
         {"sine", sine, 768, -32768},
         // Peak clip 1.10: g = M = 1.41 / 1.10; a clipped point is 1 / M.
-        {"clip 1.10", clip, 128, 23169},        // below the clip s / M = sin: as the sine
-        {"clip 1.10", clip, 256, 25562},        // 32767 * 1.10 / 1.41 = 25562.9
-        {"clip 1.10", clip, 768, -25563},       // -32768 * 1.10 / 1.41 = -25563.7
+        {"clip 1.10", clip, 128, 23169},  // below the clip s / M = sin: as the sine
+        {"clip 1.10", clip, 256, 25562},  // 32767 * 1.10 / 1.41 = 25562.9
+        {"clip 1.10", clip, 768, -25563}, // -32768 * 1.10 / 1.41 = -25563.7
         // Harmonics, degree 1 at 100 %: peak 1, M = 1, points rounded half away from zero.
-        {"harmonic 1", h1, 1, 201},             // sin(6.283185307 / 1024) * 32767 + 0.5 = 201.55
-        {"harmonic 1", h1, 768, -32768},        // -1 * 32768 - 0.5
+        {"harmonic 1", h1, 1, 201},      // sin(6.283185307 / 1024) * 32767 + 0.5 = 201.55
+        {"harmonic 1", h1, 768, -32768}, // -1 * 32768 - 0.5
         // Degree 1, phase 90: shift = (int)(90 / 360 / 1 * 1023 + 0.5) = (int)256.25 = 256.
         {"harmonic 1 phase 90", h90, 0, 32767},    // j = 256
         {"harmonic 1 phase 90", h90, 512, -32768}, // j = 768
@@ -240,8 +241,8 @@ TEST(WaveShapes, SynthesisScalesTheLargestMagnitudeToFullScale)
     // Sum: R = 65534 high, -65536 low; M = 65536.
     const std::optional<WavePoints> sum = wave::Synthesize(sq, sq, false);
     ASSERT_TRUE(sum);
-    EXPECT_EQ((*sum)[0], 32766);      // 65534 * 32767 / 65536 = 32766.5
-    EXPECT_EQ((*sum)[1023], -32768);  // -65536 * 32768 / 65536
+    EXPECT_EQ((*sum)[0], 32766);     // 65534 * 32767 / 65536 = 32766.5
+    EXPECT_EQ((*sum)[1023], -32768); // -65536 * 32768 / 65536
     // Difference of a file with itself: M = 0.
     EXPECT_FALSE(wave::Synthesize(sq, sq, true));
     // M = 3277 is still too small; 3278 is not.
@@ -279,8 +280,8 @@ TEST(DefaultShapesTest, SixteenShapesWithTheirEnds)
     // Ramps: -32768 + k * 65535 / 1023; exponentials from 0 to full scale and
     // back; a half period of a sine runs from 0 to sin(pi * 1023 / 1024) = 0.003068
     // (* 32767 + 0.5 = 101.0, * -32768 - 0.5 = -101.0).
-    const End ends[] = {{1, -32768, 32767}, {2, 32767, -32768}, {3, 0, 32767}, {4, 32767, 0}, {9, 0, 101},
-                        {10, 0, -101}};
+    const End ends[] = {{1, -32768, 32767}, {2, 32767, -32768}, {3, 0, 32767},
+                        {4, 32767, 0},      {9, 0, 101},        {10, 0, -101}};
     for (const End& e : ends) {
         const WavePoints p = *DefaultShapes::shape(e.n);
         EXPECT_EQ(p.front(), e.first) << e.n;

@@ -877,10 +877,9 @@ void CArbitrayDlg1::OnKindRadio(int radio)
 
 void CArbitrayDlg1::EnableKindControls()
 {
-    QWidget* parameters[] = {m_harmonicView, m_triEdit,     m_d1Edit,         m_d2Edit,
-                             m_d3Edit,       m_squEdit,     m_clipEdit,       m_arbNoCombo,
-                             m_importButton, m_startRowCheck, m_startRowCombo, m_startColumnCheck,
-                             m_startColumnCombo};
+    QWidget* parameters[] = {m_harmonicView,  m_triEdit,          m_d1Edit,          m_d2Edit,       m_d3Edit,
+                             m_squEdit,       m_clipEdit,         m_arbNoCombo,      m_importButton, m_startRowCheck,
+                             m_startRowCombo, m_startColumnCheck, m_startColumnCombo};
     for (QWidget* w : parameters) {
         w->setEnabled(false);
     }
@@ -1268,12 +1267,12 @@ void CArbitrayDlg1::DeleteHarmonicRows()
         return;
     }
     if (plan.kind == HarmonicTableModel::Deletion::Rows) {
-        const QString question = plan.first == plan.last
-                                     ? num::sprintf(str(wavetext::DeleteRow).toUtf8().constData(), plan.first + 1)
-                                     : num::sprintf(str(wavetext::DeleteRows).toUtf8().constData(), plan.first + 1,
-                                                    plan.last + 1);
-        if (Notifier::instance().show(question, MessageIcon::Information, MessageButtons::YesNo,
-                                      MessageAnswer::Yes) != MessageAnswer::Yes) {
+        const QString question =
+            plan.first == plan.last
+                ? num::sprintf(str(wavetext::DeleteRow).toUtf8().constData(), plan.first + 1)
+                : num::sprintf(str(wavetext::DeleteRows).toUtf8().constData(), plan.first + 1, plan.last + 1);
+        if (Notifier::instance().show(question, MessageIcon::Information, MessageButtons::YesNo, MessageAnswer::Yes) !=
+            MessageAnswer::Yes) {
             return;
         }
     }

@@ -28,8 +28,7 @@ public:
     void setTyped(const QString& text) { m_typed = text; }
     QLineEdit* lastEditor() const { return m_last; }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_last = qobject_cast<QLineEdit*>(editor);

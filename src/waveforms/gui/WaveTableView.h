@@ -7,9 +7,8 @@
 // Delete key are handed to the owner as commands; one wheel notch scrolls one
 // row. Columns marked as computed are painted on the button colour.
 
-#include <QTableView>
-
 #include <QSet>
+#include <QTableView>
 
 namespace ivra {
 
