@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     }
     QGuiApplication app(argc, argv);
     ChartEnvironment::setCurrent(ChartEnvironment{});
-    return ivra::bench::runAndReport(argc, argv,
-                                     {{"waveform_parameter_change_vs_polyline", "BM_ParameterChange", "BM_PolylineAlone"},
-                                      {"waveform_parameter_change_vs_column_polyline", "BM_ParameterChange",
-                                       "BM_ColumnPolylineAlone"}});
+    return ivra::bench::runAndReport(
+        argc, argv,
+        {{"waveform_parameter_change_vs_polyline", "BM_ParameterChange", "BM_PolylineAlone"},
+         {"waveform_parameter_change_vs_column_polyline", "BM_ParameterChange", "BM_ColumnPolylineAlone"}});
 }

@@ -121,7 +121,7 @@ CEditTips* numberEdit(QWidget* parent, const char* objectName, double minimum, d
     edit->setObjectName(QString::fromLatin1(objectName));
     edit->SetRange(minimum, maximum);
     edit->CreateTip();
-    edit->setMaximumWidth(70);
+    edit->setMaximumWidth(56);
     return edit;
 }
 
@@ -259,6 +259,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
     m_harmonicView->setColumnWidth(HarmonicTableModel::DegreeColumn, english ? 46 : 44);
     m_harmonicView->setColumnWidth(HarmonicTableModel::AmplitudeColumn, english ? 74 : 68);
     m_harmonicView->setColumnWidth(HarmonicTableModel::PhaseColumn, english ? 76 : 68);
+    m_harmonicView->fitWidthToColumns();
     connect(m_harmonicView, &WaveTableView::deleteKey, this, &CArbitrayDlg1::DeleteHarmonicRows);
     connect(m_harmonics, &HarmonicTableModel::rowsChanged, this, &CArbitrayDlg1::onHarmonicsChanged);
     grid->addWidget(m_harmonicView, r++, 0, 1, 2);
@@ -274,7 +275,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
     m_d3Edit = new QLineEdit(group);
     m_d3Edit->setObjectName(QStringLiteral("edit1186"));
     m_d3Edit->setReadOnly(true);
-    m_d3Edit->setMaximumWidth(70);
+    m_d3Edit->setMaximumWidth(56);
     m_d3Edit->setAccessibleName(text(kD3Name));
     grid->addWidget(kindRadio(TrapezoidRadio), r, 0);
     grid->addLayout(row({labelFor(m_d1Edit, text(1181), group), m_d1Edit, spinPair(m_d1Edit),
@@ -417,7 +418,7 @@ QWidget* CArbitrayDlg1::buildRight()
     m_pointView->setColumnWidth(PointTableModel::SampleColumn, 58);
     m_pointView->setColumnWidth(PointTableModel::PercentColumn, english ? 80 : 76);
     m_pointView->setColumnWidth(PointTableModel::PhaseColumn, english ? 72 : 66);
-    m_pointView->setMinimumWidth(260);
+    m_pointView->fitWidthToColumns();
     m_pointView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pointView, &WaveTableView::copyKey, this, &CArbitrayDlg1::OnCopy);
     connect(m_pointView, &WaveTableView::pasteKey, this, &CArbitrayDlg1::OnPaste);

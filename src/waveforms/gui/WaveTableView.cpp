@@ -88,6 +88,15 @@ void WaveTableView::setCornerName(const QString& name)
     }
 }
 
+void WaveTableView::fitWidthToColumns()
+{
+    int width = verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    for (int c = 0; model() != nullptr && c < model()->columnCount(); ++c) {
+        width += columnWidth(c);
+    }
+    setFixedWidth(width);
+}
+
 void WaveTableView::setComputedColumns(const QSet<int>& columns)
 {
     m_computed = columns;

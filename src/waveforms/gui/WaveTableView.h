@@ -33,6 +33,9 @@ public:
     };
     Extent selectionExtent() const;
 
+    // Fixes the view's width to its columns, its row header and its scroll bar.
+    void fitWidthToColumns();
+
     // Makes row the current row (in the current column, else the first),
     // scrolled so that topRow is the first row shown.
     void showRow(int row, int topRow);
