@@ -1,8 +1,9 @@
 // Every message and menu text of the waveform tools is in both text tables,
 // the English one without Japanese and with the same numbers to fill in.
 
-#include "platform/StringTable.h"
 #include "waveforms/WaveTexts.h"
+
+#include "platform/StringTable.h"
 
 #include <QString>
 
@@ -45,13 +46,13 @@ bool hasJapanese(const QString& text)
 TEST(WaveTexts, MessagesAndMenuTextsExistInBothLanguages)
 {
     using namespace wavetext;
-    std::vector<int> keys = {ReadFailed,      CannotCreate,     CannotOpen,      Field1Invalid,     Field2Invalid,
-                             Field3Invalid,   Field4Invalid,    SampleInvalid,   DegreeHeading,     AmplitudeHeading,
-                             PhaseHeading,    DeleteRow,        DeleteRows,      DutyTooLarge,      NoData,
-                             DutyTooSmall,    DutySumOver100,   PercentHeading,  NameNotAFileName,  EnterName,
-                             DataHeading,     EditorCaption,    WaveFileFilter,  ResetQuestion,     KeepOneRow,
-                             SynthesisTooSmall, DataInvalid,    SaveChangesQuestion, NameHasComma, NameHasTabOrBreak,
-                             NameNotStorable};
+    std::vector<int> keys = {
+        ReadFailed,       CannotCreate,      CannotOpen,    Field1Invalid,       Field2Invalid,  Field3Invalid,
+        Field4Invalid,    SampleInvalid,     DegreeHeading, AmplitudeHeading,    PhaseHeading,   DeleteRow,
+        DeleteRows,       DutyTooLarge,      NoData,        DutyTooSmall,        DutySumOver100, PercentHeading,
+        NameNotAFileName, EnterName,         DataHeading,   EditorCaption,       WaveFileFilter, ResetQuestion,
+        KeepOneRow,       SynthesisTooSmall, DataInvalid,   SaveChangesQuestion, NameHasComma,   NameHasTabOrBreak,
+        NameNotStorable};
     // The editor's own texts without a control: menu items, tips, names.
     for (int control = 9001; control <= 9021; ++control) {
         keys.push_back(StringTable::dialogKey(218, control));

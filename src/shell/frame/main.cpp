@@ -12,6 +12,7 @@
 #include "shell/frame/RunCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
+#include "shell/frame/WaveformCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
             ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
             ivra::installDirectCommands(frame);
             ivra::installRunCommands(frame, frame.Mox);
+            ivra::installWaveformCommands(frame);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
                 closer.setRunning();

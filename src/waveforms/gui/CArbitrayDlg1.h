@@ -136,6 +136,9 @@ public:
     void OnFillPaste();
     void DeleteHarmonicRows();
     void SelectGridRow(int n) override;
+    // Closing: a modified waveform asks first; the settings are written once.
+    void reject() override;
+    void done(int result) override;
 
     // ---- Controls (for the hosts of later tools and for tests) --------------
     CPicCtl3* graph() const { return m_graph; }
@@ -170,8 +173,6 @@ protected:
     virtual QString askOpenPath(const QString& startFolder, const QString& filter);
     virtual QString askSavePath(const QString& proposed, const QString& filter);
 
-    void reject() override;
-    void done(int result) override;
     void okRequested(bool okHasFocus) override;
     // Lays the graph out again when it changes size.
     bool eventFilter(QObject* watched, QEvent* event) override;
