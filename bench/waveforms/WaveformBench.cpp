@@ -46,24 +46,30 @@ void BM_ParameterChange(benchmark::State& state)
 }
 BENCHMARK(BM_ParameterChange)->Unit(benchmark::kMicrosecond);
 
-// The same staircase drawn alone with the painter's polyline, in the chart's
-// pen, on a picture of the same size.
-void BM_PolylineAlone(benchmark::State& state)
+// The staircase the chart draws for a triangle: each step's start and end,
+// the vertical joins between them included.
+std::vector<QPoint> staircase(SeqGraph& graph)
 {
-    SeqGraph graph(SeqGraph::Variant::Waveform);
     graph.compact = 1;
     graph.SetupChart(kClient);
     ArbWaveRecord record;
     record.kind = ArbWaveKind::Triangle;
     record.triangleDuty = 50;
     loadWaveGraph(graph, WaveGenerator::generate(record).points, kClient);
-    // The staircase the chart draws: each step's start and end, the vertical
-    // joins between them included.
     std::vector<QPoint> points;
     for (const auto& step : graph.layer(0).steps) {
         points.push_back(step->Start());
         points.push_back(step->End());
     }
+    return points;
+}
+
+// The same staircase drawn alone with the painter's polyline, in the chart's
+// pen, on a picture of the same size.
+void BM_PolylineAlone(benchmark::State& state)
+{
+    SeqGraph graph(SeqGraph::Variant::Waveform);
+    const std::vector<QPoint> points = staircase(graph);
     QImage image(kClient.width(), kClient.height(), QImage::Format_RGB32);
     QPen pen(graph.settings.colorLineRun, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     pen.setCosmetic(true);
@@ -80,17 +86,7 @@ BENCHMARK(BM_PolylineAlone)->Unit(benchmark::kMicrosecond);
 void BM_ColumnPolylineAlone(benchmark::State& state)
 {
     SeqGraph graph(SeqGraph::Variant::Waveform);
-    graph.compact = 1;
-    graph.SetupChart(kClient);
-    ArbWaveRecord record;
-    record.kind = ArbWaveKind::Triangle;
-    record.triangleDuty = 50;
-    loadWaveGraph(graph, WaveGenerator::generate(record).points, kClient);
-    std::vector<QPoint> points;
-    for (const auto& step : graph.layer(0).steps) {
-        points.push_back(step->Start());
-        points.push_back(step->End());
-    }
+    const std::vector<QPoint> points = staircase(graph);
     QImage image(kClient.width(), kClient.height(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);

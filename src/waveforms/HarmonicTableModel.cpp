@@ -1,7 +1,6 @@
 #include "waveforms/HarmonicTableModel.h"
 
 #include "platform/NumberText.h"
-#include "platform/StringTable.h"
 #include "waveforms/WaveTexts.h"
 
 #include <algorithm>
@@ -61,18 +60,10 @@ QString format(const wave::HarmonicRow& row, int column)
 
 } // namespace
 
-HarmonicTableModel::HarmonicTableModel(QObject* parent) : QAbstractTableModel(parent)
+HarmonicTableModel::HarmonicTableModel(QObject* parent)
+    : NumberTableModel(RowCapacity, 1, {wavetext::DegreeHeading, wavetext::AmplitudeHeading, wavetext::PhaseHeading},
+                       parent)
 {
-}
-
-int HarmonicTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : RowCapacity;
-}
-
-int HarmonicTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString HarmonicTableModel::cellText(int row, int column) const
@@ -84,40 +75,6 @@ QString HarmonicTableModel::cellText(int row, int column) const
         return format(m_newRow.values, column);
     }
     return QString();
-}
-
-QVariant HarmonicTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid()) {
-        return {};
-    }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        return cellText(index.row(), index.column());
-    }
-    if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    }
-    return {};
-}
-
-QVariant HarmonicTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
-    if (orientation == Qt::Vertical) {
-        return num::sprintf("%d", section + 1);
-    }
-    switch (section) {
-    case DegreeColumn:
-        return str(wavetext::DegreeHeading);
-    case AmplitudeColumn:
-        return str(wavetext::AmplitudeHeading);
-    case PhaseColumn:
-        return str(wavetext::PhaseHeading);
-    default:
-        return {};
-    }
 }
 
 Qt::ItemFlags HarmonicTableModel::flags(const QModelIndex& index) const

@@ -9,26 +9,23 @@
 // first fills in amplitude 100 and phase 0. Rows are deleted in blocks, but
 // never all of them.
 
+#include "waveforms/NumberTableModel.h"
 #include "waveforms/WaveShapes.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
 namespace ivra {
 
-class HarmonicTableModel : public QAbstractTableModel {
+class HarmonicTableModel : public NumberTableModel {
     Q_OBJECT
 public:
-    enum Column { DegreeColumn = 0, AmplitudeColumn = 1, PhaseColumn = 2, ColumnCount = 3 };
+    enum Column { DegreeColumn = 0, AmplitudeColumn = 1, PhaseColumn = 2 };
     static constexpr int RowCapacity = 50;
 
     explicit HarmonicTableModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QString cellText(int row, int column) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     const QList<wave::HarmonicRow>& rows() const { return m_rows; }
@@ -62,7 +59,6 @@ private:
         bool typed[ColumnCount] = {false, false, false};
     };
 
-    QString cellText(int row, int column) const;
     void resetNewRow() { m_newRow = NewRow(); }
 
     QList<wave::HarmonicRow> m_rows;

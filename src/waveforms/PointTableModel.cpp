@@ -1,7 +1,6 @@
 #include "waveforms/PointTableModel.h"
 
 #include "platform/NumberText.h"
-#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "waveforms/WaveTexts.h"
 
@@ -9,18 +8,10 @@
 
 namespace ivra {
 
-PointTableModel::PointTableModel(QObject* parent) : QAbstractTableModel(parent)
+PointTableModel::PointTableModel(QObject* parent)
+    : NumberTableModel(wave::PointCount, 0, {wavetext::DataHeading, wavetext::PercentHeading, wavetext::PhaseHeading},
+                       parent)
 {
-}
-
-int PointTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : wave::PointCount;
-}
-
-int PointTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString PointTableModel::cellText(int row, int column) const
@@ -37,40 +28,6 @@ QString PointTableModel::cellText(int row, int column) const
         return num::fixed(wave::pointPhase(row), 2);
     default:
         return QString();
-    }
-}
-
-QVariant PointTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid()) {
-        return {};
-    }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        return cellText(index.row(), index.column());
-    }
-    if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    }
-    return {};
-}
-
-QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
-    if (orientation == Qt::Vertical) {
-        return num::sprintf("%d", section);
-    }
-    switch (section) {
-    case SampleColumn:
-        return str(wavetext::DataHeading);
-    case PercentColumn:
-        return str(wavetext::PercentHeading);
-    case PhaseColumn:
-        return str(wavetext::PhaseHeading);
-    default:
-        return {};
     }
 }
 

@@ -8,26 +8,22 @@
 // The copy, paste and fill commands of the table work on texts, one per row,
 // so that columns of numbers can be exchanged with other programs.
 
+#include "waveforms/NumberTableModel.h"
 #include "waveforms/WaveShapes.h"
 
-#include <QAbstractTableModel>
 #include <QStringList>
 
 namespace ivra {
 
-class PointTableModel : public QAbstractTableModel {
+class PointTableModel : public NumberTableModel {
     Q_OBJECT
 public:
-    enum Column { SampleColumn = 0, PercentColumn = 1, PhaseColumn = 2, ColumnCount = 3 };
+    enum Column { SampleColumn = 0, PercentColumn = 1, PhaseColumn = 2 };
     // At most this many texts are taken from a paste.
     static constexpr int ClipboardCapacity = 2048;
 
     explicit PointTableModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // An edit of a sample: atoi of the text, taken only within -32768..32767.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -39,8 +35,7 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
 
-    // The text of a cell as the table shows it.
-    QString cellText(int row, int column) const;
+    QString cellText(int row, int column) const override;
 
     // Copy: for each row of first..last, the text of the last column of the
     // selection (columns firstColumn..lastColumn).

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace ivra {
 
@@ -810,22 +811,21 @@ void CArbitrayDlg1::OnKindRadio(int radio)
         setRadio(radioOfKind(m_nKind));
         return;
     }
+    // A kind made from its parameters: no name, its controls, its points.
+    const auto make = [this](int kind, const std::function<void()>& points) {
+        m_strName.clear();
+        m_nKind = kind;
+        EnableKindControls();
+        UpdateData(false);
+        points();
+        UpdateData(false);
+    };
     switch (radio) {
     case SquareRadio:
-        m_strName.clear();
-        m_nKind = ArbWaveKind::Square;
-        EnableKindControls();
-        UpdateData(false);
-        MakeSquare(wave::squareCount(m_dSqu));
-        UpdateData(false);
+        make(ArbWaveKind::Square, [this] { MakeSquare(wave::squareCount(m_dSqu)); });
         break;
     case TriangleRadio:
-        m_strName.clear();
-        m_nKind = ArbWaveKind::Triangle;
-        EnableKindControls();
-        UpdateData(false);
-        MakeTriangle(wave::halfPeriodCount(m_dTri));
-        UpdateData(false);
+        make(ArbWaveKind::Triangle, [this] { MakeTriangle(wave::halfPeriodCount(m_dTri)); });
         break;
     case TrapezoidRadio:
         m_strName.clear();
@@ -842,19 +842,10 @@ void CArbitrayDlg1::OnKindRadio(int radio)
         UpdateData(false);
         break;
     case PeakClipRadio:
-        m_strName.clear();
-        m_nKind = ArbWaveKind::PeakClip;
-        EnableKindControls();
-        UpdateData(false);
-        MakePeakClip(m_dClip);
-        UpdateData(false);
+        make(ArbWaveKind::PeakClip, [this] { MakePeakClip(m_dClip); });
         break;
     case HarmonicsRadio:
-        m_strName.clear();
-        m_nKind = ArbWaveKind::Harmonics;
-        EnableKindControls();
-        UpdateData(false);
-        MakeHarmonics();
+        make(ArbWaveKind::Harmonics, [this] { MakeHarmonics(); });
         break;
     case EditedRadio:
         m_nKind = ArbWaveKind::Edited;
