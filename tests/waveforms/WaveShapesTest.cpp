@@ -170,6 +170,12 @@ TEST(WaveShapes, CountsOfTheFlatParts)
     const WavePoints trap = trapezoid(30, 40);
     EXPECT_EQ(count(trap, 32767), 206);
     EXPECT_EQ(count(trap, -32768), 206);
+    // Shares that round up both, D1 = 0.09765625 (a = (int)(0.5 + 0.5) = 1) and
+    // D2 = 99.90234375 (b = (int)(511.5 + 0.5) = 512), leave no point for a fall
+    // of -1: the top takes the 511 points the rise leaves, the half stays positive.
+    const WavePoints tight = trapezoid(0.09765625, 99.90234375);
+    EXPECT_EQ(*std::min_element(tight.begin(), tight.begin() + 512), 0);
+    EXPECT_EQ(count(tight, 32767), 511); // points 1 to 511
     // Crest factor 1.10 clips where sin(k * 2 pi / 1024) >= 1.10 / 1.41 = 0.7801,
     // that is from asin(0.7801) = 0.8947 rad (k = 145.8) to pi - 0.8947 (k = 366.2):
     // points 146 to 366, 221 points.
