@@ -107,8 +107,11 @@ TransferOutcome MoxTransfer::Write(CMainDoc& document, int writeProgNo, int allD
     view.transferStarted(m_rows.stepCount());
     view.showStatus(text::Writing);
     const StepSource steps = stepsOf(m_rows);
+    ConfigSettings writing = m_config;
+    writing.mode = mode;
+    writing.transfer = transfer;
     const int written = group ? m_groups.WriteGroup(steps, mode, transfer, split, &view)
-                              : m_programs.WriteProgram(steps, mode, transfer, &view);
+                              : m_programs.WriteProgram(steps, writing, &view);
     if (written != 1) {
         view.showStatus(text::Failed);
         view.transferEnded();
@@ -130,7 +133,7 @@ TransferOutcome MoxTransfer::Read(DocumentHost& host, int readProgNo, TransferVi
     return ReadIntoNewDocument(host, view, [&](CMainDoc& document) {
         m_config.transfer.ReadProgNo = readProgNo;
         ProgramReadBack read;
-        if (m_programs.ReadProgram(readProgNo, m_config.mode, read) != 1) {
+        if (m_programs.ReadProgram(m_config, read) != 1) {
             return false;
         }
         read.commitSettings(m_config);

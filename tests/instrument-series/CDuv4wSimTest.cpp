@@ -28,7 +28,7 @@ TEST_F(Duv4wSimTest, NormalCrProgramWrittenAndReadBackCellByCell)
     const StepTable table = tableOf({{{1, "4.00000"}, {2, "1500"}, {3, "0"}, {6, "1"}, {7, "1"}},
                                      {{1, "2.00000"}, {2, "250"}, {3, "1"}, {6, "0"}, {7, "1"}},
                                      {{1, "10.00000"}, {2, "50"}, {3, "0"}, {6, "0"}, {7, "0"}}});
-    ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+    ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
     EXPECT_EQ(received(), (QStringList{"*IDN?", "*CLS", "PROG:NAME 3", "PROG:NSP:DEL:ALL", "PROG:CHA 0",
                                        "PROG:MODE NCR", "PROG:LOOP 5", "PROG:CRAN LOW", "PROG:VRAN LOW", "PROG:LINP ON",
                                        "PROG:LVAL 0.12500000", "PROG:NSP:INS 1,0.25000000,1.500,1,0,1,0", "SYST:ERR?",
@@ -42,7 +42,7 @@ TEST_F(Duv4wSimTest, NormalCrProgramWrittenAndReadBackCellByCell)
     config.series = SeriesSettings{};
     config.run.OutOff = 1;
     ProgramReadBack read;
-    ASSERT_EQ(driver.ReadProgram(3, before, read), 1);
+    ASSERT_EQ(driver.ReadProgram(reading(3, before), read), 1);
     EXPECT_EQ(read.seqMode, 0);
     EXPECT_EQ(read.mode.Mode, 3);
     EXPECT_EQ(read.mode.Repeat, 5);
@@ -70,14 +70,14 @@ TEST_F(Duv4wSimTest, FastProgramWrittenAndReadBack)
     config.display.CurrPlace = 1; // values in three decimals
     const StepTable table = tableOf({{{1, "1.250"}, {2, "2.500"}, {3, "0"}, {6, "1"}, {7, "1"}},
                                      {{1, "0.500"}, {2, "2.500"}, {3, "0"}, {6, "0"}, {7, "1"}}});
-    ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+    ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
     EXPECT_EQ(received().mid(2),
               (QStringList{"PROG:NAME 11", "PROG:FSP:END 2", "PROG:FSP:TIME 0.002500", "PROG:MODE FCC", "PROG:LOOP 1",
                            "PROG:CRAN HIGH", "PROG:VRAN HIGH", "PROG:LINP OFF", "PROG:LVAL 0.0000",
                            "PROG:FSP:EDIT 1,1.250,1", "SYST:ERR?", "PROG:FSP:EDIT 2,0.500,0", "SYST:ERR?"}));
     config.series.SeqTime = 1.0;
     ProgramReadBack read;
-    ASSERT_EQ(driver.ReadProgram(11, mode, read), 1);
+    ASSERT_EQ(driver.ReadProgram(reading(11, mode), read), 1);
     EXPECT_EQ(read.seqMode, 1);
     EXPECT_EQ(read.series.SeqTime, 2.5);
     StepTable back;
@@ -98,7 +98,7 @@ protected:
         config.series.OffCurr = 0.3; // ... drawing 0.3 A
         const StepTable table =
             tableOf({{{1, "1.000"}, {2, "0.5000"}, {7, "1"}}, {{1, "2.000"}, {2, "0.5000"}, {7, "1"}}});
-        ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+        ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
         config.run.RunProgNo = 2;
         config.monitor.Power = 1;
         clearTranscript();
@@ -198,7 +198,7 @@ TEST_F(Duv4wSimTest, WriteThatFailsMidTransfer)
         simulator().instrument().setFaults({});
         notifier.clear();
         FaultAtStep fault(simulator(), 3, f.plan);
-        EXPECT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, &fault), 0);
+        EXPECT_EQ(driver.WriteProgram(stepsOf(table), writing(), &fault), 0);
         ASSERT_EQ(notifier.texts().size(), 1);
         EXPECT_TRUE(notifier.last().startsWith(QString::fromUtf8(f.message))) << notifier.last().toStdString();
         EXPECT_FALSE(linkOpen());

@@ -25,7 +25,7 @@ TEST_F(ZokSimTest, CcProgramRepeatedWithoutEndWrittenAndReadBackCellByCell)
     const StepTable table =
         tableOf({{{1, "2.500"}, {2, "1.500"}, {3, "0"}, {4, "500.0"}, {6, "13.200"}, {7, "1"}, {8, "12.000"}},
                  {{1, "1.000"}, {2, "2.000"}, {3, "0"}, {4, "500.0"}, {6, "6.600"}, {7, "1"}, {8, "6.000"}}});
-    ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+    ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
     EXPECT_EQ(received(), (QStringList{"*IDN?", "OUTP:PROT:CLE", "*CLS", "PROG:NAME 5", "PROG:DEL",
                                        "PROG:STEP1:INS 12.000,2.500,500.0,13.200,1.500", "SYST:ERR?",
                                        "PROG:STEP2:INS 6.000,1.000,500.0,6.600,2.000", "SYST:ERR?", "PROG:REP FOR",
@@ -36,7 +36,7 @@ TEST_F(ZokSimTest, CcProgramRepeatedWithoutEndWrittenAndReadBackCellByCell)
     before.Unit = 3;
     before.Repeat = 1;
     ProgramReadBack read;
-    ASSERT_EQ(driver.ReadProgram(5, before, read), 1);
+    ASSERT_EQ(driver.ReadProgram(reading(5, before), read), 1);
     EXPECT_EQ(read.mode.Repeat, 9999);
     EXPECT_EQ(read.mode.Unit, 1);
     EXPECT_EQ(read.series.LimitPower, 500.0);
@@ -59,9 +59,9 @@ TEST_F(ZokSimTest, ReadBackUnitFollowsTheLongestStep)
                           Case{"60000.0000", 3, "16.7"}}) {
         SCOPED_TRACE(c.seconds);
         const StepTable table = tableOf({{{1, "1.000"}, {2, c.seconds}, {6, "2.000"}, {8, "1.000"}}});
-        ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+        ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
         ProgramReadBack read;
-        ASSERT_EQ(driver.ReadProgram(5, mode, read), 1);
+        ASSERT_EQ(driver.ReadProgram(reading(5, mode), read), 1);
         EXPECT_EQ(read.mode.Unit, c.unit);
         EXPECT_EQ(read.rows[0][2], QString::fromLatin1(c.cell));
     }
@@ -77,7 +77,7 @@ protected:
         // CV steps into the 10 ohm load, each limited to 1 A.
         const StepTable table = tableOf({{{1, "5.000"}, {2, "0.5000"}, {6, "6.000"}, {8, "1.000"}},
                                          {{1, "8.000"}, {2, "0.5000"}, {6, "9.000"}, {8, "1.000"}}});
-        ASSERT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
+        ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
         config.run.RunProgNo = 2;
         config.run.OutOff = 1;
         config.monitor.Power = 1;
@@ -209,7 +209,7 @@ TEST_F(ZokSimTest, WriteThatFailsMidTransfer)
         simulator().instrument().setFaults({});
         notifier.clear();
         FaultAtStep fault(simulator(), 3, f.plan);
-        EXPECT_EQ(driver.WriteProgram(stepsOf(table), mode, transfer, &fault), 0);
+        EXPECT_EQ(driver.WriteProgram(stepsOf(table), writing(), &fault), 0);
         ASSERT_EQ(notifier.texts().size(), 1);
         EXPECT_TRUE(notifier.last().startsWith(QString::fromUtf8(f.message))) << notifier.last().toStdString();
         EXPECT_FALSE(linkOpen());

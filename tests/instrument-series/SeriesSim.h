@@ -54,6 +54,24 @@ protected:
         }
         return state;
     }
+    // The frame's settings as a program write gets them: the mode and the
+    // transfer settings the test set.
+    ConfigSettings writing() const
+    {
+        ConfigSettings c = config;
+        c.mode = mode;
+        c.transfer = transfer;
+        return c;
+    }
+    // The frame's settings as a read of the program gets them, the mode
+    // starting from current.
+    ConfigSettings reading(int program, const MoxModeSettings& current) const
+    {
+        ConfigSettings c = config;
+        c.mode = current;
+        c.transfer.ReadProgNo = program;
+        return c;
+    }
     QStringList received() const { return session.received(); }
     void clearTranscript() { session.clearTranscript(); }
     bool linkOpen() const { return session.link.isOpen(); }

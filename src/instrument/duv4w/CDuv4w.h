@@ -28,19 +28,17 @@ public:
     explicit CDuv4w(DriverLink& link);
     explicit CDuv4w(CInterface& link);
 
-    // ---- Program role: the normal program transfer.WriteProgNo, or the
-    // fast program 11 when the frame's speed is fast. Beyond the mode and the
-    // transfer the writer and reader use the frame's settings (see
-    // setFrameSettings): the speed (SeqMode) and fast interval (SeqTime), the
-    // ranges (CurrRange, nVoltRange), the value kept after the end (OffCurr),
-    // the input at the end (OutOff) and the decimals of read-back values (the
-    // display places).
-    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     TransferProgress* progress) override;
-    // program 1 to 10, or 11 for the fast program. result gets the speed,
-    // mode, loop count, ranges, input at the end, the value kept then and,
-    // for the fast program, its interval.
-    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+    // ---- Program role: the normal program config.transfer.WriteProgNo, or
+    // the fast program 11 when the speed is fast. Beyond the mode and the
+    // transfer the writer and reader use of config the speed (SeqMode) and
+    // fast interval (SeqTime), the ranges (CurrRange, nVoltRange), the value
+    // kept after the end (OffCurr), the input at the end (OutOff) and the
+    // decimals of read-back values (the display places).
+    int WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress) override;
+    // config.transfer.ReadProgNo 1 to 10, or 11 for the fast program. result
+    // gets the speed, mode, loop count, ranges, input at the end, the value
+    // kept then and, for the fast program, its interval.
+    int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
     // ---- Series run role. clearProtection non-zero clears a latched
     // protection and stops any program before the start.

@@ -23,13 +23,12 @@ ReadTimeRule readTimeRule()
 
 } // namespace
 
-int CDuv4w::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                         TransferProgress* progress)
+int CDuv4w::WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress)
 {
     duv4wcmd::Program program;
     QStringList lines;
     QString error;
-    if (!duv4wcmd::checkProgram(settings, transfer, frame(), program, error) ||
+    if (!duv4wcmd::checkProgram(config.mode, config.transfer, config, program, error) ||
         !duv4wcmd::stepLines(steps, program, lines, error)) {
         Notifier::instance().warning(error);
         return 0;
@@ -46,15 +45,16 @@ int CDuv4w::WriteProgram(const StepSource& steps, const MoxModeSettings& setting
     });
 }
 
-int CDuv4w::ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result)
+int CDuv4w::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
 {
+    const int program = config.transfer.ReadProgNo;
     if (program < 1 || program > duv4wcmd::kFastProgram) {
         Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     ScpiExchange& x = m_exchange;
     ProgramReadBack read;
-    read.mode = current;
+    read.mode = config.mode;
     read.columns = duv4wcmd::kReadColumns;
     const int ok = x.guarded([&] {
         if (!x.openChecked() || !x.send(duv4wcmd::selectProgram(program))) {
@@ -117,7 +117,7 @@ int CDuv4w::ReadProgram(int program, const MoxModeSettings& current, ProgramRead
             read.series.SeqTime = seconds * 1000.0;
             interval = num::fixed(*read.series.SeqTime, 3);
         }
-        const int decimals = duv4wcmd::valueDecimals(mode, frame().display);
+        const int decimals = duv4wcmd::valueDecimals(mode, config.display);
         for (int n = 1; n <= read.stepCount; ++n) {
             QStringList cells(StepColumn::Count);
             QString time;

@@ -52,15 +52,25 @@ public:
     int IsNewFirmware(int& firmwareFlag);
     static bool IsQuery(const QString& command) { return ScpiExchange::IsQuery(command); }
 
-    // ---- Program role.
+    // ---- Program role: the mode group and the transfer settings of config.
+    int WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress) override
+    {
+        return WriteProgram(steps, config.mode, config.transfer, progress);
+    }
+    int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override
+    {
+        return ReadProgram(config.transfer.ReadProgNo, config.mode, result);
+    }
+    // Writes the rows into program transfer.WriteProgNo; see ProgramRole.
     int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     TransferProgress* progress) override;
+                     TransferProgress* progress);
     // Writes a sequence split into programs (the table's entries, in sheet
     // order) and the script of the group entries. A write the free step
     // count cannot hold is refused before any program is deleted.
     int WriteGroup(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
                    const ProgramSplitTable& table, TransferProgress* progress) override;
-    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+    // Reads program 1..16 into result, which starts from current.
+    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result);
 
     // ---- Run role: the link stays open from a successful Run until the
     // run dialog closes it.

@@ -21,6 +21,9 @@ public:
     // The alarm of the questionable-status register: -1 failed, 0 none, and
     // the series' own alarm codes (1 OVP, 2 OCP, 3 OPP, 4 OHP, 9 other ...).
     virtual int ReadStatus() = 0;
+    // The output's regulation the last ReadStatus found: 1 CV, 2 CC, 0
+    // neither or not reported by the series.
+    virtual int CcCvState() const { return 0; }
 };
 
 } // namespace ivra

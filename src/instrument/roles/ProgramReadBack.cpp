@@ -17,6 +17,8 @@ void ProgramReadBack::commitSettings(ConfigSettings& config) const
     take(series.OutOff, config.run.OutOff);
     take(series.SeqTime, config.series.SeqTime);
     take(series.LimitPower, config.protection.LimitPower);
+    take(series.bCv, config.series.bCv);
+    take(series.bCc, config.series.bCc);
 }
 
 void ProgramReadBack::commitCells(StepTable& table) const

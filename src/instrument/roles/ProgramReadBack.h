@@ -16,7 +16,8 @@ namespace ivra {
 
 // Settings beyond the sequence mode that a series' program carries and its
 // reader sets (the Duv4w's ranges, end value, input at the end and fast
-// interval, the Zok's power limit); each is committed only when read.
+// interval, the Zok's power limit, the per-step limits of a legacy supply's
+// sequence); each is committed only when read.
 struct SeriesReadBack {
     std::optional<int> CurrRange;  // 1 low, 2 middle, 3 high
     std::optional<int> nVoltRange; // 1 low, 2 high
@@ -24,6 +25,8 @@ struct SeriesReadBack {
     std::optional<int> OutOff;     // 1: input or output off at the end
     std::optional<double> SeqTime; // the fast program's interval in ms
     std::optional<double> LimitPower;
+    std::optional<int> bCv; // 1: each step carries a voltage limit
+    std::optional<int> bCc; // 1: each step carries a current limit
 };
 
 struct ProgramReadBack {

@@ -5,6 +5,16 @@
 // link, and the run dialog closes it when the run ends (through the link).
 // Measurements and polls are silent: a failure gives 0 (the dialog decides);
 // the other operations show their failure and close the link.
+//
+// The legacy series (Sov, Kev, Tiv, Duv3w, Lom) play it with the same
+// arguments: Run ignores group, polarity, the responses and mode (their
+// settings come from config); PollStatus gives field1 and field2 the
+// counters of the status reply ("RUNNING?" fields 4 and 5; Duv3w the other
+// way round) and title the step number, and its result may carry the
+// series' status codes beyond RunStatePaused (Sov: 3 OCP, 4 OHP, 5 OVP; Lom:
+// 3 to 5 alarms, 6 an instrument error); questionable gets the CV/CC lamp
+// state of the status word where the series reads one (Sov, Lom: 1 CV, 2 CC,
+// 0 neither); they have no Continue (0).
 
 #include "config/ConfigSettings.h"
 
@@ -59,6 +69,10 @@ public:
     // driver's own flag.
     virtual void setOutputOnFlag(int* flag) = 0;
     virtual int OutputOnFlag() const = 0;
+    // Where a series that measures power puts it ("%.3f") when Run takes the
+    // first sample and at each Measure (as monitor.Power asks). Null: nowhere.
+    // Series without a power reading ignore it.
+    virtual void setPowerText(QString* /*power*/) {}
 };
 
 } // namespace ivra

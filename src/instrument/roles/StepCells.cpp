@@ -48,14 +48,19 @@ RowReader::RowReader(const StepSource& source, int row, ColumnName names)
 {
 }
 
+QString RowReader::text(int column) const
+{
+    return m_source.cell(m_row, column).trimmed();
+}
+
 double RowReader::number(int column)
 {
-    const QString text = m_source.cell(m_row, column).trimmed();
-    if (text.isEmpty()) {
+    const QString cell = text(column);
+    if (cell.isEmpty()) {
         return 0.0;
     }
-    const double v = num::toDouble(text);
-    if (!num::isNumber(text) || !std::isfinite(v)) {
+    const double v = num::toDouble(cell);
+    if (!num::isNumber(cell) || !std::isfinite(v)) {
         fail(column);
         return 0.0;
     }
@@ -69,11 +74,11 @@ QString RowReader::fixed(int column, int decimals)
 
 QString RowReader::decimal(int column, int decimals)
 {
-    const QString text = m_source.cell(m_row, column).trimmed();
-    if (text.isEmpty()) {
+    const QString cell = text(column);
+    if (cell.isEmpty()) {
         return num::fixed(0.0, decimals);
     }
-    const QString out = decimalText(text, decimals);
+    const QString out = decimalText(cell, decimals);
     if (out.isEmpty()) {
         fail(column);
         return num::fixed(0.0, decimals);

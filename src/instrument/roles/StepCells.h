@@ -21,6 +21,9 @@ class RowReader {
 public:
     RowReader(const StepSource& source, int row, ColumnName names);
 
+    // The cell without surrounding blanks.
+    QString text(int column) const;
+    bool empty(int column) const { return text(column).isEmpty(); }
     // The cell as a number: an empty cell is 0, anything else must be a
     // finite number as a whole.
     double number(int column);
@@ -35,8 +38,8 @@ public:
     // and whole milliseconds in three decimals. A time that is none marks the
     // column bad.
     QString seconds(int column, int unit, bool asWritten);
-    // A flag cell: 0 or 1 (an empty cell is 0).
-    int flag(int column) { return integer(column, 0, 1); }
+    // A flag cell: 0 or 1; an empty cell is emptyValue.
+    int flag(int column, int emptyValue = 0) { return empty(column) ? emptyValue : integer(column, 0, 1); }
     // A whole number in [low, high].
     int integer(int column, int low, int high);
     // Marks the column as bad (the first one counts).

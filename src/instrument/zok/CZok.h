@@ -28,14 +28,13 @@ public:
     explicit CZok(DriverLink& link);
     explicit CZok(CInterface& link);
 
-    // ---- Program role: program transfer.WriteProgNo (1 to 16). Every step
-    // carries the power limit of the frame's settings (LimitPower, see
-    // setFrameSettings).
-    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     TransferProgress* progress) override;
-    // result gets the mode's cells, the repeat count, the unit that fits the
-    // step times and the power limit of the first step.
-    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+    // ---- Program role: program config.transfer.WriteProgNo (1 to 16).
+    // Every step carries the power limit of config (LimitPower).
+    int WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress) override;
+    // Program config.transfer.ReadProgNo; result gets the mode's cells, the
+    // repeat count, the unit that fits the step times and the power limit of
+    // the first step.
+    int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
     // ---- Series run role. The start opens the link in its second form;
     // clearProtection is not used (the identity check clears a latched

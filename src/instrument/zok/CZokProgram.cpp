@@ -9,13 +9,12 @@
 
 namespace ivra {
 
-int CZok::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                       TransferProgress* progress)
+int CZok::WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress)
 {
     zokcmd::Program program;
     QStringList lines;
     QString error;
-    if (!zokcmd::checkProgram(settings, transfer, frame().protection.LimitPower, program, error) ||
+    if (!zokcmd::checkProgram(config.mode, config.transfer, config.protection.LimitPower, program, error) ||
         !zokcmd::stepLines(steps, program, lines, error)) {
         Notifier::instance().warning(error);
         return 0;
@@ -42,17 +41,18 @@ int CZok::WriteProgram(const StepSource& steps, const MoxModeSettings& settings,
     });
 }
 
-int CZok::ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result)
+int CZok::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
 {
+    const int program = config.transfer.ReadProgNo;
     if (program < 1 || program > 16) {
         Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     ScpiExchange& x = m_exchange;
     ProgramReadBack read;
-    read.mode = current;
+    read.mode = config.mode;
     read.columns = zokcmd::kReadColumns;
-    const int mode = current.Mode == 1 ? 1 : 0;
+    const int mode = config.mode.Mode == 1 ? 1 : 0;
     const int ok = x.guarded([&] {
         double count = 0;
         if (!x.openChecked() || !x.send(zokcmd::selectProgram(program)) ||
