@@ -3,6 +3,8 @@
 // CR, replies in CR LF) and over a raw socket.
 #include "instrument-sim/Simulator.h"
 #include "instrument/exchange/LegacyExchange.h"
+#include "instrument/legacy/CLom.h"
+#include "instrument/legacy/CSov.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/CRs232.h"
 #include "instrument/link/CVisaUsb.h"
@@ -18,17 +20,6 @@
 
 namespace ivra::test {
 namespace {
-
-LegacyDialect sovRow()
-{
-    LegacyDialect d;
-    d.seriesWord = QStringLiteral("SOV");
-    d.firmwareInIdentity = true;
-    d.seriesText = 110;
-    d.lock = DriverLockId::Sov;
-    d.machineKind = MachineKind::Sov;
-    return d;
-}
 
 QStringList wire(const sim::Transcript& t, sim::TranscriptEntry::Direction d)
 {
@@ -65,7 +56,7 @@ TEST(LegacySimExchange, SerialLinesEndInCrAndAnInstrumentErrorIsNoSuccess)
     s.machineKind = MachineKind::Sov;
     link.setSettings(s);
     InterfaceDriverLink driverLink(link);
-    LegacyExchange x(driverLink, sovRow());
+    LegacyExchange x(driverLink, CSov::Series().dialect);
 
     QString reply;
     EXPECT_EQ(x.SendCommand(QStringLiteral("IDN?"), reply, 0, 0), 1);
@@ -101,13 +92,8 @@ TEST(LegacySimExchange, ControllerIdentityAndErrorsReadAsNumbersOverASocket)
     visa.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", int(simulator.tcpPort())));
     TransportDriverLink link(visa);
 
-    LegacyDialect d;
-    d.identityRule = LegacyDialect::IdentityRule::FieldPrefix;
-    d.seriesWord = QStringLiteral("FEJ63");
-    d.seriesPosition = 1;
-    d.seriesText = 118;
-    d.clearLines = {QStringLiteral("*CLS")};
-    d.errorForm = LegacyDialect::ErrorForm::Number;
+    // The controller's row without the node check.
+    const LegacyDialect d = CLom::Dialect({});
     LegacyExchange x(link, d);
     QString reply;
     EXPECT_EQ(x.SendCommand(QStringLiteral("NOSUCH 1"), reply, 0, 0), -1);

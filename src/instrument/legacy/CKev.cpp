@@ -1,0 +1,25 @@
+#include "instrument/legacy/CKev.h"
+
+#include "config/MachineKind.h"
+#include "instrument/legacy/CSov.h"
+
+namespace ivra {
+
+LegacySeries CKev::Series()
+{
+    LegacySeries s = CSov::Series();
+    s.dialect.seriesWord = QStringLiteral("KEV");
+    s.dialect.seriesText = 115;
+    s.dialect.lock.reset();
+    s.dialect.machineKind = MachineKind::Kev;
+    s.sequences = sequenceBit(LegacySequence::Cv) | sequenceBit(LegacySequence::Cc) |
+                  sequenceBit(LegacySequence::Cvcc) | sequenceBit(LegacySequence::Cccv);
+    s.chains = false;
+    s.firmwareGate = 1.26;
+    s.intervalOverSerial = false;
+    s.keepsOutputFlag = false;
+    s.pollStatus.reset();
+    return s;
+}
+
+} // namespace ivra
