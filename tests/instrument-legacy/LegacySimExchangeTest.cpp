@@ -12,6 +12,8 @@
 #include "instrument/link/TransportDriverLink.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "instrument-legacy/LegacyRows.h"
+#include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
 #include <QTemporaryDir>
@@ -34,6 +36,8 @@ QStringList wire(const sim::Transcript& t, sim::TranscriptEntry::Direction d)
 
 TEST(LegacySimExchange, SerialLinesEndInCrAndAnInstrumentErrorIsNoSuccess)
 {
+    FakeClock clock; // the link's and the driver's pauses take no time
+    ScopedClock processClock(&clock);
     QTemporaryDir dir;
     RecordingNotifier notifier;
     sim::SimulatorOptions o;
@@ -74,6 +78,24 @@ TEST(LegacySimExchange, SerialLinesEndInCrAndAnInstrumentErrorIsNoSuccess)
     for (const QString& sent : wire(simulator.transcript(), D::Sent)) {
         EXPECT_TRUE(sent.endsWith(QLatin1String("\\r\\n"))) << sent.toStdString();
     }
+
+    // The driver on the program's link: a program written and read back.
+    simulator.transcript().clear();
+    CSov sov(link);
+    ConfigSettings config;
+    config.mode.Unit = 0;
+    config.iface.Interface = 0;
+    const StepTable table = tableOf({{{1, "5.000"}, {2, "100.0"}}, {{1, "7.500"}, {2, "100.0"}, {3, "1"}}});
+    ASSERT_EQ(sov.WriteProgram(stepsOf(table), config, nullptr), 1);
+    ProgramReadBack read;
+    ASSERT_EQ(sov.ReadProgram(config, read), 1);
+    ASSERT_EQ(read.stepCount, 2);
+    EXPECT_EQ(read.rows[1][1], QStringLiteral("7.500"));
+    EXPECT_EQ(read.rows[1][3], QStringLiteral("1"));
+    const QStringList lines = wire(simulator.transcript(), D::Received);
+    EXPECT_TRUE(lines.contains(QStringLiteral("STEP 2,1,7.500V, ,1A,0,1,0,100.0MS\\r")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("SEQUENCE?,1\\r"))); // firmware 1.26 answers over RS-232C
+    EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 TEST(LegacySimExchange, ControllerIdentityAndErrorsReadAsNumbersOverASocket)

@@ -1,7 +1,9 @@
 // libFuzzer target over what the simulated instrument takes from a client:
-// the SCPI byte stream (framing, parsing, every Mox command) and the ONC RPC
+// the SCPI byte stream (framing, parsing, every Mox command), the lines of
+// the legacy command set (a Sov's memory, run and status) and the ONC RPC
 // records of the VXI-11 and port mapper channels.
 #include "instrument-sim/Instrument.h"
+#include "instrument-sim/LegacyCommands.h"
 #include "instrument-sim/MoxDialect.h"
 #include "instrument-sim/OncRpc.h"
 #include "instrument-sim/Session.h"
@@ -33,8 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static ivra::test::FakeClock clock;
-    ivra::sim::Instrument instrument({}, &clock);
-    instrument.setDialect(std::make_unique<ivra::sim::MoxDialect>(instrument.timeSource(), 1.0, "MOX40-10"));
+    // The legacy dialect (a Sov) takes every fourth input.
+    const bool legacy = (data[0] & 6) == 6;
+    ivra::sim::Identity identity;
+    identity.model = legacy ? QStringLiteral("SOV20-5") : QStringLiteral("MOX40-10");
+    ivra::sim::Instrument instrument(identity, &clock);
+    if (legacy) {
+        instrument.setDialect(std::make_unique<ivra::sim::LegacyCommands>(instrument, 1.0));
+    } else {
+        instrument.setDialect(std::make_unique<ivra::sim::MoxDialect>(instrument.timeSource(), 1.0, "MOX40-10"));
+    }
     ivra::sim::Session session(instrument, QStringLiteral("fuzz"), "\n");
     // Feed in two pieces so that framing across reads is exercised too.
     const qsizetype cut = bytes.isEmpty() ? 0 : data[0] % bytes.size();
@@ -42,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.feed(bytes.mid(cut));
     session.endOfMessage();
     clock.advanceMs(data[0]);
-    instrument.handle("PROG:EXEC?;:READ:VOLT?;:FETC:CURR?;:STAT:QUES:COND?\n");
+    if (legacy) {
+        for (const char* query : {"RUNNING?\r", "IOUT?\r", "VOUT?\r", "STS?\r", "STEP?,1\r", "SEQUENCE?,1\r"}) {
+            instrument.handle(query);
+        }
+    } else {
+        instrument.handle("PROG:EXEC?;:READ:VOLT?;:FETC:CURR?;:STAT:QUES:COND?\n");
+    }
     return 0;
 }
