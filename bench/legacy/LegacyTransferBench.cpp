@@ -179,7 +179,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "first transfer %s: %d lines, %d by the algorithm\n", ok ? "done" : "FAILED", lines,
                  expectedLines());
 
-    benchmark::RegisterBenchmark("BM_DuvWriteRead1024", BM_DuvWriteRead1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_DuvWriteRead1024", BM_DuvWriteRead1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
     ivra::bench::addValue("legacy_write_read_1024_line_difference", double(lines - expectedLines()));
     ivra::bench::addValue("legacy_write_read_1024_instrument_pauses_seconds", double(pausedMs) / 1000.0);

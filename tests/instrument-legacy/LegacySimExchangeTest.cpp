@@ -1,6 +1,7 @@
 // The legacy exchange helper on the program's link against the simulated
 // instrument's legacy dialect: over RS-232C (the pseudo-terminal: lines end in
 // CR, replies in CR LF) and over a raw socket.
+#include "instrument-legacy/LegacyRows.h"
 #include "instrument-sim/Simulator.h"
 #include "instrument/exchange/LegacyExchange.h"
 #include "instrument/legacy/CLom.h"
@@ -12,7 +13,6 @@
 #include "instrument/link/TransportDriverLink.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
-#include "instrument-legacy/LegacyRows.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 

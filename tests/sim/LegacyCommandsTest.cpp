@@ -84,3 +84,98 @@ TEST(LegacyFamilies, IdentityAndErrorRepliesByModel)
 
 } // namespace
 } // namespace ivra::sim
+
+namespace ivra::sim {
+namespace {
+
+// A simulated instrument of the model's family, talked to line by line.
+struct Legacy {
+    explicit Legacy(const char* model)
+        : instrument(Identity{QStringLiteral("TORVANE"), QString::fromLatin1(model), QStringLiteral("SN1"),
+                              QStringLiteral("1.20")},
+                     &clock)
+    {
+        instrument.setDialect(std::make_unique<LegacyCommands>(instrument, 1.0));
+    }
+    QByteArray ask(const char* line)
+    {
+        const Instrument::Response r = instrument.handle(QByteArray(line) + '\r');
+        return r.hasReply ? r.reply : QByteArray("<none>");
+    }
+    // Sends the line and returns the error it left ("000" when none).
+    QByteArray error(const char* line)
+    {
+        instrument.handle(QByteArray(line) + '\r');
+        return ask("ERR?");
+    }
+    ivra::test::FakeClock clock;
+    Instrument instrument;
+};
+
+TEST(LegacyMemory, StepLinesAreCheckedAgainstTheMemorysType)
+{
+    Legacy sov("SOV20-5");
+    sov.instrument.handle("EXECUTE 1\r");
+    EXPECT_EQ(sov.error("NEWSEQ 1,2"), "221"); // not in the edit state
+    for (const char* line : {"EXECUTE 0", "NEWSEQ 1,2", "SEQUENCE 1,1,1,0,0", "PROGRAM 1"}) {
+        EXPECT_EQ(sov.error(line), "000") << line;
+    }
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"STEP 1,0,5.000V, ,1A,1,1,0,1.0000S", "000"}, Case{"STEP 2,1,5.000V, ,1A,0,1,0,250.0MS", "000"},
+             Case{"STEP 3,0,5.000A, ,1A,1,1,0,1S", "224"}, // the voltage of a CV step
+             Case{"STEP 3,2,5.000V, ,1A,1,1,0,1S", "224"}, // no transition
+             Case{"STEP 3,0,5.000V, ,1A,1,1,0,1", "224"},  // a time without its unit
+             Case{"STEP 3,5.000V,1", "224"},               // a fast line in a normal memory
+             Case{"NEWSEQ 12,", "224"},                    // a load's type
+         }) {
+        EXPECT_EQ(sov.error(c.line), QByteArray(c.error)) << c.line;
+    }
+    EXPECT_EQ(sov.ask("STEP?,2"), "2,1,5.000V, ,1A,0,1,0,0.2500");
+    EXPECT_EQ(sov.ask("STEP?,3"), "EOS");
+    EXPECT_EQ(sov.ask("SEQUENCE?,1"), "1,1,1,0,0");
+    EXPECT_EQ(sov.error("RUN 1"), "221"); // not in the run state
+}
+
+TEST(LegacyMemory, ChainedSequencesRunOneAfterAnother)
+{
+    Legacy tiv("TIV35-3");
+    for (const char* line :
+         {"EXECUTE 0", "NEWSEQ 1,2", "SEQUENCE 1,1,2,2,0", "SEQUENCE 2,2,1,0,0", "PROGRAM 1",
+          "STEP 1,0,1.000V,0,1,0,1S", "PROGRAM 2", "STEP 1,0,2.000V,0,1,0,3S", "EXECUTE 1", "RUN 1"}) {
+        ASSERT_EQ(tiv.error(line), "000") << line;
+    }
+    EXPECT_EQ(tiv.ask("RUNNING?"), "2,1,1,1,1");
+    tiv.clock.advanceMs(1500);
+    EXPECT_EQ(tiv.ask("RUNNING?"), "2,1,1,2,1"); // sequence 1 again
+    EXPECT_EQ(tiv.ask("VOUT?"), "1.000");
+    tiv.clock.advanceMs(1000);
+    EXPECT_EQ(tiv.ask("RUNNING?"), "2,1,2,1,1"); // then sequence 2
+    EXPECT_EQ(tiv.ask("VOUT?"), "2.000");
+    tiv.clock.advanceMs(3000);
+    EXPECT_EQ(tiv.ask("RUNNING?").left(2), "1,");
+    tiv.instrument.raiseAlarm(0x01);
+    EXPECT_EQ(tiv.ask("STS?"), "1");
+    EXPECT_EQ(tiv.ask("OUT?"), "0");
+}
+
+TEST(LegacyMemory, MemoryHoldsAThousandAndTwentyFourSteps)
+{
+    Legacy duv("DUV300-3W");
+    for (const char* line : {"NEWSEQ 11,", "SEQUENCE 1,1,1,0,0,0.0100", "PROGRAM 1"}) {
+        ASSERT_EQ(duv.error(line), "000") << line;
+    }
+    for (int n = 1; n <= LegacyModel::kMemorySteps; ++n) {
+        duv.instrument.handle(QByteArray("STEP ") + QByteArray::number(n) + ",1.5,0\r");
+    }
+    EXPECT_EQ(duv.ask("ERR?"), "000");
+    EXPECT_EQ(duv.error("STEP 1025,1.5,0"), "224");
+    EXPECT_EQ(duv.ask("STEP? ,1024"), "1024,1.5,0");
+    EXPECT_EQ(duv.ask("SEQMOD?"), "011");
+}
+
+} // namespace
+} // namespace ivra::sim

@@ -71,8 +71,8 @@ public:
     double setCurr = 0.0;
     double setPower = 0.0;
     double setRes = 10.0;
-    bool cc = false;        // the output regulates current (mode of the last run, or CCCR)
-    double loadOhm = 10.0;  // what the output drives, for measurements
+    bool cc = false;          // the output regulates current (mode of the last run, or CCCR)
+    double loadOhm = 10.0;    // what the output drives, for measurements
     double sourceVolt = 10.0; // what a load is connected to
     // Alarm bits trip the output off and stop a run; RESET clears them.
     void raiseAlarm(int bits);
