@@ -12,6 +12,11 @@
 #include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/duv4w/CDuv4w.h"
+#include "instrument/legacy/CDuv.h"
+#include "instrument/legacy/CKev.h"
+#include "instrument/legacy/CLom.h"
+#include "instrument/legacy/CSov.h"
+#include "instrument/legacy/CTiv.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
@@ -71,7 +76,15 @@ public:
     ConfigSettings Config;
     CInterface Link;
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
-    CDuv4w Duv4w{DriverLinkAdapter};             // the drivers of the other series, reading Config
+    // One driver per series, built in this order: the legacy command set's
+    // (MachineKind 0, 1, 2, 4, 6), the other series' (reading Config), then
+    // the Mox's.
+    CSov Sov{DriverLinkAdapter};
+    CTiv Tiv{DriverLinkAdapter};
+    CDuv Duv{DriverLinkAdapter};
+    CKev Kev{DriverLinkAdapter};
+    CLom Lom{DriverLinkAdapter};
+    CDuv4w Duv4w{DriverLinkAdapter};
     CZok Zok{DriverLinkAdapter};
     CRin Rin{DriverLinkAdapter};
     CMox Mox{DriverLinkAdapter}; // the driver of the Mox series
