@@ -42,7 +42,6 @@ public:
     QStringList calls;
     bool keepCalls = true; // off for long runs
     int samples = 0;
-    int outputOn = 0;
     std::function<void()> closeLink()
     {
         return [this] { calls << QStringLiteral("close"); };
@@ -82,8 +81,6 @@ public:
     {
         return measure(current, voltage);
     }
-    void setOutputOnFlag(int*) override {}
-    int OutputOnFlag() const override { return outputOn; }
 
     int SendCommand(const QString& command, QString& reply, int, int) override
     {

@@ -29,6 +29,23 @@ void accept(CommandTable& t, const char* pattern, int minCount, int maxCount)
     t.add(pattern, [minCount, maxCount](Call& c) { c.expect(minCount, maxCount); });
 }
 
+// A setting kept as it is given: the command sets it, its query ("?"
+// appended) answers it in the format.
+void stored(CommandTable& t, const char* command, double* value, const char* format)
+{
+    t.add(command, [value](Call& c) {
+        if (c.expect(1, 1)) {
+            c.number(0, value);
+        }
+    });
+    const QByteArray query = QByteArray(command) + '?';
+    t.add(query.constData(), [value, format](Call& c) {
+        if (c.expect(0, 0)) {
+            c.reply(num::sprintf(format, *value).toLatin1());
+        }
+    });
+}
+
 } // namespace
 
 LegacyCommands::Family LegacyCommands::familyOf(const QString& model)
@@ -469,26 +486,8 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
             m_model.cc = true;
         }
     });
-    t.add("OVPSET", [this](Call& c) {
-        if (c.expect(1, 1)) {
-            c.number(0, &m_ovp);
-        }
-    });
-    t.add("OCPSET", [this](Call& c) {
-        if (c.expect(1, 1)) {
-            c.number(0, &m_ocp);
-        }
-    });
-    t.add("OVPSET?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%.3f", m_ovp).toLatin1());
-        }
-    });
-    t.add("OCPSET?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%.3f", m_ocp).toLatin1());
-        }
-    });
+    stored(t, "OVPSET", &m_ovp, "%.3f");
+    stored(t, "OCPSET", &m_ocp, "%.3f");
 }
 
 void LegacyCommands::addRunCommands(CommandTable& t)
@@ -566,26 +565,8 @@ void LegacyCommands::addLomCommands(CommandTable& t)
             m_node = node;
         }
     });
-    t.add("OVSET", [this](Call& c) {
-        if (c.expect(1, 1)) {
-            c.number(0, &m_ovp);
-        }
-    });
-    t.add("OCSET", [this](Call& c) {
-        if (c.expect(1, 1)) {
-            c.number(0, &m_ocp);
-        }
-    });
-    t.add("OVSET?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%.2f", m_ovp).toLatin1());
-        }
-    });
-    t.add("OCSET?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%.2f", m_ocp).toLatin1());
-        }
-    });
+    stored(t, "OVSET", &m_ovp, "%.2f");
+    stored(t, "OCSET", &m_ocp, "%.2f");
 }
 
 QList<ScpiCommand> LegacyCommands::parseLine(const QByteArray& message)

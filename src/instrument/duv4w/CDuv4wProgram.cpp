@@ -67,7 +67,7 @@ int CDuv4w::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
         bool fast = false;
         int mode = 0;
         if (!duv4wcmd::readModeWord(reply, fast, mode)) {
-            x.refuse(QStringLiteral("Sequence Mode Error!"));
+            x.refuse(exchangetext::badSequenceMode());
             return 0;
         }
         read.seqMode = fast ? 1 : 0;

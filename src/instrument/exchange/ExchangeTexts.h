@@ -35,6 +35,11 @@ inline QString badSettings()
 {
     return str(633);
 }
+// The instrument named a sequence mode the program does not know.
+inline QString badSequenceMode()
+{
+    return str(635);
+}
 inline QString linkBusy()
 {
     return QStringLiteral("機器と通信中です。終わってから実行してください。");

@@ -107,7 +107,7 @@ int CLom::Run(QString& current, QString& voltage, int /*group*/, int /*polarity*
     if (!x.send(first.outputLine)) {
         return 0;
     }
-    *m_outputOn = first.outputOn ? 1 : 0;
+    outputOn() = first.outputOn ? 1 : 0;
     return 1;
 }
 
@@ -142,7 +142,7 @@ int CLom::Stop(int& /*questionable*/, const RunSettings& run)
         !legacycmd::wholeNumber(reply, word)) {
         return 0;
     }
-    *m_outputOn = (word & lomcmd::kOutputBit) ? 1 : 0;
+    outputOn() = (word & lomcmd::kOutputBit) ? 1 : 0;
     return 1;
 }
 
@@ -151,7 +151,7 @@ int CLom::OutputOff()
     if (!m_exchange.send(QStringLiteral("OUT 0"))) {
         return 0;
     }
-    *m_outputOn = 0;
+    outputOn() = 0;
     return 1;
 }
 

@@ -67,8 +67,6 @@ public:
     // "IOUT?", "VOUT?" as monitor asks; a reply that begins "ERR" or is no
     // number fails (silent).
     int Measure(QString& current, QString& voltage, int function, int noRearm, const MonitorSettings& monitor) override;
-    void setOutputOnFlag(int* flag) override { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const override { return *m_outputOn; }
 
     // ---- Direct-control role, each exchange under the Lom lock.
     int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int function, int timed) override;
@@ -91,8 +89,6 @@ private:
     LegacyExchange m_exchange;
     int m_node = 5;
     StepSource m_steps;
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
     int m_ccCv = 0;
 };
 

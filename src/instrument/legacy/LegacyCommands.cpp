@@ -2,6 +2,7 @@
 
 #include "document/SeqFields.h"
 #include "document/StepColumn.h"
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/legacy/LegacyTexts.h"
 #include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
@@ -259,7 +260,7 @@ bool checkSettings(const ConfigSettings& config, LegacySequence s, int program, 
                     (!isFast(s) || (config.series.SeqTime > 0 && std::isfinite(config.series.SeqTime) &&
                                     config.series.SeqTime <= 1e9));
     if (!ok) {
-        error = legacytext::badSettings();
+        error = exchangetext::badSettings();
     }
     return ok;
 }
@@ -269,7 +270,7 @@ bool parseSteps(const StepSource& source, const ConfigSettings& config, const Le
 {
     steps.clear();
     if (source.count < 0 || source.count > kMaxSteps || (source.count > 0 && !source.cell)) {
-        error = legacytext::badSettings();
+        error = exchangetext::badSettings();
         return false;
     }
     const int kind = series.dialect.machineKind;
@@ -351,46 +352,24 @@ QString stepLine(const LegacyStep& st, int n, LegacySequence s, LegacySeries::La
 
 QStringList initialLines(const ConfigSettings& config, LegacySeries::Initial initial)
 {
+    using I = LegacySeries::Initial;
     const InitialValueSettings& v = config.initial;
     const int mode = config.mode.Mode;
     QStringList lines;
-    switch (initial) {
-    case LegacySeries::Initial::Both:
-        if (v.bInitCurr == 1) {
-            lines << num::format("ISET %.3f", {v.InitCurr});
-        }
-        if (v.bInitVolt == 1) {
-            lines << num::format("VSET %.3f", {v.InitVolt});
-        }
-        break;
-    case LegacySeries::Initial::ByMode:
-        if (mode == 1 && v.bInitCurr == 1) {
-            lines << num::format("ISET %.3f", {v.InitCurr});
-        }
-        if (mode == 0 && v.bInitVolt == 1) {
-            lines << num::format("VSET %.3f", {v.InitVolt});
-        }
-        break;
-    case LegacySeries::Initial::Load:
-        if (mode == 3) {
-            lines << QStringLiteral("CCCR 2");
-        } else if (mode == 1) {
-            lines << QStringLiteral("CCCR 1");
-        }
-        if (v.bInitCurr == 1) {
-            lines << num::format("ISET %.3f", {v.InitCurr});
-        }
-        if (v.bInitVolt == 1) {
-            lines << num::format("VSET %.3f", {v.InitVolt});
-        }
-        if (v.bInitPower == 1) {
-            lines << num::format("PSET %.2f", {v.InitPower});
-        }
-        if (v.bInitRes == 1) {
-            lines << num::format("RSET %.4f", {v.InitRes});
-        }
-        break;
+    if (initial == I::Load && (mode == 1 || mode == 3)) {
+        lines << (mode == 3 ? QStringLiteral("CCCR 2") : QStringLiteral("CCCR 1"));
     }
+    // Each value whose flag is on, in CC (current) or CV (voltage) only when
+    // the series sets them by mode.
+    const auto add = [&lines](bool wanted, int flag, const char* format, double value) {
+        if (wanted && flag == 1) {
+            lines << num::format(format, {value});
+        }
+    };
+    add(initial != I::ByMode || mode == 1, v.bInitCurr, "ISET %.3f", v.InitCurr);
+    add(initial != I::ByMode || mode == 0, v.bInitVolt, "VSET %.3f", v.InitVolt);
+    add(initial == I::Load, v.bInitPower, "PSET %.2f", v.InitPower);
+    add(initial == I::Load, v.bInitRes, "RSET %.4f", v.InitRes);
     return lines;
 }
 
@@ -463,48 +442,30 @@ bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries&
         time.clear();
         return ok;
     }
-    switch (series.layout) {
-    case L::Supply:
-        if (f.size() < 9) {
-            return false;
-        }
-        if (s == LegacySequence::Cc) {
-            flag(3, col::Transition);
-            value(4, col::Value);
-        } else {
-            flag(1, col::Transition);
-            value(2, col::Value);
-        }
+    // Where a layout's reply keeps each cell of a normal step, and its fewest fields.
+    struct Fields {
+        int count, transition, value, trigger, output, time;
+    };
+    const bool currentFirst = s == LegacySequence::Cc;
+    const Fields at = series.layout == L::Supply ? Fields{9, currentFirst ? 3 : 1, currentFirst ? 4 : 2, 5, 6, 8}
+                      : series.layout == L::Tiv  ? Fields{7, 1, 2, 3, 4, 6}
+                                                 : Fields{6, 1, 2, 4, 5, 3};
+    if (f.size() < at.count) {
+        return false;
+    }
+    flag(at.transition, col::Transition);
+    value(at.value, col::Value);
+    flag(at.trigger, col::Trigger);
+    flag(at.output, col::Output);
+    seconds(at.time);
+    if (series.layout == L::Supply) {
+        // The second value of a sequence with per-step limits.
         if (s == LegacySequence::Cvcc || s == LegacySequence::Cccv) {
             flag(3, col::Sweep);
             value(4, col::Frequency);
         } else {
             c[col::Frequency] = c[col::Sweep] = QStringLiteral("0");
         }
-        flag(5, col::Trigger);
-        flag(6, col::Output);
-        seconds(8);
-        break;
-    case L::Tiv:
-        if (f.size() < 7) {
-            return false;
-        }
-        flag(1, col::Transition);
-        value(2, col::Value);
-        flag(3, col::Trigger);
-        flag(4, col::Output);
-        seconds(6);
-        break;
-    case L::Load:
-        if (f.size() < 6) {
-            return false;
-        }
-        flag(1, col::Transition);
-        value(2, col::Value);
-        seconds(3);
-        flag(4, col::Trigger);
-        flag(5, col::Output);
-        break;
     }
     return ok;
 }

@@ -87,7 +87,7 @@ bool LegacyDriver::readOutputState()
         m_exchange.badReply(query, reply);
         return false;
     }
-    *m_outputOn = on != 0 ? 1 : 0;
+    outputOn() = on != 0 ? 1 : 0;
     return true;
 }
 
@@ -97,7 +97,7 @@ int LegacyDriver::OutputOff()
         return 0;
     }
     if (m_series.keepsOutputFlag) {
-        *m_outputOn = 0;
+        outputOn() = 0;
     }
     return 1;
 }

@@ -69,8 +69,6 @@ public:
     int Stop(int& questionable, const RunSettings& run) override;
     int OutputOff() override;
     int Measure(QString& current, QString& voltage, int function, int noRearm, const MonitorSettings& monitor) override;
-    void setOutputOnFlag(int* flag) override { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const override { return *m_outputOn; }
     void setPowerText(QString* power) override { m_power = power; }
 
 protected:
@@ -109,8 +107,6 @@ private:
     std::unique_ptr<DriverLink> m_ownLink;
     LegacySeries m_series;
     LegacyExchange m_exchange;
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
     QString* m_power = nullptr;
 };
 

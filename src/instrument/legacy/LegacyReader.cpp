@@ -1,5 +1,6 @@
 // The program reader of the legacy memory series.
 #include "document/StepColumn.h"
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/legacy/LegacyDriver.h"
 #include "instrument/legacy/LegacyTexts.h"
 #include "instrument/roles/ReadTimes.h"
@@ -31,7 +32,7 @@ bool LegacyDriver::readMode(LegacySequence& s)
     s = legacycmd::wholeNumber(reply, code) && code > 0 && code < 100 ? legacycmd::sequenceOfCode(int(code))
                                                                       : LegacySequence::None;
     if (s == LegacySequence::None || !(m_series.sequences & sequenceBit(s))) {
-        x.refuse(legacytext::badSequenceMode());
+        x.refuse(exchangetext::badSequenceMode());
         return false;
     }
     return true;
@@ -41,7 +42,7 @@ int LegacyDriver::ReadProgram(const ConfigSettings& config, ProgramReadBack& res
 {
     const int program = config.transfer.ReadProgNo;
     if (program < 1 || program > 999) {
-        Notifier::instance().warning(legacytext::badSettings());
+        Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     LegacyExchange& x = m_exchange;

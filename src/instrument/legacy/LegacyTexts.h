@@ -27,14 +27,6 @@ inline QString noSequenceMode()
 {
     return QStringLiteral("Error : don't get Sequence mode");
 }
-inline QString badSequenceMode()
-{
-    return QStringLiteral("Sequence Mode Error!");
-}
-inline QString badSettings()
-{
-    return QStringLiteral("転送の設定が正しくありません。");
-}
 // The series keeps no sequence of the speed and mode set.
 inline QString sequenceNotKept()
 {

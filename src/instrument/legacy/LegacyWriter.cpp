@@ -1,4 +1,5 @@
 // The program writer and the chain writer of the legacy memory series.
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/legacy/LegacyDriver.h"
 #include "instrument/legacy/LegacyTexts.h"
 #include "platform/Clock.h"
@@ -85,7 +86,7 @@ int LegacyDriver::writeChain(const QList<StepSource>& sequences, const ConfigSet
         return 0;
     }
     if (sequences.isEmpty() || sequences.size() > legacycmd::kMaxChain) {
-        Notifier::instance().warning(sequences.isEmpty() ? legacytext::noData() : legacytext::badSettings());
+        Notifier::instance().warning(sequences.isEmpty() ? legacytext::noData() : exchangetext::badSettings());
         return 0;
     }
     QList<QList<legacycmd::LegacyStep>> chain;

@@ -82,9 +82,6 @@ public:
     int Stop(int& questionable, const RunSettings& run) override;
     int OutputOff() override;
     int Measure(QString& current, QString& voltage, int function, int noRearm, const MonitorSettings& monitor) override;
-    // The main frame's output state, set from "OUTP?" and cleared by "OUTP 0".
-    void setOutputOnFlag(int* flag) override { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const override { return *m_outputOn; }
 
     // ---- Direct-control role.
     int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int function, int timed) override;
@@ -120,9 +117,6 @@ private:
     // "OUTP?" into the output flag; a failure is reported and closes the link.
     bool readOutputState();
     bool measure(QString& current, QString& voltage, bool curr, bool volt, int function, bool timed, bool rearm);
-
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
 };
 
 } // namespace ivra

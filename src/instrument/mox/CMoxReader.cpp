@@ -117,7 +117,7 @@ bool readStep(ScpiExchange& x, const moxcmd::StepQueries& q, int step, QStringLi
 int CMox::ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result)
 {
     if (program < 1 || program > 16) {
-        Notifier::instance().warning(moxtext::badSettings());
+        Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     ScpiExchange& x = m_exchange;
@@ -130,8 +130,8 @@ int CMox::ReadProgram(int program, const MoxModeSettings& current, ProgramReadBa
         }
         if (!x.queryChoice(moxcmd::kPolarityQuery, QStringLiteral("BIP"), QStringLiteral("UNIP"),
                            moxtext::polarityError(), read.mode.SeqMode2) ||
-            !x.queryChoice(moxcmd::kModeQuery, QStringLiteral("CV"), QStringLiteral("CC"), moxtext::modeError(),
-                           read.mode.Mode)) {
+            !x.queryChoice(moxcmd::kModeQuery, QStringLiteral("CV"), QStringLiteral("CC"),
+                           exchangetext::badSequenceMode(), read.mode.Mode)) {
             return 0;
         }
         double loop = 0;

@@ -42,7 +42,7 @@ bool CMox::readOutputState()
         m_exchange.badReply(moxcmd::kOutputQuery, reply);
         return false;
     }
-    *m_outputOn = on != 0 ? 1 : 0;
+    outputOn() = on != 0 ? 1 : 0;
     return true;
 }
 
@@ -51,7 +51,7 @@ int CMox::OutputOff()
     if (!m_exchange.send(moxcmd::kOutputOff)) {
         return 0;
     }
-    *m_outputOn = 0;
+    outputOn() = 0;
     return 1;
 }
 
@@ -77,7 +77,7 @@ int CMox::Run(QString& current, QString& voltage, int group, int polarity, int v
         return 0;
     }
     QStringList setup;
-    if (*m_outputOn == 0) {
+    if (outputOn() == 0) {
         // Polarity and mode change only while the output is off.
         setup << moxcmd::outputSetup(polarity, mode);
     }

@@ -15,7 +15,7 @@ int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QStr
                         TransferProgress* progress)
 {
     if (slot < 1 || slot > 16 || samples.size() != moxwave::kSampleCount) {
-        Notifier::instance().warning(moxtext::badSettings());
+        Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     if (!moxwave::isValidTitle(title)) {
@@ -68,7 +68,7 @@ int CMox::ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, b
                        TransferProgress* progress)
 {
     if (slot < 1 || slot > 16) {
-        Notifier::instance().warning(moxtext::badSettings());
+        Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     ScpiExchange& x = m_exchange;

@@ -1,4 +1,5 @@
 // The program writer and the group writer of the Mox driver.
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/mox/CMox.h"
 #include "instrument/mox/MoxCommands.h"
 #include "instrument/mox/MoxTexts.h"
@@ -97,7 +98,7 @@ int CMox::WriteGroup(const StepSource& source, const MoxModeSettings& settings, 
         rows += program.stepCount;
     }
     if (!splitOk || rows > steps.size()) {
-        Notifier::instance().warning(moxtext::badSettings());
+        Notifier::instance().warning(exchangetext::badSettings());
         return 0;
     }
     ScpiExchange& x = m_exchange;

@@ -2,6 +2,7 @@
 
 #include "document/StepColumn.h"
 #include "document/WaveNames.h"
+#include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/mox/MoxTexts.h"
 #include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
@@ -241,7 +242,7 @@ bool checkSettings(const MoxModeSettings& m, const TransferSettings& t, QString&
         ok = ok && m.nGrpRun[size_t(i)] >= 1 && m.nGrpRun[size_t(i)] <= 16 && m.nGrpRepeat[size_t(i)] >= 1;
     }
     if (!ok) {
-        error = moxtext::badSettings();
+        error = exchangetext::badSettings();
     }
     return ok;
 }
@@ -250,7 +251,7 @@ bool parseSteps(const StepSource& source, const MoxModeSettings& m, QList<MoxSte
 {
     steps.clear();
     if (source.count < 0 || source.count > 1024 || (source.count > 0 && !source.cell)) {
-        error = moxtext::badSettings();
+        error = exchangetext::badSettings();
         return false;
     }
     steps.reserve(source.count);

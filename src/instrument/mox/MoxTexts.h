@@ -1,7 +1,6 @@
 #pragma once
 // The Mox driver's own message texts (the exchange's are in ExchangeTexts).
 
-#include "instrument/exchange/ExchangeTexts.h"
 #include "platform/StringTable.h"
 
 #include <QString>
@@ -16,14 +15,6 @@ inline QString maxWritableSteps()
 inline QString polarityError()
 {
     return QStringLiteral("Sequence Mode Error! (POL)");
-}
-inline QString modeError()
-{
-    return QStringLiteral("Sequence Mode Error!");
-}
-inline QString badSettings()
-{
-    return exchangetext::badSettings();
 }
 inline QString badTitle()
 {
