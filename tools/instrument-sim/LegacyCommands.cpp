@@ -492,7 +492,7 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
 
 void LegacyCommands::addRunCommands(CommandTable& t)
 {
-    const auto setValue = [this](Call& c, double* target, double limit) {
+    const auto setValue = [](Call& c, double* target, double limit) {
         double v = 0;
         if (!c.expect(1, 1) || !c.number(0, &v)) {
             return;

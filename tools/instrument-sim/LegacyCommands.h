@@ -30,12 +30,12 @@ public:
     struct Row {
         enum class Layout { Supply, Tiv, Load, None };
         Layout layout = Layout::Supply;
-        QList<int> codes;                   // the "NEWSEQ" codes the memory takes
-        bool editState = true;              // memory edits only after "EXECUTE 0"
-        const char* modeQuery;              // "SEQMODE?" or "SEQMOD?"
-        std::array<const char*, 3> measure; // current, voltage, power queries
-        const char* output;                 // "OUT" or "LOAD"
-        std::array<int, 3> alarmBits;       // OHP, OVP, OCP
+        QList<int> codes;                     // the "NEWSEQ" codes the memory takes
+        bool editState = true;                // memory edits only after "EXECUTE 0"
+        const char* modeQuery = nullptr;      // "SEQMODE?" or "SEQMOD?"
+        std::array<const char*, 3> measure{}; // current, voltage, power queries
+        const char* output = nullptr;         // "OUT" or "LOAD"
+        std::array<int, 3> alarmBits{};       // OHP, OVP, OCP
         int cvLamp = 0;
         int ccLamp = 0;
         int outputBit = 0;

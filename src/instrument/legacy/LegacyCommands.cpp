@@ -156,15 +156,13 @@ void applySequence(LegacySequence s, bool withLimits, MoxModeSettings& mode, Ser
     switch (s) {
     case LegacySequence::Cv:
     case LegacySequence::FastCv:
+    case LegacySequence::Cvcc:
+    case LegacySequence::Cccv: // read back as a CV sequence with its limits
         mode.Mode = 0;
         break;
     case LegacySequence::Cc:
     case LegacySequence::FastCc:
         mode.Mode = 1;
-        break;
-    case LegacySequence::Cvcc:
-    case LegacySequence::Cccv:
-        mode.Mode = 0;
         break;
     case LegacySequence::Cp:
         mode.Mode = 2;
