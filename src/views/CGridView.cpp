@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "views/CWaveEditVw.h"
 #include "views/GraphEditor.h"
+#include "views/GraphTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,6 +160,13 @@ void CGridView::applyColumnWidths()
         m_grid->setColumnHidden(c - 1, twips == 0);
         if (twips > 0)
             m_grid->setColumnWidth(c - 1, twips / kTwipsPerPixel);
+    }
+    // The rows past the steps a kind's sequence may hold are not offered.
+    const int rows = graph::stepLimit(m_editor->settings());
+    for (int r = 1; r <= sheet::kRowCount; ++r) {
+        const bool hidden = r > rows;
+        if (m_grid->isRowHidden(r - 1) != hidden)
+            m_grid->setRowHidden(r - 1, hidden);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "views/GraphTexts.h"
 #include "views/SheetColumns.h"
 #include "views/SheetEditor.h"
+#include "views/SheetKinds.h"
 #include "views/WaveViewLink.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ void GraphEditor::UpdateAxisTexts(int)
     m_layer.texts.timeMax = num::format(graph::timeAxisFormat(s), {r.timeMax});
     m_layer.texts.timeMin = num::format(graph::timeAxisFormat(s), {r.timeMin});
     m_layer.texts.timeUnit = graph::timeUnit(s);
-    m_layer.texts.extra.clear();
+    m_layer.texts.extra = graph::extraCaption(s);
     syncRangeTexts();
 }
 
@@ -181,7 +182,7 @@ void GraphEditor::RebuildChart(int, bool withDiagram)
         AutoValueMax();
     if (m_display.bValueMin)
         AutoValueMin();
-    m_layer.texts.extra.clear();
+    m_layer.texts.extra = graph::extraCaption(s);
     syncRangeTexts();
 
     if (withDiagram) {
@@ -194,7 +195,11 @@ void GraphEditor::RebuildChart(int, bool withDiagram)
         const double v = t.number(r, 1);
         const double e = t.number(r, 0);
         const bool ramp = t.integer(r, 3) == 1;
-        const double start = s.bRamp ? t.number(r, 8) : (r == 0 ? 0.0 : t.number(r - 1, 1));
+        // A Mox step starts at its ramp start or the step before; the other
+        // kinds' at the step before, the first one at the initial value.
+        const double start = r > 0                      ? (s.bRamp ? t.number(r, 8) : t.number(r - 1, 1))
+                             : s.machineKind == KindMox ? (s.bRamp ? t.number(r, 8) : 0.0)
+                                                        : s.initialValue();
         const QPoint sp = m_layer.ValueToPoint(r == 0 ? 0.0 : t.number(r - 1, 0), start);
         auto line = std::make_unique<CLine>();
         line->duration = t.number(r, 2);
@@ -643,13 +648,21 @@ void GraphEditor::commitNewStep(int x, int y)
     const int count = m_layer.GetStepCount();
     const int row = count - 1;
     CLine& step = *m_layer.StepAt(row);
-    if (s.onlyStep == 0)
+    // A fast step, a Zok's, and a Narla's in CC or as its first step are steps.
+    const bool onlySteps =
+        s.seqMode == 1 || s.machineKind == KindZok || (s.machineKind == KindNarla && (s.mode == 1 || row == 0));
+    if (s.onlyStep == 0 || onlySteps)
         m_layer.SetStepTransition(LineKind::Step, row);
+    if (s.seqMode == 1 && s.machineKind != KindMox)
+        m_layer.SetStepTime(s.seqTime, row); // a fast step lasts the sequence's interval
     const double v = graph::roundTo(step.value, s.resolutionValue);
     const QString valueText = num::format(graph::valueCellFormat(s), {v});
     const char* timeFmt = graph::drawnTimeFormat(s);
-    const QString durationText = num::format(timeFmt, {step.duration});
-    const QString endText = num::format(timeFmt, {step.endTime});
+    // A Lom's step in seconds lasts a whole half second, and ends accordingly.
+    const bool halfSeconds = s.machineKind == KindLom && s.seqMode == 0 && s.unit == 1;
+    const QString durationText = halfSeconds ? intervalTextOf(step.duration, s) : num::format(timeFmt, {step.duration});
+    const QString endText =
+        num::format(timeFmt, {halfSeconds ? step.endTime - step.duration + num::toDouble(durationText) : step.endTime});
     // A step that rounds to no time is cancelled before it reaches the document.
     if (num::toDouble(durationText) == 0.0) {
         m_layer.RemoveLastStep();
@@ -661,13 +674,14 @@ void GraphEditor::commitNewStep(int x, int y)
     t.setCell(row, 2, durationText);
     t.setCell(row, 1, valueText);
     t.setCell(row, 0, endText);
+    RowCells drawn;
+    drawn[1] = valueText;
+    RowCells previous;
+    for (int k = 0; k < 20 && row > 0; ++k)
+        previous[static_cast<size_t>(k)] = t.cell(row - 1, k);
+    for (const auto& [column, text] : sheet::newStepDefaults(drawn, row > 0 ? &previous : nullptr, s))
+        t.setCell(row, column, text);
     t.setCell(row, 3, num::sprintf("%d", step.kind == LineKind::Ramp ? 1 : 0));
-    t.setCell(row, 12, QStringLiteral("0"));
-    t.setCell(row, 8, row > 0 ? t.cell(row - 1, 1) : QStringLiteral("0.000"));
-    t.setCell(row, 13, QStringLiteral("0"));
-    t.setCell(row, 18, row > 0 ? t.cell(row - 1, 18) : QStringLiteral("1"));
-    t.setCell(row, 6, QStringLiteral("0"));
-    t.setCell(row, 7, QStringLiteral("1"));
     m_layer.SetStepValue(num::toDouble(valueText), row);
     m_layer.SetStepTime(num::toDouble(durationText), row);
     m_layer.UpdateAppendArea();

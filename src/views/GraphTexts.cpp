@@ -52,17 +52,50 @@ const char* valueMinFormat(const ViewSettings& s, double valueMin)
     return valueMin <= -100 || valueMin >= 100 ? "%.1f" : "%.2f";
 }
 
+QString extraCaption(const ViewSettings& s)
+{
+    const QString volt = s.bInitVolt ? num::sprintf("初期電圧:%.3f[V]", s.initVolt) : QString();
+    const QString curr = s.bInitCurr ? num::sprintf("初期電流:%.3f[A]", s.initCurr) : QString();
+    switch (s.machineKind) {
+    case KindSov:
+        if (s.mode == 0) {
+            return volt + (s.bInitCurr ? QLatin1String(" ") + curr : QString());
+        }
+        return s.mode == 1 ? curr + (s.bInitVolt ? QLatin1String(" ") + volt : QString()) : QString();
+    case KindTiv:
+        return s.mode == 0 ? volt : s.mode == 1 ? curr : QString();
+    case KindDuv3w:
+    case KindKev:
+    case KindLom:
+    case KindZok:
+        if (s.mode == 0) {
+            return num::sprintf("%s:%.3f[A]", str(140), s.limitCurr); // "制限電流値"
+        }
+        return s.mode == 1 ? num::sprintf("%s:%.3f[V]", str(141), s.limitVolt) : QString(); // "制限電圧値"
+    default:
+        return QString();
+    }
+}
+
 QString valueTip(double v, const ViewSettings& s)
 {
+    // A Narla's values are voltages in every mode; a Sov's and a Narla's third mode too.
+    if (s.mode == 1 && s.machineKind == KindNarla) {
+        return num::sprintf("%s:%.2f[V]", str(180), v);
+    }
+    if (s.mode == 2 && (s.machineKind == KindSov || s.machineKind == KindNarla)) {
+        return num::sprintf("%s:%.3f[V]", str(180), v);
+    }
+    const QString value = num::format(valueFormatOf(s), {v});
     switch (s.mode) {
     case 0:
-        return num::sprintf("%s:%.3f[V]", str(180), v); // "電圧"
+        return str(180) + u':' + value + QStringLiteral("[V]"); // "電圧"
     case 1:
-        return num::sprintf("%s:%.3f[A]", str(181), v); // "電流"
+        return str(181) + u':' + value + QStringLiteral("[A]"); // "電流"
     case 2:
-        return num::sprintf("%s:%.3f[W]", str(183), v); // "電力"
+        return str(183) + u':' + value + QStringLiteral("[W]"); // "電力"
     case 3:
-        return num::sprintf("%s:%.4f%s", str(182), v, str(194)); // "抵抗" "[Ω]"
+        return str(182) + u':' + value + str(194); // "抵抗" "[Ω]"
     default:
         return QString();
     }
@@ -79,7 +112,7 @@ QString timeTip(double t, const ViewSettings& s, bool interval)
 {
     const QString word = interval ? str(200) : str(195); // "間隔" or "時間"
     if (s.seqMode != 0)
-        return num::sprintf("%s:%.1f[ms]", word, t);
+        return num::sprintf(s.machineKind == KindDuv4w ? "%s:%.3f[ms]" : "%s:%.1f[ms]", word, t);
     switch (s.unit) {
     case 0:
         return num::sprintf("%s:%.1f[ms]", word, t);
@@ -88,7 +121,7 @@ QString timeTip(double t, const ViewSettings& s, bool interval)
     case 3:
         return num::sprintf("%s:%.1f[h]", word, cutTenth(t));
     default:
-        return num::sprintf("%s:%.4f[s]", word, t);
+        return num::sprintf(s.machineKind == KindLom ? "%s:%.1f[s]" : "%s:%.4f[s]", word, t);
     }
 }
 
@@ -96,7 +129,9 @@ QString endAndIntervalTip(double end, double interval, const ViewSettings& s)
 {
     const QString time = str(195);         // "時間"
     const QString intervalWord = str(200); // "間隔"
-    if (s.seqMode != 0 && s.unit == 1)
+    if (s.seqMode != 0 && s.machineKind == KindDuv4w)
+        return num::sprintf("%s:%.3f[ms] %s:%.3f[ms]", time, end, intervalWord, interval);
+    if ((s.seqMode != 0 || s.machineKind == KindLom) && s.unit == 1)
         return num::sprintf("%s:%.1f[s] %s:%.1f[s]", time, end, intervalWord, interval);
     switch (s.seqMode != 0 ? 0 : s.unit) {
     case 0:
@@ -119,11 +154,6 @@ QString lineTip(int index, double value, double duration, const ViewSettings& s)
 QString newStepTip(double end, double value, double duration, const ViewSettings& s)
 {
     return timeTip(end, s) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') + timeTip(duration, s, true);
-}
-
-const char* valueCellFormat(const ViewSettings& s)
-{
-    return s.mode == 3 ? "%.4f" : "%.3f";
 }
 
 double roundTo(double v, int decimals)
@@ -149,27 +179,55 @@ QString dragTimeText(double t, const ViewSettings& s)
             return QString();
         return num::sprintf("%.1f", t);
     }
-    if (t < 0.0001 || t > 999.9)
+    const bool seconds = s.seqMode == 0 && s.unit == 1;
+    double low = 0.0001;
+    double high = 999.9;
+    if (seconds && s.machineKind == KindLom) {
+        low = 0.5;
+    } else if (seconds && s.machineKind == KindDuv4w) {
+        low = 0.001;
+        high = 99999.999;
+    } else if (seconds && s.machineKind == KindZok) {
+        low = 0.01;
+    } else if (s.seqMode == 1 && s.machineKind == KindDuv4w) {
+        low = 0.025;
+    }
+    if (t < low || t > high)
         return QString();
-    if (s.seqMode != 0)
-        return num::sprintf("%.1f", t);
-    return num::format(s.unit == 1 ? "%.4f" : "%.1f", {t});
+    if (s.machineKind == KindMox)
+        return num::format(s.seqMode != 0 ? "%.1f" : s.unit == 1 ? "%.4f" : "%.1f", {t});
+    // The kind's own step-time form (a Lom's in seconds moved to the nearest half).
+    return intervalTextOf(t, s);
 }
 
 double minimumStepTime(const ViewSettings& s)
 {
-    return s.seqMode == 0 && s.unit == 0 ? 1.0 : 0.0001;
+    if (s.seqMode == 0 && s.unit == 0)
+        return 1.0;
+    if (s.seqMode == 0 && s.unit == 1) {
+        switch (s.machineKind) {
+        case KindLom:
+            return 0.5;
+        case KindZok:
+            return 0.01;
+        case KindDuv4w:
+            return 0.001;
+        default:
+            break;
+        }
+    }
+    return s.machineKind == KindLom ? 0.1 : 0.0001;
 }
 
 const char* drawnTimeFormat(const ViewSettings& s)
 {
     if (s.seqMode == 1)
-        return "%.1f";
+        return s.machineKind == KindDuv4w ? "%.3f" : "%.1f";
     switch (s.unit) {
     case 0:
         return "%.0f";
     case 1:
-        return "%.4f";
+        return s.machineKind == KindLom ? "%.1f" : "%.4f";
     default:
         return "%.1f";
     }

@@ -15,6 +15,11 @@ const char* timeAxisFormat(const ViewSettings& s);
 const char* valueMaxFormat(const ViewSettings& s);
 const char* valueMinFormat(const ViewSettings& s, double valueMin);
 
+// The caption beside the value axis: the initial values of a Sov (both, by
+// mode) or a Tiv (the mode's), the limit of a kind whose run has one (Duv3w,
+// Kev, Lom, Zok); empty for the others.
+QString extraCaption(const ViewSettings& s);
+
 // Tip parts.
 QString valueTip(double v, const ViewSettings& s);
 QString timeTip(double t, const ViewSettings& s, bool interval = false);
@@ -22,8 +27,12 @@ QString endAndIntervalTip(double end, double interval, const ViewSettings& s);
 QString lineTip(int index, double value, double duration, const ViewSettings& s);
 QString newStepTip(double end, double value, double duration, const ViewSettings& s);
 
-// Format of a value cell written by a drag or a drawn step.
-const char* valueCellFormat(const ViewSettings& s);
+// Format of a value cell written by a drag or a drawn step: the kind's value
+// format (Duv4w: by its decimal places).
+inline const char* valueCellFormat(const ViewSettings& s)
+{
+    return valueFormatOf(s);
+}
 // Rounds v to the given decimals (0..3) by printing it; other decimals keep v.
 double roundTo(double v, int decimals);
 

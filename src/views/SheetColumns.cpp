@@ -3,6 +3,7 @@
 #include "document/WaveNames.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
+#include "views/SheetKinds.h"
 
 namespace ivra::views::sheet {
 
@@ -38,6 +39,11 @@ int docColumn(int c)
     return c >= 1 && c <= kColumnCount ? kDocColumn[static_cast<size_t>(c)] : -1;
 }
 
+int docColumn(int c, const ViewSettings& s)
+{
+    return moxLayout(s) ? docColumn(c) : otherDocColumn(c, s);
+}
+
 QString timeUnitText(int unit)
 {
     switch (unit) {
@@ -57,6 +63,9 @@ QString timeUnitText(int unit)
 // The header texts come from the string table, so that they are English with IvraOpt.
 QString header(int c, const ViewSettings& s)
 {
+    if (!moxLayout(s)) {
+        return otherHeader(c, s);
+    }
     const QString unit = timeUnitText(s.seqMode != 0 ? 0 : s.unit);
     switch (c) {
     case 1:
@@ -115,6 +124,9 @@ QString header(int c, const ViewSettings& s)
 
 bool columnShown(int c, const ViewSettings& s)
 {
+    if (!moxLayout(s)) {
+        return otherColumnShown(c, s);
+    }
     switch (c) {
     case 1:
     case 2:
@@ -239,6 +251,9 @@ bool fillRowTexts(RowCells& doc, std::array<QString, 19>& t)
 EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>& shown, const RowCells& doc,
                      const ViewSettings& s)
 {
+    if (!moxLayout(s)) {
+        return otherEditorFor(r, c, stepCount, shown, doc, s);
+    }
     EditorSpec e;
     if (c < 2 || c > kColumnCount || r < 1 || r > stepCount + 1 || r > kRowCount)
         return e;
@@ -329,6 +344,9 @@ TimeBounds timeBounds(const ViewSettings& s)
 
 std::optional<QString> acceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s)
 {
+    if (!moxLayout(s)) {
+        return otherAcceptEdit(c, typed, previousText, s);
+    }
     const QString t = typed;
     const auto inRange = [&](double lo, double hi) {
         if (t.isEmpty())
@@ -383,6 +401,11 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& pr
     default:
         return std::nullopt;
     }
+}
+
+QString comboCellText(int c, const QString& choice, const ViewSettings& s)
+{
+    return moxLayout(s) ? comboCellText(c, choice) : otherComboCellText(c, choice);
 }
 
 QString comboCellText(int c, const QString& choice)

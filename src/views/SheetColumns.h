@@ -1,5 +1,6 @@
 #pragma once
-// The sheet's Mox layout as plain functions: which document column each sheet
+// The sheet's layout as plain functions (the Mox's here, the other kinds' in
+// SheetKinds, which these hand them to): which document column each sheet
 // column shows, its header by operation mode and time unit, whether the option
 // flags show it, the display texts of a row, which editor a cell opens and how
 // a typed text becomes a document cell. Sheet columns are numbered 1 to 18
@@ -24,8 +25,10 @@ constexpr int kColumnCount = 18; // sheet columns 1..18
 constexpr int kRowCount = 1024;  // sheet rows 1..1024
 constexpr int kDefaultWidthTwips = 1000;
 
-// The document column shown by sheet column c (1..18), -1 for any other c.
+// The document column shown by sheet column c (1..18) of the Mox's sheet,
+// -1 for any other c; and of the kind's sheet.
 int docColumn(int c);
+int docColumn(int c, const ViewSettings& s);
 
 // Texts of the time unit (0 ms, 1 s, 2 min, 3 h) and the value header by mode.
 QString timeUnitText(int unit);
@@ -68,8 +71,10 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
 // text is refused (empty, out of bounds, an unchanged step time).
 std::optional<QString> acceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s);
 
-// The cell text that a combo choice writes into the column's document cell.
+// The cell text that a combo choice writes into the column's document cell
+// (of the Mox's sheet; of the kind's sheet).
 QString comboCellText(int c, const QString& choice);
+QString comboCellText(int c, const QString& choice, const ViewSettings& s);
 
 // A document cell as fillSheetTexts reads it: a row's copy or the table's own
 // cell. A display text that already reads as the cell is left as it is, so that

@@ -7,6 +7,8 @@
 #include "platform/StringTable.h"
 #include "views/CDiagramCtl.h"
 #include "views/DiagramFeed.h"
+#include "views/GraphTexts.h"
+#include "views/SheetKinds.h"
 #include "views/WaveViewLink.h"
 
 #include <algorithm>
@@ -17,7 +19,6 @@ using sheet::EditorKind;
 
 namespace {
 constexpr int kLastRow = sheet::kRowCount;
-constexpr int kStepLimit = 1024;
 const QString kEmpty;
 } // namespace
 
@@ -87,7 +88,9 @@ void SheetEditor::SetTimeHeaders()
 void SheetEditor::SetValueHeaders()
 {
     const ViewSettings s = settings();
-    for (int c : {2, 8, 11, 12, 13})
+    static constexpr std::array<int, 5> kMoxByMode = {2, 8, 11, 12, 13};
+    static constexpr std::array<int, 5> kOthersByMode = {2, 4, 5, 7, 8};
+    for (int c : sheet::moxLayout(s) ? kMoxByMode : kOthersByMode)
         m_model.setHeader(c, sheet::header(c, s));
     setCurrent(1, 1);
 }
@@ -135,7 +138,8 @@ void SheetEditor::FillSheet(int)
     // Rows past the steps are emptied; the steps' rows are overwritten below.
     m_model.clearRows(m_doc.stepCount() + 1);
     SetupGrid();
-    const char* fmt = sheet::cumulativeFormat(settings());
+    const ViewSettings s = settings();
+    const char* fmt = sheet::cumulativeFormat(s);
     double total = 0;
     const int n = m_doc.stepCount();
     for (int r = 0; r < n; ++r) {
@@ -144,8 +148,13 @@ void SheetEditor::FillSheet(int)
         const QString text = num::format(fmt, {total});
         if (!(m_doc.cells().at(r, 0) == QStringView(text)))
             setCell(r, 0, text);
-        const StepTable& table = m_doc.cells();
         QString* texts = m_model.rowStorage(r + 1);
+        if (!sheet::moxLayout(s)) {
+            const std::array<QString, 19> row = sheet::otherTexts(rowCells(r), s, false);
+            std::copy(row.begin() + 1, row.end(), texts);
+            continue;
+        }
+        const StepTable& table = m_doc.cells();
         sheet::fillSheetTexts([&table, r](int k) -> const CellText& { return table.at(r, k); },
                               [texts](int c) -> QString& { return texts[c - 1]; });
     }
@@ -159,10 +168,15 @@ void SheetEditor::FillRow(int row, bool rebuild)
     if (row < 0 || row >= kLastRow)
         return;
     RowCells cells = rowCells(row);
-    std::array<QString, 19> texts = m_model.rowTexts(row + 1);
-    if (sheet::fillRowTexts(cells, texts))
-        writeRowCells(row, cells);
-    m_model.setRowTexts(row + 1, texts);
+    const ViewSettings s = settings();
+    if (!sheet::moxLayout(s)) {
+        m_model.setRowTexts(row + 1, sheet::otherTexts(cells, s, true));
+    } else {
+        std::array<QString, 19> texts = m_model.rowTexts(row + 1);
+        if (sheet::fillRowTexts(cells, texts))
+            writeRowCells(row, cells);
+        m_model.setRowTexts(row + 1, texts);
+    }
     if (rebuild)
         rebuildDiagram(static_cast<int>(DiagramVariant::SheetRow), -1);
     UpdateCaption();
@@ -280,7 +294,8 @@ void SheetEditor::gridCellChanged(int row, int column, int rowSel, int columnSel
     m_nFollowRow = m_nCurRow;
     const ViewSettings s = settings();
     WaveViewLink* view = m_host.waveView();
-    if (row >= 1 && row <= m_doc.stepCount() && s.bAc && cell(row - 1, 13) == QLatin1String("1")) {
+    if (sheet::moxLayout(s) && row >= 1 && row <= m_doc.stepCount() && s.bAc &&
+        cell(row - 1, 13) == QLatin1String("1")) {
         const int n = m_doc.cells().integer(row - 1, 10);
         if (view != nullptr && view->followOn()) {
             if (n >= 0 && n <= 18) {
@@ -361,13 +376,21 @@ void SheetEditor::CommitEdit(const QString& text)
     if (!accepted)
         return;
     const bool isStep = d < m_doc.stepCount();
-    const int docCol = sheet::docColumn(c);
+    const bool mox = sheet::moxLayout(s);
+    const int docCol = sheet::docColumn(c, s);
     setCell(d, docCol, *accepted);
+    if (s.machineKind == KindZok && c == 4)
+        setCell(d, 3, QStringLiteral("0")); // a Zok's limit goes with a step
     switch (c) {
     case 2:
-        if (isStep && !s.bRamp && d + 1 < m_doc.stepCount()) {
+        if (mox && isStep && !s.bRamp && d + 1 < m_doc.stepCount()) {
             setCell(d + 1, 8, *accepted);
             FillRow(d + 1, false);
+        }
+        if (!isStep && !mox && s.seqMode != 0) {
+            // At the fast speed a value is a whole step: no transition, the sequence's interval.
+            setCell(d, 3, QStringLiteral("0"));
+            setCell(d, 2, intervalTextOf(s.seqTime, s));
         }
         FillRow(d, !graphRebuildsDiagram(isStep));
         RestoreCurrentCell();
@@ -376,6 +399,17 @@ void SheetEditor::CommitEdit(const QString& text)
         } else {
             entryRowFlagsFor(d);
             m_bNewValue = 1;
+            if (!mox && s.seqMode != 0) {
+                m_bNewInterval = m_bNewTransition = 1;
+            }
+            if (s.machineKind == KindZok || (s.machineKind == KindNarla && s.mode == 1)) {
+                // These steps have no transition of their own to give.
+                if (s.machineKind == KindNarla) {
+                    setCell(d, 3, QStringLiteral("0"));
+                    setCell(d, 5, QStringLiteral("0"));
+                }
+                m_bNewTransition = 1;
+            }
             if (m_bNewInterval && m_bNewTransition)
                 appendEntryRow(d);
         }
@@ -388,6 +422,8 @@ void SheetEditor::CommitEdit(const QString& text)
             RefreshTimes(d);
             entryRowFlagsFor(d);
             m_bNewInterval = 1;
+            if (s.machineKind == KindZok || (s.machineKind == KindNarla && s.mode == 1))
+                m_bNewTransition = 1;
             if (m_bNewValue && m_bNewTransition) {
                 appendEntryRow(d);
                 RefreshTimes(d);
@@ -419,20 +455,26 @@ void SheetEditor::CommitCombo(const QString& choice)
     const int r = m_editRow;
     const int c = m_editCol;
     const int d = r - 1;
-    const int docCol = sheet::docColumn(c);
-    const QString value = sheet::comboCellText(c, choice);
+    const ViewSettings s = settings();
+    const bool mox = sheet::moxLayout(s);
+    const int docCol = sheet::docColumn(c, s);
+    QString value = sheet::comboCellText(c, choice, s);
     if (docCol < 0 || value.isEmpty()) {
         m_host.focusGrid();
         return;
     }
+    // A Narla's first step starts where the sequence starts: no ramp of
+    // either kind outside the DC mode.
+    if (s.machineKind == KindNarla && d == 0 && (c == 4 || c == 8) && s.mode != 1)
+        value = QStringLiteral("0");
     const bool isStep = d < m_doc.stepCount();
     setCell(d, docCol, value);
     if (c != 4)
         m_doc.setModified(true);
-    if (c == 9 && value == QLatin1String("1"))
+    if (mox && c == 9 && value == QLatin1String("1"))
         followWave(m_doc.cells().integer(d, 10), r);
     if (c == 10)
-        followWave(num::toInt(value), r);
+        followWave(mox ? num::toInt(value) : static_cast<int>(s.waveNames.indexOf(value)), r);
     FillRow(d, !(c == 4 && graphRebuildsDiagram(isStep)));
     RestoreCurrentCell();
     if (c == 4) {
@@ -470,18 +512,13 @@ void SheetEditor::appendEntryRow(int d)
 {
     m_bNewValue = m_bNewInterval = m_bNewTransition = 0;
     bool wrote = false;
-    const auto fill = [&](int column, const QString& text) {
+    const RowCells previous = d > 0 ? rowCells(d - 1) : RowCells{};
+    for (const auto& [column, text] : sheet::newStepDefaults(rowCells(d), d > 0 ? &previous : nullptr, settings())) {
         if (cell(d, column).isEmpty()) {
             setCell(d, column, text);
             wrote = true;
         }
-    };
-    fill(6, QStringLiteral("0"));
-    fill(7, QStringLiteral("1"));
-    fill(12, QStringLiteral("0"));
-    fill(8, d > 0 ? cell(d - 1, 1) : QStringLiteral("0.000"));
-    fill(13, QStringLiteral("0"));
-    fill(18, d > 0 ? cell(d - 1, 18) : QStringLiteral("1"));
+    }
     if (wrote) {
         FillRow(d, graph() == nullptr);
         RestoreCurrentCell();
@@ -618,6 +655,7 @@ void SheetEditor::InsertRows()
     m_host.setWaitCursor(true);
     // An undo puts the rows back where they were deleted, wherever the selection is now.
     const int m = undoingDelete ? b : std::min(m_rowSel, b);
+    const int kStepLimit = graph::stepLimit(settings());
     CMainDoc& doc = m_doc;
     if (m > 0 && m <= doc.stepCount() + 1) {
         if (!undoingDelete) {

@@ -5,6 +5,7 @@
 // settings and hands the views a source that returns the current values.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,31 @@ struct ViewSettings {
     bool bFreq = false;
     bool bPhase = false;
     bool bDuty = false;
+
+    // The other kinds' sequence settings: per-step limits of Sov and Kev,
+    // what a new step of those kinds gets, the limits of a run, the fast
+    // interval in ms.
+    bool bCv = false;
+    bool bCc = false;
+    double cvVal = 0.0;
+    double ccVal = 0.0;
+    double offCurr = 0.0;
+    int state = 0;
+    double freq = 50.0;
+    double seqTime = 1.0;
+    double limitVolt = 10.0;
+    double limitCurr = 1.0;
+    // Zok: the OVP a new step gets, fixed or a percentage of its value or limit.
+    int nOvp = 0;
+    double constOvp = 0.0;
+    int persentOvp = 5;
+    // Duv4w: decimal places of the values by mode.
+    int voltPlace = 1;
+    int currPlace = 2;
+    int powerPlace = 2;
+    int resistPlace = 1;
+    // The waveform names a Narla step may use.
+    QStringList waveNames;
 
     // Initial values by operation mode.
     bool bInitVolt = false;
@@ -94,6 +120,12 @@ namespace ivra::views {
 
 // The views' values taken from the main frame's settings.
 ViewSettings viewSettingsFrom(const ConfigSettings& config, int machineKind);
+
+// The formats the document gives the kind's cells (document/SeqFields): of a
+// value, and the text of a step time (a Lom's in seconds moved to the nearest
+// half second).
+const char* valueFormatOf(const ViewSettings& s);
+QString intervalTextOf(double value, const ViewSettings& s);
 // A source that reads the settings the document's context points at (the
 // defaults when it has none).
 ViewSettingsSource documentSettingsSource(const CMainDoc& doc);

@@ -44,11 +44,11 @@ QString columnName(const LegacySeries& series, int mode, int column)
     case col::Frequency:
         return str(mode == 1 ? 180 : 181);
     case col::Sweep:
-        return str(184) + (mode == 1 ? QStringLiteral("(V)") : QStringLiteral("(A)"));
+        return str(184) + str(mode == 1 ? 261 : 260); // "遷移" "(V)" or "(A)"
     case col::Trigger:
         return str(186);
     case col::Output:
-        return isLoad(series) ? QStringLiteral("ロード") : str(185);
+        return str(isLoad(series) ? 265 : 185); // "ロード" or "出力"
     default:
         return {};
     }
