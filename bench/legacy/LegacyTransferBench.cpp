@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "support/Figures.h"
 #include "support/LinkSupport.h"
+#include "support/TranscriptSession.h"
 
 #include <QCoreApplication>
 
@@ -105,21 +106,7 @@ struct Bench {
     ConfigSettings config = settings();
     QList<ivra::bench::ReplaySession> sessions;
 
-    // What the instrument received since the transcript was cleared, each
-    // message marked as a query when a reply followed it.
-    ivra::bench::ReplaySession takeSession()
-    {
-        ivra::bench::ReplaySession session;
-        for (const sim::TranscriptEntry& e : simulator->transcript().entries()) {
-            if (e.direction == sim::TranscriptEntry::Direction::Received) {
-                session << ivra::bench::ReplayLine{e.text(), false};
-            } else if (e.direction == sim::TranscriptEntry::Direction::Sent && !session.isEmpty()) {
-                session.last().query = true;
-            }
-        }
-        simulator->transcript().clear();
-        return session;
-    }
+    ivra::bench::ReplaySession takeSession() { return ivra::bench::takeSession(simulator->transcript()); }
 };
 
 Bench* g_bench = nullptr;

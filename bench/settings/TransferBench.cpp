@@ -11,6 +11,7 @@
 #include "support/LinkSupport.h"
 #include "support/LoopbackMox.h"
 #include "support/MoxBenchProgram.h"
+#include "support/TranscriptSession.h"
 
 #include <QCoreApplication>
 
@@ -68,21 +69,7 @@ struct Bench : ivra::bench::LoopbackMox {
                logic.Read(host, 1, view) == TransferOutcome::Done && readBack && readBack->stepCount() == 1024;
     }
 
-    // What the instrument received since the transcript was cleared, each
-    // message marked as a query when a reply followed it.
-    ivra::bench::ReplaySession takeSession()
-    {
-        ivra::bench::ReplaySession session;
-        for (const sim::TranscriptEntry& e : simulator->transcript().entries()) {
-            if (e.direction == sim::TranscriptEntry::Direction::Received) {
-                session << ivra::bench::ReplayLine{e.text(), false};
-            } else if (e.direction == sim::TranscriptEntry::Direction::Sent && !session.isEmpty()) {
-                session.last().query = true;
-            }
-        }
-        simulator->transcript().clear();
-        return session;
-    }
+    ivra::bench::ReplaySession takeSession() { return ivra::bench::takeSession(simulator->transcript()); }
 
     ConfigSettings config;
     WaveMismatchList mismatches;

@@ -15,11 +15,25 @@ MessageAnswer CountingNotifier::show(const QString& text, MessageIcon, MessageBu
 
 void bareRoundTrips(benchmark::State& state, quint16 port, const QByteArray& request, int perIteration)
 {
-    QByteArray line = request;
-    if (line.endsWith('\n')) {
-        line.chop(1);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(3000)) {
+        state.SkipWithError("no connection");
+        return;
     }
-    replayLines(state, port, QList<QByteArray>(perIteration, line));
+    for (auto _ : state) {
+        for (int i = 0; i < perIteration; ++i) {
+            socket.write(request);
+            QByteArray reply;
+            while (!reply.endsWith('\n')) {
+                if (!socket.bytesAvailable() && !socket.waitForReadyRead(3000)) {
+                    state.SkipWithError("no reply");
+                    return;
+                }
+                reply += socket.readAll();
+            }
+        }
+    }
 }
 
 namespace {

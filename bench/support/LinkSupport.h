@@ -21,10 +21,10 @@ public:
     int count = 0;
 };
 
-// Connects to 127.0.0.1:port and, in every benchmark iteration, sends the
-// query `request` (LF-terminated) `perIteration` times, each time reading up
-// to the reply's LF (replayLines of as many copies). Marks the run as failed
-// when the connection or a reply does not come within 3 s.
+// Connects to 127.0.0.1:port and, in every benchmark iteration, sends
+// `request` (LF-terminated) `perIteration` times, each time reading up to the
+// reply's LF. Marks the run as failed when the connection or a reply does not
+// come within 3 s.
 void bareRoundTrips(benchmark::State& state, quint16 port, const QByteArray& request, int perIteration);
 
 // One message of a recorded exchange: a query waits for its reply line, a

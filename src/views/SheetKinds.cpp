@@ -103,8 +103,7 @@ bool otherColumnShown(int c, const ViewSettings& s)
         return c <= 6 || ((c == 7 || c == 8 || c == 10) && s.mode != 1) || (c == 9 && s.mode == 2);
     case KindSov:
     case KindKev:
-        return c <= 6 ||
-               ((c == 7 || c == 8) && s.seqMode == 0 && ((s.mode == 0 && s.bCv) || (s.mode == 1 && s.bCc)));
+        return c <= 6 || ((c == 7 || c == 8) && s.seqMode == 0 && ((s.mode == 0 && s.bCv) || (s.mode == 1 && s.bCc)));
     default:
         return c <= 6;
     }
@@ -150,11 +149,8 @@ EditorSpec otherEditorFor(int r, int c, int stepCount, const std::array<QString,
 {
     EditorSpec e;
     const int kind = s.machineKind;
-    const int lastColumn = kind == KindZok                                          ? 5
-                           : kind == KindSov || kind == KindKev || kind == KindNarla ? 10
-                                                                                     : 6;
-    if (c < 2 || c > lastColumn || r < 1 || r > stepCount + 1 || r > graph::stepLimit(s) ||
-        !otherColumnShown(c, s)) {
+    const int lastColumn = kind == KindZok ? 5 : kind == KindSov || kind == KindKev || kind == KindNarla ? 10 : 6;
+    if (c < 2 || c > lastColumn || r < 1 || r > stepCount + 1 || r > graph::stepLimit(s) || !otherColumnShown(c, s)) {
         return e;
     }
     if ((s.seqMode == 1 && c != 2 && c != 5) || (kind == KindNarla && s.mode == 1 && c == 4)) {
@@ -189,8 +185,7 @@ EditorSpec otherEditorFor(int r, int c, int stepCount, const std::array<QString,
     return e;
 }
 
-std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QString& previousText,
-                                       const ViewSettings& s)
+std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s)
 {
     const auto inRange = [&typed](double lo, double hi) {
         const double v = num::toDouble(typed);
@@ -216,9 +211,10 @@ std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QStrin
             hi = s.unit == 1 ? 999.99 : s.unit == 3 ? 99.0 : 999.9;
             break;
         case 1:
-            lo = s.machineKind == KindLom ? 0.5 : s.machineKind == KindDuv4w || s.machineKind == KindNarla ? 0.001
-                                                                                                       : 0.0001;
-            hi = s.machineKind == KindLom      ? 999.5
+            lo = s.machineKind == KindLom                                   ? 0.5
+                 : s.machineKind == KindDuv4w || s.machineKind == KindNarla ? 0.001
+                                                                            : 0.0001;
+            hi = s.machineKind == KindLom     ? 999.5
                  : s.machineKind == KindDuv4w ? 99999.999
                  : s.machineKind == KindNarla ? 999.999
                                               : 99999.9999;
@@ -280,7 +276,7 @@ std::vector<std::pair<int, QString>> newStepDefaults(const RowCells& row, const 
     const auto cell = [&row](int k) -> const QString& { return row[static_cast<size_t>(k)]; };
     if (s.machineKind == KindZok) {
         // The OVP: fixed, or a percentage of the voltage limit (CC) or of the value (CV).
-        const double ovp = s.nOvp != 0    ? s.constOvp
+        const double ovp = s.nOvp != 0   ? s.constOvp
                            : s.mode == 1 ? (s.persentOvp + 100) * s.limitVolt / 100.0
                                          : num::toDouble(cell(1)) * (s.persentOvp + 100) / 100.0;
         d.emplace_back(6, num::fixed(ovp, 3));

@@ -41,8 +41,7 @@ std::array<QString, 19> otherTexts(const RowCells& doc, const ViewSettings& s, b
 
 EditorSpec otherEditorFor(int r, int c, int stepCount, const std::array<QString, 19>& shown, const RowCells& doc,
                           const ViewSettings& s);
-std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QString& previousText,
-                                       const ViewSettings& s);
+std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s);
 QString otherComboCellText(int c, const QString& choice);
 
 // What a new step (the sheet's entry row, a step drawn in the graph) gets in

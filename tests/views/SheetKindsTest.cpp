@@ -1,7 +1,8 @@
 // The sheet and graph texts of the machine kinds other than the Mox: columns,
 // headers, rows, cell texts, editors, commits and what a new step gets.
-#include "views/GraphTexts.h"
 #include "views/SheetKinds.h"
+
+#include "views/GraphTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,13 @@ TEST(SheetKinds, EachKindShowsItsColumnsAndHeaders)
              Case{kind(KindSov), {"時間[s]", "電圧[V]", "間隔[s]", "遷移", "トリガ", "出力", "-", "-", "-", "-"}},
              Case{sovLimits,
                   {"時間[ms]", "電流[A]", "間隔[ms]", "遷移", "トリガ", "出力", "電圧[V]", "遷移(V)", "-", "-"}},
-             Case{kind(KindKev, 0, 1, 1), {"時間[ms]", "電圧[V]", "間隔[ms]", "遷移", "トリガ", "出力", "-", "-", "-", "-"}},
+             Case{kind(KindKev, 0, 1, 1),
+                  {"時間[ms]", "電圧[V]", "間隔[ms]", "遷移", "トリガ", "出力", "-", "-", "-", "-"}},
              Case{kind(KindTiv, 1), {"時間[s]", "電流[A]", "間隔[s]", "遷移", "トリガ", "出力", "-", "-", "-", "-"}},
-             Case{kind(KindDuv3w, 3), {"時間[s]", "抵抗[Ω]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}},
-             Case{kind(KindDuv4w, 2), {"時間[s]", "電力[W]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}},
+             Case{kind(KindDuv3w, 3),
+                  {"時間[s]", "抵抗[Ω]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}},
+             Case{kind(KindDuv4w, 2),
+                  {"時間[s]", "電力[W]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}},
              Case{kind(KindLom), {"時間[s]", "電圧[V]", "間隔[s]", "遷移", "出力", "-", "-", "-", "-", "-"}},
              Case{kind(KindNarla, 2),
                   {"時間[s]", "AC[V]", "間隔[s]", "遷移", "トリガ", "出力", "周波数", "遷移(f)", "DC[V]", "波形"}},
@@ -57,9 +61,12 @@ TEST(SheetKinds, EachKindShowsItsColumnsAndHeaders)
             EXPECT_FALSE(columnShown(col, c.s)) << col;
     }
     // The rows a kind offers.
-    for (const auto& [s, rows] : std::initializer_list<std::pair<ViewSettings, int>>{
-             {kind(KindSov), 256}, {kind(KindSov, 0, 1, 1), 1024}, {kind(KindLom), 1024}, {kind(KindNarla), 100},
-             {kind(KindZok), 99}, {kind(KindMox), 1024}}) {
+    for (const auto& [s, rows] : std::initializer_list<std::pair<ViewSettings, int>>{{kind(KindSov), 256},
+                                                                                     {kind(KindSov, 0, 1, 1), 1024},
+                                                                                     {kind(KindLom), 1024},
+                                                                                     {kind(KindNarla), 100},
+                                                                                     {kind(KindZok), 99},
+                                                                                     {kind(KindMox), 1024}}) {
         EXPECT_EQ(graph::stepLimit(s), rows) << s.machineKind;
     }
 }
@@ -107,12 +114,16 @@ TEST(SheetKinds, EditorsAndWhatACommitWrites)
     ViewSettings sovLimits = kind(KindSov);
     sovLimits.bCv = true;
     for (const Open& o : {
-             Open{kind(KindTiv), 3, EditorKind::Edit},     Open{kind(KindTiv), 4, EditorKind::Combo},
-             Open{kind(KindTiv), 6, EditorKind::Combo},    Open{kind(KindTiv), 7, EditorKind::None}, // hidden
-             Open{sovLimits, 7, EditorKind::Edit},         Open{sovLimits, 8, EditorKind::Combo},
+             Open{kind(KindTiv), 3, EditorKind::Edit},
+             Open{kind(KindTiv), 4, EditorKind::Combo},
+             Open{kind(KindTiv), 6, EditorKind::Combo},
+             Open{kind(KindTiv), 7, EditorKind::None}, // hidden
+             Open{sovLimits, 7, EditorKind::Edit},
+             Open{sovLimits, 8, EditorKind::Combo},
              Open{kind(KindSov, 0, 1, 1), 3, EditorKind::None}, // fast: value and trigger only
              Open{kind(KindSov, 0, 1, 1), 5, EditorKind::Combo},
-             Open{kind(KindNarla, 1), 4, EditorKind::None}, Open{kind(KindZok), 4, EditorKind::Edit},
+             Open{kind(KindNarla, 1), 4, EditorKind::None},
+             Open{kind(KindZok), 4, EditorKind::Edit},
              Open{kind(KindLom), 6, EditorKind::None},
          }) {
         EXPECT_EQ(editorFor(1, o.column, 0, shown, doc, o.s).kind, o.kind)

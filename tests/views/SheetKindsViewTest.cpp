@@ -105,12 +105,11 @@ TEST_F(KindSheet, SovWithCurrentLimitsShowsTheSecondValueAndItsTransition)
     open(MachineKind::Sov, write("sov.ivx", "CVCC\tN\ts\r\n"
                                             "5.000\t1.0000\t0\t1\t1\t1.2500\t0\r\n"
                                             "8.000\t2.0000\t1\t0\t1\t1.5000\t1\r\n"));
-    EXPECT_EQ(headers(), (QStringList{"時間[s]", "電圧[V]", "間隔[s]", "遷移", "トリガ", "出力", "電流[A]", "遷移(A)",
-                                      "-", "-"}));
+    EXPECT_EQ(headers(),
+              (QStringList{"時間[s]", "電圧[V]", "間隔[s]", "遷移", "トリガ", "出力", "電流[A]", "遷移(A)", "-", "-"}));
     for (int c = 11; c <= 18; ++c)
         EXPECT_TRUE(grid->grid()->isColumnHidden(c - 1)) << c;
-    EXPECT_EQ(rowTexts(1, 8),
-              (QStringList{"1.0000", "5.000", "1.0000", "ステップ", "on", "on", "1.2500", "ステップ"}));
+    EXPECT_EQ(rowTexts(1, 8), (QStringList{"1.0000", "5.000", "1.0000", "ステップ", "on", "on", "1.2500", "ステップ"}));
     EXPECT_EQ(rowTexts(2, 8), (QStringList{"3.0000", "8.000", "2.0000", "ランプ", "off", "on", "1.5000", "ランプ"}));
     EXPECT_FALSE(grid->grid()->isRowHidden(255));
     EXPECT_TRUE(grid->grid()->isRowHidden(256)); // 256 steps at normal speed
@@ -179,15 +178,16 @@ TEST_F(KindSheet, LomShowsItsOutputColumnAndEveryRow)
 TEST_F(KindSheet, Duv3wAndNarlaSamplesShowTheirOwnColumns)
 {
     open(MachineKind::Duv3w, sample("TestData.ivx"));
-    EXPECT_EQ(headers(), (QStringList{"時間[s]", "電圧[V]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}));
+    EXPECT_EQ(headers(),
+              (QStringList{"時間[s]", "電圧[V]", "間隔[s]", "遷移", "トリガ", "ロード", "-", "-", "-", "-"}));
     EXPECT_EQ(graphEditor().layer().texts.extra, QStringLiteral("制限電流値:1.000[A]"));
     EXPECT_TRUE(grid->grid()->isRowHidden(256));
 
     open(MachineKind::Narla, sample("NarTestData.ivx"));
-    EXPECT_EQ(headers(), (QStringList{"時間[s]", "AC[V]", "間隔[s]", "遷移", "トリガ", "出力", "周波数", "遷移(f)", "-",
-                                      "波形"}));
-    EXPECT_EQ(rowTexts(4, 10), (QStringList{"8.0000", "50.000", "2.0000", "ステップ", "on", "on", "60.000", "ステップ",
-                                            "", "三角波"}));
+    EXPECT_EQ(headers(),
+              (QStringList{"時間[s]", "AC[V]", "間隔[s]", "遷移", "トリガ", "出力", "周波数", "遷移(f)", "-", "波形"}));
+    EXPECT_EQ(rowTexts(4, 10),
+              (QStringList{"8.0000", "50.000", "2.0000", "ステップ", "on", "on", "60.000", "ステップ", "", "三角波"}));
     EXPECT_FALSE(grid->grid()->isRowHidden(99));
     EXPECT_TRUE(grid->grid()->isRowHidden(100)); // a Narla sequence holds 100 steps
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
