@@ -4,28 +4,17 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "views/SheetKinds.h"
+#include "views/SheetTexts.h"
 
 namespace ivra::views::sheet {
 
 namespace {
 
-const QString kStep = QStringLiteral("ステップ");
-const QString kRamp = QStringLiteral("ランプ");
-const QString kOn = QStringLiteral("on");
-const QString kOff = QStringLiteral("off");
 const QString kDash = QStringLiteral("-");
 const QString kLog = QStringLiteral("ログ");
 const QString kLinear = QStringLiteral("リニア");
-const QString kSevenBlanks = QStringLiteral("       ");
 
 constexpr std::array<int, 19> kDocColumn = {-1, 0, 1, 2, 3, 6, 7, 12, 8, 13, 10, 14, 15, 4, 19, 5, 16, 17, 18};
-
-// Joins two texts without the string builder (GCC 12 misreads its copies at -O3).
-QString join(QString a, const QString& b)
-{
-    a.append(b);
-    return a;
-}
 
 QString ampUnit(const ViewSettings& s)
 {

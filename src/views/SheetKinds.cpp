@@ -3,22 +3,11 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "views/GraphTexts.h"
+#include "views/SheetTexts.h"
 
 namespace ivra::views::sheet {
 
 namespace {
-
-const QString kStep = QStringLiteral("ステップ");
-const QString kRamp = QStringLiteral("ランプ");
-const QString kOn = QStringLiteral("on");
-const QString kOff = QStringLiteral("off");
-const QString kSevenBlanks = QStringLiteral("       ");
-
-QString join(QString a, const QString& b)
-{
-    a.append(b);
-    return a;
-}
 
 bool sovOrKev(const ViewSettings& s)
 {
