@@ -162,6 +162,8 @@ TEST_F(SovSim, EmptyValueLeavesAGapAndSendCommandTellsAnErrorFromSuccess)
     const QStringList lines = received();
     EXPECT_TRUE(lines.contains(QStringLiteral("STEP 3,0,2.000V, ,1A,0,1,0,1.0000S")));
     EXPECT_EQ(lines.filter(QStringLiteral("STEP ")).size(), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("ERR?")), 2); // the gap is neither sent nor checked
+    EXPECT_EQ(clock.sleptMs(), 2 * 2 * 60);            // nor paced
 
     QString reply;
     EXPECT_EQ(sov.SendCommand(QStringLiteral("OVPSET 10.000"), reply, 0, 0), 1);

@@ -161,16 +161,26 @@ bool DriverExchange::sendAll(const QStringList& commands)
     return true;
 }
 
-bool DriverExchange::writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress)
+bool DriverExchange::writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress, int pauseMs)
 {
+    const auto pause = [pauseMs] {
+        if (pauseMs > 0) {
+            Clock::instance().sleepMs(pauseMs);
+        }
+    };
     for (int i = 0; i < steps.size(); ++i) {
         if (progress) {
             progress->setPosition(position + i + 1);
             progress->pump();
         }
+        if (steps[i].isEmpty()) {
+            continue;
+        }
+        pause();
         if (!sendAll(steps[i])) {
             return false;
         }
+        pause();
         if (!CheckError()) {
             close();
             return false;

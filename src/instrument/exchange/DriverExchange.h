@@ -122,10 +122,12 @@ public:
     bool send(const QString& command) { return exchange(command, nullptr, false); }
     bool sendAll(const QStringList& commands);
     // A program writer's steps on the open link: each step's lines, then the
-    // error query (an instrument error shown, the link closed). progress
+    // error query (an instrument error shown, the link closed); a step
+    // without lines is passed over. pauseMs: the pause an instrument needs
+    // before a step's lines and again before their error query. progress
     // (may be null) gets position + the step's number (from 1) and pumps one
     // message before each step. False when anything failed.
-    bool writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress);
+    bool writeSteps(const QList<QStringList>& steps, int position, TransferProgress* progress, int pauseMs = 0);
     // The same for steps of one line each.
     bool writeSteps(const QStringList& stepLines, int position, TransferProgress* progress);
 

@@ -2,7 +2,6 @@
 #include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/legacy/LegacyDriver.h"
 #include "instrument/legacy/LegacyTexts.h"
-#include "platform/Clock.h"
 #include "platform/Notifier.h"
 
 namespace ivra {
@@ -15,26 +14,12 @@ constexpr int kStepPauseMs = 60;
 
 bool LegacyDriver::writeSteps(const QList<legacycmd::LegacyStep>& steps, LegacySequence s, TransferProgress* progress)
 {
-    LegacyExchange& x = m_exchange;
+    QList<QStringList> lines;
     for (int i = 0; i < steps.size(); ++i) {
-        if (progress) {
-            progress->setPosition(i + 1);
-            progress->pump();
-        }
-        if (steps[i].skip) {
-            continue;
-        }
-        Clock::instance().sleepMs(kStepPauseMs);
-        if (!x.send(legacycmd::stepLine(steps[i], i + 1, s, m_series.layout))) {
-            return false;
-        }
-        Clock::instance().sleepMs(kStepPauseMs);
-        if (!x.CheckError()) {
-            x.close();
-            return false;
-        }
+        lines << (steps[i].skip ? QStringList()
+                                : QStringList{legacycmd::stepLine(steps[i], i + 1, s, m_series.layout)});
     }
-    return true;
+    return m_exchange.writeSteps(lines, 0, progress, kStepPauseMs);
 }
 
 int LegacyDriver::WriteProgram(const StepSource& source, const ConfigSettings& config, TransferProgress* progress)

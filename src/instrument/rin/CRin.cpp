@@ -89,7 +89,7 @@ int CRin::OutputOff()
     if (!m_exchange.send(QString::fromLatin1(rincmd::kOutputOff))) {
         return 0;
     }
-    *m_outputOn = 0;
+    outputOn() = 0;
     return 1;
 }
 
@@ -149,7 +149,7 @@ int CRin::UpdateOutputState(const RunSettings& run)
     if (!m_exchange.pollNumber(QString::fromLatin1(rincmd::kOutputQuery), on, false)) {
         return 0;
     }
-    *m_outputOn = int(on) != 0 ? 1 : 0;
+    outputOn() = int(on) != 0 ? 1 : 0;
     return 1;
 }
 

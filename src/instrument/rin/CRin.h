@@ -11,11 +11,12 @@
 #include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
 #include "instrument/rin/RinCommands.h"
+#include "instrument/roles/OutputFlag.h"
 #include "instrument/roles/StepSource.h"
 
 namespace ivra {
 
-class CRin final : public ScpiDriver {
+class CRin final : public ScpiDriver, public OutputFlag {
 public:
     // The Rin row of the SCPI dialects: "*IDN?" at every check (the reply
     // holds "RIN"; another instrument gives 0 after its message), then
@@ -59,19 +60,11 @@ public:
     int ReadProtection(double& ovp, double& ocp);
     int WriteProtection(double ovp, double ocp);
 
-    // The frame's output state, set from "OUTP?" and cleared by "OUTP 0".
-    // Null: the driver's own flag.
-    void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const { return *m_outputOn; }
-
 private:
     int start(QString* current, QString* voltage, const StepSource& steps, int row, const ConfigSettings& config);
     // The alarm code, and the output mode unless mode is null.
     int status(int* mode, bool locked);
     int errorRule(int code);
-
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
 };
 
 } // namespace ivra

@@ -17,17 +17,16 @@
 // 0 neither); they have no Continue (0).
 
 #include "config/ConfigSettings.h"
+#include "instrument/roles/OutputFlag.h"
 
 #include <QString>
 
 namespace ivra {
 
-class RunRole {
+// The run operations keep the frame's output state (see OutputFlag).
+class RunRole : public OutputFlag {
 public:
-    RunRole() = default;
     virtual ~RunRole() = default;
-    RunRole(const RunRole&) = delete;
-    RunRole& operator=(const RunRole&) = delete;
 
     // The result of a status poll.
     enum ProgramRunState { RunStateFailed = 0, RunStateIdle = 1, RunStateRunning = 2, RunStatePaused = 3 };
@@ -67,23 +66,10 @@ public:
     virtual int Measure(QString& current, QString& voltage, int function, int noRearm,
                         const MonitorSettings& monitor) = 0;
 
-    // The frame's output state (1 on), which the run operations keep up to
-    // date: set from the instrument, cleared by OutputOff. Null: the
-    // driver's own flag.
-    void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const { return *m_outputOn; }
     // Where a series that measures power puts it ("%.3f") when Run takes the
     // first sample and at each Measure (as monitor.Power asks). Null: nowhere.
     // Series without a power reading ignore it.
     virtual void setPowerText(QString* /*power*/) {}
-
-protected:
-    // The output state the run operations write.
-    int& outputOn() { return *m_outputOn; }
-
-private:
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
 };
 
 } // namespace ivra
