@@ -3,12 +3,14 @@
 #include "CommandTable.h"
 #include "DialectRegistry.h"
 #include "OptionValues.h"
+#include "SeriesCommands.h"
 #include "Simulator.h"
 #include "platform/NumberText.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace ivra::sim {
 namespace {
@@ -31,19 +33,12 @@ void accept(CommandTable& t, const char* pattern, int minCount, int maxCount)
 
 // A setting kept as it is given: the command sets it, its query ("?"
 // appended) answers it in the format.
+// A protection setting kept in *value (any number), with its query.
 void stored(CommandTable& t, const char* command, double* value, const char* format)
 {
-    t.add(command, [value](Call& c) {
-        if (c.expect(1, 1)) {
-            c.number(0, value);
-        }
-    });
     const QByteArray query = QByteArray(command) + '?';
-    t.add(query.constData(), [value, format](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf(format, *value).toLatin1());
-        }
-    });
+    series::numberValue(t, command, query.constData(), value, std::numeric_limits<double>::lowest(),
+                        std::numeric_limits<double>::max(), format);
 }
 
 } // namespace
@@ -304,16 +299,8 @@ QByteArray LegacyCommands::stepReply(int number, const LegacyModel::Step& step) 
 
 void LegacyCommands::addCommands(CommandTable& t)
 {
-    t.add("IDN?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(identityReply());
-        }
-    });
-    t.add("ERR?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(errorReply(m_instrument.errorQueue().popCode()));
-        }
-    });
+    series::query(t, "IDN?", [this] { return identityReply(); });
+    series::query(t, "ERR?", [this] { return errorReply(m_instrument.errorQueue().popCode()); });
     // What the link sends after opening: replies without headers, line ends
     // as configured (the controller of the Lom spells the first "TRM"), and
     // on RS-232C no echo.
@@ -400,11 +387,7 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
         s.steps[n] = step;
     });
     t.add("FSAVE", [](Call& c) { c.expect(1, 1); });
-    t.add(m_row.modeQuery, [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%03d", m_model.code()).toLatin1());
-        }
-    });
+    series::query(t, m_row.modeQuery, [this] { return num::sprintf("%03d", m_model.code()).toLatin1(); });
     t.add("SEQUENCE?", [this](Call& c) {
         int p = 0;
         if (!c.expect(1, 1) || !c.integer(0, &p)) {
@@ -461,11 +444,7 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
         const int code = m_model.code();
         m_model.cc = code == 2 || code == 11 || (m_family == Family::Duv && code != 1);
     });
-    t.add("STOP", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            m_model.stop();
-        }
-    });
+    series::command(t, "STOP", [this] { m_model.stop(); });
     t.add("RUNNING?", [this](Call& c) {
         if (!c.expect(0, 0)) {
             return;
@@ -492,21 +471,17 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
 
 void LegacyCommands::addRunCommands(CommandTable& t)
 {
-    const auto setValue = [](Call& c, double* target, double limit) {
-        double v = 0;
-        if (!c.expect(1, 1) || !c.number(0, &v)) {
-            return;
-        }
-        if (v < 0 || v > limit) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
-        *target = v;
+    // The set values, each up to the model's rating.
+    const auto setValue = [&t](const char* command, double* target, double limit) {
+        series::numberSetting(t, command, 0, limit, [target](double v) {
+            *target = v;
+            return 0;
+        });
     };
-    t.add("VSET", [this, setValue](Call& c) { setValue(c, &m_model.setVolt, m_ratedVolt); });
-    t.add("ISET", [this, setValue](Call& c) { setValue(c, &m_model.setCurr, m_ratedCurr); });
-    t.add("PSET", [this, setValue](Call& c) { setValue(c, &m_model.setPower, 1e9); });
-    t.add("RSET", [this, setValue](Call& c) { setValue(c, &m_model.setRes, 1e9); });
+    setValue("VSET", &m_model.setVolt, m_ratedVolt);
+    setValue("ISET", &m_model.setCurr, m_ratedCurr);
+    setValue("PSET", &m_model.setPower, 1e9);
+    setValue("RSET", &m_model.setRes, 1e9);
     t.add(m_row.output, [this](Call& c) {
         int index = 0;
         if (c.expect(1, 1) && c.keyword(0, {"OFF", "ON", "0", "1"}, &index)) {
@@ -514,39 +489,19 @@ void LegacyCommands::addRunCommands(CommandTable& t)
         }
     });
     const QByteArray outputQuery = QByteArray(m_row.output) + '?';
-    t.add(outputQuery.constData(), [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(m_model.output() ? "1" : "0");
-        }
-    });
-    t.add("STS?", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(num::sprintf("%d", statusWord()).toLatin1());
-        }
-    });
-    t.add("RESET", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            m_model.clearAlarms();
-        }
-    });
+    series::query(t, outputQuery.constData(), [this] { return QByteArray(m_model.output() ? "1" : "0"); });
+    series::query(t, "STS?", [this] { return series::integerText(statusWord()); });
+    series::command(t, "RESET", [this] { m_model.clearAlarms(); });
     for (int q = 0; q < 3; ++q) {
         if (m_row.measure[size_t(q)]) {
-            t.add(m_row.measure[size_t(q)], [this, q](Call& c) {
-                if (c.expect(0, 0)) {
-                    c.reply(num::sprintf("%.3f", measured(q)).toLatin1());
-                }
-            });
+            series::query(t, m_row.measure[size_t(q)], [this, q] { return series::numberText("%.3f", measured(q)); });
         }
     }
 }
 
 void LegacyCommands::addLomCommands(CommandTable& t)
 {
-    t.add("*CLS", [this](Call& c) {
-        if (c.expect(0, 0)) {
-            m_instrument.errorQueue().clear();
-        }
-    });
+    series::command(t, "*CLS", [this] { m_instrument.errorQueue().clear(); });
     t.add("LON?", [this](Call& c) {
         int one = 0;
         int node = 0;

@@ -2,9 +2,10 @@
 // The program-memory role: the transfer dialogs write the sheet into a
 // program of the instrument and read a program back. Each series reads what
 // it needs of the frame's settings: the Mox series its mode group
-// (config.mode) and config.transfer, the legacy series also the speed, fast
+// (config.mode) and config.transfer; the legacy series also the speed, fast
 // interval, per-step limits and memory save of config.series and the link
-// choice of config.iface.
+// choice of config.iface; the Duv4w its speed, fast interval, ranges, end
+// value and input at the end and the display places; the Zok its power limit.
 
 #include "config/ConfigSettings.h"
 #include "instrument/roles/ProgramReadBack.h"
