@@ -89,6 +89,24 @@ TEST_F(Dialogs, ConsoleSendsShowsAndKeepsItsHistory)
     EXPECT_EQ(profile->getString(QStringLiteral("Config"), QStringLiteral("Cmd0"), QStringLiteral("x")), QString());
 }
 
+// The port's device path comes from the profile: it shows as written, never as
+// rich text.
+TEST_F(Dialogs, InterfaceDialogShowsThePortPathAsPlainText)
+{
+    const QString path = QStringLiteral("<b>x</b><img src=\"/etc/hosts\">");
+    profile->writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), path);
+    InterfaceSettings s;
+    s.Interface = 0;
+    s.Port = 1;
+    ProductList products;
+    InterfaceDlgContext context;
+    context.products = &products;
+    context.profile = profile.get();
+    CInterfaceDlg dlg(s, context);
+    EXPECT_EQ(dlg.portPathLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dlg.portPathLabel()->text(), path);
+}
+
 TEST_F(Dialogs, InterfaceDialogSearchTestAndRatocSwitch)
 {
     InterfaceSettings s;

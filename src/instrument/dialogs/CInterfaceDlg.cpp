@@ -89,6 +89,7 @@ void CInterfaceDlg::buildControls()
     m_port = numberList(this, 1, 9, "COM");
     m_port->setAccessibleName(QStringLiteral("COM"));
     m_portPath = new QLabel(this);
+    m_portPath->setTextFormat(Qt::PlainText); // a profile value
     connect(m_port, &QComboBox::currentIndexChanged, this, [this](int) { updatePortPath(); });
     m_speed = new QCheckBox(QStringLiteral("9600"), this);
 

@@ -1,5 +1,7 @@
 #include "platform/gui/QtNotifier.h"
 
+#include "platform/StringTable.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -44,44 +46,53 @@ MessageAnswer fromButton(int b, MessageButtons buttons)
 
 MessageAnswer showHere(const QString& text, MessageIcon icon, MessageButtons buttons, MessageAnswer defaultAnswer)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(text);
+    const std::unique_ptr<QMessageBox> box =
+        QtNotifier::makeBox(text, icon, buttons, defaultAnswer, QApplication::activeWindow());
+    return fromButton(box->exec(), buttons);
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> QtNotifier::makeBox(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                                 MessageAnswer defaultAnswer, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(str(128));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     switch (icon) {
     case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case MessageIcon::Error:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     }
     switch (buttons) {
     case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
         break;
     case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    if (QAbstractButton* b = box.button(toButton(defaultAnswer))) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(b));
+    if (QAbstractButton* b = box->button(toButton(defaultAnswer))) {
+        box->setDefaultButton(qobject_cast<QPushButton*>(b));
     }
-    return fromButton(box.exec(), buttons);
+    return box;
 }
-
-} // namespace
 
 MessageAnswer QtNotifier::show(const QString& text, MessageIcon icon, MessageButtons buttons,
                                MessageAnswer defaultAnswer)
