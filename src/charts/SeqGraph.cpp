@@ -292,10 +292,10 @@ void SeqGraph::BuildSlot(int s, double initialValue, bool chained, bool writeCap
             if (current == -1) {
                 l.texts.extra.clear();
             } else {
-                const QString c = current == 3   ? QStringLiteral("電流レンジ:H,")
-                                  : current == 2 ? QStringLiteral("電流レンジ:M,")
-                                                 : QStringLiteral("電流レンジ:L,");
-                l.texts.extra = c + (voltage == 2 ? QStringLiteral("電圧レンジ:H") : QStringLiteral("電圧レンジ:L"));
+                // "電流レンジ:H,電圧レンジ:L"
+                const char* const c = current == 3 ? "H" : current == 2 ? "M" : "L";
+                l.texts.extra = num::sprintf("%s:%s,%s:%s", str(charttext::CurrentRangeText), c,
+                                             str(charttext::VoltageRangeText), voltage == 2 ? "H" : "L");
             }
             break;
         }

@@ -1,5 +1,6 @@
 #include "controls/ControlTexts.h"
 
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
 namespace ivra {
@@ -16,28 +17,22 @@ QString ControlTexts::text(Id id)
 
 QString ControlTexts::enterInteger()
 {
-    return english() ? QStringLiteral("Please enter an integer.") : QStringLiteral("整数を入力してください。");
+    return str(730);
 }
 
 QString ControlTexts::enterNumber()
 {
-    return english() ? QStringLiteral("Please enter a number.") : QStringLiteral("数値を入力してください。");
+    return str(731);
 }
 
 QString ControlTexts::integerBetween(const QString& minimum, const QString& maximum)
 {
-    if (english()) {
-        return QStringLiteral("Please enter an integer between ") + minimum + QStringLiteral(" and ") + maximum + u'.';
-    }
-    return minimum + QStringLiteral(" から ") + maximum + QStringLiteral(" までの整数を入力してください。");
+    return num::sprintf(str(732).toUtf8().constData(), minimum, maximum);
 }
 
 QString ControlTexts::numberBetween(const QString& minimum, const QString& maximum)
 {
-    if (english()) {
-        return QStringLiteral("Please enter a number between ") + minimum + QStringLiteral(" and ") + maximum + u'.';
-    }
-    return minimum + QStringLiteral(" から ") + maximum + QStringLiteral(" までの数値を入力してください。");
+    return num::sprintf(str(733).toUtf8().constData(), minimum, maximum);
 }
 
 } // namespace ivra

@@ -301,9 +301,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
         }
         Notifier& n = Notifier::instance();
         if (use == ChainUse::Edit) {
-            const QString text = num::format(
-                "[%s]:ステップ%dの波形は[%s]ですが、任意波形の保存フォルダに存在しないので[正弦波]で読み込みます。",
-                {path, step, name});
+            const QString text = num::format(SeqTexts::text(710).toUtf8().constData(), {path, step, name});
             return n.askOkCancel(text);
         }
         const QString text = num::format(

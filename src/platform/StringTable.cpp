@@ -21,6 +21,7 @@ struct Table {
 // Set once at start-up, read from any thread afterwards.
 std::atomic<const StringEntry*> g_englishEntries{nullptr};
 std::atomic<int> g_englishCount{0};
+std::atomic<int> g_generation{0};
 
 const char* find(const StringEntry* entries, int count, int id)
 {
@@ -65,6 +66,7 @@ bool StringTable::loadEnglish(const QString& libraryPath)
     // The library stays loaded for the rest of the run: its texts are used until the end.
     g_englishCount.store(count);
     g_englishEntries.store(entries);
+    ++g_generation;
     return true;
 }
 
@@ -72,6 +74,12 @@ void StringTable::useJapanese()
 {
     g_englishEntries.store(nullptr);
     g_englishCount.store(0);
+    ++g_generation;
+}
+
+int StringTable::generation()
+{
+    return g_generation.load();
 }
 
 bool StringTable::isEnglish()

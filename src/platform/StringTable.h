@@ -26,6 +26,9 @@ public:
     // Back to the built-in texts (the loaded library stays in memory).
     static void useJapanese();
     static bool isEnglish();
+    // Counts the language changes: texts kept by a caller are made again
+    // when it differs from the count they were made at.
+    static int generation();
 
     // Keys of the menu texts: a command's item text, a menu's own text for a
     // command (when two menus word it differently), a menu's popup title.

@@ -1,5 +1,7 @@
 #include "views/CDiagramCtl.h"
 
+#include "platform/StringTable.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -51,7 +53,7 @@ int CDiagramCtl::AddStep(double level, int rampDir, int waveCode, int ampTrend, 
         const QString title = m_title ? m_title(waveCode - 3) : QString();
         const QString path = userWavePath(m_folder, title);
         if (path.isEmpty()) {
-            const QString text = QStringLiteral("任意波形のタイトルが不正です: ") + title;
+            const QString text = str(707) + title;
             if (!m_problems.contains(text) && !m_reportedTitles.contains(title)) {
                 m_problems << text;
                 m_reportedTitles << title;

@@ -41,11 +41,9 @@ QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& na
 } // namespace
 
 CGraphView::CGraphView(CMainDoc& doc, Profile* profile, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_profile(profile),
-      m_minLeft(arrowButton(this, Qt::LeftArrow, QStringLiteral("最小時間を戻す"))),
-      m_minRight(arrowButton(this, Qt::RightArrow, QStringLiteral("最小時間を進める"))),
-      m_maxLeft(arrowButton(this, Qt::LeftArrow, QStringLiteral("最大時間を戻す"))),
-      m_maxRight(arrowButton(this, Qt::RightArrow, QStringLiteral("最大時間を進める")))
+    : QWidget(parent), m_doc(doc), m_profile(profile), m_minLeft(arrowButton(this, Qt::LeftArrow, str(703))),
+      m_minRight(arrowButton(this, Qt::RightArrow, str(704))), m_maxLeft(arrowButton(this, Qt::LeftArrow, str(705))),
+      m_maxRight(arrowButton(this, Qt::RightArrow, str(706)))
 {
     m_editor = std::make_unique<GraphEditor>(doc, documentSettingsSource(doc), *this, profile);
     setMouseTracking(true);
@@ -496,7 +494,7 @@ void CGraphView::AdaptSequenceMenu(QMenu* popup)
     const QList<QAction*> actions = popup->actions();
     if (actions.size() > 5) {
         actions.at(5)->setData(cmd::SeqsEditOrProtect);
-        actions.at(5)->setText(QStringLiteral("保護設定(&P)..."));
+        actions.at(5)->setText(str(148));
     }
 }
 

@@ -42,17 +42,18 @@ CGridView::CGridView(CMainDoc& doc, Profile* profile, bool savePositions, QWidge
     m_grid->setModel(&m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_grid->setAccessibleName(QStringLiteral("シート"));
+    m_grid->setAccessibleName(str(700));
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->verticalHeader()->setMinimumWidth(500 / kTwipsPerPixel);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_edit->hide();
-    m_edit->setAccessibleName(QStringLiteral("セルの値"));
+    m_edit->setAccessibleName(str(701));
     m_edit->installEventFilter(this);
     m_combo->hide();
-    m_combo->setAccessibleName(QStringLiteral("セルの選択"));
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_combo->setAccessibleName(str(702));
     m_combo->installEventFilter(this);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_combo->isVisible())

@@ -510,16 +510,16 @@ void GraphEditor::hover(int x, int y, GraphCursor& cursor)
     }
     QString text;
     if (yLine != nullptr) {
-        text = QStringLiteral("[縦軸] ") + graph::timeTip(yLine->endTime, s) + QLatin1Char(' ') +
-               graph::valueTip(m_layer.YToValue(y), s);
+        text =
+            str(203) + graph::timeTip(yLine->endTime, s) + QLatin1Char(' ') + graph::valueTip(m_layer.YToValue(y), s);
         if (m_layer.HitAppendEdge(x, y))
             cursor = GraphCursor::Cross;
     } else if (axis == &m_layer.yAxis) {
-        text = QStringLiteral("[Y軸] ") + graph::valueTip(m_layer.YToValue(y), s);
+        text = str(202) + graph::valueTip(m_layer.YToValue(y), s);
         if (m_layer.HitAppendEdge(x, y))
             cursor = GraphCursor::Cross;
     } else if (axis != nullptr) {
-        text = QStringLiteral("[X軸] ") + graph::timeTip(m_layer.XToTime(x), s);
+        text = str(201) + graph::timeTip(m_layer.XToTime(x), s);
     } else {
         text = graph::lineTip(step->index, step->value, step->duration, s);
         if (s.machineKind == KindMox && s.bAc) {

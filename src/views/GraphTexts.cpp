@@ -147,7 +147,7 @@ QString endAndIntervalTip(double end, double interval, const ViewSettings& s)
 
 QString lineTip(int index, double value, double duration, const ViewSettings& s)
 {
-    return num::sprintf("[%s%d]", "ライン", index) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') +
+    return num::sprintf("[%s%d]", str(204), index) + QLatin1Char(' ') + valueTip(value, s) + QLatin1Char(' ') +
            timeTip(duration, s, true);
 }
 

@@ -11,8 +11,6 @@ namespace ivra::views::sheet {
 namespace {
 
 const QString kDash = QStringLiteral("-");
-const QString kLog = QStringLiteral("ログ");
-const QString kLinear = QStringLiteral("リニア");
 
 constexpr std::array<int, 19> kDocColumn = {-1, 0, 1, 2, 3, 6, 7, 12, 8, 13, 10, 14, 15, 4, 19, 5, 16, 17, 18};
 
@@ -22,6 +20,18 @@ QString ampUnit(const ViewSettings& s)
 }
 
 } // namespace
+
+const SheetWords& sheetWords()
+{
+    // Made again when the texts change language; a sheet fill reads them per row.
+    static SheetWords words;
+    static int generation = -1;
+    if (generation != StringTable::generation()) {
+        generation = StringTable::generation();
+        words = {str(189), str(190), str(372), str(373)};
+    }
+    return words;
+}
 
 int docColumn(int c)
 {
@@ -191,7 +201,9 @@ bool fillRowTexts(RowCells& doc, std::array<QString, 19>& t)
     t[1] = doc[0];
     t[2] = doc[1];
     t[3] = doc[2];
-    t[4] = doc[3] == QLatin1String("0") ? kStep : doc[3] == QLatin1String("1") ? kRamp : kSevenBlanks;
+    t[4] = doc[3] == QLatin1String("0")   ? sheetWords().step
+           : doc[3] == QLatin1String("1") ? sheetWords().ramp
+                                          : kSevenBlanks;
     t[5] = onOff(doc[6]);
     t[6] = onOff(doc[7]);
     if (doc[12] == QLatin1String("1"))
@@ -225,7 +237,7 @@ bool fillRowTexts(RowCells& doc, std::array<QString, 19>& t)
         t[12] = doc[15];
         t[13] = doc[4];
         t[14] = doc[19];
-        t[15] = doc[5] == QLatin1String("1") ? kLog : kLinear;
+        t[15] = doc[5] == QLatin1String("1") ? sheetWords().log : sheetWords().linear;
         t[16] = doc[16];
         t[17] = doc[10] == QLatin1String("2") ? doc[17] : kDash;
     } else if (doc[13] == QLatin1String("0")) {
@@ -262,7 +274,7 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
         e.kind = EditorKind::Edit;
         break;
     case 8:
-        if (shown[4] == kRamp)
+        if (shown[4] == sheetWords().ramp)
             e.kind = EditorKind::Edit;
         break;
     case 17:
@@ -271,8 +283,8 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
         break;
     case 4:
         e.kind = EditorKind::Combo;
-        e.items = {kStep, kRamp};
-        e.current = shown[4] == kRamp ? 1 : 0;
+        e.items = {sheetWords().step, sheetWords().ramp};
+        e.current = shown[4] == sheetWords().ramp ? 1 : 0;
         break;
     case 5:
     case 6:
@@ -291,8 +303,8 @@ EditorSpec editorFor(int r, int c, int stepCount, const std::array<QString, 19>&
     }
     case 15:
         e.kind = EditorKind::Combo;
-        e.items = {kLinear, kLog};
-        e.current = shown[15] == kLinear ? 0 : 1;
+        e.items = {sheetWords().linear, sheetWords().log};
+        e.current = shown[15] == sheetWords().linear ? 0 : 1;
         break;
     default:
         break;
@@ -401,7 +413,7 @@ QString comboCellText(int c, const QString& choice)
 {
     switch (c) {
     case 4:
-        return choice == kStep ? QStringLiteral("0") : QStringLiteral("1");
+        return choice == sheetWords().step ? QStringLiteral("0") : QStringLiteral("1");
     case 5:
     case 6:
     case 9:
@@ -413,7 +425,7 @@ QString comboCellText(int c, const QString& choice)
         return num::sprintf("%d", i < 0 ? 0 : i);
     }
     case 15:
-        return choice == kLog ? QStringLiteral("1") : QStringLiteral("0");
+        return choice == sheetWords().log ? QStringLiteral("1") : QStringLiteral("0");
     default:
         return QString();
     }

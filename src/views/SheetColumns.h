@@ -7,6 +7,7 @@
 // (0 is the row-number column), sheet rows 1 to 1024 show document rows 0 to 1023.
 
 #include "document/CellText.h"
+#include "views/SheetTexts.h"
 #include "views/ViewSettings.h"
 
 #include <QString>
@@ -109,13 +110,14 @@ inline bool cellIs(const CellText& cell, char flag)
 // display text of sheet column c.
 template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& cell, const TextOf& t)
 {
-    static const QString step = QStringLiteral("ステップ");
-    static const QString ramp = QStringLiteral("ランプ");
+    const SheetWords& words = sheetWords();
+    const QString& step = words.step;
+    const QString& ramp = words.ramp;
     static const QString on = QStringLiteral("on");
     static const QString off = QStringLiteral("off");
     static const QString dash = QStringLiteral("-");
-    static const QString log = QStringLiteral("ログ");
-    static const QString linear = QStringLiteral("リニア");
+    const QString& log = words.log;
+    const QString& linear = words.linear;
     const auto is = [&cell](int k, char flag) { return cellIs(cell(k), flag); };
     const auto take = [&cell, &t](int c, int k) { setCellText(t(c), cell(k)); };
     take(1, 0);

@@ -120,12 +120,12 @@ std::array<QString, 19> otherTexts(const RowCells& doc, const ViewSettings& s, b
         t[4] = cell(8);
         t[5] = cell(6);
     } else {
-        t[4] = choice(3, kStep, kRamp, kRamp);
+        t[4] = choice(3, sheetWords().step, sheetWords().ramp, sheetWords().ramp);
         t[5] = choice(6, kOff, kOn, kOff);
     }
     t[6] = choice(7, kOff, kOn, kOn);
     t[7] = cell(4);
-    t[8] = choice(5, kStep, kRamp, kRamp);
+    t[8] = choice(5, sheetWords().step, sheetWords().ramp, sheetWords().ramp);
     if (s.machineKind == KindNarla) {
         t[9] = cell(8);
         t[10] = cell(10);
@@ -153,8 +153,8 @@ EditorSpec otherEditorFor(int r, int c, int stepCount, const std::array<QString,
     case 4:
     case 8:
         e.kind = EditorKind::Combo;
-        e.items = {kStep, kRamp};
-        e.current = shown[static_cast<size_t>(c)] == kRamp ? 1 : 0;
+        e.items = {sheetWords().step, sheetWords().ramp};
+        e.current = shown[static_cast<size_t>(c)] == sheetWords().ramp ? 1 : 0;
         break;
     case 5:
     case 6:
@@ -247,7 +247,7 @@ QString otherComboCellText(int c, const QString& choice)
     switch (c) {
     case 4:
     case 8:
-        return choice == kStep ? QStringLiteral("0") : QStringLiteral("1");
+        return choice == sheetWords().step ? QStringLiteral("0") : QStringLiteral("1");
     case 5:
     case 6:
         return choice == kOff ? QStringLiteral("0") : QStringLiteral("1");

@@ -6,8 +6,16 @@
 
 namespace ivra::views::sheet {
 
-inline const QString kStep = QStringLiteral("ステップ");
-inline const QString kRamp = QStringLiteral("ランプ");
+// The words for the transition ("ステップ", "ランプ") and the sweep ("ログ",
+// "リニア"), in the language of the string table.
+struct SheetWords {
+    QString step;
+    QString ramp;
+    QString log;
+    QString linear;
+};
+const SheetWords& sheetWords();
+
 inline const QString kOn = QStringLiteral("on");
 inline const QString kOff = QStringLiteral("off");
 inline const QString kSevenBlanks = QStringLiteral("       ");

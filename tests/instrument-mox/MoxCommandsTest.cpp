@@ -2,10 +2,12 @@
 
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/MoxReplies.h"
+#include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace ivra::test {
 namespace {
@@ -180,6 +182,23 @@ TEST(MoxStepCommands, CellsThatAreNoCleanValuesAreRefused)
     // An empty cell reads as 0, as everywhere in the sheet.
     Sheet blank{{{{2, "1.0000"}}}};
     EXPECT_TRUE(allLines(blank, settings).contains(QStringLiteral("PROG:EDIT:STEP:VOLT 0.000")));
+}
+
+// With the English texts the message names the column in English too.
+TEST(MoxStepCommands, BadCellMessagesFollowTheLanguage)
+{
+    ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+    const MoxModeSettings settings = allColumns();
+    for (const auto& [column, message] :
+         {std::pair{1, "Step 1: the Set value is not valid."}, std::pair{17, "Step 1: the Duty is not valid."},
+          std::pair{19, "Step 1: the Frequency (end) is not valid."}}) {
+        Sheet sheet{{{{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "2"}}}};
+        sheet.rows[0][column] = QStringLiteral("x");
+        QString error;
+        EXPECT_TRUE(allLines(sheet, settings, &error).isEmpty());
+        EXPECT_EQ(error, QString::fromUtf8(message));
+    }
+    StringTable::useJapanese();
 }
 
 TEST(MoxScript, LoopAndEntries)

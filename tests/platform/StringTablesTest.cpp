@@ -1,13 +1,16 @@
 // The two text tables side by side: both sorted (the look-up searches them
-// binarily) and every text the shell and instrument dialogs and the link's
-// messages ask for present in both languages.
+// binarily), holding the same numbers, the English one without Japanese.
 
 #include "platform/StringTable.h"
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -107,6 +110,23 @@ TEST(StringTables, AreStrictlySortedByNumber)
     }
 }
 
+TEST(StringTables, BothLanguagesHoldTheSameNumbersAndEnglishHasNoJapanese)
+{
+    std::set<int> japanese;
+    std::set<int> english;
+    for (int i = 0; i < kTables[0].count; ++i)
+        japanese.insert(kTables[0].entries[i].id);
+    for (int i = 0; i < kTables[1].count; ++i) {
+        english.insert(kTables[1].entries[i].id);
+        const QString text = QString::fromUtf8(kTables[1].entries[i].text);
+        EXPECT_FALSE(hasJapanese(text)) << kTables[1].entries[i].id << ": " << kTables[1].entries[i].text;
+    }
+    std::vector<int> onlyOne;
+    std::set_symmetric_difference(japanese.begin(), japanese.end(), english.begin(), english.end(),
+                                  std::back_inserter(onlyOne));
+    EXPECT_TRUE(onlyOne.empty()) << "in one table only: " << ::testing::PrintToString(onlyOne);
+}
+
 TEST(StringTables, DialogAndLinkTextsExistInBothLanguages)
 {
     const std::vector<int> keys = usedKeys();
@@ -124,14 +144,27 @@ TEST(StringTables, DialogAndLinkTextsExistInBothLanguages)
 
 TEST(StringTables, FormatTextsTakeTheSameArguments)
 {
-    // Messages filled with numbers: both languages must take the same count of
-    // "%d", or the filled-in text reads garbage.
-    for (int key : {326, 327, 393, 626, 627, 628, StringTable::dialogKey(210, 9102)}) {
-        const QString japanese = QString::fromUtf8(find(kTables[0], key));
-        const QString english = QString::fromUtf8(find(kTables[1], key));
-        EXPECT_GT(english.count(QStringLiteral("%d")), 0) << key;
-        EXPECT_EQ(japanese.count(QStringLiteral("%d")), english.count(QStringLiteral("%d"))) << key;
+    // Texts filled in with values: both languages must take the same values
+    // in the same order, or the filled-in text reads garbage.
+    static const QRegularExpression conversion(QStringLiteral("%[-+#0]*[0-9]*(\\.[0-9]+)?[a-zA-Z]"));
+    const auto conversions = [](const char* text) {
+        QStringList list;
+        auto it = conversion.globalMatch(QString::fromUtf8(text));
+        while (it.hasNext())
+            list << it.next().captured();
+        return list;
+    };
+    int filled = 0;
+    for (int i = 0; i < kTables[0].count; ++i) {
+        const StringEntry& japanese = kTables[0].entries[i];
+        const char* english = find(kTables[1], japanese.id);
+        if (english == nullptr)
+            continue; // reported by the test of the numbers
+        const QStringList expected = conversions(japanese.text);
+        filled += expected.isEmpty() ? 0 : 1;
+        EXPECT_EQ(conversions(english), expected) << japanese.id << ": " << english;
     }
+    EXPECT_GT(filled, 20);
 }
 
 } // namespace

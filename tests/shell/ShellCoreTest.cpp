@@ -108,6 +108,39 @@ TEST(StatusPanes, TextsByKindAndSettings)
     EXPECT_TRUE(text(StatusPane::Series, 42).isEmpty());
 }
 
+// Every series and every mode the panes can name has its text, in both
+// languages (the Lom series and the Narla's AC-S voltage had none).
+TEST(StatusPanes, EveryNamedTextExistsInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        for (int kind = 0; kind <= 8; ++kind) {
+            ConfigSettings s = ConfigSettings::defaults(kind, QString());
+            EXPECT_FALSE(statusPaneText(StatusPane::Series, s, kind, false).isEmpty()) << kind;
+            for (int mode = 0; mode <= 3; ++mode) {
+                s.mode.Mode = mode;
+                for (int acs : {0, 1}) {
+                    s.series.Acs = acs;
+                    EXPECT_FALSE(statusPaneText(StatusPane::Mode, s, kind, true).isEmpty()) << kind << " " << mode;
+                }
+            }
+            for (int speed = 0; speed <= 2; ++speed) {
+                s.series.SeqMode = speed;
+                EXPECT_FALSE(statusPaneText(StatusPane::Speed, s, kind, true).isEmpty()) << kind << " " << speed;
+            }
+        }
+    }
+    StringTable::useJapanese();
+    ConfigSettings s = ConfigSettings::defaults(MachineKind::Narla, QString());
+    s.series.Acs = 1;
+    EXPECT_EQ(statusPaneText(StatusPane::Mode, s, MachineKind::Narla, true), QStringLiteral("AC-S電圧"));
+    EXPECT_EQ(statusPaneText(StatusPane::Series, s, MachineKind::Lom, true),
+              QStringLiteral("トルベーン電子工業LOMシリーズ"));
+}
+
 // The link's settings record as the link keeps it.
 struct LinkRecord {
     int linkKind = -1;

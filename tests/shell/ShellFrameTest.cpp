@@ -48,7 +48,7 @@ TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
         // The child windows cannot be closed on their own: Close is greyed, the close box ignored.
         bool sawClose = false;
         for (QAction* a : app.SheetFrame->systemMenu()->actions()) {
-            if (a->text().contains(QLatin1String("Close"))) {
+            if (a->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close)) {
                 sawClose = true;
                 EXPECT_FALSE(a->isEnabled());
             }

@@ -64,21 +64,21 @@ std::unique_ptr<ChartMenu> CPicCtl::BuildContextMenu() const
     const bool points = pointReadout == 1;
     auto menu = std::make_unique<ChartMenu>(points ? 158 : 152);
     if (!points) {
-        menu->add(cmd::ChartLineY, "縦軸(&V)", settings.bLineY2 == 1 ? 1 : 0);
+        menu->add(cmd::ChartLineY, settings.bLineY2 == 1 ? 1 : 0);
     }
-    menu->add(cmd::ChartGridY, "X軸目盛線(&X)", settings.bGridY2 == 1 ? 1 : 0);
-    menu->add(cmd::ChartGridX, "Y軸目盛線(&Y)", settings.bGridX2 == 1 ? 1 : 0);
-    menu->add(cmd::GridCount, "目盛本数(&N)...");
+    menu->add(cmd::ChartGridY, settings.bGridY2 == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridX, settings.bGridX2 == 1 ? 1 : 0);
+    menu->add(cmd::GridCount);
     menu->addSeparator();
-    QMenu* colors = menu->addSubmenu(0, "色(&O)");
-    menu->add(colors, cmd::ColorArea, "背景(&B)...");
-    menu->add(colors, cmd::ColorLine, "ライン(&L)...");
+    QMenu* colors = menu->addSubmenu(0);
+    menu->add(colors, cmd::ColorArea);
+    menu->add(colors, cmd::ColorLine);
     if (!points) {
-        menu->add(colors, cmd::ColorRunLine, "実行位置ライン(&R)...");
-        menu->add(colors, cmd::ColorLineY, "縦軸(&V)...");
+        menu->add(colors, cmd::ColorRunLine);
+        menu->add(colors, cmd::ColorLineY);
     }
-    menu->add(colors, cmd::ColorAxis, "XY軸(&A)...");
-    menu->add(colors, cmd::ColorGrid, "XY軸目盛線(&X)...");
+    menu->add(colors, cmd::ColorAxis);
+    menu->add(colors, cmd::ColorGrid);
     return menu;
 }
 

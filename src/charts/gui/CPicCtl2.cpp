@@ -75,15 +75,15 @@ std::unique_ptr<ChartMenu> CPicCtl2::BuildContextMenu() const
 {
     if (pointReadout == 1) {
         auto menu = std::make_unique<ChartMenu>(159);
-        menu->add(cmd::ConvStartColor, "開始位置ライン色...");
-        menu->add(cmd::ConvEndColor, "終了位置ライン色...");
+        menu->add(cmd::ConvStartColor);
+        menu->add(cmd::ConvEndColor);
         return menu;
     }
     auto menu = std::make_unique<ChartMenu>(152);
-    menu->add(cmd::ChartLineY, "縦軸(&V)", markersShown == 1 ? 1 : 0);
-    menu->add(cmd::ChartGridY, "X軸目盛線(&X)", bGridY == 1 ? 1 : 0);
-    menu->add(cmd::ChartGridX, "Y軸目盛線(&Y)", bGridX == 1 ? 1 : 0);
-    menu->add(cmd::GridCount, "目盛本数(&N)...");
+    menu->add(cmd::ChartLineY, markersShown == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridY, bGridY == 1 ? 1 : 0);
+    menu->add(cmd::ChartGridX, bGridX == 1 ? 1 : 0);
+    menu->add(cmd::GridCount);
     return menu;
 }
 

@@ -43,29 +43,27 @@ void CPicMonCtl::mouseMoveEvent(QMouseEvent* event)
 std::unique_ptr<ChartMenu> CPicMonCtl::BuildContextMenu() const
 {
     auto menu = std::make_unique<ChartMenu>(154);
-    QMenu* show = menu->addSubmenu(0, "ライン表示(&D)");
-    menu->add(show, cmd::MonitorShowCurrent, "電流(&C)", shown[TraceCurrent] == 1 ? 1 : 0, sampled[TraceCurrent] == 1);
-    menu->add(show, cmd::MonitorShowVoltage, "電圧(&V)", shown[TraceVoltage] == 1 ? 1 : 0, sampled[TraceVoltage] == 1);
-    QMenu* axis = menu->addSubmenu(1, "Y軸値(&A)");
-    menu->add(axis, cmd::MonitorAxisCurrent, "電流(&C)", yAxisTrace == TraceCurrent ? 1 : 0,
-              sampled[TraceCurrent] == 1);
-    menu->add(axis, cmd::MonitorAxisVoltage, "電圧(&V)", yAxisTrace == TraceVoltage ? 1 : 0,
-              sampled[TraceVoltage] == 1);
-    QMenu* unit = menu->addSubmenu(2, "X軸単位表示(&U)");
-    menu->add(unit, cmd::MonitorUnitSeconds, "[s] (&S)", settings.AxisXunit == 1 ? 1 : 0);
-    menu->add(unit, cmd::MonitorUnitHms, "[h:m:s] (&H)", settings.AxisXunit != 1 ? 1 : 0);
-    menu->add(cmd::MonitorGridY, "X軸目盛線(&X)", settings.bGridY3 == 1 ? 1 : 0);
-    menu->add(cmd::MonitorGridX, "Y軸目盛線(&Y)", settings.bGridX3 == 1 ? 1 : 0);
+    QMenu* show = menu->addSubmenu(0);
+    menu->add(show, cmd::MonitorShowCurrent, shown[TraceCurrent] == 1 ? 1 : 0, sampled[TraceCurrent] == 1);
+    menu->add(show, cmd::MonitorShowVoltage, shown[TraceVoltage] == 1 ? 1 : 0, sampled[TraceVoltage] == 1);
+    QMenu* axis = menu->addSubmenu(1);
+    menu->add(axis, cmd::MonitorAxisCurrent, yAxisTrace == TraceCurrent ? 1 : 0, sampled[TraceCurrent] == 1);
+    menu->add(axis, cmd::MonitorAxisVoltage, yAxisTrace == TraceVoltage ? 1 : 0, sampled[TraceVoltage] == 1);
+    QMenu* unit = menu->addSubmenu(2);
+    menu->add(unit, cmd::MonitorUnitSeconds, settings.AxisXunit == 1 ? 1 : 0);
+    menu->add(unit, cmd::MonitorUnitHms, settings.AxisXunit != 1 ? 1 : 0);
+    menu->add(cmd::MonitorGridY, settings.bGridY3 == 1 ? 1 : 0);
+    menu->add(cmd::MonitorGridX, settings.bGridX3 == 1 ? 1 : 0);
     menu->addSeparator();
-    menu->add(cmd::MonitorScale, "スケール(&S)...");
-    menu->add(cmd::GridCount, "目盛本数(&N)...");
-    QMenu* colors = menu->addSubmenu(3, "色(&O)...");
-    menu->add(colors, cmd::ColorArea, "背景(&B)...");
-    menu->add(colors, cmd::MonitorColorCurrent, "電流ライン(&C)...");
-    menu->add(colors, cmd::MonitorColorVoltage, "電圧ライン(&V)...");
-    menu->add(colors, cmd::ColorAxis, "XY軸(&A)...");
-    menu->add(colors, cmd::ColorGrid, "XY軸目盛線(&X)...");
-    menu->add(cmd::MonitorMaxCount, "最大データ数(&M)...");
+    menu->add(cmd::MonitorScale);
+    menu->add(cmd::GridCount);
+    QMenu* colors = menu->addSubmenu(3);
+    menu->add(colors, cmd::ColorArea);
+    menu->add(colors, cmd::MonitorColorCurrent);
+    menu->add(colors, cmd::MonitorColorVoltage);
+    menu->add(colors, cmd::ColorAxis);
+    menu->add(colors, cmd::ColorGrid);
+    menu->add(cmd::MonitorMaxCount);
     return menu;
 }
 

@@ -8,16 +8,16 @@ ChartMenu::ChartMenu(int menuId) : m_id(menuId)
 {
 }
 
-QAction* ChartMenu::add(int command, const char* text, int check, bool enabled)
+QAction* ChartMenu::add(int command, int check, bool enabled)
 {
-    return add(&m_menu, command, text, check, enabled);
+    return add(&m_menu, command, check, enabled);
 }
 
-QAction* ChartMenu::add(QMenu* into, int command, const char* text, int check, bool enabled)
+QAction* ChartMenu::add(QMenu* into, int command, int check, bool enabled)
 {
     QString t = StringTable::text(StringTable::menuItemKey(m_id, command));
     if (t.isEmpty()) {
-        t = QString::fromUtf8(text);
+        t = StringTable::text(StringTable::commandKey(command));
     }
     QAction* a = into->addAction(t);
     a->setData(command);
@@ -29,13 +29,9 @@ QAction* ChartMenu::add(QMenu* into, int command, const char* text, int check, b
     return a;
 }
 
-QMenu* ChartMenu::addSubmenu(int index, const char* title)
+QMenu* ChartMenu::addSubmenu(int index)
 {
-    QString t = StringTable::text(StringTable::popupKey(m_id, index));
-    if (t.isEmpty()) {
-        t = QString::fromUtf8(title);
-    }
-    return m_menu.addMenu(t);
+    return m_menu.addMenu(StringTable::text(StringTable::popupKey(m_id, index)));
 }
 
 QAction* ChartMenu::action(int command) const

@@ -1,7 +1,7 @@
 #pragma once
 // The context menus of the graph controls: items carry their command numbers;
-// texts come from the string table by menu and command (the built-in Japanese
-// text when the table has none).
+// texts come from the string table: the menu's own text of a command where
+// one menu words it differently, else the command's text.
 
 #include <QMenu>
 #include <QString>
@@ -13,9 +13,10 @@ public:
     explicit ChartMenu(int menuId);
 
     // check: -1 no check mark, 0 unchecked, 1 checked.
-    QAction* add(int command, const char* text, int check = -1, bool enabled = true);
-    QAction* add(QMenu* into, int command, const char* text, int check = -1, bool enabled = true);
-    QMenu* addSubmenu(int index, const char* title);
+    QAction* add(int command, int check = -1, bool enabled = true);
+    QAction* add(QMenu* into, int command, int check = -1, bool enabled = true);
+    // The menu's sub-menu by its position among the menu's sub-menus.
+    QMenu* addSubmenu(int index);
     void addSeparator() { m_menu.addSeparator(); }
 
     QMenu& menu() { return m_menu; }

@@ -301,7 +301,7 @@ bool DriverExchange::readKeyword(const QString& reply, std::initializer_list<Key
 
 void DriverExchange::badReply(const QString& command, const QString& reply)
 {
-    refuse(num::format(exchangetext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
+    refuse(exchangetext::badReply(command) + QStringLiteral("\n") + reply.left(200));
 }
 
 void DriverExchange::refuse(const QString& message)

@@ -19,10 +19,10 @@ inline QString errorOccurred()
 {
     return str(245);
 }
-// "%s" is the query.
-inline const char* badReply()
+// The query whose reply was not what it asks for.
+inline QString badReply(const QString& query)
 {
-    return "機器の応答が正しくありません。(%s)";
+    return num::format(str(714).toUtf8().constData(), {query});
 }
 // "%d" the step count the instrument reported, "%d" the most the sheet takes.
 inline QString badStepCount(int count, int limit)
@@ -42,7 +42,7 @@ inline QString badSequenceMode()
 }
 inline QString linkBusy()
 {
-    return QStringLiteral("機器と通信中です。終わってから実行してください。");
+    return str(715);
 }
 
 } // namespace ivra::exchangetext

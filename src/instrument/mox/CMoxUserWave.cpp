@@ -86,7 +86,7 @@ int CMox::ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, b
                 return int(LinkFailure);
             }
             if (!moxwave::readBlock(buffer, read)) {
-                Notifier::instance().warning(num::format(exchangetext::badReply(), {query}));
+                Notifier::instance().warning(exchangetext::badReply(query));
                 return int(LinkFailure);
             }
         } else {

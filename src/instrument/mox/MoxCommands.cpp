@@ -15,50 +15,51 @@ namespace {
 
 namespace col = StepColumn;
 
-const char* columnName(int column)
+// The text number of a column's name in the messages about a bad cell.
+int columnNameText(int column)
 {
     switch (column) {
     case col::Value:
-        return "設定値";
+        return 716; // "設定値"
     case col::Interval:
-        return "時間";
+        return 195; // "時間"
     case col::Transition:
-        return "ランプ";
+        return 190; // "ランプ"
     case col::Frequency:
-        return "周波数";
+        return 187; // "周波数"
     case col::Sweep:
-        return "周波数スイープ";
+        return 717; // "周波数スイープ"
     case col::Trigger:
-        return "トリガ";
+        return 186; // "トリガ"
     case col::Output:
-        return "出力";
+        return 185; // "出力"
     case col::RampStart:
-        return "ランプ開始値";
+        return 718; // "ランプ開始値"
     case col::Wave:
-        return "波形";
+        return 264; // "波形"
     case col::Pause:
-        return "ポーズ";
+        return 176; // "ポーズ"
     case col::AcOn:
-        return "AC";
+        return 262; // "AC"
     case col::AmplitudeStart:
-        return "振幅(開始)";
+        return 719; // "振幅(開始)"
     case col::AmplitudeEnd:
-        return "振幅(終了)";
+        return 720; // "振幅(終了)"
     case col::Phase:
-        return "位相";
+        return 370; // "位相"
     case col::Duty:
-        return "デューティ";
+        return 371; // "デューティ"
     case col::FrequencyEnd:
-        return "周波数(終了)";
+        return 721; // "周波数(終了)"
     default:
-        return "";
+        return 0;
     }
 }
 
 // Reads the cells of one row; a bad cell is named by the Mox column name.
 stepcells::RowReader rowReader(const StepSource& source, int row)
 {
-    return stepcells::RowReader(source, row, [](int column) { return QString::fromUtf8(columnName(column)); });
+    return stepcells::RowReader(source, row, [](int column) { return str(columnNameText(column)); });
 }
 
 } // namespace

@@ -14,11 +14,11 @@ inline QString maxWritableSteps()
 }
 inline QString polarityError()
 {
-    return QStringLiteral("Sequence Mode Error! (POL)");
+    return str(711);
 }
 inline QString badTitle()
 {
-    return QStringLiteral("タイトルに使えない文字が含まれています。");
+    return str(713);
 }
 
 } // namespace ivra::moxtext

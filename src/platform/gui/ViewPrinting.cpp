@@ -46,8 +46,7 @@ public:
 
 QString cannotPrintText()
 {
-    return StringTable::isEnglish() ? QStringLiteral("Failed to start print job.")
-                                    : QStringLiteral("印刷を開始できませんでした。");
+    return str(708);
 }
 
 } // namespace

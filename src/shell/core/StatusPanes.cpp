@@ -34,7 +34,7 @@ QString speedText(const ConfigSettings& s, int kind)
     case 1:
         return str(161);
     default:
-        return QStringLiteral("判定");
+        return str(709);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/frame/CIvraApp.h"
 
 #include "config/CommandIds.h"
+#include "controls/FileDialogFit.h"
 #include "document/CMainDoc.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -14,6 +15,7 @@
 #include "shell/dialogs/CAboutDlg.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/QtTexts.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
 #include "views/ViewSettings.h"
@@ -47,6 +49,10 @@ CIvraApp::CIvraApp(Setup setup) : m_setup(std::move(setup))
 CIvraApp::~CIvraApp()
 {
     m_frame.reset();
+    if (m_qtTexts) {
+        m_qtTexts.reset();
+        QLocale::setDefault(m_previousLocale);
+    }
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -86,7 +92,14 @@ bool CIvraApp::InitInstance()
         EnglishUi = 1;
     }
     WaveNames::setEnglish(EnglishUi == 1);
-    QApplication::setApplicationDisplayName(str(128));
+    // Qt's own texts follow, and dates and sizes in its dialogs follow the
+    // system language.
+    m_previousLocale = QLocale();
+    QLocale::setDefault(m_setup.locale);
+    m_qtTexts = std::make_unique<QtTexts>(EnglishUi == 0);
+    // Every file dialog sized for its texts.
+    m_fileDialogFit = std::make_unique<FileDialogFit>();
+    QCoreApplication::instance()->installEventFilter(m_fileDialogFit.get());
 
     m_profile = std::make_unique<Profile>(Profile::pathForRoot(options.profileRoot()));
     for (int i = 0; i < kRecentCount; ++i) {
@@ -206,8 +219,7 @@ bool CIvraApp::saveModified()
     if (!m_doc || !m_doc->isModified()) {
         return true;
     }
-    const QString question = EnglishUi ? QStringLiteral("Save changes to %1?").arg(documentTitle())
-                                       : QStringLiteral("%1 への変更を保存しますか?").arg(documentTitle());
+    const QString question = num::sprintf(str(734).toUtf8().constData(), documentTitle());
     switch (
         Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::YesNoCancel, MessageAnswer::Yes)) {
     case MessageAnswer::Yes:
@@ -399,9 +411,7 @@ bool CIvraApp::OpenDocumentFile(const QString& path)
 
 void CIvraApp::OnFileOpen()
 {
-    const QString filter = EnglishUi ? QStringLiteral("Ivra Text File (*.ivx);;Ivra Text File (*.txt);;All Files (*)")
-                                     : QStringLiteral("Ivra テキストファイル (*.ivx);;Ivra テキストファイル (*.txt);;"
-                                                      "すべてのファイル (*)");
+    const QString filter = str(735);
     CMainFrame& f = *m_frame;
     const QString path = QFileDialog::getOpenFileName(&f, QString(), f.Config.environment.OpenFolder, filter);
     if (path.isEmpty()) {
@@ -430,8 +440,7 @@ bool CIvraApp::OnFileSaveAs()
     if (!m_doc) {
         return false;
     }
-    const QString filter = EnglishUi ? QStringLiteral("Ivra Text File (*.ivx);;All Files (*)")
-                                     : QStringLiteral("Ivra テキストファイル (*.ivx);;すべてのファイル (*)");
+    const QString filter = str(736);
     QString start = m_doc->pathName();
     if (start.isEmpty()) {
         start = Folders::join(m_frame->Config.environment.OpenFolder, str(317) + QStringLiteral(".ivx"));

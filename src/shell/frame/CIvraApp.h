@@ -19,7 +19,9 @@ namespace ivra {
 class CMainDoc;
 class CChildFrame;
 class CMainFrame;
+class FileDialogFit;
 class Profile;
+class QtTexts;
 
 class CIvraApp : public QObject {
     Q_OBJECT
@@ -97,6 +99,10 @@ private:
 
     Setup m_setup;
     int m_exitCode = 0;
+    QLocale m_previousLocale;
+    // Qt's own texts in the language of the program's (from InitInstance on).
+    std::unique_ptr<QtTexts> m_qtTexts;
+    std::unique_ptr<FileDialogFit> m_fileDialogFit;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<CMainFrame> m_frame;
