@@ -71,6 +71,17 @@ QString Folders::runtimeFolder()
     return dir;
 }
 
+bool Folders::createDefaultFolders()
+{
+    bool made = true;
+    for (const QString& folder : {dataFolder(), defaultWaveFolder(), userWaveFolder()}) {
+        if (!folder.isEmpty() && !exists(folder)) {
+            made = QDir().mkpath(folder) && made;
+        }
+    }
+    return made;
+}
+
 QString Folders::join(const QString& folder, const QString& name)
 {
     if (folder.isEmpty()) {

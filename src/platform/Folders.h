@@ -2,7 +2,8 @@
 // Every folder the program uses, computed in one place. Folder texts end with
 // "/" where the program appends file names directly (the data folder and the
 // folders derived from it); the user-waveform folder has no trailing "/".
-// Nothing here creates a folder or changes the process's current directory.
+// Only createDefaultFolders creates folders; nothing changes the process's
+// current directory.
 
 #include <QString>
 
@@ -28,6 +29,13 @@ public:
     static QString shapeFolder();
     // The folder of the single-instance lock.
     static QString runtimeFolder();
+
+    // Creates the program's default folders that are missing: the data folder,
+    // its waveform folder and the user-waveform folder, so that a first start
+    // finds what its settings and file dialogs name. False when one of them
+    // cannot be made (the program then reports the missing folder where it
+    // needs it).
+    static bool createDefaultFolders();
 
     // A folder text joined with a file name, with one "/" between them.
     static QString join(const QString& folder, const QString& name);

@@ -1,5 +1,6 @@
 #include "views/CGraphView.h"
 
+#include "charts/ChartText.h"
 #include "config/CommandIds.h"
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
@@ -21,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace ivra::views {
 
@@ -113,11 +116,15 @@ void CGraphView::showEvent(QShowEvent* event)
 
 void CGraphView::placeSpinButtons()
 {
+    // Under the time captions (drawn 8 pixels below the plot, whose bottom
+    // is 40 pixels above the client's), with a gap, and inside the client.
     const QRect r = rect();
-    m_minLeft->setGeometry(r.left() + 41, r.bottom() + 1 - 18, 15, 15);
-    m_minRight->setGeometry(r.left() + 56, r.bottom() + 1 - 18, 15, 15);
-    m_maxLeft->setGeometry(r.right() + 1 - 84, r.bottom() + 1 - 18, 15, 15);
-    m_maxRight->setGeometry(r.right() + 1 - 69, r.bottom() + 1 - 18, 15, 15);
+    const int captionBottom = r.bottom() + 1 - 40 + 8 + QFontMetrics(charttext::captionFont(this), this).height();
+    const int top = std::min(captionBottom + 2, r.bottom() + 1 - 15);
+    m_minLeft->setGeometry(r.left() + 41, top, 15, 15);
+    m_minRight->setGeometry(r.left() + 56, top, 15, 15);
+    m_maxLeft->setGeometry(r.right() + 1 - 84, top, 15, 15);
+    m_maxRight->setGeometry(r.right() + 1 - 69, top, 15, 15);
 }
 
 void CGraphView::resizeEvent(QResizeEvent* event)
@@ -206,6 +213,17 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
         OnAutoScaleRefresh();
     else
         OnCopyChart();
+    releaseEndedDrag();
+}
+
+void CGraphView::releaseEndedDrag()
+{
+    // A rebuild in the middle of a drag (F5, a command) ends the drag; the
+    // mouse goes back to the other windows with it.
+    if (!m_editor->hasCapture() && QWidget::mouseGrabber() == this) {
+        releaseMouse();
+        unsetCursor();
+    }
 }
 
 // ----- Mouse
@@ -262,7 +280,18 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
         m_editor->buttonUp(p.x(), p.y());
         unsetCursor();
     }
+    releaseEndedDrag();
     QWidget::mouseReleaseEvent(event);
+}
+
+void CGraphView::leaveEvent(QEvent* event)
+{
+    // The tip belongs to the mouse over the chart (a drag keeps it).
+    if (!m_editor->hasCapture() && m_editor->tipShown()) {
+        m_editor->hideTip();
+        update();
+    }
+    QWidget::leaveEvent(event);
 }
 
 // ----- Commands and menus
@@ -301,6 +330,13 @@ void CGraphView::chooseColor(QColor& color, const char* key)
 }
 
 bool CGraphView::onCommand(int command)
+{
+    const bool handled = runCommand(command);
+    releaseEndedDrag();
+    return handled;
+}
+
+bool CGraphView::runCommand(int command)
 {
     GraphViewSettings& d = m_editor->display();
     ConfigSettings* cfg = config();

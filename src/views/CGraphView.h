@@ -91,6 +91,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // GraphHost
@@ -100,6 +101,9 @@ private:
     void diagramRebuilt() override;
     WaveViewLink* waveView() override;
 
+    bool runCommand(int command);
+    // Gives the mouse back when the editor's drag ended without a release.
+    void releaseEndedDrag();
     void applyCursor(GraphCursor c);
     void placeSpinButtons();
     void chooseColor(QColor& color, const char* key);

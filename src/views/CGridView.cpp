@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ivra::views {
 
 namespace {
@@ -234,7 +236,9 @@ void CGridView::openEditor(const QString& typedKey)
         m_combo->addItems(req.items);
         m_combo->setCurrentIndex(req.current);
         m_combo->blockSignals(false);
-        m_combo->setGeometry(rect.adjusted(0, 0, 2, 0));
+        // As wide as the cell, or wider when its choices need it.
+        m_combo->setGeometry(
+            QRect(rect.topLeft(), QSize(std::max(rect.width() + 2, m_combo->sizeHint().width()), rect.height())));
         m_combo->show();
         m_combo->raise();
         m_combo->setFocus(Qt::OtherFocusReason);

@@ -168,8 +168,10 @@ void GraphEditor::UpdateAxisTexts(int)
 void GraphEditor::RebuildChart(int, bool withDiagram)
 {
     m_layer.RemoveAllSteps();
-    if (m_pSelLine != nullptr)
+    if (m_pSelLine != nullptr && m_capture) {
         m_capture = false; // a drag of a line that is gone ends with it
+        m_lineDrag = CLine();
+    }
     m_pSelLine = nullptr;
     const StepTable& t = m_doc.cells();
     const int n = t.stepCount();

@@ -3,9 +3,11 @@
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/StepTable.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/ShellFixture.h"
+#include "shell/dialogs/EnvDialogValues.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -186,6 +189,86 @@ TEST_F(ShellFrameTest, LanguageChoosesTheTexts)
         EXPECT_EQ(app.frame(), nullptr);
         app.ExitInstance();
     }
+}
+
+// A first start makes the folders the default settings name: the waveform
+// folder the environment dialog checks and the data folder File Open starts in.
+TEST_F(ShellFrameTest, FirstStartCreatesTheDefaultFolders)
+{
+    ASSERT_FALSE(Folders::exists(Folders::dataFolder()));
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    const ConfigSettings& c = app.frame()->Config;
+    for (const QString& folder : {Folders::dataFolder(), Folders::defaultWaveFolder(), Folders::userWaveFolder(),
+                                  c.environment.WaveFolder, c.environment.OpenFolder}) {
+        EXPECT_TRUE(Folders::exists(folder)) << folder.toStdString();
+    }
+    EnvDialogValues values;
+    values.waveFolder = c.environment.WaveFolder;
+    EXPECT_EQ(EnvDialogCheck::run(EnvDialogKind::Mox, values, values.waveFolder, true, 0, m_notes),
+              EnvDialogCheck::Outcome::Close);
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+// The main window's title names the program and the file once: no
+// application display name that the window system would add again.
+TEST_F(ShellFrameTest, TitleNamesTheFileOnce)
+{
+    const QString file = m_dir.filePath(QStringLiteral("d4.ivx"));
+    {
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(app.document()->OnSaveDocument(file));
+        shutDown(app);
+    }
+    CIvraApp app(setup({file}));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.frame()->windowTitle(), QStringLiteral("Ivra - d4.ivx"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    shutDown(app);
+}
+
+// The sequence popup groups transfer and run, the settings, the waveforms.
+TEST_F(ShellFrameTest, SequencePopupHasItsSeparators)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    QList<int> ids;
+    for (QAction* a : app.frame()->popup(CMainFrame::Popup::Sequence)->actions()) {
+        ids << (a->isSeparator() ? 0 : a->data().toInt());
+    }
+    EXPECT_EQ(ids, QList<int>({cmd::Transfer, cmd::Run, 0, cmd::Mode, cmd::MonitorSettings, cmd::SeqsEditOrProtect, 0,
+                               cmd::ArbitraryWave}));
+    EXPECT_EQ(app.frame()->commandAction(cmd::SeqsEditOrProtect)->text(), QStringLiteral("保護設定(&P)..."));
+    shutDown(app);
+}
+
+// Every tool-bar button shows a drawn image, square and sharp at the
+// screen's scale and at twice that; the SVG images load.
+TEST_F(ShellFrameTest, ToolBarButtonsHaveDrawnIcons)
+{
+    QImageReader svg(QStringLiteral(":/ivra/icons/run.svg"));
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(svg.canRead()) << "the Qt SVG image plugin is missing";
+    const QToolBar* bar = app.frame()->toolBar();
+    EXPECT_EQ(bar->iconSize(), QSize(16, 16));
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) {
+            continue;
+        }
+        ++buttons;
+        SCOPED_TRACE(a->toolTip().toStdString());
+        for (const qreal scale : {1.0, 2.0}) {
+            const QPixmap pm = a->icon().pixmap(QSize(16, 16), scale);
+            ASSERT_FALSE(pm.isNull());
+            EXPECT_EQ(pm.size(), QSize(16, 16) * scale);
+        }
+    }
+    EXPECT_EQ(buttons, 14);
+    shutDown(app);
 }
 
 TEST_F(ShellFrameTest, CommandsAreEnabledByTheirRules)

@@ -1,4 +1,5 @@
 #include "ViewsFixture.h"
+#include "charts/ChartText.h"
 #include "platform/Profile.h"
 
 #include <cmath>
@@ -242,6 +243,73 @@ TEST_F(GraphView, KeysReachTheViewBeforeTheWindowsAccelerators)
     EXPECT_EQ(stolenCount, 0);
     EXPECT_EQ(editor().display().bValueMax, 1);
     EXPECT_DOUBLE_EQ(layer().range.valueMax, 4);
+}
+
+// F5 in the middle of a drag rebuilds the chart and ends the drag: the view
+// lets the mouse go, and the release that follows changes nothing.
+TEST_F(GraphView, AutoScaleDuringADragGivesTheMouseBack)
+{
+    for (const bool valueDrag : {true, false}) {
+        SCOPED_TRACE(valueDrag ? "value drag" : "time drag");
+        makeSteps(3);
+        if (valueDrag) {
+            const CLine& step = *layer().StepAt(1);
+            editor().doubleClick((step.Start().x() + step.End().x()) / 2, step.End().y());
+        } else {
+            const QPoint top = layer().yLines[1]->End();
+            editor().doubleClick(top.x(), top.y() + 50);
+        }
+        ASSERT_TRUE(editor().hasSelection());
+        ASSERT_EQ(editor().selectionIsStep(), valueDrag);
+        const QPoint handle = editor().handle();
+        QTest::mousePress(graph.get(), Qt::LeftButton, {}, handle);
+        ASSERT_TRUE(editor().hasCapture());
+        ASSERT_EQ(QWidget::mouseGrabber(), graph.get());
+        const QPoint to = handle + QPoint(valueDrag ? 0 : 30, valueDrag ? -30 : 0);
+        QMouseEvent move(QEvent::MouseMove, to, graph->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(graph.get(), &move);
+        ASSERT_FALSE(editor().dragLine().points.isEmpty());
+        QTest::keyClick(graph.get(), Qt::Key_F5);
+        EXPECT_FALSE(editor().hasCapture());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_TRUE(editor().dragLine().points.isEmpty());
+        QTest::mouseRelease(graph.get(), Qt::LeftButton, {}, handle + QPoint(30, -30));
+        EXPECT_EQ(doc->stepCount(), 3);
+        EXPECT_EQ(doc->cells().cell(1, 1), "2.000");
+        EXPECT_EQ(doc->cells().cell(1, 2), "1.0000");
+    }
+}
+
+// The tip follows the mouse over the chart and goes when the mouse leaves it.
+TEST_F(GraphView, TipGoesWhenTheMouseLeaves)
+{
+    makeSteps(2);
+    const CLine& step = *layer().StepAt(0);
+    const QPoint over((step.Start().x() + step.End().x()) / 2, step.End().y());
+    QMouseEvent move(QEvent::MouseMove, over, graph->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(graph.get(), &move);
+    ASSERT_TRUE(editor().tipShown());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(graph.get(), &leave);
+    EXPECT_FALSE(editor().tipShown());
+}
+
+// The time captions under the plot and the time-window arrows below them
+// keep apart, whatever the font's height.
+TEST_F(GraphView, TimeCaptionsKeepClearOfTheirArrows)
+{
+    makeSteps(2);
+    for (const QSize size : {QSize(600, 400), QSize(300, 200)}) {
+        graph->resize(size);
+        QApplication::processEvents();
+        const int captionBottom =
+            layer().plotRect.bottom + 8 + QFontMetrics(charttext::captionFont(graph.get()), graph.get()).height();
+        for (const bool right : {false, true}) {
+            EXPECT_GT(graph->timeMinButton(right)->geometry().top(), captionBottom);
+            EXPECT_GT(graph->timeMaxButton(right)->geometry().top(), captionBottom);
+            EXPECT_LE(graph->timeMaxButton(right)->geometry().bottom(), graph->rect().bottom());
+        }
+    }
 }
 
 TEST_F(GraphView, CopiesTheChartAsAnImage)

@@ -1,4 +1,5 @@
 #include "ViewsFixture.h"
+#include "controls/UpDownButtons.h"
 #include "platform/TextFile.h"
 #include "views/CGraphScaleDlg.h"
 #include "views/CMagDlg.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <cstdlib>
 
 using namespace ivra;
 using namespace ivra::test;
@@ -146,6 +149,58 @@ TEST(ScaleDialog, KeepsTheKeyboardRulesAndChecks)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.values().valueMax, 20);
     EXPECT_EQ(dlg.values().timeMin, 1);
+}
+
+// Each of the eight edits has its up-down control with its own range; a
+// text that is no number keeps the dialog open with the framework's message
+// and the focus on that edit.
+TEST(ScaleDialog, UpDownControlsStepWithinTheirRangesAndTextsMustBeNumbers)
+{
+    using F = views::GraphScaleValues;
+    RecordingNotifier notifier;
+    views::GraphScaleValues v;
+    v.timeMax = v.valueMax = 10;
+    v.xTicks = v.yTicks = 5;
+    v.scrollStep = 1;
+    v.scrollWidth = 10;
+    views::CGraphScaleDlg dlg(v);
+    dlg.show();
+    const struct {
+        F::Field field;
+        const char* start;
+        int clicks; // > 0 up, < 0 down
+        const char* expected;
+    } cases[] = {
+        {F::XTicks, "99", 3, "100"},   {F::YTicks, "2", -3, "1"},
+        {F::TimeMax, "1", -2, "0"},    {F::TimeMin, "7", 1, "8"},
+        {F::ValueMax, "0", -1, "0"},   {F::ValueMin, "-99", -3, "-100"},
+        {F::ScrollStep, "1", -1, "1"}, {F::ScrollWidth, "999999998", 2, "999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NE(dlg.upDown(c.field), nullptr);
+        dlg.edit(c.field)->setText(QString::fromLatin1(c.start));
+        QToolButton* button = c.clicks > 0 ? dlg.upDown(c.field)->upButton() : dlg.upDown(c.field)->downButton();
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+        for (int i = 0; i < std::abs(c.clicks); ++i)
+            button->click();
+        EXPECT_EQ(dlg.edit(c.field)->text(), QString::fromLatin1(c.expected));
+    }
+    EXPECT_NE(dlg.upDown(F::XTicks)->upButton()->accessibleName(), dlg.upDown(F::YTicks)->upButton()->accessibleName());
+
+    for (int f = 0; f < F::FieldCount; ++f)
+        dlg.edit(F::Field(f))->setText(QStringLiteral("1"));
+    dlg.edit(F::TimeMax)->setText(QStringLiteral("5"));
+    dlg.edit(F::ValueMax)->setText(QStringLiteral("x5"));
+    dlg.okButton()->click();
+    EXPECT_EQ(notifier.last(), "数値を入力してください。");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.focusWidget(), dlg.edit(F::ValueMax));
+    dlg.edit(F::ValueMax)->setText(QStringLiteral("5"));
+    dlg.edit(F::ValueMin)->setText(QStringLiteral("0"));
+    dlg.okButton()->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.values().valueMax, 5);
 }
 
 TEST(ViewDialogs, EnterFollowsTheOkButtonRule)

@@ -56,14 +56,49 @@ TEST(GraphScale, ChecksInOrder)
     EXPECT_EQ(with(-1000, 10, 0, 10), "これ以上、入力できません。");
     EXPECT_EQ(with(999.5, 1000, 0, 10), "これ以上、入力できません。");
     EXPECT_EQ(with(-999.999, 10000000, 0, 10), "");
-    GraphScaleValues ticks;
-    ticks.valueMax = ticks.timeMax = 1;
-    ticks.scrollStep = ticks.scrollWidth = 1;
-    ticks.xTicks = 0;
-    EXPECT_FALSE(ticks.check().isEmpty());
-    ticks.xTicks = 100;
-    ticks.yTicks = 101;
-    EXPECT_FALSE(ticks.check().isEmpty());
-    ticks.yTicks = 1;
-    EXPECT_TRUE(ticks.check().isEmpty());
+}
+
+// The edit texts are read in the dialog's order; the first that is no number
+// or out of its range stops the reading with the framework's message.
+TEST(GraphScale, EditTextsAreReadWithTheFrameworksMessages)
+{
+    using F = GraphScaleValues;
+    const GraphScaleValues::Texts good{"10", "8", "-2.5", "0", "5", "100", "0.001", "99999999999999"};
+    const struct {
+        F::Field field;
+        const char* text;
+        const char* message; // empty: read
+    } cases[] = {
+        {F::TimeMax, "abc", "数値を入力してください。"},
+        {F::ValueMin, "", "数値を入力してください。"},
+        {F::TimeMin, "1e999", "数値を入力してください。"},
+        {F::XTicks, "0", "1 から 100 までの整数を入力してください。"},
+        {F::YTicks, "101", "1 から 100 までの整数を入力してください。"},
+        {F::XTicks, "2.5", "整数を入力してください。"},
+        {F::ScrollStep, "0.0009", "0.001 から 999999999 までの数値を入力してください。"},
+        {F::ScrollWidth, "1e15", "0.001 から 99999999999999 までの数値を入力してください。"},
+        {F::XTicks, "1", ""},
+        {F::ValueMax, " 12.5", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        GraphScaleValues::Texts texts = good;
+        texts[c.field] = QString::fromUtf8(c.text);
+        GraphScaleValues v;
+        QString message;
+        const std::optional<F::Field> bad = v.read(texts, message);
+        if (*c.message == 0) {
+            EXPECT_FALSE(bad.has_value());
+            continue;
+        }
+        ASSERT_TRUE(bad.has_value());
+        EXPECT_EQ(*bad, c.field);
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+    }
+    GraphScaleValues v;
+    QString message;
+    ASSERT_FALSE(v.read(good, message).has_value());
+    EXPECT_EQ(v.valueMin, -2.5);
+    EXPECT_EQ(v.yTicks, 100);
+    EXPECT_EQ(v.scrollWidth, 99999999999999.0);
 }

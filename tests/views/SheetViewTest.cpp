@@ -41,6 +41,9 @@ TEST_F(SheetView, TypingAStepLikeAUser)
     QTest::keyClick(grid->grid(), Qt::Key_Right);
     QTest::keyClick(grid->grid(), Qt::Key_Return);
     ASSERT_TRUE(grid->comboBox()->isVisible());
+    // The in-place choice shows its words whole, wider than its cell when needed.
+    EXPECT_GE(grid->comboBox()->width(), grid->comboBox()->sizeHint().width());
+    EXPECT_GE(grid->comboBox()->width(), grid->grid()->columnWidth(3));
     grid->comboBox()->setCurrentIndex(grid->comboBox()->findText("ランプ"));
     QTest::keyClick(grid->comboBox(), Qt::Key_Return);
 

@@ -33,17 +33,23 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+// The program's images are built into this library; this refers to them, so
+// that they are linked in with it.
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace ivra {
 
@@ -114,59 +120,40 @@ QString tipText(QString text)
     return text;
 }
 
-// A small button image for the commands that have no standard icon.
-QIcon glyphIcon(const QString& glyph, const QColor& colour)
-{
-    QPixmap pm(24, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(150));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1.5, 0.5, 21, 15), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 24, 16), Qt::AlignCenter, glyph);
-    return QIcon(pm);
-}
+// The tool-bar buttons' images: the desktop theme's where it has one for the
+// command, else the program's own (SVG, sharp at any scale).
+struct ToolIcon {
+    int command;
+    const char* theme;
+    const char* file;
+};
 
-QIcon commandIcon(int command, const QStyle* style)
+const ToolIcon kToolIcons[] = {
+    {cmd::FileNew, "document-new", "document-new.svg"},
+    {cmd::FileOpen, "document-open", "document-open.svg"},
+    {cmd::FileSave, "document-save", "document-save.svg"},
+    {cmd::GraphScale, nullptr, "graph-scale.svg"},
+    {cmd::GraphLineY, nullptr, "graph-vertical-lines.svg"},
+    {cmd::SheetDelete, nullptr, "sheet-delete.svg"},
+    {cmd::SheetCopy, nullptr, "sheet-copy.svg"},
+    {cmd::SheetInsert, nullptr, "sheet-insert.svg"},
+    {cmd::SheetUndo, nullptr, "sheet-undo.svg"},
+    {cmd::Transfer, nullptr, "transfer.svg"},
+    {cmd::Run, nullptr, "run.svg"},
+    {cmd::Mode, nullptr, "mode.svg"},
+    {cmd::MonitorSettings, nullptr, "monitor-settings.svg"},
+    {cmd::AppAbout, nullptr, "about.svg"},
+};
+
+QIcon commandIcon(int command)
 {
-    switch (command) {
-    case cmd::FileNew:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case cmd::FileOpen:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case cmd::FileSave:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case cmd::AppAbout:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case cmd::Transfer:
-        return glyphIcon(QStringLiteral("⇄"), QColor(0, 110, 190));
-    case cmd::Run:
-        return glyphIcon(QStringLiteral("▶"), QColor(0, 150, 60));
-    case cmd::Mode:
-        return glyphIcon(QStringLiteral("M"), QColor(120, 80, 170));
-    case cmd::MonitorSettings:
-        return glyphIcon(QStringLiteral("~"), QColor(200, 120, 0));
-    case cmd::GraphScale:
-        return glyphIcon(QStringLiteral("S"), QColor(90, 90, 90));
-    case cmd::GraphLineY:
-        return glyphIcon(QStringLiteral("Y"), QColor(90, 90, 90));
-    case cmd::SheetDelete:
-        return glyphIcon(QStringLiteral("✕"), QColor(60, 120, 150));
-    case cmd::SheetCopy:
-        return glyphIcon(QStringLiteral("C"), QColor(60, 120, 150));
-    case cmd::SheetInsert:
-        return glyphIcon(QStringLiteral("V"), QColor(60, 120, 150));
-    case cmd::SheetUndo:
-        return glyphIcon(QStringLiteral("↶"), QColor(60, 120, 150));
-    default:
-        return QIcon();
+    for (const ToolIcon& t : kToolIcons) {
+        if (t.command == command) {
+            const QIcon own(QStringLiteral(":/ivra/icons/") + QLatin1String(t.file));
+            return t.theme != nullptr ? QIcon::fromTheme(QLatin1String(t.theme), own) : own;
+        }
     }
+    return QIcon();
 }
 
 int popupIndex(CMainFrame::Popup p)
@@ -179,6 +166,7 @@ int popupIndex(CMainFrame::Popup p)
 CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent), m_profile(profile)
 {
     g_frame = this;
+    initProgramResources();
     setWindowTitle(str(128));
     setAcceptDrops(true);
     m_mdi = new QMdiArea(this);
@@ -198,6 +186,9 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
 
 CMainFrame::~CMainFrame()
 {
+    // The area's windows go with the base class, which is no frame by then:
+    // their activation must not reach the frame's command state.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (g_frame == this) {
         g_frame = nullptr;
     }
@@ -230,6 +221,8 @@ void CMainFrame::OnCreate()
         m_profile.setReadOnly(true);
         Notifier::instance().error(num::sprintf(str(5000).toUtf8().constData(), m_profile.path()));
     }
+    // A first start finds the folders its settings name.
+    Folders::createDefaultFolders();
     DataFolder = Folders::dataFolder();
     Config.load(m_profile, MachineKind, DataFolder);
 
@@ -448,7 +441,7 @@ QAction* CMainFrame::commandAction(int command)
     a->setText(text);
     a->setToolTip(tipText(text));
     a->setStatusTip(tipText(text));
-    a->setIcon(commandIcon(command, style()));
+    a->setIcon(commandIcon(command));
     a->setData(command);
     a->setEnabled(false);
     connect(a, &QAction::triggered, this, [this, command] { routeCommand(command); });
@@ -479,7 +472,7 @@ void CMainFrame::buildToolBar()
 {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setIconSize(QSize(24, 16));
+    m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setMovable(true);
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (int c : kToolbar) {
@@ -565,12 +558,17 @@ void CMainFrame::showMenuFor(bool hasDocument)
         }
         sheet->addSeparator();
         add(sheet, cmd::WaveMismatch);
+        // The sequence popup as the first graph view leaves it: transfer and
+        // run, the settings, the waveforms.
         QMenu* seq = addPopup(Popup::Sequence);
-        for (int c : {cmd::Transfer, cmd::Run, cmd::Mode, cmd::MonitorSettings}) {
-            add(seq, c);
-        }
+        add(seq, cmd::Transfer);
+        add(seq, cmd::Run);
+        seq->addSeparator();
+        add(seq, cmd::Mode);
+        add(seq, cmd::MonitorSettings);
         commandAction(cmd::SeqsEditOrProtect)->setText(str(148));
         add(seq, cmd::SeqsEditOrProtect);
+        seq->addSeparator();
         add(seq, cmd::ArbitraryWave);
         QMenu* settings = addPopup(Popup::Settings);
         add(settings, cmd::Interface);
