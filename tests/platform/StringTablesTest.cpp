@@ -1,8 +1,11 @@
 // The two text tables side by side: both sorted (the look-up searches them
-// binarily), holding the same numbers, the English one without Japanese.
+// binarily), holding the same numbers, the English one without Japanese; and
+// no text of the program's written into the code instead of the tables.
 
 #include "platform/StringTable.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -125,6 +128,81 @@ TEST(StringTables, BothLanguagesHoldTheSameNumbersAndEnglishHasNoJapanese)
     std::set_symmetric_difference(japanese.begin(), japanese.end(), english.begin(), english.end(),
                                   std::back_inserter(onlyOne));
     EXPECT_TRUE(onlyOne.empty()) << "in one table only: " << ::testing::PrintToString(onlyOne);
+}
+
+// The Japanese string literals of a source text, outside comments.
+QStringList japaneseLiterals(const QString& source)
+{
+    QStringList found;
+    bool inBlockComment = false;
+    const QStringList lines = source.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        QString literal;
+        bool inString = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            const QChar next = i + 1 < line.size() ? line[i + 1] : QChar();
+            if (inBlockComment) {
+                if (c == u'*' && next == u'/') {
+                    inBlockComment = false;
+                    ++i;
+                }
+            } else if (inString) {
+                if (c == u'\\') {
+                    literal += c;
+                    literal += next;
+                    ++i;
+                } else if (c == u'"') {
+                    inString = false;
+                    if (hasJapanese(literal))
+                        found << QString::number(n + 1) + QStringLiteral(": ") + literal;
+                    literal.clear();
+                } else {
+                    literal += c;
+                }
+            } else if (c == u'/' && next == u'/') {
+                break;
+            } else if (c == u'/' && next == u'*') {
+                inBlockComment = true;
+                ++i;
+            } else if (c == u'"') {
+                inString = true;
+            } else if (c == u'\'') {
+                // A character literal: skip it whole ('"' holds a quote).
+                const qsizetype end = line.indexOf(u'\'', i + (next == u'\\' ? 3 : 2));
+                i = end < 0 ? i : end;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(StringTables, TheCodeWritesNoTextOfItsOwnInJapanese)
+{
+    // The step waveforms' names come in both languages as the instrument and
+    // the files know them.
+    const QStringList allowed{QStringLiteral("src/document/WaveNames.cpp")};
+    const QString root = QStringLiteral(IVRA_SOURCE_DIR);
+    QStringList found;
+    int files = 0;
+    for (const char* folder : {"src", "tools", "Setup/src"}) {
+        QDirIterator it(root + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size() + 1);
+            if (relative.startsWith(QLatin1String("src/resources/")) || allowed.contains(relative))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+            ++files;
+            for (const QString& literal : japaneseLiterals(QString::fromUtf8(file.readAll())))
+                found << relative + u':' + literal;
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 TEST(StringTables, DialogAndLinkTextsExistInBothLanguages)
