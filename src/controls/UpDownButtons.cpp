@@ -17,8 +17,11 @@ UpDownButtons::UpDownButtons(QLineEdit* edit, int minimum, int maximum, const QS
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const auto make = [this, layout](Qt::ArrowType arrow, const QString& name, int delta) {
+    // The pair is as tall as the edit box beside it.
+    const QSize buttonSize(16, std::max(8, edit->sizeHint().height() / 2));
+    const auto make = [this, layout, buttonSize](Qt::ArrowType arrow, const QString& name, int delta) {
         auto* button = new QToolButton(this);
+        button->setFixedSize(buttonSize);
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
