@@ -70,10 +70,9 @@ QString apertureItem()
 
 QString measurementResult(const QString& reply, int function)
 {
-    static const char* const japanese[] = {" - DC", " - AC", " - DC+AC", " - PEAK(最大)", " - PEAK(最小)"};
-    static const char* const english[] = {" - DC ", " - AC ", " - DC+AC ", " - PEAK(max) ", " - PEAK(min) "};
+    // " - DC", " - AC", " - DC+AC", " - PEAK(最大)", " - PEAK(最小)"
     const int f = function >= 0 && function <= 4 ? function : 0;
-    return reply + QString::fromUtf8(StringTable::isEnglish() ? english[f] : japanese[f]) + str(447);
+    return reply + str(737 + f) + str(447);
 }
 
 QString alarmItem()

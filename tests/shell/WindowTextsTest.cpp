@@ -4,27 +4,34 @@
 // dialogs and buttons. The English UI shows no Japanese, the Japanese UI no
 // English words beyond the program's own (units, model and product names).
 //
-// A new dialog joins the walk with one row in dialogsOf() below: reached
-// from the main window by its command (kCommandDialogs) or built directly
-// (the factories).
+// A new dialog joins the walk with one row: a dialog the main window opens
+// by a command goes into kCommandDialogs (name, command, whether the graph
+// must be the active window); any other into dialogFactories() (name and a
+// function that builds it from the frame). A new command's handler is
+// installed in walkEverything() as main() installs it.
 
 #include "charts/gui/CGridScale.h"
 #include "charts/gui/CPicCtl.h"
 #include "charts/gui/CPicCtl2.h"
 #include "charts/gui/CPicMonCtl.h"
 #include "charts/gui/ChartMenu.h"
+#include "direct/gui/CDirectFolderDlg.h"
 #include "document/CMainDoc.h"
 #include "document/StepTable.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/NumberText.h"
 #include "platform/gui/QtNotifier.h"
+#include "run/gui/CMonitorScaleDlg.h"
 #include "settings/gui/CDuvSeriesDlg.h"
 #include "shell/ShellFixture.h"
 #include "shell/dialogs/CEnvDlg.h"
 #include "shell/dialogs/CSimDlg.h"
 #include "shell/frame/CChildFrame.h"
+#include "shell/frame/DirectCommands.h"
 #include "shell/frame/InstrumentCommands.h"
+#include "shell/frame/RunCommands.h"
 #include "shell/frame/SettingsCommands.h"
+#include "shell/frame/WaveformCommands.h"
 #include "support/UiTexts.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
@@ -70,6 +77,10 @@ const CommandDialog kCommandDialogs[] = {
     {"file open", cmd::FileOpen, false},
     {"graph scale", cmd::GraphScale, true},
     {"graph colour", cmd::ColorArea, true},
+    {"run", cmd::Run, false},
+    {"monitor settings", cmd::MonitorSettings, false},
+    {"direct control", cmd::DirectControl, false},
+    {"waveform editor", cmd::ArbitraryWave, false},
 };
 
 // Dialogs built directly: those no main-window command reaches in the Mox
@@ -89,6 +100,15 @@ std::vector<std::pair<const char*, DialogFactory>> dialogFactories()
              return dialog;
          }},
         {"tick count", [](CMainFrame&) { return std::make_unique<CGridScale>(); }},
+        {"monitor graph scale",
+         [](CMainFrame&) { return std::make_unique<CMonitorScaleDlg>(MonitorScaleRequest{}, true, true); }},
+        {"monitor graph points", [](CMainFrame&) { return std::make_unique<CMonGraphCountDlg>(1000, false); }},
+        {"monitor file settings",
+         [](CMainFrame& f) {
+             DirectFolderChoice choice;
+             choice.folder = f.Config.environment.FolderMon;
+             return std::make_unique<CDirectFolderDlg>(choice);
+         }},
         {"magnification", [](CMainFrame&) { return std::make_unique<views::CMagDlg>(5); }},
         {"message box",
          [](CMainFrame&) {
@@ -291,6 +311,9 @@ protected:
         InterfaceDlgMemory memory;
         installInstrumentCommands(f, f.Mox, memory);
         installSettingsCommands(app, f, f.Mox);
+        installDirectCommands(f);
+        installRunCommands(f, f.Mox);
+        installWaveformCommands(f);
         walkMainWindow(app, texts);
         for (const CommandDialog& d : kCommandDialogs) {
             f.mdiArea()->setActiveSubWindow(d.fromGraph ? app.GraphFrame : app.SheetFrame);
