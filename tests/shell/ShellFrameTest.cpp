@@ -469,13 +469,17 @@ TEST_F(ShellFrameTest, PumpRunsOnceNeverReentersAndKeepsAQuit)
     f.DispatchPendingMessage();
     EXPECT_FALSE(closedDuringPump);
     EXPECT_TRUE(f.isVisible());
-    // The quit after the close reaches the event loop.
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
-    QObject::connect(&f, &QObject::destroyed, qApp, [] {});
+    // The quit after the close reaches the event loop. The guard lives no
+    // longer than this test: a quit left pending would end every event loop
+    // of the tests after it (their menus would close at once).
+    QElapsedTimer waited;
+    waited.start();
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
         if (!f.isVisible()) {
             QCoreApplication::exit(0);
+        } else if (waited.elapsed() > 5000) {
+            QCoreApplication::exit(99);
         }
     });
     guard.start(20);
