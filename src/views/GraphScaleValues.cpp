@@ -7,42 +7,28 @@ namespace ivra::views {
 
 std::optional<GraphScaleValues::Field> GraphScaleValues::read(const Texts& texts, QString& message)
 {
-    const auto real = [&](Field f, double& target) {
-        const NumericEntry::RealResult r = NumericEntry::readReal(texts[f]);
-        message = r.message;
-        if (r.value)
-            target = *r.value;
-        return r.value.has_value();
+    // Takes a reading's value into target, or its message.
+    const auto take = [&message](const auto& reading, auto& target) {
+        message = reading.message;
+        if (reading.value)
+            target = *reading.value;
+        return reading.value.has_value();
     };
-    const auto realIn = [&](Field f, double& target, double low, double high) {
-        const NumericEntry::RealResult r = NumericEntry::readReal(texts[f], low, high);
-        message = r.message;
-        if (r.value)
-            target = *r.value;
-        return r.value.has_value();
-    };
-    const auto count = [&](Field f, int& target) {
-        const NumericEntry::IntResult r = NumericEntry::readInt(texts[f], 1, 100);
-        message = r.message;
-        if (r.value)
-            target = *r.value;
-        return r.value.has_value();
-    };
-    if (!real(TimeMax, timeMax))
+    if (!take(NumericEntry::readReal(texts[TimeMax]), timeMax))
         return TimeMax;
-    if (!real(ValueMax, valueMax))
+    if (!take(NumericEntry::readReal(texts[ValueMax]), valueMax))
         return ValueMax;
-    if (!real(ValueMin, valueMin))
+    if (!take(NumericEntry::readReal(texts[ValueMin]), valueMin))
         return ValueMin;
-    if (!real(TimeMin, timeMin))
+    if (!take(NumericEntry::readReal(texts[TimeMin]), timeMin))
         return TimeMin;
-    if (!count(XTicks, xTicks))
+    if (!take(NumericEntry::readInt(texts[XTicks], 1, 100), xTicks))
         return XTicks;
-    if (!count(YTicks, yTicks))
+    if (!take(NumericEntry::readInt(texts[YTicks], 1, 100), yTicks))
         return YTicks;
-    if (!realIn(ScrollStep, scrollStep, 0.001, 999999999.0))
+    if (!take(NumericEntry::readReal(texts[ScrollStep], 0.001, 999999999.0), scrollStep))
         return ScrollStep;
-    if (!realIn(ScrollWidth, scrollWidth, 0.001, 99999999999999.0))
+    if (!take(NumericEntry::readReal(texts[ScrollWidth], 0.001, 99999999999999.0), scrollWidth))
         return ScrollWidth;
     return std::nullopt;
 }
