@@ -54,8 +54,8 @@ const char* valueMinFormat(const ViewSettings& s, double valueMin)
 
 QString extraCaption(const ViewSettings& s)
 {
-    const QString volt = s.bInitVolt ? num::sprintf("初期電圧:%.3f[V]", s.initVolt) : QString();
-    const QString curr = s.bInitCurr ? num::sprintf("初期電流:%.3f[A]", s.initCurr) : QString();
+    const QString volt = s.bInitVolt ? num::sprintf("%s:%.3f[V]", str(743), s.initVolt) : QString(); // "初期電圧"
+    const QString curr = s.bInitCurr ? num::sprintf("%s:%.3f[A]", str(744), s.initCurr) : QString(); // "初期電流"
     switch (s.machineKind) {
     case KindSov:
         if (s.mode == 0) {

@@ -30,11 +30,11 @@ inline QString noSequenceMode()
 // The series keeps no sequence of the speed and mode set.
 inline QString sequenceNotKept()
 {
-    return QStringLiteral("この機種では、設定されたシーケンスモードは使えません。");
+    return str(742);
 }
 inline QString noData()
 {
-    return QStringLiteral("データがありません。");
+    return str(342);
 }
 
 } // namespace ivra::legacytext
