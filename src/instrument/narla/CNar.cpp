@@ -1,0 +1,177 @@
+#include "instrument/narla/CNar.h"
+
+#include "config/MachineKind.h"
+#include "document/SeqFields.h"
+#include "instrument/exchange/ExchangeTexts.h"
+#include "instrument/link/InterfaceDriverLink.h"
+#include "instrument/narla/NarlaTexts.h"
+#include "platform/Clock.h"
+#include "platform/Notifier.h"
+
+namespace ivra {
+namespace {
+
+QString line(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+LegacyDialect CNar::Dialect()
+{
+    LegacyDialect d;
+    d.identityRule = LegacyDialect::IdentityRule::At;
+    d.seriesWord = QStringLiteral("NAR");
+    d.seriesPosition = 0;
+    d.seriesText = narlatext::kNarlSeries;
+    d.wrongInstrument = 9;
+    d.clearLines = {};
+    d.machineKind = MachineKind::Narla;
+    return d;
+}
+
+CNar::CNar(DriverLink& link) : m_exchange(link, Dialect()), m_jobs(m_exchange, nullptr)
+{
+}
+
+CNar::CNar(CInterface& link)
+    : m_ownLink(std::make_unique<InterfaceDriverLink>(link)), m_exchange(*m_ownLink, Dialect()),
+      m_jobs(m_exchange, nullptr)
+{
+}
+
+CNar::~CNar() = default;
+
+int CNar::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
+{
+    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
+}
+
+int CNar::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings&,
+                       TransferProgress* progress)
+{
+    if (const int refusal = narlacmd::firstStepRefusal(steps, settings.Mode)) {
+        Notifier::instance().warning(str(refusal));
+        return 0;
+    }
+    narlacmd::LineSettings s;
+    s.form = narlacmd::LineForm::Narl;
+    s.mode = settings.Mode;
+    s.unit = settings.Unit;
+    s.freq = frame().series.Freq;
+    QList<QStringList> lines;
+    QString error;
+    if (!narlacmd::buildSteps(steps, s, lines, error)) {
+        Notifier::instance().warning(error);
+        return 0;
+    }
+    return m_exchange.guarded([&] {
+        if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::modeCommand(settings.Mode, 0, narlacmd::LineForm::Narl))) {
+            return 0;
+        }
+        NarlaJobs::StepPacing pacing;
+        pacing.progress = progress;
+        if (m_jobs.writeSequence(lines, settings.Repeat, pacing) != NarlaJobs::WriteEnd::Written) {
+            return 0;
+        }
+        Clock::instance().sleepMs(500);
+        return m_jobs.close() ? 1 : 0;
+    });
+}
+
+int CNar::ReadProgram(int, const MoxModeSettings& current, ProgramReadBack& result)
+{
+    ProgramReadBack read;
+    read.mode = current;
+    const int seqMode = frame().series.SeqMode;
+    const int ok = m_exchange.guarded([&] {
+        if (!m_jobs.openChecked() ||
+            !m_jobs.readSequence(true, seqMode, SeqFields::readerStepLimit(MachineKind::Narla, seqMode).steps, read)) {
+            return 0;
+        }
+        Clock::instance().sleepMs(100);
+        return m_jobs.close() ? 1 : 0;
+    });
+    if (ok) {
+        result = read;
+    }
+    return ok;
+}
+
+int CNar::Run(QString& current, QString& voltage, QString& power)
+{
+    return run(true, current, voltage, power);
+}
+
+int CNar::RunWithoutMeasure()
+{
+    QString current, voltage, power;
+    return run(false, current, voltage, power);
+}
+
+int CNar::run(bool measure, QString& current, QString& voltage, QString& power)
+{
+    if (m_exchange.busy()) {
+        Notifier::instance().warning(exchangetext::linkBusy());
+        return 0;
+    }
+    bool off = false;
+    if (!m_jobs.openChecked() || !m_jobs.readOutput(off)) {
+        return 0;
+    }
+    if (off) {
+        if (!m_jobs.send(narlacmd::modeCommand(frame().mode.Mode, 0, narlacmd::LineForm::Narl))) {
+            return 0;
+        }
+        Clock::instance().sleepMs(100);
+    }
+    const MonitorSettings& m = frame().monitor;
+    if (measure && m.File == 1 && m.MonStart == 1 && !Measure(current, voltage, power)) {
+        m_jobs.reportAndClose();
+        return 0;
+    }
+    return m_jobs.runSequence() ? 1 : 0;
+}
+
+int CNar::PollStatus()
+{
+    QString reply;
+    int state = 0;
+    if (!m_jobs.exchange(line(narlacmd::kRunning), &reply, NarlaJobs::OnFailure::Silent) ||
+        !narlacmd::readInteger(reply, state)) {
+        return 0;
+    }
+    if (narlacmd::isZero(reply) && frame().run.OutOff == 1 && !OutputOff()) {
+        return 0;
+    }
+    return state + 1;
+}
+
+int CNar::Stop()
+{
+    if (CheckIdentity() != 1) {
+        m_jobs.close();
+        return 0;
+    }
+    if (!m_jobs.send(line(narlacmd::kSeqStop)) || (frame().run.OutOff == 1 && !OutputOff())) {
+        return 0;
+    }
+    Clock::instance().sleepMs(100);
+    return 1;
+}
+
+int CNar::OutputOff()
+{
+    return m_jobs.send(line(narlacmd::kOutputOff)) ? 1 : 0;
+}
+
+int CNar::Measure(QString& current, QString& voltage, QString& power)
+{
+    QString* texts[3] = {&current, &voltage, &power};
+    const MonitorSettings& m = frame().monitor;
+    const bool wanted[3] = {m.Curr == 1, m.Volt == 1, m.Power == 1};
+    return m_jobs.measure(wanted, false, [&texts](int which, const QString& reply) { *texts[which] = reply; });
+}
+
+} // namespace ivra

@@ -1,0 +1,82 @@
+#pragma once
+// Driver of the Narl AC sources, the predecessor of the Narla command set: the
+// same legacy exchange and "SEDIT " step lines in the Narl form (no peak
+// factor, wave 0, minute counts carried into hours), no option query, no
+// special mode, no self test and no lock. Nothing selects it yet; it plays
+// the command and program roles and offers its run operations on the frame's
+// settings.
+//
+// Results: 1 success, 0 failure (shown, link closed unless said otherwise),
+// -1 an instrument error of SendCommand (the reply holds text 245 and the
+// error).
+
+#include "config/ConfigSettings.h"
+#include "instrument/exchange/LegacyExchange.h"
+#include "instrument/link/DriverLink.h"
+#include "instrument/narla/NarlaJobs.h"
+#include "instrument/roles/CommandRole.h"
+#include "instrument/roles/ProgramRole.h"
+
+#include <memory>
+
+namespace ivra {
+
+class CInterface;
+
+class CNar final : public CommandRole, public ProgramRole {
+public:
+    // The Narl row of the legacy dialects.
+    static LegacyDialect Dialect();
+
+    explicit CNar(DriverLink& link);
+    explicit CNar(CInterface& link);
+    ~CNar() override;
+    CNar(const CNar&) = delete;
+    CNar& operator=(const CNar&) = delete;
+
+    DriverLink& link() { return m_exchange.link(); }
+    // The frame's settings the driver reads (Freq, SeqMode, OutOff, the
+    // monitor flags); null uses the defaults.
+    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
+
+    // ---- Command role: "ERR?" after every command (no exception).
+    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
+    // Opens, checks, sends and closes.
+    int SendCommand(const QString& command, QString& reply) { return SendCommand(command, reply, 0, 0); }
+    // With the link open: "IDN?" beginning "NAR". 1; 9 another instrument
+    // (message shown); 0 link failure (reported, link left open).
+    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
+    void ResetIdentity() override {}
+    int CheckError() { return m_jobs.checkError(); }
+
+    // ---- Program role: Mode 0 AC, anything else DC (no AC+DC).
+    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
+                     TransferProgress* progress) override;
+    // A DC value read makes the mode DC; otherwise the mode stays.
+    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+
+    // ---- Run on the frame's settings: Run opens the link and leaves it
+    // open.
+    int Run(QString& current, QString& voltage, QString& power);
+    int RunWithoutMeasure();
+    // 0 failed (silent), else the "RUNNING?" value + 1 (1 ended); at the end
+    // the output is switched off when OutOff is 1.
+    int PollStatus();
+    int Stop();
+    int OutputOff();
+    // "IOUT?", "VOUT?", "WATT?" as the monitor flags ask; 0 when an exchange
+    // failed or a reply is no reading (silent).
+    int Measure(QString& current, QString& voltage, QString& power);
+
+private:
+    int run(bool measure, QString& current, QString& voltage, QString& power);
+    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
+
+    std::unique_ptr<DriverLink> m_ownLink;
+    LegacyExchange m_exchange;
+    NarlaJobs m_jobs;
+    const ConfigSettings* m_frame = nullptr;
+    ConfigSettings m_defaults;
+};
+
+} // namespace ivra
