@@ -52,5 +52,8 @@ DialectEntry legacyDialectEntry();
 DialectEntry duv4wDialectEntry();
 DialectEntry zokDialectEntry();
 DialectEntry rinDialectEntry();
+DialectEntry narlaDialectEntry();
+DialectEntry narmDialectEntry();
+DialectEntry hovDialectEntry();
 
 } // namespace ivra::sim

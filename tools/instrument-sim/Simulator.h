@@ -16,6 +16,7 @@
 #include "Instrument.h"
 #include "LegacyOptions.h"
 #include "MoxOptions.h"
+#include "NarlaOptions.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -38,6 +39,7 @@ struct SimulatorOptions {
     double speed = 1.0;                      // run time passes this many times faster than the clock
     MoxOptions mox;                          // the Mox dialect's own settings
     LegacyOptions legacy;                    // the legacy dialect's own settings
+    NarlaOptions narla;                      // the Narla dialect's own settings
     int tcpPort = -1;                        // raw SCPI: -1 off, 0 a free port
     bool vxi11 = false;                      // VXI-11 core channel
     int vxi11Port = 0;                       // its TCP port, 0 a free one
