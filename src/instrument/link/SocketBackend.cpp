@@ -17,6 +17,11 @@ SocketBackend::~SocketBackend()
 Status SocketBackend::open(int timeoutMs)
 {
     m_socket = std::make_unique<QTcpSocket>();
+    // Used only through the blocking calls, so it needs no event loop: without
+    // a thread of its own it registers no notifiers with the opening thread's
+    // loop, and whichever thread holds the driver's lock may use it (a
+    // continuous run's worker and the user-interface thread share a link).
+    m_socket->moveToThread(nullptr);
     m_socket->connectToHost(m_host, static_cast<quint16>(m_port));
     if (!m_socket->waitForConnected(timeoutMs > 0 ? timeoutMs : 5000)) {
         m_socket.reset();
