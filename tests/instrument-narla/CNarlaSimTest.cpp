@@ -1,0 +1,210 @@
+// The Narla and Narl drivers against the simulated instrument: a sequence
+// written and read back, a run polled to its end, two waveform banks in the
+// special mode and a link that drops in the middle of one.
+#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaSimFixture.h"
+#include "instrument-sim/NarlaDialect.h"
+#include "instrument/narla/CNar.h"
+#include "instrument/narla/CNarla.h"
+#include "platform/StringTable.h"
+
+namespace ivra::test {
+namespace {
+
+class CNarlaSimTest : public NarlaSimTest {
+protected:
+    void SetUp() override
+    {
+        config.monitor.File = 0;
+        narla.setFrameSettings(&config);
+        narla.setStepWaves(&waves);
+        waves.StepWaveNames << QStringLiteral("Saw");
+        waves.StepWaveTypes << 1;
+        sheet.rows << acStep("100.000", "0.5000", "50.000", str(400))
+                   << acStep("80.000", "1.5000", "60.000", "Saw", "1")
+                   << acStep("120.000", "2.0000", "55.500", str(400), "0", "1");
+        sheet.rows[2][col::Trigger] = QStringLiteral("1");
+        mode.Mode = 0;
+        mode.Unit = 1;
+        mode.Repeat = 2;
+    }
+    template <typename F> void model(F&& f)
+    {
+        inDialect<sim::NarlaDialect>([&f](sim::NarlaDialect& d) { f(d.model()); });
+    }
+
+    ConfigSettings config;
+    StepWaveTables waves;
+    Sheet sheet;
+    MoxModeSettings mode;
+    CNarla narla{wire};
+};
+
+TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    ASSERT_EQ(narla.WriteProgram(sheet.source(), mode, {}, nullptr), 1);
+    EXPECT_EQ(received(), (QStringList{"IDN?", "*CLS", "OPT?", "OUT?", "ACDC 0",
+                                       "SEDIT 0,0,50.000,0,100.000,0,0,0.5000,0,0,0,0,0,1",
+                                       "SEDIT 1,0,60.000,1,80.000,0,0,1.5000,1,0,0,0,0,1",
+                                       "SEDIT 2,1,55.500,0,120.000,0,0,2.0000,0,0,0,0,1,1", "SEQSTART 0", "SEQEND 2",
+                                       "SEQLOOP 2", "ERR?"}));
+    model([](sim::NarlaModel& m) {
+        EXPECT_EQ(m.seqEnd, 2);
+        EXPECT_EQ(m.acdc(), 0);
+    });
+
+    ProgramReadBack read;
+    ASSERT_EQ(narla.ReadProgram(1, MoxModeSettings(), read), 1);
+    EXPECT_EQ(read.mode.Mode, 0);
+    EXPECT_EQ(read.mode.Unit, 1);
+    EXPECT_EQ(read.mode.Repeat, 2);
+    ASSERT_EQ(read.stepCount, 3);
+    for (int row = 0; row < 3; ++row) {
+        for (const int column : read.columns) {
+            if (column == col::Wave) {
+                continue; // the instrument keeps the bank, not the name: every step reads back as a sine
+            }
+            EXPECT_EQ(read.rows[row][column], sheet.cell(row, column)) << "step " << row + 1 << " column " << column;
+        }
+        EXPECT_EQ(read.rows[row][col::Wave], str(400));
+    }
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(CNarlaSimTest, ARunIsPolledToItsEnd)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    ASSERT_EQ(narla.WriteProgram(sheet.source(), mode, {}, nullptr), 1); // 4 s, twice
+    int outputOn = -1;
+    narla.setOutputOnFlag(&outputOn);
+    config.monitor.Power = 1;
+    QString current, voltage, power;
+    int modeWord = -1;
+    ASSERT_EQ(narla.Run(current, voltage, power, modeWord), 1);
+    EXPECT_EQ(modeWord, 0);
+    clearTranscript();
+    QList<int> states;
+    for (int poll = 0; poll < 10; ++poll) {
+        const int state = narla.PollStatus();
+        states << state;
+        if (state != 2) {
+            break;
+        }
+        ASSERT_EQ(narla.Measure(current, voltage, power), 1);
+        clock.advanceMs(2000);
+    }
+    // 2 s per poll (plus the pauses): running for the 8 s of two passes.
+    EXPECT_EQ(states, (QList<int>{2, 2, 2, 2, 1}));
+    EXPECT_EQ(voltage, QStringLiteral("120.00"));
+    EXPECT_EQ(current, QStringLiteral("12.00"));
+    EXPECT_EQ(outputOn, 0);
+    const QStringList lines = received();
+    EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"RUNNING?", "OUT OFF", "SELFTEST?"}));
+    model([](sim::NarlaModel& m) {
+        EXPECT_FALSE(m.running());
+        EXPECT_FALSE(m.output());
+    });
+}
+
+TEST_F(CNarlaSimTest, TwoBanksAreWrittenInTheSpecialModeAndItIsLeft)
+{
+    sim::SimulatorOptions o;
+    o.narla.options = 2; // three phases: both access codes
+    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500-3P"), o);
+    QStringList first, second;
+    for (int i = 0; i < 1024; ++i) {
+        first << num::sprintf("#H%03X", (i * 4) & 0xFFF);
+        second << num::sprintf("#H%03X", 4095 - ((i * 4) & 0xFFF));
+    }
+    ASSERT_EQ(narla.EnterSpecialMode(), 1);
+    received();
+    model([](sim::NarlaModel& m) { EXPECT_EQ(m.specialMode(), 2); });
+    ASSERT_EQ(narla.WriteWaveBank(nullptr, first, 1), 1);
+    ASSERT_EQ(narla.WriteWaveBank(nullptr, second, 2), 1);
+    ASSERT_EQ(narla.LeaveSpecialMode(), 1);
+    const QStringList lines = received();
+    EXPECT_EQ(lines.mid(3, 2), (QStringList{"SPEC 52170", "SPEC 52171"}));
+    EXPECT_EQ(lines.last(), QStringLiteral("SPEC 0"));
+    EXPECT_EQ(lines.filter(QStringLiteral("WAVEWRITE")), (QStringList{"WAVEWRITE 1", "WAVEWRITE 2"}));
+    model([](sim::NarlaModel& m) {
+        EXPECT_EQ(m.specialMode(), 0);
+        ASSERT_EQ(m.bank(1).size(), 1024);
+        EXPECT_EQ(m.bank(1)[1], 4 - 2048);
+        EXPECT_EQ(m.bank(2)[0], 4095 - 2048);
+    });
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(CNarlaSimTest, ALinkDroppedInABankLeavesTheSpecialModeWithAMessage)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    QStringList samples;
+    for (int i = 0; i < 1024; ++i) {
+        samples << QStringLiteral("#H800");
+    }
+    ASSERT_EQ(narla.EnterSpecialMode(), 1);
+    ASSERT_EQ(narla.WriteWaveBank(nullptr, samples, 1), 1);
+    sim::FaultPlan drop;
+    drop.dropAfterLines = 300; // inside the second bank
+    simulator().instrument().setFaults(drop);
+    EXPECT_EQ(narla.WriteWaveBank(nullptr, samples, 2), 0);
+    ASSERT_FALSE(notifier.texts().isEmpty());
+    EXPECT_TRUE(notifier.last().startsWith(QStringLiteral("任意波形2の書き込みに失敗しました。\n")))
+        << notifier.last().toStdString();
+    EXPECT_FALSE(narla.InSpecialMode());
+    // A second connection told the instrument to leave the mode.
+    EXPECT_TRUE(eventually([this] {
+        const QList<QByteArray> lines = simulator().transcript().received();
+        return !lines.isEmpty() && lines.last() == "SPEC 0";
+    }));
+    model([](sim::NarlaModel& m) {
+        EXPECT_EQ(m.specialMode(), 0);
+        EXPECT_EQ(m.bank(1).size(), 1024); // the bank written before stays
+        EXPECT_EQ(m.bankBeingWritten(), 2);
+    });
+}
+
+TEST_F(CNarlaSimTest, BanksAreTakenOnlyInTheSpecialModeAndAnErrorIsNoSuccess)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    QString reply;
+    EXPECT_EQ(narla.SendCommand(QStringLiteral("WAVEWRITE 1"), reply, 0), -1);
+    EXPECT_EQ(reply, QStringLiteral("エラーが発生しました。200"));
+    EXPECT_EQ(narla.SendCommand(QStringLiteral("SPEC 12345"), reply, 0), -1);
+    model([](sim::NarlaModel& m) { EXPECT_EQ(m.specialMode(), 0); });
+}
+
+TEST_F(CNarlaSimTest, AnotherInstrumentIsNamed)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("MOX40-10"));
+    EXPECT_EQ(narla.EnterSpecialMode(), 0);
+    EXPECT_EQ(notifier.last(), QStringLiteral("トルベーン電子工業NAR-LAシリーズでは、ありません。"));
+    EXPECT_EQ(received(), (QStringList{"IDN?"}));
+}
+
+TEST_F(CNarlaSimTest, TheNarlWritesItsOwnFormAndReadsItBack)
+{
+    startSim(QStringLiteral("narla"), QStringLiteral("NARL150"));
+    model([](sim::NarlaModel& m) { ASSERT_EQ(m.family(), sim::NarlaModel::Family::Narl); });
+    CNar narl(wire);
+    narl.setFrameSettings(&config);
+    Sheet steps;
+    steps.rows << acStep("100.000", "90.0", "50.000", str(400)) << acStep("80.000", "2.5", "60.000", str(400));
+    mode.Unit = 2;
+    ASSERT_EQ(narl.WriteProgram(steps.source(), mode, {}, nullptr), 1);
+    EXPECT_EQ(received(), (QStringList{"IDN?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,1,30,0,0,0,0,0,0,1",
+                                       "SEDIT 1,0,60.000,0,80.000,0,2,30,0,0,0,0,0,1", "SEQSTART 0", "SEQEND 1",
+                                       "SEQLOOP 2", "ERR?"}));
+    config.series.SeqMode = 0;
+    ProgramReadBack read;
+    ASSERT_EQ(narl.ReadProgram(1, mode, read), 1);
+    ASSERT_EQ(read.stepCount, 2);
+    EXPECT_EQ(read.mode.Unit, 2);
+    EXPECT_EQ(read.rows[0][col::Interval], QStringLiteral("90.0"));
+    EXPECT_EQ(read.rows[1][col::Value], QStringLiteral("80.000"));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+} // namespace
+} // namespace ivra::test
