@@ -9,6 +9,13 @@ if(IVRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer builds: Qt's mutexes tell it about their locks from their
+# inline code, so the locks of our code are seen.
+if(IVRA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzzing builds instrument every library for libFuzzer and the sanitizers; the
 # fuzz targets themselves add -fsanitize=fuzzer.
 if(IVRA_FUZZ)
