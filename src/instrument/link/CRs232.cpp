@@ -108,6 +108,11 @@ int CRs232::openPort(bool alternate)
     // and refuses this; that does not make the open fail.
     m_port->setDataTerminalReady(true);
     m_port->clearError();
+    // Used only through the blocking calls: without a thread of its own the
+    // port takes no part in the opening thread's event loop, and whichever
+    // thread holds the driver's lock may use it (a continuous run's worker
+    // and the user-interface thread share a link).
+    m_port->moveToThread(nullptr);
     return 1;
 }
 

@@ -27,6 +27,9 @@ Status SerialBackend::open(int)
     port->setStopBits(QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
     port->clearError();
+    // Blocking use only, from whichever thread holds the driver's lock (see
+    // CRs232::Open).
+    port->moveToThread(nullptr);
     m_port = std::move(port);
     return kSuccess;
 }
