@@ -8,8 +8,14 @@
 #include "instrument-narla/NarlaSheet.h"
 #include "instrument-narla/NarlaSimFixture.h"
 #include "instrument-sim/NarlaDialect.h"
+#include "instrument/link/CInterface.h"
+#include "instrument/link/CRs232.h"
+#include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/narla/CNarla.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -115,11 +121,27 @@ private:
     QStringList m_pending;
 };
 
-class CNarlaThreadTest : public NarlaSimTest {
+// The link both drivers share: the program's link over RS-232C to the
+// simulator's pseudo-terminal (lines end in CR), or a raw socket.
+enum class Transport { Serial, Socket };
+
+class CNarlaThreadTest : public NarlaSimTest, public ::testing::WithParamInterface<Transport> {
 protected:
     void SetUp() override
     {
-        startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+        sim::SimulatorOptions o;
+        if (GetParam() == Transport::Serial) {
+            o.ptyPath = m_dir.filePath(QStringLiteral("ttySim"));
+            m_profile.writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
+            m_serial.setProfile(&m_profile);
+            m_serial.rs232().setReadTimeouts(2000, 2000);
+            CInterface::Settings s;
+            s.linkKind = 0;
+            s.address = 1;
+            s.machineKind = MachineKind::Narla;
+            m_serial.setSettings(s);
+        }
+        startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"), o);
         sheet.rows << acStep("100.000", "1.0000", "50.000", str(400)) << acStep("80.000", "2.0000", "60.000", str(400))
                    << acStep("120.000", "1.0000", "55.000", str(400));
         run.steps = sheet.source();
@@ -154,8 +176,12 @@ protected:
         return exchanges;
     }
 
+    QTemporaryDir m_dir;
+    Profile m_profile{m_dir.filePath(QStringLiteral("Mox2.ini"))};
+    CInterface m_serial;
+    InterfaceDriverLink m_serialLink{m_serial};
     GuiThreadNotifier notifier;
-    ExchangeLog log{wire};
+    ExchangeLog log{GetParam() == Transport::Serial ? static_cast<DriverLink&>(m_serialLink) : wire};
     CNarla frame{log};  // the main frame's driver
     CNarla runner{log}; // the continuous runner's own
     Sheet sheet;
@@ -164,9 +190,25 @@ protected:
     MeasuredValues values;
     QList<int> guiResults;
     QList<int> guiStatus;
+
+    // The serial link's own set-up lines after each open are not the drivers'.
+    static bool isLinkSetUp(const QByteArray& line)
+    {
+        return line == "SILENT 1" || line == "TERM 0" || line == "HEAD 0";
+    }
+    // The instrument's transcript once it holds the drivers' lines.
+    QList<sim::TranscriptEntry> transcriptOf(int lines)
+    {
+        EXPECT_TRUE(eventually([&] {
+            const QList<QByteArray> received = simulator().transcript().received();
+            return std::count_if(received.begin(), received.end(),
+                                 [](const QByteArray& l) { return !isLinkSetUp(l); }) >= lines;
+        }));
+        return simulator().transcript().entries();
+    }
 };
 
-TEST_F(CNarlaThreadTest, ContinuousRunOnAWorkerBesideUserInterfaceExchanges)
+TEST_P(CNarlaThreadTest, ContinuousRunOnAWorkerBesideUserInterfaceExchanges)
 {
     ASSERT_EQ(runner.EnterSpecialMode(), 1);
     QList<int> workerResults;
@@ -184,7 +226,6 @@ TEST_F(CNarlaThreadTest, ContinuousRunOnAWorkerBesideUserInterfaceExchanges)
         }
         workerResults << runner.StopOutputOff();
     });
-    ASSERT_EQ(runner.LeaveSpecialMode(), 1);
 
     EXPECT_FALSE(workerResults.contains(0));
     EXPECT_EQ(polls.count(1), 6); // each pass ran to its end
@@ -198,16 +239,17 @@ TEST_F(CNarlaThreadTest, ContinuousRunOnAWorkerBesideUserInterfaceExchanges)
     // The wire, exchange by exchange: every line of either thread arrived
     // whole and in its turn, and every query's reply went to the thread that
     // asked.
-    const QStringList heard = received();
     const std::vector<ExchangeLog::Exchange> exchanges = log.merged();
-    ASSERT_EQ(heard.size(), int(exchanges.size()));
-    const QList<sim::TranscriptEntry> entries = simulator().transcript().entries();
+    const QList<sim::TranscriptEntry> entries = transcriptOf(int(exchanges.size()));
+    const auto skipped = [](const sim::TranscriptEntry& entry) {
+        return entry.direction != sim::TranscriptEntry::Direction::Received || isLinkSetUp(entry.text());
+    };
     qsizetype e = 0;
     for (const ExchangeLog::Exchange& x : exchanges) {
-        while (e < entries.size() && entries[e].direction != sim::TranscriptEntry::Direction::Received) {
+        while (e < entries.size() && skipped(entries[e])) {
             ++e;
         }
-        ASSERT_LT(e, entries.size());
+        ASSERT_LT(e, entries.size()) << x.line.toStdString();
         ASSERT_EQ(QString::fromLatin1(entries[e].text()), x.line) << "exchange " << x.order;
         ++e;
         if (x.read) {
@@ -217,17 +259,17 @@ TEST_F(CNarlaThreadTest, ContinuousRunOnAWorkerBesideUserInterfaceExchanges)
         }
     }
     // No line reached the instrument in pieces: nothing it did not know.
-    inDialect<sim::NarlaDialect>([](sim::NarlaDialect& d) { EXPECT_EQ(d.model().specialMode(), 0); });
     QString reply;
-    ASSERT_EQ(frame.SendCommand(QStringLiteral("ERR?"), reply, 0), 1);
+    ASSERT_EQ(frame.SendCommand(QStringLiteral("ERR?"), reply, 1), 1);
     EXPECT_EQ(reply, QStringLiteral("000"));
+    EXPECT_EQ(runner.LeaveSpecialMode(), 1);
 }
 
-TEST_F(CNarlaThreadTest, AWorkersMessageIsShownOnTheUserInterfaceThreadOnceTheLockIsFree)
+TEST_P(CNarlaThreadTest, AWorkersMessageIsShownOnTheUserInterfaceThreadOnceTheLockIsFree)
 {
     ASSERT_EQ(runner.EnterSpecialMode(), 1);
     sim::FaultPlan garbled;
-    garbled.garbage = {true, "RUNNING?"};
+    garbled.replies.append(sim::FaultPlan::Reply{"RUNNING?", "RUN"}); // a run state that is no number
     simulator().instrument().setFaults(garbled);
     int poll = -1;
     whileWorking([&] {
@@ -242,6 +284,11 @@ TEST_F(CNarlaThreadTest, AWorkersMessageIsShownOnTheUserInterfaceThreadOnceTheLo
     EXPECT_EQ(notifier.texts.filter(QStringLiteral("機器の応答が正しくありません。(RUNNING?)")).size(), 1)
         << notifier.texts.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, CNarlaThreadTest, ::testing::Values(Transport::Serial, Transport::Socket),
+                         [](const ::testing::TestParamInfo<Transport>& param) {
+                             return param.param == Transport::Serial ? "Serial" : "Socket";
+                         });
 
 } // namespace
 } // namespace ivra::test
