@@ -1,6 +1,6 @@
 // The HovM1 load driven step by step: its command lines, and a run against
 // the simulated load.
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaRows.h"
 #include "instrument-narla/NarlaSimFixture.h"
 #include "instrument-sim/HovDialect.h"
 #include "instrument/hov/CHov.h"
@@ -9,12 +9,9 @@
 namespace ivra::test {
 namespace {
 
-std::map<int, QString> loadStep(const char* value, const char* time, const char* ramp, const char* load)
+Row loadStep(const char* value, const char* time, const char* ramp, const char* load)
 {
-    return {{col::Value, QString::fromLatin1(value)},
-            {col::Interval, QString::fromLatin1(time)},
-            {col::Transition, QString::fromLatin1(ramp)},
-            {col::Trigger, QString::fromLatin1(load)}};
+    return {{col::Value, value}, {col::Interval, time}, {col::Transition, ramp}, {col::Trigger, load}};
 }
 
 TEST(HovCommands, LimitsAndStepLines)
@@ -24,9 +21,9 @@ TEST(HovCommands, LimitsAndStepLines)
     EXPECT_EQ(hovcmd::limitCommands(1, limits), (QStringList{"CRRANGE 2", "PSET 600", "ISET 12.50"}));
     EXPECT_EQ(hovcmd::limitCommands(2, limits), QStringList{"ISET 12.50"});
 
-    Sheet sheet;
-    sheet.rows << loadStep("5", "1.0", "0", "1") << loadStep("7.5", "2.0", "1", "1")
-               << loadStep("7.5", "0.5", "1", "0");
+    StepTable sheet;
+    sheet = tableOf(
+        {loadStep("5.000", "1.0", "0", "1"), loadStep("7.500", "2.0", "1", "1"), loadStep("7.500", "0.5", "1", "0")});
     struct Case {
         int row, mode, unit;
         const char* value;
@@ -37,14 +34,14 @@ TEST(HovCommands, LimitsAndStepLines)
                           Case{2, 0, 1, "ISET 7.500", "LOAD 0"}, Case{2, 0, 2, "ISET 0", "LOAD 0"}}) {
         hovcmd::StepLines lines;
         QString error;
-        ASSERT_TRUE(hovcmd::stepLines(sheet.source(), c.row, c.mode, c.unit, lines, error));
+        ASSERT_TRUE(hovcmd::stepLines(stepsOf(sheet), c.row, c.mode, c.unit, lines, error));
         EXPECT_EQ(lines.value, QString::fromLatin1(c.value)) << c.row << " " << c.mode << " " << c.unit;
         EXPECT_EQ(lines.load, QString::fromLatin1(c.load));
     }
-    sheet.rows[1][col::Value] = QStringLiteral("-1");
+    sheet.setCell(1, col::Value, QStringLiteral("-1"));
     hovcmd::StepLines lines;
     QString error;
-    EXPECT_FALSE(hovcmd::stepLines(sheet.source(), 1, 0, 1, lines, error));
+    EXPECT_FALSE(hovcmd::stepLines(stepsOf(sheet), 1, 0, 1, lines, error));
     EXPECT_EQ(error, QStringLiteral("ステップ2の定電流が正しくありません。"));
 
     struct Fault {
@@ -61,13 +58,13 @@ protected:
     {
         sim::SimulatorOptions o;
         o.identity.maker = QStringLiteral("TORVANE");
-        startSim(QStringLiteral("hov"), QStringLiteral("HOVM1-600"), o);
+        startSim("hov", "HOVM1-600", o);
         hov.setFrameSettings(&config);
         config.mode.Mode = 0; // CC
         config.mode.Unit = 1;
         config.monitor.Power = 1;
-        sheet.rows << loadStep("5", "1.0", "0", "1") << loadStep("10", "2.0", "1", "1")
-                   << loadStep("2.5", "1.0", "0", "0");
+        sheet = tableOf({loadStep("5.000", "1.0", "0", "1"), loadStep("10.000", "2.0", "1", "1"),
+                         loadStep("2.500", "1.0", "0", "0")});
     }
     template <typename F> void state(F&& f)
     {
@@ -75,20 +72,20 @@ protected:
     }
 
     ConfigSettings config;
-    Sheet sheet;
+    StepTable sheet;
     CHov hov{wire};
 };
 
 TEST_F(CHovSimTest, ARunIsSetStepByStepFromTheComputer)
 {
-    ASSERT_EQ(hov.Run(sheet.source(), {600.0, 20.0, 1}), 1);
+    ASSERT_EQ(hov.Run(stepsOf(sheet), {600.0, 20.0, 1}), 1);
     QString current, voltage, power;
     ASSERT_EQ(hov.Measure(current, voltage, power), 1);
     EXPECT_EQ(current, QStringLiteral("5.000"));
     EXPECT_EQ(power, QStringLiteral("120.000"));
     for (int row = 1; row < 3; ++row) {
         EXPECT_EQ(hov.PollStatus(), 2);
-        ASSERT_EQ(hov.SetStep(sheet.source(), row), 1);
+        ASSERT_EQ(hov.SetStep(stepsOf(sheet), row), 1);
     }
     config.run.OutOff = 1;
     ASSERT_EQ(hov.Stop(), 1);
@@ -97,7 +94,7 @@ TEST_F(CHovSimTest, ARunIsSetStepByStepFromTheComputer)
                            "LOAD 1", "CURR?", "VOLT?",      "FAU?",   "ERR?",     "ISET 0", "ERR?",       "LOAD 1",
                            "FAU?",   "ERR?",  "ISET 2.500", "ERR?",   "LOAD 0",   "LOAD 0"}));
     state([](sim::HovDialect::State& s) {
-        EXPECT_EQ(s.history, (QList<QByteArray>{"PSET 600", "ISET 5.000", "LOAD 1", "ISET 0", "LOAD 1", "ISET 2.500",
+        EXPECT_EQ(s.history, (QList<QByteArray>{"PSET 600", "ISET 5", "LOAD 1", "ISET 0", "LOAD 1", "ISET 2.5",
                                                 "LOAD 0", "LOAD 0"}));
         EXPECT_FALSE(s.load);
     });
@@ -111,15 +108,15 @@ TEST_F(CHovSimTest, RefusalsOfTheLoad)
         s.load = true;
         s.mode = 2;
     });
-    EXPECT_EQ(hov.Run(sheet.source(), {600.0, 20.0, 1}), 0);
+    EXPECT_EQ(hov.Run(stepsOf(sheet), {600.0, 20.0, 1}), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("ロードオンではモードを切り換えることはできません。"));
     // Limits the load does not take.
     state([](sim::HovDialect::State& s) { s.load = false; });
-    EXPECT_EQ(hov.Run(sheet.source(), {6000.0, 20.0, 1}), 0);
+    EXPECT_EQ(hov.Run(stepsOf(sheet), {6000.0, 20.0, 1}), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("モード設定の制限値が範囲外です。"));
     // A fault ends the run: the poll reports it, and an error switches the
     // load off.
-    ASSERT_EQ(hov.Run(sheet.source(), {600.0, 20.0, 1}), 1);
+    ASSERT_EQ(hov.Run(stepsOf(sheet), {600.0, 20.0, 1}), 1);
     received(); // the load is on before the fault comes
     simulator().instrument().raiseAlarm(0x08);
     EXPECT_EQ(hov.PollStatus(), 4);
@@ -135,8 +132,8 @@ TEST_F(CHovSimTest, AnotherInstrumentIsNamed)
     simulator().stop();
     sim::SimulatorOptions o;
     o.identity.maker = QStringLiteral("TORVANE ELECTRONICS"); // the series is no longer at character 10
-    startSim(QStringLiteral("hov"), QStringLiteral("HOVM1-600"), o);
-    EXPECT_EQ(hov.Run(sheet.source(), {600.0, 20.0, 1}), 0);
+    startSim("hov", "HOVM1-600", o);
+    EXPECT_EQ(hov.Run(stepsOf(sheet), {600.0, 20.0, 1}), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("トルベーン電子工業HovM1では、ありません。"));
     EXPECT_EQ(received(), QStringList{"IDN?"});
 }

@@ -1,7 +1,7 @@
 // The Narla and Narl drivers against the simulated instrument: a sequence
 // written and read back, a run polled to its end, two waveform banks in the
 // special mode and a link that drops in the middle of one.
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaRows.h"
 #include "instrument-narla/NarlaSimFixture.h"
 #include "instrument-sim/NarlaDialect.h"
 #include "instrument/narla/CNar.h"
@@ -18,12 +18,11 @@ protected:
         config.monitor.File = 0;
         narla.setFrameSettings(&config);
         narla.setStepWaves(&waves);
-        waves.StepWaveNames << QStringLiteral("Saw");
+        waves.StepWaveNames << "Saw";
         waves.StepWaveTypes << 1;
-        sheet.rows << acStep("100.000", "0.5000", "50.000", str(400))
-                   << acStep("80.000", "1.5000", "60.000", "Saw", "1")
-                   << acStep("120.000", "2.0000", "55.500", str(400), "0", "1");
-        sheet.rows[2][col::Trigger] = QStringLiteral("1");
+        sheet = tableOf({acStep("100.000", "0.500", "50.000"), acStep("80.000", "1.500", "60.000", "Saw", "1"),
+                         acStep("120.000", "2.000", "55.500", "正弦波", "0", "1")});
+        sheet.setCell(2, col::Trigger, QStringLiteral("1"));
         mode.Mode = 0;
         mode.Unit = 1;
         mode.Repeat = 2;
@@ -35,20 +34,20 @@ protected:
 
     ConfigSettings config;
     StepWaveTables waves;
-    Sheet sheet;
+    StepTable sheet;
     MoxModeSettings mode;
     CNarla narla{wire};
 };
 
 TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
-    ASSERT_EQ(narla.WriteProgram(sheet.source(), mode, {}, nullptr), 1);
-    EXPECT_EQ(received(), (QStringList{"IDN?", "*CLS", "OPT?", "OUT?", "ACDC 0",
-                                       "SEDIT 0,0,50.000,0,100.000,0,0,0.5000,0,0,0,0,0,1",
-                                       "SEDIT 1,0,60.000,1,80.000,0,0,1.5000,1,0,0,0,0,1",
-                                       "SEDIT 2,1,55.500,0,120.000,0,0,2.0000,0,0,0,0,1,1", "SEQSTART 0", "SEQEND 2",
-                                       "SEQLOOP 2", "ERR?"}));
+    startSim("narla");
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), mode, {}, nullptr), 1);
+    EXPECT_EQ(received(),
+              (QStringList{"IDN?", "*CLS", "OPT?", "OUT?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,0,0,0.500,0,0,0,0,0,1",
+                           "SEDIT 1,0,60.000,1,80.000,0,0,1.500,1,0,0,0,0,1",
+                           "SEDIT 2,1,55.500,0,120.000,0,0,2.000,0,0,0,0,1,1", "SEQSTART 0", "SEQEND 2", "SEQLOOP 2",
+                           "ERR?"}));
     model([](sim::NarlaModel& m) {
         EXPECT_EQ(m.seqEnd, 2);
         EXPECT_EQ(m.acdc(), 0);
@@ -67,31 +66,31 @@ TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
             }
             EXPECT_EQ(read.rows[row][column], sheet.cell(row, column)) << "step " << row + 1 << " column " << column;
         }
-        EXPECT_EQ(read.rows[row][col::Wave], str(400));
+        EXPECT_EQ(read.rows[row][col::Wave], "正弦波");
     }
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 TEST_F(CNarlaSimTest, ARunIsPolledToItsEnd)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
-    ASSERT_EQ(narla.WriteProgram(sheet.source(), mode, {}, nullptr), 1); // 4 s, twice
+    startSim("narla");
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), mode, {}, nullptr), 1); // 4 s, twice
     int outputOn = -1;
     narla.setOutputOnFlag(&outputOn);
     config.monitor.Power = 1;
     QString current, voltage, power;
-    int modeWord = -1;
-    ASSERT_EQ(narla.Run(current, voltage, power, modeWord), 1);
-    EXPECT_EQ(modeWord, 0);
+    ASSERT_EQ(narla.Run(current, voltage, power, 0, config), 1);
+    EXPECT_EQ(narla.ModeWord(), 0);
     clearTranscript();
     QList<int> states;
-    for (int poll = 0; poll < 10; ++poll) {
-        const int state = narla.PollStatus();
+    for (int i = 0; i < 10; ++i) {
+        SeriesPoll poll;
+        const int state = narla.PollStatus(poll, config.run);
         states << state;
         if (state != 2) {
             break;
         }
-        ASSERT_EQ(narla.Measure(current, voltage, power), 1);
+        ASSERT_EQ(narla.Measure(current, voltage, power, config.monitor), 1);
         clock.advanceMs(2000);
     }
     // 2 s per poll (plus the pauses): running for the 8 s of two passes.
@@ -111,7 +110,7 @@ TEST_F(CNarlaSimTest, TwoBanksAreWrittenInTheSpecialModeAndItIsLeft)
 {
     sim::SimulatorOptions o;
     o.narla.options = 2; // three phases: both access codes
-    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500-3P"), o);
+    startSim("narla", "NARLA500-3P", o);
     QStringList first, second;
     for (int i = 0; i < 1024; ++i) {
         first << num::sprintf("#H%03X", (i * 4) & 0xFFF);
@@ -138,7 +137,7 @@ TEST_F(CNarlaSimTest, TwoBanksAreWrittenInTheSpecialModeAndItIsLeft)
 
 TEST_F(CNarlaSimTest, ALinkDroppedInABankLeavesTheSpecialModeWithAMessage)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    startSim("narla");
     QStringList samples;
     for (int i = 0; i < 1024; ++i) {
         samples << QStringLiteral("#H800");
@@ -167,7 +166,7 @@ TEST_F(CNarlaSimTest, ALinkDroppedInABankLeavesTheSpecialModeWithAMessage)
 
 TEST_F(CNarlaSimTest, BanksAreTakenOnlyInTheSpecialModeAndAnErrorIsNoSuccess)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"));
+    startSim("narla");
     QString reply;
     EXPECT_EQ(narla.SendCommand(QStringLiteral("WAVEWRITE 1"), reply, 0), -1);
     EXPECT_EQ(reply, QStringLiteral("エラーが発生しました。200"));
@@ -177,7 +176,7 @@ TEST_F(CNarlaSimTest, BanksAreTakenOnlyInTheSpecialModeAndAnErrorIsNoSuccess)
 
 TEST_F(CNarlaSimTest, AnotherInstrumentIsNamed)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("MOX40-10"));
+    startSim("narla", "MOX40-10");
     EXPECT_EQ(narla.EnterSpecialMode(), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("トルベーン電子工業NAR-LAシリーズでは、ありません。"));
     EXPECT_EQ(received(), (QStringList{"IDN?"}));
@@ -185,14 +184,14 @@ TEST_F(CNarlaSimTest, AnotherInstrumentIsNamed)
 
 TEST_F(CNarlaSimTest, TheNarlWritesItsOwnFormAndReadsItBack)
 {
-    startSim(QStringLiteral("narla"), QStringLiteral("NARL150"));
+    startSim("narla", "NARL150");
     model([](sim::NarlaModel& m) { ASSERT_EQ(m.family(), sim::NarlaModel::Family::Narl); });
     CNar narl(wire);
     narl.setFrameSettings(&config);
-    Sheet steps;
-    steps.rows << acStep("100.000", "90.0", "50.000", str(400)) << acStep("80.000", "2.5", "60.000", str(400));
+    StepTable steps;
+    steps = tableOf({acStep("100.000", "90.0", "50.000", "正弦波"), acStep("80.000", "2.5", "60.000", "正弦波")});
     mode.Unit = 2;
-    ASSERT_EQ(narl.WriteProgram(steps.source(), mode, {}, nullptr), 1);
+    ASSERT_EQ(narl.WriteProgram(stepsOf(steps), mode, {}, nullptr), 1);
     EXPECT_EQ(received(), (QStringList{"IDN?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,1,30,0,0,0,0,0,0,1",
                                        "SEDIT 1,0,60.000,0,80.000,0,2,30,0,0,0,0,0,1", "SEQSTART 0", "SEQEND 1",
                                        "SEQLOOP 2", "ERR?"}));

@@ -3,8 +3,9 @@
 // the waveform banks and the continuous-run operations.
 #include "instrument/narla/CNarla.h"
 
+#include "instrument-exchange/QStringPrint.h"
 #include "instrument-narla/NarlaReplies.h"
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaRows.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "support/FakeClock.h"
@@ -25,7 +26,8 @@ protected:
         config.monitor.File = 0;
         narla.setFrameSettings(&config);
         narla.setOutputOnFlag(&outputOn);
-        sheet.rows << acStep("100.000", "0.5000", "50.000", str(400)) << acStep("80.000", "1.0000", "60.000", str(400));
+        sheet =
+            tableOf({acStep("100.000", "0.5000", "50.000", "正弦波"), acStep("80.000", "1.0000", "60.000", "正弦波")});
     }
 
     QStringList sent() const { return link.sentLines(); }
@@ -38,7 +40,7 @@ protected:
     ScriptedLink link;
     NarlaReplies replies;
     ConfigSettings config;
-    Sheet sheet;
+    StepTable sheet;
     int outputOn = -1;
     CNarla narla{link};
 };
@@ -107,7 +109,7 @@ TEST_F(CNarlaTest, WriteSendsTheModeWhileTheOutputIsOffThenOneLinePerStep)
     m.Mode = 0;
     m.Unit = 1;
     m.Repeat = 3;
-    ASSERT_EQ(narla.WriteProgram(sheet.source(), m, {}, &progress), 1);
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, &progress), 1);
     EXPECT_EQ(afterIdentity(), (QStringList{"OUT?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,0,0,0.5000,0,0,0,0,0,1",
                                             "SEDIT 1,0,60.000,0,80.000,0,0,1.0000,0,0,0,0,0,1", "SEQSTART 0",
                                             "SEQEND 1", "SEQLOOP 3", "ERR?"}));
@@ -129,7 +131,7 @@ TEST_F(CNarlaTest, WriteSendsTheModeWhileTheOutputIsOffThenOneLinePerStep)
         replies.replies["OPT?"] = QString::fromLatin1(c.options);
         config.series.Acs = c.acs;
         m.Mode = c.mode;
-        ASSERT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 1);
+        ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 1);
         const QString second = afterIdentity().value(1);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.output << " " << c.options);
         if (c.modeLine[0]) {
@@ -144,20 +146,20 @@ TEST_F(CNarlaTest, WriteRefusals)
 {
     MoxModeSettings m;
     // Cells are checked before the link is touched.
-    sheet.rows[0][col::Sweep] = QStringLiteral("1");
-    EXPECT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 0);
+    sheet.setCell(0, col::Sweep, QStringLiteral("1"));
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
     EXPECT_EQ(notifier.last(), str(246));
-    sheet.rows[0][col::Sweep] = QStringLiteral("0");
-    sheet.rows[1][col::Frequency] = QStringLiteral("60,SEQRUN");
-    EXPECT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 0);
+    sheet.setCell(0, col::Sweep, QStringLiteral("0"));
+    sheet.setCell(1, col::Frequency, QStringLiteral("60,SEQRUN"));
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("ステップ2の周波数が正しくありません。"));
     EXPECT_TRUE(link.log.isEmpty());
-    sheet.rows[1][col::Frequency] = QStringLiteral("60.000");
+    sheet.setCell(1, col::Frequency, QStringLiteral("60.000"));
 
     // A polyphase instrument with its output off runs AC only.
     replies.replies["OPT?"] = QStringLiteral("2");
     m.Mode = 1;
-    EXPECT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
     EXPECT_EQ(notifier.last(), str(257));
     EXPECT_EQ(afterIdentity(), QStringList{"OUT?"});
     EXPECT_FALSE(link.isOpen());
@@ -166,14 +168,14 @@ TEST_F(CNarlaTest, WriteRefusals)
     link.log.clear();
     m.Mode = 0;
     replies.replies["ERR?"] = QStringLiteral("105");
-    EXPECT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("エラーが発生しました。105"));
     EXPECT_FALSE(link.isOpen());
 
     // An output state that is no number is no output state.
     link.log.clear();
     replies.replies["OUT?"] = QStringLiteral("ON?");
-    EXPECT_EQ(narla.WriteProgram(sheet.source(), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
     EXPECT_EQ(afterIdentity(), QStringList{"OUT?"});
 }
 
@@ -191,11 +193,11 @@ TEST_F(CNarlaTest, ReadBackTellsTheModeFromTheValues)
     };
     for (const Case& c : {
              Case{"0,50.000,0,100.000,0,0,0.5,0,0,0.00,0,0,1", "1,60.000,1,80.000,0,0,1.2,0,0,0.000,0,1,1", 0, 1,
-                  "80.000", "1.2000"},
+                  "80.000", "1.200"},
              Case{"0,50.00,0,0.0,0,0,0.5,0,0,12.000,0,0,1", "0,50.00,0,0.00,0,20,0,0,0,24.000,0,0,1", 1, 2, "24.000",
                   "20.0"},
              Case{"0,50.000,0,100.000,0,0,0.05,0,0,5.000,0,0,1", "0,50.000,0,80.000,0,0,1.0,0,0,6.000,0,0,1", 2, 0,
-                  "80.000", "1000.0"},
+                  "80.000", "1000"},
          }) {
         replies.replies["SEDIT 0?"] = QString::fromLatin1(c.step0);
         replies.replies["SEDIT 1?"] = QString::fromLatin1(c.step1);
@@ -207,7 +209,7 @@ TEST_F(CNarlaTest, ReadBackTellsTheModeFromTheValues)
         ASSERT_EQ(read.stepCount, 2);
         EXPECT_EQ(read.rows[1][col::Value], QString::fromLatin1(c.value1));
         EXPECT_EQ(read.rows[1][col::Interval], QString::fromLatin1(c.time1));
-        EXPECT_EQ(read.rows[1][col::Wave], str(400));
+        EXPECT_EQ(read.rows[1][col::Wave], "正弦波");
         EXPECT_EQ(std::count(read.columns.begin(), read.columns.end(), col::RampStart), c.mode == 2 ? 1 : 0);
     }
     EXPECT_FALSE(link.isOpen());
@@ -218,7 +220,7 @@ TEST_F(CNarlaTest, ReadBackTellsTheModeFromTheValues)
     ProgramReadBack untouched;
     replies.replies["SEQEND?"] = QStringLiteral("100");
     EXPECT_EQ(narla.ReadProgram(1, MoxModeSettings(), untouched), 0);
-    EXPECT_EQ(notifier.last(), QStringLiteral("読み込んだステップ数 101 は範囲外です(1～100)。"));
+    EXPECT_EQ(notifier.last(), QStringLiteral("読み込んだステップ数 101 は範囲外です(0～100)。"));
     replies.replies["SEQEND?"] = QStringLiteral("1");
     replies.replies["SEDIT 1?"] = QStringLiteral("0,50.000,0");
     EXPECT_EQ(narla.ReadProgram(1, MoxModeSettings(), untouched), 0);
@@ -234,22 +236,21 @@ TEST_F(CNarlaTest, RunSelectsTheFirstStepsBankAndLeavesTheLinkOpen)
     config.monitor.MonStart = 1;
     config.monitor.Power = 1;
     QString current, voltage, power;
-    int modeWord = 0;
-    ASSERT_EQ(narla.Run(current, voltage, power, modeWord), 1);
+    ASSERT_EQ(narla.Run(current, voltage, power, 0, config), 1);
     EXPECT_EQ(afterIdentity(), (QStringList{"SPEC 52170", "OUT?", "ACDC 0", "IOUT?", "VOUT?", "WATT?", "SEDIT 0?",
                                             "WAVEBANK 3", "MOD?", "SEQRUN", "ERR?"}));
     EXPECT_TRUE(link.isOpen());
-    EXPECT_EQ(modeWord, 9);
+    EXPECT_EQ(narla.ModeWord(), 9);
     EXPECT_EQ(current, QStringLiteral("1.00"));
     EXPECT_EQ(power, QStringLiteral("100.0"));
 
     // DC: no bank; the plain start skips the sample, the bank and the mode.
     link.log.clear();
     config.mode.Mode = 1;
-    ASSERT_EQ(narla.Run(current, voltage, power, modeWord), 1);
+    ASSERT_EQ(narla.Run(current, voltage, power, 0, config), 1);
     EXPECT_FALSE(afterIdentity().contains(QStringLiteral("WAVEBANK 3")));
     link.log.clear();
-    ASSERT_EQ(narla.RunPlain(), 1);
+    ASSERT_EQ(narla.RunPlain(config), 1);
     EXPECT_EQ(afterIdentity(), (QStringList{"SPEC 52170", "OUT?", "ACDC 1", "SEQRUN", "ERR?"}));
 }
 
@@ -279,7 +280,8 @@ TEST_F(CNarlaTest, PollReadsTheRunStateAndTheSelfTest)
         replies.replies["SELFTEST?"] = QString::fromLatin1(c.selfTest);
         replies.replies["OUT?"] = QStringLiteral("1");
         config.run.OutOff = c.outOff;
-        EXPECT_EQ(narla.PollStatus(), c.result) << c.running << c.selfTest;
+        SeriesPoll poll;
+        EXPECT_EQ(narla.PollStatus(poll, config.run), c.result) << c.running << c.selfTest;
         EXPECT_EQ(sent(), c.lines);
         EXPECT_EQ(outputOn, c.outputOn);
     }
@@ -391,7 +393,7 @@ TEST_F(CNarlaBankTest, AFailedBankLeavesTheSpecialModeAndNamesTheBank)
     link.failSendAt = 10;
     link.openResult = false;
     EXPECT_EQ(narla.WriteWaveBank(&progress, samples, 5), 0);
-    EXPECT_TRUE(notifier.last().endsWith(str(663)));
+    EXPECT_TRUE(notifier.last().endsWith(str(661)));
 
     // Samples that are no codes are refused before anything is sent.
     link.openResult = true;
@@ -411,13 +413,13 @@ protected:
     {
         run.mode = 0;
         run.unit = 1;
-        run.steps = sheet.source();
+        run.steps = stepsOf(sheet);
         run.progress = &progress;
         run.runFlag = &flag;
         run.values = &values;
         run.monitor.File = 1;
         run.monitor.MonStart = 1;
-        sheet.rows[0][col::WaveIndex] = QStringLiteral("2");
+        sheet.setCell(0, col::WaveIndex, QStringLiteral("2"));
         link.Open();
     }
     ContinuousRun run;
@@ -484,14 +486,14 @@ TEST_F(CNarlaRunnerTest, EmptyRepliesAreShownAndAnEmptyStateIsNoEnd)
 TEST_F(CNarlaRunnerTest, FailuresCloseTheLinkWithTheirMessage)
 {
     // The first step sweeps: refused, link closed.
-    sheet.rows[0][col::Transition] = QStringLiteral("1");
+    sheet.setCell(0, col::Transition, QStringLiteral("1"));
     EXPECT_EQ(narla.WriteSequenceOnce(run), 0);
     EXPECT_EQ(notifier.last(), str(247));
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(sent().isEmpty());
 
     // "CLR" fails: the link's message (the runner has nothing else to show).
-    sheet.rows[0][col::Transition] = QStringLiteral("0");
+    sheet.setCell(0, col::Transition, QStringLiteral("0"));
     link.Open();
     link.failSendAt = 0;
     EXPECT_EQ(narla.WriteSequenceOnce(run), 0);

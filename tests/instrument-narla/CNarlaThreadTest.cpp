@@ -5,7 +5,7 @@
 // instrument heard and answered: no line of one thread between a query of
 // the other and its reply. Messages of the worker reach the user through the
 // user-interface thread. Built for ThreadSanitizer too (the tsan preset).
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaRows.h"
 #include "instrument-narla/NarlaSimFixture.h"
 #include "instrument-sim/NarlaDialect.h"
 #include "instrument/link/CInterface.h"
@@ -141,10 +141,11 @@ protected:
             s.machineKind = MachineKind::Narla;
             m_serial.setSettings(s);
         }
-        startSim(QStringLiteral("narla"), QStringLiteral("NARLA500"), o);
-        sheet.rows << acStep("100.000", "1.0000", "50.000", str(400)) << acStep("80.000", "2.0000", "60.000", str(400))
-                   << acStep("120.000", "1.0000", "55.000", str(400));
-        run.steps = sheet.source();
+        startSim("narla", nullptr, o);
+        sheet =
+            tableOf({acStep("100.000", "1.0000", "50.000", "正弦波"), acStep("80.000", "2.0000", "60.000", "正弦波"),
+                     acStep("120.000", "1.0000", "55.000", "正弦波")});
+        run.steps = stepsOf(sheet);
         run.runFlag = &flag;
         run.values = &values;
         run.monitor.File = 1;
@@ -184,7 +185,7 @@ protected:
     ExchangeLog log{GetParam() == Transport::Serial ? static_cast<DriverLink&>(m_serialLink) : wire};
     CNarla frame{log};  // the main frame's driver
     CNarla runner{log}; // the continuous runner's own
-    Sheet sheet;
+    StepTable sheet;
     ContinuousRun run;
     std::atomic<int> flag{1};
     MeasuredValues values;

@@ -1,6 +1,8 @@
 #include "instrument/narla/NarlaCommands.h"
 
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-exchange/QStringPrint.h"
+#include "instrument-narla/NarlaRows.h"
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +12,11 @@ namespace {
 
 using namespace narlacmd;
 
-QStringList lines(const Sheet& sheet, const LineSettings& s, QString* error = nullptr)
+QStringList lines(const StepTable& sheet, const LineSettings& s, QString* error = nullptr)
 {
     QList<QStringList> steps;
     QString e;
-    if (!buildSteps(sheet.source(), s, steps, e)) {
+    if (!buildSteps(stepsOf(sheet), s, steps, e)) {
         if (error) {
             *error = e;
         }
@@ -31,7 +33,7 @@ LineSettings withWaves(int mode)
 {
     LineSettings s;
     s.mode = mode;
-    s.waveNames = {str(400), QStringLiteral("Saw"), QStringLiteral("Clip")};
+    s.waveNames = {str(400), "Saw", QStringLiteral("Clip")};
     s.waveKinds = {3, 0, 4};
     s.waveTypes = {0, 1, 1, 1, 1}; // wave type 0 (square) values are peaks
     return s;
@@ -39,13 +41,13 @@ LineSettings withWaves(int mode)
 
 TEST(NarlaStepLines, FieldsByModeAndForm)
 {
-    Sheet sheet;
-    sheet.rows << acStep("100.000", "0.5000", "50.000", str(400))
-               << acStep("141.421", "2.0000", "60.000", QStringLiteral("Saw"), "1", "1")
-               << acStep("10.000", "1.0000", "55.000", QStringLiteral("Unknown"));
-    sheet.rows[0][col::RampStart] = QStringLiteral("5.000");
-    sheet.rows[1][col::RampStart] = QStringLiteral("6.000");
-    sheet.rows[1][col::WaveIndex] = QStringLiteral("4");
+    StepTable sheet;
+    sheet = tableOf({acStep("100.000", "0.5000", "50.000", "正弦波"),
+                     acStep("141.421", "2.0000", "60.000", "Saw", "1", "1"),
+                     acStep("10.000", "1.0000", "55.000", "Unknown")});
+    sheet.setCell(0, col::RampStart, QStringLiteral("5.000"));
+    sheet.setCell(1, col::RampStart, QStringLiteral("6.000"));
+    sheet.setCell(1, col::WaveIndex, QStringLiteral("4"));
 
     // AC: peak values of wave type 0 divided by the factor; waves numbered by
     // the table, an unknown name 0 (and treated as a sine).
@@ -121,10 +123,10 @@ TEST(NarlaStepLines, ABadCellIsNamedAndNothingIsBuilt)
              Case{col::Interval, "-0.5", "時間"},
              Case{col::Output, "on", "出力"},
          }) {
-        Sheet sheet;
-        sheet.rows << acStep("100.000", "1.0000", "50.000", str(400))
-                   << acStep("100.000", "1.0000", "50.000", str(400));
-        sheet.rows[1][c.column] = QString::fromLatin1(c.text);
+        StepTable sheet;
+        sheet =
+            tableOf({acStep("100.000", "1.0000", "50.000", "正弦波"), acStep("100.000", "1.0000", "50.000", "正弦波")});
+        sheet.setCell(1, c.column, QString::fromLatin1(c.text));
         QString error;
         EXPECT_TRUE(lines(sheet, withWaves(0), &error).isEmpty());
         EXPECT_EQ(error,
@@ -134,16 +136,14 @@ TEST(NarlaStepLines, ABadCellIsNamedAndNothingIsBuilt)
 
 TEST(NarlaStepLines, FirstStepSweepsAreRefused)
 {
-    Sheet sheet;
-    sheet.rows << acStep("1.000", "1.0000", "50.000", str(400), "0", "1");
-    EXPECT_EQ(firstStepRefusal(sheet.source(), 0), 246);
-    EXPECT_EQ(firstStepRefusal(sheet.source(), 1), 0); // no frequency sweep outside AC
-    sheet.rows[0][col::Transition] = QStringLiteral("1");
-    EXPECT_EQ(firstStepRefusal(sheet.source(), 1), 247);
-    sheet.rows[0][col::Transition] = QStringLiteral("0");
-    sheet.rows << acStep("1.000", "1.0000", "50.000", str(400), "1", "1");
-    sheet.rows[0][col::Sweep] = QStringLiteral("0");
-    EXPECT_EQ(firstStepRefusal(sheet.source(), 0), 0); // later steps may sweep
+    StepTable sheet = tableOf({acStep("1.000", "1.0000", "50.000", "正弦波", "0", "1")});
+    EXPECT_EQ(firstStepRefusal(stepsOf(sheet), 0), 246);
+    EXPECT_EQ(firstStepRefusal(stepsOf(sheet), 1), 0); // no frequency sweep outside AC
+    sheet.setCell(0, col::Transition, QStringLiteral("1"));
+    EXPECT_EQ(firstStepRefusal(stepsOf(sheet), 1), 247);
+    // Later steps may sweep.
+    sheet = tableOf({acStep("1.000", "1.0000", "50.000"), acStep("1.000", "1.0000", "50.000", "正弦波", "1", "1")});
+    EXPECT_EQ(firstStepRefusal(stepsOf(sheet), 0), 0);
 }
 
 TEST(NarlaReplies, StepReadBack)
@@ -174,19 +174,26 @@ TEST(NarlaReplies, ReadBackUnit)
     struct Case {
         QList<double> seconds;
         int unit;
+        const char* first; // the first step's cell
     };
     for (const Case& c : {
-             Case{{0.5, 1.2, 12.5}, 1},
-             Case{{1000}, 2},
-             Case{{59995}, 3},
-             Case{{2000, 59995, 0.05}, 3},
-             Case{{0.05}, 0},
-             Case{{1.234}, 0},
-             Case{{2000, 0.05}, 0},
-             Case{{2000, 1.234}, 0},
-             Case{{999.9}, 1},
+             Case{{0.5, 1.2, 12.5}, 1, "0.500"},
+             Case{{1000}, 2, "16.7"},
+             Case{{59995}, 3, "16.7"},
+             Case{{2000, 59995, 0.05}, 3, "0.6"},
+             Case{{0.05}, 0, "50"},
+             Case{{1.234}, 0, "1234"},
+             Case{{2000, 0.05}, 0, "2000000"},
+             Case{{999.9}, 1, "999.900"},
          }) {
-        EXPECT_EQ(readUnit(c.seconds), c.unit) << c.seconds.first() << " ... " << c.seconds.size();
+        ProgramReadBack read;
+        for (const double t : c.seconds) {
+            read.times << num::fixed(t, 3);
+            read.rows << QStringList(col::Count);
+        }
+        ConvertReadTimes(read, kReadTimes);
+        EXPECT_EQ(read.mode.Unit, c.unit) << c.seconds.first() << " ... " << c.seconds.size();
+        EXPECT_EQ(read.rows[0][col::Interval], QString::fromLatin1(c.first));
     }
 }
 

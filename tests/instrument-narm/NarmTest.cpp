@@ -1,6 +1,6 @@
 // The Narm and Narw driver: its command lines, and its exchanges with the
 // simulated instrument.
-#include "instrument-narla/NarlaSheet.h"
+#include "instrument-narla/NarlaRows.h"
 #include "instrument-narla/NarlaSimFixture.h"
 #include "instrument-sim/NarmDialect.h"
 #include "instrument/narm/CNarm.h"
@@ -28,9 +28,9 @@ TEST(NarmCommands, CouplingAlarmsAndFirstStep)
         EXPECT_EQ(CNarm::AlarmCode(a.bits), a.code) << a.bits;
     }
 
-    Sheet sheet;
-    sheet.rows << acStep("100.000", "0.5000", "50.000", QString(), "1");
-    sheet.rows[0][col::RampStart] = QStringLiteral("12.000");
+    StepTable sheet;
+    sheet = tableOf({acStep("100.000", "0.5000", "50.000", "", "1")});
+    sheet.setCell(0, col::RampStart, QStringLiteral("12.000"));
     struct Case {
         int mode, unit;
         bool legacy;
@@ -45,13 +45,13 @@ TEST(NarmCommands, CouplingAlarmsAndFirstStep)
          }) {
         narmcmd::FirstStep lines;
         QString error;
-        ASSERT_TRUE(narmcmd::firstStep(sheet.source(), c.mode, c.unit, c.legacy, lines, error));
+        ASSERT_TRUE(narmcmd::firstStep(stepsOf(sheet), c.mode, c.unit, c.legacy, lines, error));
         EXPECT_EQ(QStringList{lines.coupling} + lines.settings + QStringList{lines.output}, c.lines);
     }
-    sheet.rows[0][col::Value] = QStringLiteral("100;OUTP 1");
+    sheet.setCell(0, col::Value, QStringLiteral("100;OUTP 1"));
     narmcmd::FirstStep lines;
     QString error;
-    EXPECT_FALSE(narmcmd::firstStep(sheet.source(), 0, 1, false, lines, error));
+    EXPECT_FALSE(narmcmd::firstStep(stepsOf(sheet), 0, 1, false, lines, error));
     EXPECT_EQ(error, QStringLiteral("ステップ1のAC電圧が正しくありません。"));
 }
 
@@ -59,7 +59,7 @@ class CNarmSimTest : public NarlaSimTest {
 protected:
     void start(const char* model)
     {
-        startSim(QStringLiteral("narm"), QString::fromLatin1(model));
+        startSim("narm", model);
         narm.setFrameSettings(&config);
     }
     template <typename F> void state(F&& f)

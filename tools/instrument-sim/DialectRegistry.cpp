@@ -8,8 +8,8 @@ namespace ivra::sim {
 
 const QList<DialectEntry>& dialects()
 {
-    static const QList<DialectEntry> entries = {moxDialectEntry(),   legacyDialectEntry(), duv4wDialectEntry(),
-                                                zokDialectEntry(),   rinDialectEntry(),    narlaDialectEntry(),
+    static const QList<DialectEntry> entries = {moxDialectEntry(),  legacyDialectEntry(), duv4wDialectEntry(),
+                                                zokDialectEntry(),  rinDialectEntry(),    narlaDialectEntry(),
                                                 narmDialectEntry(), hovDialectEntry()};
     return entries;
 }

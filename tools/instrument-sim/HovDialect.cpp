@@ -4,6 +4,7 @@
 #include "DialectRegistry.h"
 #include "ErrorQueue.h"
 #include "LegacyCommands.h"
+#include "SeriesCommands.h"
 #include "Simulator.h"
 #include "platform/NumberText.h"
 
@@ -12,29 +13,16 @@
 namespace ivra::sim {
 namespace {
 
-void query(CommandTable& t, const char* pattern, std::function<QByteArray()> reply)
-{
-    t.add(pattern, [reply = std::move(reply)](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(reply());
-        }
-    });
-}
+using series::query;
 
-// A set value within [0, max]; refused (out of range) otherwise.
+// A set value within [0, max] (else out of range), kept in the history as
+// the load took it.
 void setValue(CommandTable& t, const char* pattern, double max, double* target, QList<QByteArray>* history)
 {
-    t.add(pattern, [pattern, max, target, history](Call& c) {
-        double v = 0;
-        if (!c.expect(1, 1) || !c.number(0, &v)) {
-            return;
-        }
-        if (v < 0 || v > max) {
-            c.fail(scpi_error::kDataOutOfRange);
-            return;
-        }
+    series::numberSetting(t, pattern, 0.0, max, [pattern, target, history](double v) {
         *target = v;
-        history->append(QByteArray(pattern) + ' ' + c.parameters().first());
+        history->append(QByteArray(pattern) + ' ' + series::numberText("%g", v));
+        return 0;
     });
 }
 
@@ -92,41 +80,28 @@ void HovDialect::addCommands(CommandTable& t)
     for (const char* setup : {"TERM", "HEAD", "SILENT"}) {
         t.add(setup, [](Call& c) { c.expect(1, 1); });
     }
-    t.add("LOAD", [&s](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on)) {
+    series::onOffSetting(
+        t, "LOAD", "LOAD?",
+        [&s](bool on) {
             if (on && s.faults) {
-                c.fail(scpi_error::kSettingsConflict);
-                return;
+                return scpi_error::kSettingsConflict;
             }
             s.load = on;
             s.history.append(on ? "LOAD 1" : "LOAD 0");
+            return 0;
+        },
+        [&s] { return s.load; });
+    series::integerSetting(t, "CCRP", 1, 3, [&s](int v) {
+        if (s.load && v != s.mode) {
+            return scpi_error::kSettingsConflict; // no change of mode with the load on
         }
+        s.mode = v;
+        return 0;
     });
-    query(t, "LOAD?", [&s] { return QByteArray(s.load ? "1" : "0"); });
-    t.add("CCRP", [&s](Call& c) {
-        int v = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &v)) {
-            return;
-        }
-        if (v < 1 || v > 3) {
-            c.fail(scpi_error::kDataOutOfRange);
-        } else if (s.load && v != s.mode) {
-            c.fail(scpi_error::kSettingsConflict); // no change of mode with the load on
-        } else {
-            s.mode = v;
-        }
-    });
-    query(t, "CCRP?", [&s] { return num::sprintf("%d", s.mode).toLatin1(); });
-    t.add("CRRANGE", [&s](Call& c) {
-        int v = 0;
-        if (c.expect(1, 1) && c.integer(0, &v)) {
-            if (v < 1 || v > 2) {
-                c.fail(scpi_error::kDataOutOfRange);
-            } else {
-                s.crRange = v;
-            }
-        }
+    query(t, "CCRP?", [&s] { return series::integerText(s.mode); });
+    series::integerSetting(t, "CRRANGE", 1, 2, [&s](int v) {
+        s.crRange = v;
+        return 0;
     });
     setValue(t, "ISET", kMaxCurrent, &s.current, &s.history);
     setValue(t, "RSET", kMaxResistance, &s.resistance, &s.history);
@@ -140,6 +115,7 @@ DialectEntry hovDialectEntry()
 {
     DialectEntry e;
     e.name = QString::fromLatin1(HovDialect::kName);
+    e.model = QStringLiteral("HOVM1-600");
     e.commands = QStringLiteral(
         "hov: the line commands of the HovM1 electronic load (lines may end in CR):\n"
         "  IDN? (\"<maker>, <model>,<serial>,<firmware>\"), ERR?, LOAD 0|1, LOAD?, CCRP 1-3 (CC, CR, CP), CCRP?,\n"

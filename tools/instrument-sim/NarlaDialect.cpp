@@ -5,6 +5,7 @@
 #include "ErrorQueue.h"
 #include "LegacyCommands.h"
 #include "OptionValues.h"
+#include "SeriesCommands.h"
 #include "Simulator.h"
 #include "platform/NumberText.h"
 
@@ -14,35 +15,15 @@
 namespace ivra::sim {
 namespace {
 
-void query(CommandTable& t, const char* pattern, std::function<QByteArray()> reply)
-{
-    t.add(pattern, [reply = std::move(reply)](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(reply());
-        }
-    });
-}
+using series::integerText;
+using series::query;
 
-// A command that takes one whole number within [low, high] and hands it on;
-// false from use refuses it (execution error).
+// A whole number within [low, high] handed to use; false from use refuses
+// it (execution error).
 void integerCommand(CommandTable& t, const char* pattern, int low, int high, std::function<bool(int)> use)
 {
-    t.add(pattern, [low, high, use = std::move(use)](Call& c) {
-        int v = 0;
-        if (!c.expect(1, 1) || !c.integer(0, &v)) {
-            return;
-        }
-        if (v < low || v > high) {
-            c.fail(scpi_error::kDataOutOfRange);
-        } else if (!use(v)) {
-            c.fail(scpi_error::kExecution);
-        }
-    });
-}
-
-QByteArray integerText(int v)
-{
-    return num::sprintf("%d", v).toLatin1();
+    series::integerSetting(t, pattern, low, high,
+                           [use = std::move(use)](int v) { return use(v) ? 0 : scpi_error::kExecution; });
 }
 
 } // namespace
@@ -217,6 +198,7 @@ DialectEntry narlaDialectEntry()
 {
     DialectEntry e;
     e.name = QString::fromLatin1(NarlaDialect::kName);
+    e.model = QStringLiteral("NARLA500");
     e.commands = QStringLiteral(
         "narla: the line commands of the Narla AC sources (a model beginning NARL but not NARLA: the Narl),\n"
         "  one per line (lines may end in CR): IDN? (\"<model> VER<firmware>\"), ERR? (\"000\" or the code),\n"

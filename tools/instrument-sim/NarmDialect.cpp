@@ -4,39 +4,37 @@
 #include "DialectRegistry.h"
 #include "ErrorQueue.h"
 #include "OptionValues.h"
+#include "SeriesCommands.h"
 #include "Simulator.h"
 #include "platform/NumberText.h"
 
 namespace ivra::sim {
 namespace {
 
-void query(CommandTable& t, const char* pattern, std::function<QByteArray()> reply)
-{
-    t.add(pattern, [reply = std::move(reply)](Call& c) {
-        if (c.expect(0, 0)) {
-            c.reply(reply());
-        }
-    });
-}
+using series::query;
 
-void number(CommandTable& t, const char* pattern, double* target)
-{
-    t.add(pattern, [target](Call& c) {
-        double v = 0;
-        if (c.expect(1, 1) && c.number(0, &v)) {
-            *target = v;
-        }
-    });
-}
-
+// The readings and the set values the instrument answers: "%.3f".
 QByteArray text(double v)
 {
-    return num::fixed(v, 3).toLatin1();
+    return series::numberText("%.3f", v);
 }
 
 QByteArray integer(int v)
 {
-    return num::sprintf("%d", v).toLatin1();
+    return series::integerText(v);
+}
+
+// A set value kept in *target, within the instrument's range, and its query
+// when queryPattern is given.
+void value(CommandTable& t, const char* pattern, const char* queryPattern, double* target)
+{
+    series::numberSetting(t, pattern, -1000.0, 1000.0, [target](double v) {
+        *target = v;
+        return 0;
+    });
+    if (queryPattern) {
+        query(t, queryPattern, [target] { return text(*target); });
+    }
 }
 
 } // namespace
@@ -86,40 +84,35 @@ void NarmDialect::addCommands(CommandTable& t)
         }
     });
     query(t, "INITiate:CONTinuous:SEQuence#?", [&s] { return QByteArray(s.continuous ? "1" : "0"); });
-    t.add("OUTPut[:STATe]", [&s](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on)) {
+    series::outputSwitch(
+        t,
+        [&s](bool on) {
             if (on && s.alarm) {
-                c.fail(scpi_error::kSettingsConflict);
-            } else {
-                s.output = on;
+                return false;
             }
-        }
-    });
-    query(t, "OUTPut[:STATe]?", [&s] { return QByteArray(s.output ? "1" : "0"); });
-    t.add("OUTPut:COUPling", [&s](Call& c) {
-        int k = 0;
-        if (c.expect(1, 1) && c.keyword(0, {"AC", "DC", "ACDC"}, &k)) {
+            s.output = on;
+            return true;
+        },
+        [&s] { return s.output; });
+    series::keywordSetting(
+        t, "OUTPut:COUPling", "OUTPut:COUPling?", {"AC", "DC", "ACDC"}, {"AC", "DC", "ACDC"},
+        [&s](int k) {
             s.coupling = k;
-        }
-    });
-    query(t, "OUTPut:COUPling?", [&s] { return QByteArray(s.coupling == 0 ? "AC" : s.coupling == 1 ? "DC" : "ACDC"); });
-    number(t, "VOLTage[:LEVel][:IMMediate][:AMPLitude]", &s.voltAc);
-    number(t, "VOLTage:OFFSet", &s.voltDc);
-    number(t, "FREQuency", &s.frequency);
-    number(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]", &s.currAc);
-    number(t, "CURRent:OFFSet", &s.currDc);
-    query(t, "VOLTage[:LEVel][:IMMediate][:AMPLitude]?", [&s] { return text(s.voltAc); });
-    query(t, "VOLTage:OFFSet?", [&s] { return text(s.voltDc); });
-    query(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]?", [&s] { return text(s.currAc); });
-    query(t, "CURRent:OFFSet?", [&s] { return text(s.currDc); });
-    t.add("CURRent:PROTection:STATe", [&s](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on)) {
+            return 0;
+        },
+        [&s] { return s.coupling; });
+    value(t, "VOLTage[:LEVel][:IMMediate][:AMPLitude]", "VOLTage[:LEVel][:IMMediate][:AMPLitude]?", &s.voltAc);
+    value(t, "VOLTage:OFFSet", "VOLTage:OFFSet?", &s.voltDc);
+    value(t, "FREQuency", nullptr, &s.frequency);
+    value(t, "CURRent[:LEVel][:IMMediate][:AMPLitude]", "CURRent[:LEVel][:IMMediate][:AMPLitude]?", &s.currAc);
+    value(t, "CURRent:OFFSet", "CURRent:OFFSet?", &s.currDc);
+    series::onOffSetting(
+        t, "CURRent:PROTection:STATe", "CURRent:PROTection:STATe?",
+        [&s](bool on) {
             s.limitBehaviour = on ? 1 : 0;
-        }
-    });
-    query(t, "CURRent:PROTection:STATe?", [&s] { return integer(s.limitBehaviour); });
+            return 0;
+        },
+        [&s] { return s.limitBehaviour == 1; });
     for (const bool ac : {true, false}) {
         query(t, ac ? "MEASure:VOLTage:AC?" : "MEASure:VOLTage[:DC]?", [this, ac] { return text(volt(ac)); });
         query(t, ac ? "MEASure:CURRent:AC?" : "MEASure:CURRent[:DC]?",
@@ -130,29 +123,22 @@ void NarmDialect::addCommands(CommandTable& t)
     query(t, "STATus:QUEStionable:CONDition?", [&s] { return integer(s.alarm); });
 
     // The older line commands.
-    t.add("ACDC", [&s](Call& c) {
-        int v = 0;
-        if (c.expect(1, 1) && c.integer(0, &v)) {
-            if (v < 0 || v > 2) {
-                c.fail(scpi_error::kDataOutOfRange);
-            } else {
-                s.coupling = v;
-            }
-        }
+    series::integerSetting(t, "ACDC", 0, 2, [&s](int v) {
+        s.coupling = v;
+        return 0;
     });
-    number(t, "FSET", &s.frequency);
-    number(t, "ACVSET", &s.voltAc);
-    number(t, "DCVSET", &s.voltDc);
-    number(t, "ACILIM", &s.currAc);
-    number(t, "DCILIM", &s.currDc);
-    query(t, "ACILIM?", [&s] { return text(s.currAc); });
-    query(t, "DCILIM?", [&s] { return text(s.currDc); });
-    t.add("OUT", [&s](Call& c) {
-        bool on = false;
-        if (c.expect(1, 1) && c.boolean(0, &on)) {
+    value(t, "FSET", nullptr, &s.frequency);
+    value(t, "ACVSET", nullptr, &s.voltAc);
+    value(t, "DCVSET", nullptr, &s.voltDc);
+    value(t, "ACILIM", "ACILIM?", &s.currAc);
+    value(t, "DCILIM", "DCILIM?", &s.currDc);
+    series::onOffSetting(
+        t, "OUT", "OUT?",
+        [&s](bool on) {
             s.output = on;
-        }
-    });
+            return 0;
+        },
+        [&s] { return s.output; });
     query(t, "ERR?", [this] {
         const int code = m_instrument.errorQueue().popCode();
         return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
@@ -167,6 +153,7 @@ DialectEntry narmDialectEntry()
 {
     DialectEntry e;
     e.name = QString::fromLatin1(NarmDialect::kName);
+    e.model = QStringLiteral("NARM1500");
     e.commands = QStringLiteral(
         "narm: the SCPI commands of the Narm and Narw AC sources (a model beginning NARW: the Narw):\n"
         "  *IDN? *CLS SYST:ERR? INIT:CONT:SEQ3 ON|OFF (and ?), OUTP 0|1 (and ?), OUTP:COUP AC|DC|ACDC (and ?),\n"

@@ -1,7 +1,7 @@
 #include "instrument/hov/HovCommands.h"
 
 #include "document/StepColumn.h"
-#include "instrument/narla/NarlaTexts.h"
+#include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
@@ -49,31 +49,30 @@ QStringList limitCommands(int mode, const Limits& l)
 
 bool stepLines(const StepSource& steps, int row, int mode, int unit, StepLines& lines, QString& error)
 {
-    const auto cell = [&](int column) { return steps.cell(row, column).trimmed(); };
-    const auto isNumber = [](const QString& t) {
-        return t.isEmpty() || (num::isNumber(t) && std::isfinite(num::toDouble(t)) && num::toDouble(t) >= 0);
-    };
-    const auto isFlag = [](const QString& t) { return t.isEmpty() || t == u"0" || t == u"1"; };
-    int bad = -1;
-    if (row < 0 || row >= steps.count || !steps.cell || !isNumber(cell(col::Value))) {
-        bad = col::Value;
-    } else if (!isNumber(cell(col::Interval))) {
-        bad = col::Interval;
-    } else if (!isFlag(cell(col::Transition))) {
-        bad = col::Transition;
-    } else if (!isFlag(cell(col::Trigger))) {
-        bad = col::Trigger;
+    if (row < 0 || row >= steps.count || !steps.cell) {
+        error = stepcells::badCell(row + 1, columnName(col::Value, mode));
+        return false;
     }
-    if (bad >= 0) {
-        error = narlatext::badCell(row + 1, columnName(bad, mode));
+    stepcells::RowReader cells(steps, row, [mode](int column) { return columnName(column, mode); });
+    const QString value = cells.decimal(col::Value, 3);
+    if (cells.number(col::Value) < 0) {
+        cells.fail(col::Value);
+    }
+    const double time = cells.number(col::Interval);
+    const bool ramp = cells.flag(col::Transition) == 1;
+    // As the sheet leaves it: a load switch other than "0" is on, an empty cell included.
+    const bool on = steps.cell(row, col::Trigger).trimmed() != QLatin1String("0");
+    if (!steps.cell(row, col::Trigger).trimmed().isEmpty()) {
+        cells.flag(col::Trigger);
+    }
+    if (!cells.ok(error)) {
         return false;
     }
     static const char* const setters[3] = {"ISET ", "RSET ", "PSET "};
-    const bool ramp = cell(col::Transition) == u"1";
-    const bool shortest = unit == 1 && num::toDouble(cell(col::Interval)) == 0.5;
-    const QString value = ramp && !shortest ? QStringLiteral("0") : num::fixed(num::toDouble(cell(col::Value)), 3);
-    lines.value = QLatin1String(setters[mode >= 0 && mode <= 2 ? mode : 0]) + value;
-    lines.load = cell(col::Trigger) == u"0" ? QStringLiteral("LOAD 0") : QStringLiteral("LOAD 1");
+    // A ramp starts from 0 (the PC ramps it), except the half-second step.
+    const bool atOnce = !ramp || (unit == 1 && time == 0.5);
+    lines.value = QLatin1String(setters[mode >= 0 && mode <= 2 ? mode : 0]) + (atOnce ? value : QStringLiteral("0"));
+    lines.load = on ? QStringLiteral("LOAD 1") : QStringLiteral("LOAD 0");
     return true;
 }
 

@@ -99,18 +99,18 @@ int CNar::ReadProgram(int, const MoxModeSettings& current, ProgramReadBack& resu
     return ok;
 }
 
-int CNar::Run(QString& current, QString& voltage, QString& power)
+int CNar::Run(QString& current, QString& voltage, QString& power, int, const ConfigSettings& config)
 {
-    return run(true, current, voltage, power);
+    return run(true, current, voltage, power, config);
 }
 
-int CNar::RunWithoutMeasure()
+int CNar::RunWithoutMeasure(const ConfigSettings& config)
 {
     QString current, voltage, power;
-    return run(false, current, voltage, power);
+    return run(false, current, voltage, power, config);
 }
 
-int CNar::run(bool measure, QString& current, QString& voltage, QString& power)
+int CNar::run(bool measure, QString& current, QString& voltage, QString& power, const ConfigSettings& config)
 {
     if (m_exchange.busy()) {
         Notifier::instance().warning(exchangetext::linkBusy());
@@ -121,40 +121,41 @@ int CNar::run(bool measure, QString& current, QString& voltage, QString& power)
         return 0;
     }
     if (off) {
-        if (!m_jobs.send(narlacmd::modeCommand(frame().mode.Mode, 0, narlacmd::LineForm::Narl))) {
+        if (!m_jobs.send(narlacmd::modeCommand(config.mode.Mode, 0, narlacmd::LineForm::Narl))) {
             return 0;
         }
         Clock::instance().sleepMs(100);
     }
-    const MonitorSettings& m = frame().monitor;
-    if (measure && m.File == 1 && m.MonStart == 1 && !Measure(current, voltage, power)) {
+    const MonitorSettings& m = config.monitor;
+    if (measure && m.File == 1 && m.MonStart == 1 && !Measure(current, voltage, power, m)) {
         m_jobs.reportAndClose();
         return 0;
     }
     return m_jobs.runSequence() ? 1 : 0;
 }
 
-int CNar::PollStatus()
+int CNar::PollStatus(SeriesPoll&, const RunSettings& run)
 {
     QString reply;
     int state = 0;
     if (!m_jobs.exchange(line(narlacmd::kRunning), &reply, NarlaJobs::OnFailure::Silent) ||
         !narlacmd::readInteger(reply, state)) {
-        return 0;
+        return PollFailed;
     }
-    if (narlacmd::isZero(reply) && frame().run.OutOff == 1 && !OutputOff()) {
-        return 0;
+    if (narlacmd::isZero(reply) && run.OutOff == 1 && !OutputOff()) {
+        return PollFailed;
     }
     return state + 1;
 }
 
-int CNar::Stop()
+int CNar::Stop(int& alarmBits, const RunSettings& run)
 {
+    alarmBits = 0;
     if (CheckIdentity() != 1) {
         m_jobs.close();
         return 0;
     }
-    if (!m_jobs.send(line(narlacmd::kSeqStop)) || (frame().run.OutOff == 1 && !OutputOff())) {
+    if (!m_jobs.send(line(narlacmd::kSeqStop)) || (run.OutOff == 1 && !OutputOff())) {
         return 0;
     }
     Clock::instance().sleepMs(100);
@@ -166,11 +167,10 @@ int CNar::OutputOff()
     return m_jobs.send(line(narlacmd::kOutputOff)) ? 1 : 0;
 }
 
-int CNar::Measure(QString& current, QString& voltage, QString& power)
+int CNar::Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor)
 {
     QString* texts[3] = {&current, &voltage, &power};
-    const MonitorSettings& m = frame().monitor;
-    const bool wanted[3] = {m.Curr == 1, m.Volt == 1, m.Power == 1};
+    const bool wanted[3] = {monitor.Curr == 1, monitor.Volt == 1, monitor.Power == 1};
     return m_jobs.measure(wanted, false, [&texts](int which, const QString& reply) { *texts[which] = reply; });
 }
 

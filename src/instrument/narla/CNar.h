@@ -3,8 +3,7 @@
 // same legacy exchange and "SEDIT " step lines in the Narl form (no peak
 // factor, wave 0, minute counts carried into hours), no option query, no
 // special mode, no self test and no lock. Nothing selects it yet; it plays
-// the command and program roles and offers its run operations on the frame's
-// settings.
+// the command, program and series-run roles.
 //
 // Results: 1 success, 0 failure (shown, link closed unless said otherwise),
 // -1 an instrument error of SendCommand (the reply holds text 245 and the
@@ -16,6 +15,7 @@
 #include "instrument/narla/NarlaJobs.h"
 #include "instrument/roles/CommandRole.h"
 #include "instrument/roles/ProgramRole.h"
+#include "instrument/roles/SeriesRunRole.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ namespace ivra {
 
 class CInterface;
 
-class CNar final : public CommandRole, public ProgramRole {
+class CNar final : public CommandRole, public ProgramRole, public SeriesRunRole {
 public:
     // The Narl row of the legacy dialects.
     static LegacyDialect Dialect();
@@ -35,8 +35,8 @@ public:
     CNar& operator=(const CNar&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the driver reads (Freq, SeqMode, OutOff, the
-    // monitor flags); null uses the defaults.
+    // The frame's settings the writer and reader read (Freq, SeqMode); null
+    // uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
 
     // ---- Command role: "ERR?" after every command (no exception).
@@ -55,21 +55,25 @@ public:
     // A DC value read makes the mode DC; otherwise the mode stays.
     int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
 
-    // ---- Run on the frame's settings: Run opens the link and leaves it
-    // open.
-    int Run(QString& current, QString& voltage, QString& power);
-    int RunWithoutMeasure();
-    // 0 failed (silent), else the "RUNNING?" value + 1 (1 ended); at the end
-    // the output is switched off when OutOff is 1.
-    int PollStatus();
-    int Stop();
+    // ---- Series-run role. Run opens the link and leaves it open; the mode
+    // is set while the output is off, a first sample taken when File and
+    // MonStart ask. clearProtection is not used.
+    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
+            const ConfigSettings& config) override;
+    int RunWithoutMeasure(const ConfigSettings& config);
+    // PollFailed (silent), else the "RUNNING?" value + 1 (PollIdle ended);
+    // at the end the output is switched off when run.OutOff is 1.
+    int PollStatus(SeriesPoll& poll, const RunSettings& run) override;
+    // "SEQSTOP" after an identity check, then output off (run.OutOff 1);
+    // alarmBits is 0.
+    int Stop(int& alarmBits, const RunSettings& run) override;
     int OutputOff();
     // "IOUT?", "VOUT?", "WATT?" as the monitor flags ask; 0 when an exchange
     // failed or a reply is no reading (silent).
-    int Measure(QString& current, QString& voltage, QString& power);
+    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
 
 private:
-    int run(bool measure, QString& current, QString& voltage, QString& power);
+    int run(bool measure, QString& current, QString& voltage, QString& power, const ConfigSettings& config);
     const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
 
     std::unique_ptr<DriverLink> m_ownLink;

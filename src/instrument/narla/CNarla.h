@@ -3,8 +3,7 @@
 // its command lines (NarlaCommands) and its jobs. A sequence is stored as one
 // "SEDIT " line per step; a special mode takes the waveform banks; a
 // continuous runner drives the instrument from a worker thread through the
-// operations at the end. It plays the command and program roles; its run
-// operations take the frame's settings (setFrameSettings).
+// operations at the end. It plays the command, program and series-run roles.
 //
 // Results: 1 success, 0 failure (shown, link closed unless said otherwise),
 // -1 an instrument error of SendCommand (the reply holds text 245 and the
@@ -25,6 +24,7 @@
 #include "instrument/narla/NarlaJobs.h"
 #include "instrument/roles/CommandRole.h"
 #include "instrument/roles/ProgramRole.h"
+#include "instrument/roles/SeriesRunRole.h"
 
 #include <QStringList>
 
@@ -35,7 +35,7 @@ namespace ivra {
 
 class CInterface;
 
-class CNarla final : public CommandRole, public ProgramRole {
+class CNarla final : public CommandRole, public ProgramRole, public SeriesRunRole {
 public:
     // The Narla row of the legacy dialects (the option query after the
     // identity is the driver's own).
@@ -105,23 +105,28 @@ public:
     // unit that shows the step times best.
     int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
 
-    // ---- Run, on the frame's settings. Run opens the link and leaves it
-    // open for the poll, the measurements and the stop; the run dialog
-    // closes it. modeWord gets the "MOD?" reply (1 DC, 2 AC+DC, 4 200 V
-    // range, 8 AC-S). A first sample is taken when File and MonStart ask.
-    int Run(QString& current, QString& voltage, QString& power, int& modeWord);
+    // ---- Series-run role. Run opens the link and leaves it open for the
+    // poll, the measurements and the stop; the run dialog closes it. It opens
+    // the special mode (first access code) for the bank of the first step,
+    // sets the mode while the output is off (config.mode.Mode,
+    // config.series.Acs), takes a first sample when File and MonStart ask,
+    // and keeps the "MOD?" reply (ModeWord: 1 DC, 2 AC+DC, 4 200 V range,
+    // 8 AC-S). clearProtection is not used.
+    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
+            const ConfigSettings& config) override;
+    int ModeWord() const { return m_modeWord; }
     // Run without the mode query.
-    int RunWithoutMode(QString& current, QString& voltage, QString& power);
+    int RunWithoutMode(QString& current, QString& voltage, QString& power, const ConfigSettings& config);
     // Run without the first sample, the bank selection and the mode query,
     // 100 ms before "SEQRUN".
-    int RunPlain();
-    // 0 failed (silent for "RUNNING?"), else 1 ended, 2 running, 3 paused;
-    // 1 also while the self-test alarm is set. At the end the output is
-    // switched off (OutOff 1) or its state read.
-    int PollStatus();
-    // "SEQSTOP" after an identity check, then output off (OutOff 1) or its
-    // state read. The link stays open.
-    int Stop();
+    int RunPlain(const ConfigSettings& config);
+    // PollFailed (silent for "RUNNING?"), else PollIdle (ended, or the
+    // self-test alarm), PollRunning or PollPaused. At the end the output is
+    // switched off (run.OutOff 1) or its state read into poll.outputState.
+    int PollStatus(SeriesPoll& poll, const RunSettings& run) override;
+    // "SEQSTOP" after an identity check, then output off (run.OutOff 1) or
+    // its state read; alarmBits is 0. The link stays open.
+    int Stop(int& alarmBits, const RunSettings& run) override;
     int OutputOff();
     // "SELFTEST?": a reply without "OK" sets the alarm. 0 when the exchange
     // failed (silent).
@@ -133,7 +138,7 @@ public:
     // each reply as the instrument gave it (one value per phase on a
     // polyphase instrument). 0 when an exchange failed or a reply is no
     // reading (silent); texts read before keep their values.
-    int Measure(QString& current, QString& voltage, QString& power);
+    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
     int MeasureDirect(QString& current, QString& voltage, QString& power, int voltFlag, int currFlag, int powerFlag);
     // "MOD?" into status, then "SELFTEST?": 1 "OK"; 0 otherwise with status
     // 255, or after a failed exchange (reported, link left open).
@@ -182,11 +187,12 @@ public:
 
 private:
     enum class RunForm { Full, WithoutMode, Plain };
-    int run(RunForm form, QString& current, QString& voltage, QString& power, int& modeWord);
+    int run(RunForm form, QString& current, QString& voltage, QString& power, const ConfigSettings& config);
     const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
     narlacmd::LineSettings lineSettings(const MoxModeSettings& settings) const;
     bool queryOptions();
-    bool readOutputState();
+    // "OUT?" into the output flag (and state); reported and closed on failure.
+    bool readOutputState(int* state = nullptr);
     // A bank download failed: leaves the special mode (reopening a dropped
     // link) and shows why together with the bank. Returns 0.
     int bankFailed(int bank, bool linkOpen, const QStringList& causes);
@@ -203,6 +209,7 @@ private:
     const StepWaveTables* m_waves = nullptr;
     int m_ownOutputOn = 0;
     int* m_outputOn = &m_ownOutputOn;
+    int m_modeWord = 0;
     std::atomic<int> m_polyphase{0};
     std::atomic<int> m_twoPhase{0};
     std::atomic<int> m_selfTestAlarm{0};

@@ -18,13 +18,16 @@ QString line(const char* text)
 
 } // namespace
 
-bool CNarla::readOutputState()
+bool CNarla::readOutputState(int* state)
 {
     bool off = false;
     if (!m_jobs.readOutput(off)) {
         return false;
     }
     *m_outputOn = off ? 0 : 1;
+    if (state) {
+        *state = *m_outputOn;
+    }
     return true;
 }
 
@@ -37,31 +40,28 @@ int CNarla::OutputOff()
     return 1;
 }
 
-int CNarla::Run(QString& current, QString& voltage, QString& power, int& modeWord)
+int CNarla::Run(QString& current, QString& voltage, QString& power, int, const ConfigSettings& config)
 {
-    return run(RunForm::Full, current, voltage, power, modeWord);
+    return run(RunForm::Full, current, voltage, power, config);
 }
 
-int CNarla::RunWithoutMode(QString& current, QString& voltage, QString& power)
+int CNarla::RunWithoutMode(QString& current, QString& voltage, QString& power, const ConfigSettings& config)
 {
-    int modeWord = 0;
-    return run(RunForm::WithoutMode, current, voltage, power, modeWord);
+    return run(RunForm::WithoutMode, current, voltage, power, config);
 }
 
-int CNarla::RunPlain()
+int CNarla::RunPlain(const ConfigSettings& config)
 {
     QString current, voltage, power;
-    int modeWord = 0;
-    return run(RunForm::Plain, current, voltage, power, modeWord);
+    return run(RunForm::Plain, current, voltage, power, config);
 }
 
-int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power, int& modeWord)
+int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power, const ConfigSettings& f)
 {
     if (m_exchange.busy()) {
         Notifier::instance().warning(exchangetext::linkBusy());
         return 0;
     }
-    const ConfigSettings& f = frame();
     const int mode = f.mode.Mode;
     if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::specialMode(narlacmd::kAccessCode))) {
         return 0;
@@ -79,7 +79,8 @@ int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power
             return 0;
         }
     }
-    if (form != RunForm::Plain && f.monitor.File == 1 && f.monitor.MonStart == 1 && !Measure(current, voltage, power)) {
+    if (form != RunForm::Plain && f.monitor.File == 1 && f.monitor.MonStart == 1 &&
+        !Measure(current, voltage, power, f.monitor)) {
         m_jobs.reportAndClose();
         return 0;
     }
@@ -105,7 +106,7 @@ int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power
             }
         }
     }
-    if (form == RunForm::Full && !m_jobs.queryInteger(line(narlacmd::kModeQuery), modeWord)) {
+    if (form == RunForm::Full && !m_jobs.queryInteger(line(narlacmd::kModeQuery), m_modeWord)) {
         return 0;
     }
     if (form == RunForm::Plain) {
@@ -114,27 +115,28 @@ int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power
     return m_jobs.runSequence() ? 1 : 0;
 }
 
-int CNarla::PollStatus()
+int CNarla::PollStatus(SeriesPoll& poll, const RunSettings& run)
 {
     QString reply;
     int state = 0;
     if (!m_jobs.exchange(line(narlacmd::kRunning), &reply, OnFailure::Silent) || !narlacmd::readInteger(reply, state)) {
-        return 0;
+        return PollFailed;
     }
     if (narlacmd::isZero(reply)) {
-        if (frame().run.OutOff == 1 ? !OutputOff() : !readOutputState()) {
-            return 0;
+        if (run.OutOff == 1 ? !OutputOff() : !readOutputState(&poll.outputState)) {
+            return PollFailed;
         }
     }
     Clock::instance().sleepMs(100);
     if (!SelfTest()) {
-        return 0;
+        return PollFailed;
     }
-    return m_selfTestAlarm ? 1 : state + 1;
+    return m_selfTestAlarm ? PollIdle : state + 1;
 }
 
-int CNarla::Stop()
+int CNarla::Stop(int& alarmBits, const RunSettings& run)
 {
+    alarmBits = 0;
     if (CheckIdentity() != 1) {
         m_jobs.close();
         return 0;
@@ -142,7 +144,7 @@ int CNarla::Stop()
     if (!m_jobs.send(line(narlacmd::kSeqStop))) {
         return 0;
     }
-    if (frame().run.OutOff == 1 ? !OutputOff() : !readOutputState()) {
+    if (run.OutOff == 1 ? !OutputOff() : !readOutputState()) {
         return 0;
     }
     Clock::instance().sleepMs(100);
@@ -172,10 +174,9 @@ int CNarla::SelfTest()
     return 1;
 }
 
-int CNarla::Measure(QString& current, QString& voltage, QString& power)
+int CNarla::Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor)
 {
-    const MonitorSettings& m = frame().monitor;
-    return MeasureDirect(current, voltage, power, m.Volt, m.Curr, m.Power);
+    return MeasureDirect(current, voltage, power, monitor.Volt, monitor.Curr, monitor.Power);
 }
 
 int CNarla::MeasureDirect(QString& current, QString& voltage, QString& power, int voltFlag, int currFlag, int powerFlag)

@@ -1,7 +1,9 @@
 #include "instrument/narla/NarlaCommands.h"
 
 #include "document/StepColumn.h"
+#include "instrument/exchange/DriverExchange.h"
 #include "instrument/narla/NarlaTexts.h"
+#include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
 
 #include <QRegularExpression>
@@ -20,87 +22,10 @@ constexpr int kSecondsDecimals = 4;
 // A step time no instrument field can hold (about 11 years).
 constexpr double kLongestStep = 1e8;
 
-bool isPlainDecimal(const QString& text)
+QString flagText(int flag)
 {
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]{1,15}(\\.[0-9]{1,15})?$"));
-    return plain.match(text).hasMatch();
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
 }
-
-// Reads the cells of one row: the first bad one is remembered.
-class RowCells {
-public:
-    RowCells(const StepSource& source, int row, bool dcValueInColumn1)
-        : m_source(source), m_row(row), m_dcValue(dcValueInColumn1)
-    {
-    }
-
-    QString text(int column) const { return m_source.cell(m_row, column).trimmed(); }
-    // A number as written when it is a plain decimal, else formatted; an
-    // empty cell is 0.
-    QString number(int column, int decimals)
-    {
-        const QString t = text(column);
-        if (t.isEmpty()) {
-            return num::fixed(0.0, decimals);
-        }
-        if (isPlainDecimal(t)) {
-            return t;
-        }
-        const double v = num::toDouble(t);
-        if (!num::isNumber(t) || !std::isfinite(v)) {
-            fail(column);
-            return QString();
-        }
-        return num::fixed(v, decimals);
-    }
-    double value(int column)
-    {
-        const QString t = number(column, kValueDecimals);
-        return num::toDouble(t);
-    }
-    // "0" or "1"; an empty cell is the column's default.
-    QString flag(int column, const char* empty)
-    {
-        const QString t = text(column);
-        if (t.isEmpty()) {
-            return QString::fromLatin1(empty);
-        }
-        if (t != u"0" && t != u"1") {
-            fail(column);
-        }
-        return t;
-    }
-    int integer(int column, int low, int high)
-    {
-        const QString t = text(column);
-        const double v = num::toDouble(t);
-        if (!t.isEmpty() && (!num::isNumber(t) || v != std::floor(v) || v < low || v > high)) {
-            fail(column);
-            return low;
-        }
-        return int(v);
-    }
-    void fail(int column)
-    {
-        if (m_bad < 0) {
-            m_bad = column;
-        }
-    }
-    bool ok(QString& error) const
-    {
-        if (m_bad < 0) {
-            return true;
-        }
-        error = narlatext::badCell(m_row + 1, narlatext::columnName(m_bad, m_dcValue));
-        return false;
-    }
-
-private:
-    const StepSource& m_source;
-    int m_row;
-    bool m_dcValue;
-    int m_bad = -1;
-};
 
 // The wave-type index of a waveform name: that of the last equal entry of
 // the step-wave table, 3 (sine) when none.
@@ -209,7 +134,7 @@ bool timeFields(const QString& cell, int unit, LineForm form, TimeFields& f)
         f = {zero, zero, num::fixed(v * 0.001, 3)};
         return true;
     case 1:
-        f = {zero, zero, isPlainDecimal(text) ? text : num::fixed(v, kSecondsDecimals)};
+        f = {zero, zero, stepcells::decimalText(text.isEmpty() ? zero : text, kSecondsDecimals)};
         return true;
     case 2:
         if (form == LineForm::Narl) {
@@ -229,16 +154,16 @@ bool timeFields(const QString& cell, int unit, LineForm form, TimeFields& f)
 bool buildSteps(const StepSource& source, const LineSettings& s, QList<QStringList>& steps, QString& error)
 {
     steps.clear();
-    if (source.count < 0 || (source.count > 0 && !source.cell)) {
-        error = narlatext::badCell(1, narlatext::columnName(col::Value, false));
-        return false;
-    }
     const bool narl = s.form == LineForm::Narl;
     const bool dc = narl ? s.mode != 0 : s.mode == 1;
     const bool acdc = !narl && s.mode == 2;
+    if (source.count < 0 || (source.count > 0 && !source.cell)) {
+        error = stepcells::badCell(1, narlatext::columnName(col::Value, dc));
+        return false;
+    }
     const QString zero = QStringLiteral("0");
     for (int row = 0; row < source.count; ++row) {
-        RowCells cells(source, row, dc);
+        stepcells::RowReader cells(source, row, [dc](int column) { return narlatext::columnName(column, dc); });
         QStringList f(13, zero);
         TimeFields time;
         if (!timeFields(source.cell(row, col::Interval), s.unit, s.form, time)) {
@@ -249,30 +174,30 @@ bool buildSteps(const StepSource& source, const LineSettings& s, QList<QStringLi
         f[6] = time.seconds;
         if (dc) {
             f[1] = num::fixed(s.freq, 2);
-            f[9] = cells.number(col::Value, kValueDecimals);
+            f[9] = cells.decimal(col::Value, kValueDecimals);
         } else {
-            f[0] = cells.flag(col::Sweep, "0");
-            f[1] = cells.number(col::Frequency, kValueDecimals);
-            f[2] = cells.flag(col::Transition, "0");
-            f[3] = cells.number(col::Value, kValueDecimals);
+            f[0] = flagText(cells.flag(col::Sweep));
+            f[1] = cells.decimal(col::Frequency, kValueDecimals);
+            f[2] = flagText(cells.flag(col::Transition));
+            f[3] = cells.decimal(col::Value, kValueDecimals);
             if (acdc) {
-                f[9] = cells.number(col::RampStart, kValueDecimals);
+                f[9] = cells.decimal(col::RampStart, kValueDecimals);
             }
         }
         // The wave number: by the table (also for a DC step, whose name is
         // normally none), the runner's bank number, or always 0.
         if (s.form == LineForm::Narla) {
             int wave = 0;
-            const int kind = waveKind(s, cells.text(col::Wave), wave);
+            const int kind = waveKind(s, source.cell(row, col::Wave).trimmed(), wave);
             f[7] = num::sprintf("%d", wave);
             if (!dc && kind >= 0 && kind < int(s.waveTypes.size()) && s.waveTypes[size_t(kind)] == 0) {
-                f[3] = num::fixed(cells.value(col::Value) / kPeakFactor, 2);
+                f[3] = num::fixed(cells.number(col::Value) / kPeakFactor, 2);
             }
         } else if (s.form == LineForm::Runner) {
             f[7] = num::sprintf("%d", cells.integer(col::WaveIndex, 0, kLastBank));
         }
-        f[11] = cells.flag(col::Trigger, "0");
-        f[12] = cells.flag(col::Output, "1");
+        f[11] = flagText(cells.flag(col::Trigger));
+        f[12] = flagText(cells.flag(col::Output));
         if (!cells.ok(error)) {
             steps.clear();
             return false;
@@ -323,16 +248,14 @@ bool isSample(const QString& text)
 
 bool parseStepReply(const QString& reply, bool leadingStepNumber, ReadStep& step)
 {
-    QStringList f = reply.split(u',');
-    if (leadingStepNumber && !f.isEmpty()) {
+    // The last field runs to the end of the reply.
+    QStringList f = DriverExchange::replyFields(reply, leadingStepNumber ? 14 : 13);
+    if (leadingStepNumber) {
         f.removeFirst();
     }
     if (f.size() < 13) {
         return false;
     }
-    // The last field runs to the end of the reply.
-    f[12] = f.mid(12).join(u',');
-    f = f.mid(0, 13);
     for (QString& field : f) {
         field = field.trimmed();
     }
@@ -356,26 +279,6 @@ bool parseStepReply(const QString& reply, bool leadingStepNumber, ReadStep& step
     step.trigger = f[11];
     step.output = f[12];
     return true;
-}
-
-int readUnit(const QList<double>& seconds)
-{
-    int unit = 1;
-    for (const double t : seconds) {
-        if (t > 999.9) {
-            unit = 2;
-        }
-        if (t > 59994) {
-            return 3;
-        }
-        // Rounded to the microsecond the fields carry, so that 1.2 s is not
-        // taken for 1199 ms.
-        const double ms = num::roundThrough(t * 1000.0, "%.3f");
-        if (ms < 100 || (ms < 10000 && static_cast<long long>(ms) % 100 != 0)) {
-            return 0;
-        }
-    }
-    return unit;
 }
 
 } // namespace ivra::narlacmd

@@ -6,6 +6,7 @@
 // unless it already is a plain decimal, re-formatted before it goes on the
 // wire, so nothing a cell holds reaches the instrument as text of its own.
 
+#include "instrument/roles/ReadTimes.h"
 #include "instrument/roles/StepSource.h"
 
 #include <QList>
@@ -134,9 +135,8 @@ struct ReadStep {
 // Narl), the last one to the end of the reply, each trimmed. False when a
 // field is missing or not of its kind.
 bool parseStepReply(const QString& reply, bool leadingStepNumber, ReadStep& step);
-// The unit that shows the read-back step times (seconds) best: seconds,
-// minutes from 999.9 s, hours from 59994 s; milliseconds for a step under
-// 0.1 s or under 10 s whose milliseconds are no multiple of 100.
-int readUnit(const QList<double>& seconds);
+// How a read-back chooses the unit of its step times: minutes above 999.9 s,
+// hours above 59994 s, milliseconds (whole) for a short or finely divided step.
+inline constexpr ReadTimeRule kReadTimes = {999.9, 59994.0, true, 0};
 
 } // namespace ivra::narlacmd

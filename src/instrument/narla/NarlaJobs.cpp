@@ -229,7 +229,7 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
         return false;
     }
     if (last < 0 || last >= maxSteps) {
-        refuse(narlatext::badStepCount(last + 1, maxSteps));
+        refuse(exchangetext::badStepCount(last + 1, maxSteps));
         return false;
     }
     pause(100);
@@ -275,14 +275,6 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
     read.seqMode = seqMode;
     read.stepCount = int(steps.size());
     const bool times = seqMode == 0;
-    if (times) {
-        QList<double> seconds;
-        for (const narlacmd::ReadStep& s : steps) {
-            seconds << s.totalSeconds();
-            read.times << num::fixed(s.totalSeconds(), 3);
-        }
-        read.mode.Unit = narlacmd::readUnit(seconds);
-    }
     const bool dcColumn = read.mode.Mode == 2 && !narl;
     if (times) {
         read.columns = dcColumn ? std::span<const int>(kReadTimesDc) : std::span<const int>(kReadTimes);
@@ -290,7 +282,7 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
         read.columns = dcColumn ? std::span<const int>(kReadDc) : std::span<const int>(kRead);
     }
 
-    // Cells in the sheet's forms, so that a sequence read back reads as the
+    // Values in the sheet's forms, so that a sequence read back reads as the
     // one written.
     ConfigSettings forms;
     forms.mode = read.mode;
@@ -299,7 +291,6 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
     const auto cell = [&](int column, const QString& text) {
         return SeqFields::formatted(SeqFields::cellForm(kind, column, forms), text);
     };
-    const double unitSeconds[] = {0.001, 1.0, 60.0, 3600.0};
     read.rows.clear();
     for (const narlacmd::ReadStep& s : steps) {
         QStringList c(col::Count);
@@ -312,10 +303,11 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
         c[col::Output] = cell(col::Output, s.output);
         c[col::RampStart] = cell(col::RampStart, s.dcValue);
         c[col::Wave] = str(narlatext::kSine);
-        if (times) {
-            c[col::Interval] = SeqFields::interval(s.totalSeconds() / unitSeconds[read.mode.Unit], kind, forms);
-        }
         read.rows << c;
+        read.times << num::fixed(s.totalSeconds(), 3);
+    }
+    if (times) {
+        ConvertReadTimes(read, narlacmd::kReadTimes);
     }
     return true;
 }

@@ -43,39 +43,30 @@ inline QString columnName(int column, bool dcValue)
         return str(264);
     }
 }
-// "Step n: the column is not valid."
-inline QString badCell(int step, const QString& columnName)
-{
-    return num::format(str(660).toUtf8().constData(), {step, columnName});
-}
-inline QString badStepCount(int count, int limit)
-{
-    return num::format(str(661).toUtf8().constData(), {count, limit});
-}
 inline QString bankFailed(int bank)
 {
-    return num::format(str(662).toUtf8().constData(), {bank});
+    return num::format(str(660).toUtf8().constData(), {bank});
 }
 inline QString specialModeKept()
 {
-    return str(663);
+    return str(661);
 }
 // An empty measurement reply of the continuous run.
 inline QString currentError()
 {
-    return str(664);
+    return str(662);
 }
 inline QString voltageError()
 {
-    return str(665);
+    return str(663);
 }
 inline QString powerError()
 {
-    return str(666);
+    return str(664);
 }
 inline QString runningError()
 {
-    return str(667);
+    return str(665);
 }
 
 } // namespace ivra::narlatext

@@ -1,7 +1,6 @@
 #include "instrument/narm/CNarm.h"
 
 #include "instrument/exchange/ExchangeTexts.h"
-#include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/narm/NarmCommands.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -12,12 +11,6 @@ namespace {
 QString line(const char* text)
 {
     return QString::fromLatin1(text);
-}
-
-ScpiDialect withContinuousCheck(ScpiDialect d, std::function<bool()> check)
-{
-    d.afterIdentity = [check = std::move(check)](ScpiExchange&) { return check(); };
-    return d;
 }
 
 } // namespace
@@ -35,17 +28,20 @@ ScpiDialect CNarm::Dialect()
     return d;
 }
 
-CNarm::CNarm(DriverLink& link) : m_exchange(link, withContinuousCheck(Dialect(), [this] { return checkContinuous(); }))
+ScpiDialect CNarm::withContinuousCheck(CNarm* driver)
+{
+    ScpiDialect d = Dialect();
+    d.afterIdentity = [driver](ScpiExchange&) { return driver->checkContinuous(); };
+    return d;
+}
+
+CNarm::CNarm(DriverLink& link) : ScpiDriver(link, withContinuousCheck(this))
 {
 }
 
-CNarm::CNarm(CInterface& link)
-    : m_ownLink(std::make_unique<InterfaceDriverLink>(link)),
-      m_exchange(*m_ownLink, withContinuousCheck(Dialect(), [this] { return checkContinuous(); }))
+CNarm::CNarm(CInterface& link) : ScpiDriver(link, withContinuousCheck(this))
 {
 }
-
-CNarm::~CNarm() = default;
 
 bool CNarm::checkContinuous()
 {
@@ -67,24 +63,17 @@ bool CNarm::checkContinuous()
     return true;
 }
 
-int CNarm::SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck)
+int CNarm::measure(QString& current, QString& voltage, QString& power, const bool wanted[3], bool dc, bool locked)
 {
-    return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
-}
-
-int CNarm::measure(QString* texts[3], const bool wanted[3], bool dc, bool locked)
-{
-    for (int i = 0; i < 3; ++i) {
-        double value = 0;
-        if (!wanted[i]) {
-            continue;
-        }
-        if (!m_exchange.pollNumber(narmcmd::measureQuery(i, dc), value, locked)) {
-            return 0;
-        }
-        *texts[i] = num::fixed(value, narmcmd::readingDecimals(i));
-    }
-    return 1;
+    // Current in two decimals, then voltage and power in one.
+    const QByteArray queries[3] = {narmcmd::measureQuery(0, dc).toLatin1(), narmcmd::measureQuery(1, dc).toLatin1(),
+                                   narmcmd::measureQuery(2, dc).toLatin1()};
+    return m_exchange.readReadings({{queries[0].constData(), wanted[0], &current}}, locked, false, 2) &&
+                   m_exchange.readReadings(
+                       {{queries[1].constData(), wanted[1], &voltage}, {queries[2].constData(), wanted[2], &power}},
+                       locked, false, 1)
+               ? 1
+               : 0;
 }
 
 int CNarm::MeasureDirect(QString& current, QString& voltage, QString& power, QString& coupling, int voltFlag,
@@ -95,17 +84,15 @@ int CNarm::MeasureDirect(QString& current, QString& voltage, QString& power, QSt
         return 0;
     }
     coupling = reply;
-    QString* texts[3] = {&current, &voltage, &power};
     const bool wanted[3] = {currFlag == 1, voltFlag == 1, powerFlag == 1};
-    return measure(texts, wanted, narmcmd::isDcCoupling(reply), true);
+    return measure(current, voltage, power, wanted, narmcmd::isDcCoupling(reply), true);
 }
 
 int CNarm::Measure(QString& current, QString& voltage, QString& power)
 {
     const MonitorSettings& m = frame().monitor;
-    QString* texts[3] = {&current, &voltage, &power};
     const bool wanted[3] = {m.Curr == 1, m.Volt == 1, m.Power == 1};
-    return measure(texts, wanted, frame().mode.Mode == 1, false);
+    return measure(current, voltage, power, wanted, frame().mode.Mode == 1, false);
 }
 
 int CNarm::AlarmCode(int q)

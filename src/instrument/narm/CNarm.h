@@ -11,48 +11,35 @@
 // error; a link the caller keeps open stays open).
 
 #include "config/ConfigSettings.h"
-#include "instrument/exchange/ScpiExchange.h"
-#include "instrument/link/DriverLink.h"
-#include "instrument/roles/CommandRole.h"
+#include "instrument/exchange/ScpiDriver.h"
 #include "instrument/roles/StepSource.h"
-
-#include <memory>
 
 namespace ivra {
 
-class CInterface;
-
-class CNarm final : public CommandRole {
+class CNarm final : public ScpiDriver {
 public:
     // The Narm row of the SCPI dialects (the continuous-measurement check
     // after the identity is the driver's own).
     static ScpiDialect Dialect();
 
+    // The frame's settings (setFrameSettings) that the start and the routines
+    // without callers read: Mode, Unit, OutOff, the monitor flags.
     explicit CNarm(DriverLink& link);
     explicit CNarm(CInterface& link);
-    ~CNarm() override;
-    CNarm(const CNarm&) = delete;
-    CNarm& operator=(const CNarm&) = delete;
 
-    DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the start and the measurement read (Mode, Unit,
-    // OutOff, the monitor flags); null uses the defaults.
-    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
     void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
     int OutputOnFlag() const { return *m_outputOn; }
 
-    // ---- Command role: "SYST:ERR?" after every command.
-    int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
+    // ---- Command role: "SYST:ERR?" after every command. The identity check
+    // (link open): "*IDN?" holding "NAR", "*CLS", then "INIT:CONT:SEQ3?" and,
+    // when it is off, "INIT:CONT:SEQ3 ON". 1, or 0 for another instrument
+    // (message shown), a failed exchange (reported) or an answer that is
+    // neither 0 nor 1 (shown, link closed).
+    using ScpiDriver::SendCommand;
     int SendCommand(const QString& command, QString& reply, int keepOpen)
     {
         return SendCommand(command, reply, keepOpen, 0);
     }
-    // With the link open: "*IDN?" holding "NAR", "*CLS", then
-    // "INIT:CONT:SEQ3?" and, when it is off, "INIT:CONT:SEQ3 ON". 1, or 0 for
-    // another instrument (message shown), a failed exchange (reported) or an
-    // answer that is neither 0 nor 1 (shown, link closed).
-    int CheckIdentity() override { return m_exchange.CheckIdentity(); }
-    void ResetIdentity() override {}
 
     // ---- Direct control, on the open link, each exchange under the lock.
     // coupling gets the "OUTP:COUP?" reply; the quantities asked for are read
@@ -71,7 +58,6 @@ public:
     int ReadStatusNarw(int& modeWord);
 
     // ---- Routines the dialogs do not call.
-    int CheckError() { return m_exchange.CheckError(); }
     // As MeasureDirect on the frame's monitor flags, without the coupling
     // query and the lock; ":DC?" when Mode is 1.
     int Measure(QString& current, QString& voltage, QString& power);
@@ -91,16 +77,12 @@ public:
                               int& modeWord);
 
 private:
+    static ScpiDialect withContinuousCheck(CNarm* driver);
     bool checkContinuous();
-    int measure(QString* texts[3], const bool wanted[3], bool dc, bool locked);
+    int measure(QString& current, QString& voltage, QString& power, const bool wanted[3], bool dc, bool locked);
     int runFirstStep(const StepSource& steps, bool legacy, QString& current, QString& voltage, QString& power,
                      int& modeWord);
-    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
 
-    std::unique_ptr<DriverLink> m_ownLink;
-    ScpiExchange m_exchange;
-    const ConfigSettings* m_frame = nullptr;
-    ConfigSettings m_defaults;
     int m_ownOutputOn = 0;
     int* m_outputOn = &m_ownOutputOn;
 };

@@ -2,6 +2,7 @@
 
 #include "document/StepColumn.h"
 #include "instrument/narla/NarlaTexts.h"
+#include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -10,18 +11,6 @@ namespace ivra::narmcmd {
 namespace {
 
 namespace col = StepColumn;
-
-// A cell as a number re-formatted; false for anything else.
-bool number(const StepSource& steps, int column, int decimals, QString& text)
-{
-    const QString t = steps.cell(0, column).trimmed();
-    const double v = t.isEmpty() ? 0.0 : num::toDouble(t);
-    if ((!t.isEmpty() && !num::isNumber(t)) || !std::isfinite(v)) {
-        return false;
-    }
-    text = num::fixed(v, decimals);
-    return true;
-}
 
 } // namespace
 
@@ -37,42 +26,30 @@ QString measureQuery(int quantity, bool dc)
            (dc ? QStringLiteral(":DC?") : QStringLiteral(":AC?"));
 }
 
-int readingDecimals(int quantity)
-{
-    return quantity == 0 ? 2 : 1;
-}
-
 bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstStep& lines, QString& error)
 {
     const bool dc = mode == 1;
     lines = FirstStep();
     if (steps.count < 1 || !steps.cell) {
-        error = narlatext::badCell(1, narlatext::columnName(col::Value, dc));
+        error = stepcells::badCell(1, narlatext::columnName(col::Value, dc));
         return false;
     }
-    QString frequency, value, dcPart, time;
-    int bad = -1;
-    const QString ramp = steps.cell(0, col::Transition).trimmed();
-    const QString output = steps.cell(0, col::Trigger).trimmed();
-    if (!dc && !number(steps, col::Frequency, 3, frequency)) {
-        bad = col::Frequency;
-    } else if (!number(steps, col::Value, 3, value)) {
-        bad = col::Value;
-    } else if (!number(steps, col::Interval, 4, time)) {
-        bad = col::Interval;
-    } else if (mode == 2 && !number(steps, col::RampStart, 3, dcPart)) {
-        bad = col::RampStart;
-    } else if (!ramp.isEmpty() && ramp != u"0" && ramp != u"1") {
-        bad = col::Transition;
-    } else if (!output.isEmpty() && output != u"0" && output != u"1") {
-        bad = col::Trigger;
+    stepcells::RowReader cells(steps, 0, [dc](int column) { return narlatext::columnName(column, dc); });
+    const QString frequency = dc ? QString() : cells.decimal(col::Frequency, 3);
+    QString value = cells.decimal(col::Value, 3);
+    const QString dcPart = mode == 2 ? cells.decimal(col::RampStart, 3) : QString();
+    const double time = cells.number(col::Interval);
+    const bool ramp = cells.flag(col::Transition) == 1;
+    // As the sheet leaves it: an output other than "0" is on, an empty cell included.
+    const bool on = steps.cell(0, col::Trigger).trimmed() != QLatin1String("0");
+    if (!steps.cell(0, col::Trigger).trimmed().isEmpty()) {
+        cells.flag(col::Trigger);
     }
-    if (bad >= 0) {
-        error = narlatext::badCell(1, narlatext::columnName(bad, dc));
+    if (!cells.ok(error)) {
         return false;
     }
     // A ramp is stepped from the PC, from 0, unless the step is the shortest one.
-    if (ramp == u"1" && !(unit == 1 && num::toDouble(time) == 0.5)) {
+    if (ramp && !(unit == 1 && time == 0.5)) {
         value = QStringLiteral("0");
     }
     const char* couplings[3] = {"AC", "DC", "ACDC"};
@@ -86,7 +63,7 @@ bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstSt
         if (m == 2) {
             lines.settings << QStringLiteral("DCVSET ") + dcPart;
         }
-        lines.output = output == u"0" ? QStringLiteral("OUT 0") : QStringLiteral("OUT 1");
+        lines.output = on ? QStringLiteral("OUT 1") : QStringLiteral("OUT 0");
     } else {
         lines.coupling = QStringLiteral("OUTP:COUP ") + QLatin1String(couplings[m]);
         if (!dc) {
@@ -96,7 +73,7 @@ bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstSt
         if (m == 2) {
             lines.settings << QStringLiteral("VOLT:OFFS ") + dcPart;
         }
-        lines.output = output == u"0" ? QStringLiteral("OUTP 0") : QStringLiteral("OUTP 1");
+        lines.output = on ? QStringLiteral("OUTP 1") : QStringLiteral("OUTP 0");
     }
     return true;
 }

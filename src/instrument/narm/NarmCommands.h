@@ -25,8 +25,6 @@ inline constexpr char kLegacyErrorQuery[] = "ERR?";
 bool isDcCoupling(const QString& coupling);
 // quantity 0 current, 1 voltage, 2 power: "MEAS:CURR:DC?" ... "MEAS:POW:AC?".
 QString measureQuery(int quantity, bool dc);
-// The decimals of a reading: current 2, voltage and power 1.
-int readingDecimals(int quantity);
 
 // The lines that set the instrument to the first step of a sequence.
 struct FirstStep {
