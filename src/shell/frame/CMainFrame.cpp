@@ -175,6 +175,13 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
     Config = ConfigSettings::defaults(MachineKind, QString());
     Duv4w.setFrameSettings(&Config);
     Zok.setFrameSettings(&Config);
+    Narla.setFrameSettings(&Config);
+    Narla.setStepWaves(&StepWaves);
+    Narla.setOutputOnFlag(&OutputOnFlag);
+    Nar.setFrameSettings(&Config);
+    Narm.setFrameSettings(&Config);
+    Narm.setOutputOnFlag(&OutputOnFlag);
+    Hov.setFrameSettings(&Config);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUi(); });
     m_router.setActiveView([this] { return activeViewTarget(); });
     m_router.setFacts([this] { return frameFacts(); });

@@ -17,9 +17,13 @@
 #include "instrument/legacy/CLom.h"
 #include "instrument/legacy/CSov.h"
 #include "instrument/legacy/CTiv.h"
+#include "instrument/hov/CHov.h"
 #include "instrument/link/CInterface.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/mox/CMox.h"
+#include "instrument/narla/CNar.h"
+#include "instrument/narla/CNarla.h"
+#include "instrument/narm/CNarm.h"
 #include "instrument/rin/CRin.h"
 #include "instrument/zok/CZok.h"
 #include "settings/PreparedRun.h"
@@ -87,6 +91,10 @@ public:
     CDuv4w Duv4w{DriverLinkAdapter};
     CZok Zok{DriverLinkAdapter};
     CRin Rin{DriverLinkAdapter};
+    CNarla Narla{DriverLinkAdapter}; // the AC sources: no machine kind selects them for now
+    CNar Nar{DriverLinkAdapter};
+    CNarm Narm{DriverLinkAdapter};
+    CHov Hov{DriverLinkAdapter};
     CMox Mox{DriverLinkAdapter}; // the driver of the Mox series
     // The program the last transfer left in the instrument, for the run dialog.
     PreparedRun Prepared;
