@@ -1,7 +1,6 @@
 #include "instrument/narla/CNar.h"
 
 #include "config/MachineKind.h"
-#include "document/SeqFields.h"
 #include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/link/InterfaceDriverLink.h"
 #include "instrument/narla/NarlaTexts.h"
@@ -51,52 +50,19 @@ int CNar::SendCommand(const QString& command, QString& reply, int keepOpen, int 
 int CNar::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings&,
                        TransferProgress* progress)
 {
-    if (const int refusal = narlacmd::firstStepRefusal(steps, settings.Mode)) {
-        Notifier::instance().warning(str(refusal));
-        return 0;
-    }
     narlacmd::LineSettings s;
     s.form = narlacmd::LineForm::Narl;
     s.mode = settings.Mode;
     s.unit = settings.Unit;
     s.freq = frame().series.Freq;
-    QList<QStringList> lines;
-    QString error;
-    if (!narlacmd::buildSteps(steps, s, lines, error)) {
-        Notifier::instance().warning(error);
-        return 0;
-    }
-    return m_exchange.guarded([&] {
-        if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::modeCommand(settings.Mode, 0, narlacmd::LineForm::Narl))) {
-            return 0;
-        }
-        NarlaJobs::StepPacing pacing;
-        pacing.progress = progress;
-        if (m_jobs.writeSequence(lines, settings.Repeat, pacing) != NarlaJobs::WriteEnd::Written) {
-            return 0;
-        }
-        Clock::instance().sleepMs(500);
-        return m_jobs.close() ? 1 : 0;
+    return m_jobs.writeProgram(steps, s, settings.Repeat, progress, [&] {
+        return m_jobs.send(narlacmd::modeCommand(settings.Mode, 0, narlacmd::LineForm::Narl));
     });
 }
 
 int CNar::ReadProgram(int, const MoxModeSettings& current, ProgramReadBack& result)
 {
-    ProgramReadBack read;
-    read.mode = current;
-    const int seqMode = frame().series.SeqMode;
-    const int ok = m_exchange.guarded([&] {
-        if (!m_jobs.openChecked() ||
-            !m_jobs.readSequence(true, seqMode, SeqFields::readerStepLimit(MachineKind::Narla, seqMode).steps, read)) {
-            return 0;
-        }
-        Clock::instance().sleepMs(100);
-        return m_jobs.close() ? 1 : 0;
-    });
-    if (ok) {
-        result = read;
-    }
-    return ok;
+    return m_jobs.readProgram(true, frame().series.SeqMode, current, result);
 }
 
 int CNar::Run(QString& current, QString& voltage, QString& power, int, const ConfigSettings& config)

@@ -25,10 +25,7 @@ int CNarla::WriteSequenceOnce(const ContinuousRun& run)
     s.unit = run.unit;
     s.freq = run.freq;
     QList<QStringList> lines;
-    QString error;
-    const int refusal = narlacmd::firstStepRefusal(run.steps, run.mode);
-    if (refusal || !narlacmd::buildSteps(run.steps, s, lines, error)) {
-        m_jobs.refuse(refusal ? str(refusal) : error);
+    if (!m_jobs.stepLines(run.steps, s, true, lines)) {
         return 0;
     }
     if (!m_jobs.send(line(narlacmd::kClearMemory))) {

@@ -220,6 +220,61 @@ NarlaJobs::WriteEnd NarlaJobs::writeSequence(const QList<QStringList>& steps, in
     return WriteEnd::Written;
 }
 
+bool NarlaJobs::stepLines(const StepSource& steps, const narlacmd::LineSettings& settings, bool closeOnRefusal,
+                          QList<QStringList>& lines)
+{
+    QString error;
+    if (const int refusal = narlacmd::firstStepRefusal(steps, settings.mode)) {
+        error = str(refusal);
+    } else if (narlacmd::buildSteps(steps, settings, lines, error)) {
+        return true;
+    }
+    if (closeOnRefusal) {
+        close();
+    }
+    Notifier::instance().warning(error);
+    return false;
+}
+
+int NarlaJobs::writeProgram(const StepSource& steps, const narlacmd::LineSettings& settings, int repeat,
+                            TransferProgress* progress, const std::function<bool()>& prepare)
+{
+    QList<QStringList> lines;
+    if (!stepLines(steps, settings, false, lines)) {
+        return 0;
+    }
+    return m_x.guarded([&] {
+        if (!openChecked() || !prepare()) {
+            return 0;
+        }
+        StepPacing pacing;
+        pacing.progress = progress;
+        if (writeSequence(lines, repeat, pacing) != WriteEnd::Written) {
+            return 0;
+        }
+        pause(500);
+        return close() ? 1 : 0;
+    });
+}
+
+int NarlaJobs::readProgram(bool narl, int seqMode, const MoxModeSettings& current, ProgramReadBack& result)
+{
+    ProgramReadBack read;
+    read.mode = current;
+    const int ok = m_x.guarded([&] {
+        if (!openChecked() ||
+            !readSequence(narl, seqMode, SeqFields::readerStepLimit(MachineKind::Narla, seqMode).steps, read)) {
+            return 0;
+        }
+        pause(100);
+        return close() ? 1 : 0;
+    });
+    if (ok) {
+        result = read;
+    }
+    return ok;
+}
+
 bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBack& read)
 {
     int last = 0;

@@ -14,6 +14,7 @@
 #include "instrument/exchange/LegacyExchange.h"
 #include "instrument/narla/NarlaCommands.h"
 #include "instrument/roles/ProgramReadBack.h"
+#include "instrument/roles/StepSource.h"
 #include "instrument/roles/TransferProgress.h"
 
 #include <QMutex>
@@ -81,6 +82,21 @@ public:
 
     // "SEQRUN" and the error query; an instrument error closes the link.
     bool runSequence();
+
+    // The step lines of steps in the form of settings: the first step's
+    // sweeps are refused and every cell checked, the message shown (and the
+    // link closed with closeOnRefusal) when one is not right.
+    bool stepLines(const StepSource& steps, const narlacmd::LineSettings& settings, bool closeOnRefusal,
+                   QList<QStringList>& lines);
+    // A whole program write on a link it opens, inside the busy guard: the
+    // identity, the series' own step (prepare: false after its message,
+    // link closed), the sequence as writeSequence sends it, 500 ms, close.
+    int writeProgram(const StepSource& steps, const narlacmd::LineSettings& settings, int repeat,
+                     TransferProgress* progress, const std::function<bool()>& prepare);
+    // A whole read-back on a link it opens, inside the busy guard (see
+    // readSequence), closed 100 ms after; result gets it only when all went
+    // well.
+    int readProgram(bool narl, int seqMode, const MoxModeSettings& current, ProgramReadBack& result);
 
     // How a sequence write paces itself and whom it tells.
     struct StepPacing {
