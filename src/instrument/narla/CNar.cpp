@@ -8,15 +8,6 @@
 #include "platform/Notifier.h"
 
 namespace ivra {
-namespace {
-
-QString line(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
-
 LegacyDialect CNar::Dialect()
 {
     LegacyDialect d;
@@ -104,7 +95,7 @@ int CNar::PollStatus(SeriesPoll&, const RunSettings& run)
 {
     QString reply;
     int state = 0;
-    if (!m_jobs.exchange(line(narlacmd::kRunning), &reply, NarlaJobs::OnFailure::Silent) ||
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kRunning), &reply, NarlaJobs::OnFailure::Silent) ||
         !narlacmd::readInteger(reply, state)) {
         return PollFailed;
     }
@@ -121,7 +112,7 @@ int CNar::Stop(int& alarmBits, const RunSettings& run)
         m_jobs.close();
         return 0;
     }
-    if (!m_jobs.send(line(narlacmd::kSeqStop)) || (run.OutOff == 1 && !OutputOff())) {
+    if (!m_jobs.send(narlacmd::line(narlacmd::kSeqStop)) || (run.OutOff == 1 && !OutputOff())) {
         return 0;
     }
     Clock::instance().sleepMs(100);
@@ -130,7 +121,7 @@ int CNar::Stop(int& alarmBits, const RunSettings& run)
 
 int CNar::OutputOff()
 {
-    return m_jobs.send(line(narlacmd::kOutputOff)) ? 1 : 0;
+    return m_jobs.send(narlacmd::line(narlacmd::kOutputOff)) ? 1 : 0;
 }
 
 int CNar::Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor)

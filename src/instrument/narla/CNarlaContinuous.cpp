@@ -8,15 +8,6 @@
 #include "platform/Notifier.h"
 
 namespace ivra {
-namespace {
-
-QString line(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
-
 int CNarla::WriteSequenceOnce(const ContinuousRun& run)
 {
     narlacmd::LineSettings s;
@@ -28,7 +19,7 @@ int CNarla::WriteSequenceOnce(const ContinuousRun& run)
     if (!m_jobs.stepLines(run.steps, s, true, lines)) {
         return 0;
     }
-    if (!m_jobs.send(line(narlacmd::kClearMemory))) {
+    if (!m_jobs.send(narlacmd::line(narlacmd::kClearMemory))) {
         return 0;
     }
     Clock::instance().sleepMs(100);
@@ -91,7 +82,7 @@ int CNarla::MeasureChecked(const ContinuousRun& run)
 int CNarla::PollRunning()
 {
     QString reply;
-    if (!m_jobs.exchange(line(narlacmd::kRunning), &reply)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kRunning), &reply)) {
         return 0;
     }
     int state = 0;
@@ -102,7 +93,7 @@ int CNarla::PollRunning()
         return 0;
     }
     if (!narlacmd::readInteger(reply, state)) {
-        m_jobs.refuseReply(line(narlacmd::kRunning), reply);
+        m_jobs.refuseReply(narlacmd::line(narlacmd::kRunning), reply);
         return 0;
     }
     if (narlacmd::isZero(reply) && !OutputOffLocked()) {
@@ -119,7 +110,7 @@ int CNarla::PollRunning()
 int CNarla::SelfTestClear()
 {
     QString reply;
-    if (!m_jobs.exchange(line(narlacmd::kSelfTest), &reply)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kSelfTest), &reply)) {
         return 0;
     }
     if (reply.contains(QStringLiteral("OK"))) {
@@ -127,17 +118,17 @@ int CNarla::SelfTestClear()
     }
     m_selfTestAlarm = 1;
     Clock::instance().sleepMs(200);
-    return m_jobs.send(line(narlacmd::kAlarmClear)) ? 1 : 0;
+    return m_jobs.send(narlacmd::line(narlacmd::kAlarmClear)) ? 1 : 0;
 }
 
 int CNarla::StopOutputOff()
 {
-    return m_jobs.send(line(narlacmd::kSeqStop)) && m_jobs.send(line(narlacmd::kOutputOff)) ? 1 : 0;
+    return m_jobs.send(narlacmd::line(narlacmd::kSeqStop)) && m_jobs.send(narlacmd::line(narlacmd::kOutputOff)) ? 1 : 0;
 }
 
 int CNarla::OutputOffLocked()
 {
-    return m_jobs.send(line(narlacmd::kOutputOff)) ? 1 : 0;
+    return m_jobs.send(narlacmd::line(narlacmd::kOutputOff)) ? 1 : 0;
 }
 
 } // namespace ivra

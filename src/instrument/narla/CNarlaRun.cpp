@@ -11,11 +11,6 @@ namespace {
 
 using OnFailure = NarlaJobs::OnFailure;
 
-QString line(const char* text)
-{
-    return QString::fromLatin1(text);
-}
-
 } // namespace
 
 bool CNarla::readOutputState(int* state)
@@ -33,7 +28,7 @@ bool CNarla::readOutputState(int* state)
 
 int CNarla::OutputOff()
 {
-    if (!m_jobs.send(line(narlacmd::kOutputOff))) {
+    if (!m_jobs.send(narlacmd::line(narlacmd::kOutputOff))) {
         return 0;
     }
     *m_outputOn = 0;
@@ -106,7 +101,7 @@ int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power
             }
         }
     }
-    if (form == RunForm::Full && !m_jobs.queryInteger(line(narlacmd::kModeQuery), m_modeWord)) {
+    if (form == RunForm::Full && !m_jobs.queryInteger(narlacmd::line(narlacmd::kModeQuery), m_modeWord)) {
         return 0;
     }
     if (form == RunForm::Plain) {
@@ -119,7 +114,8 @@ int CNarla::PollStatus(SeriesPoll& poll, const RunSettings& run)
 {
     QString reply;
     int state = 0;
-    if (!m_jobs.exchange(line(narlacmd::kRunning), &reply, OnFailure::Silent) || !narlacmd::readInteger(reply, state)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kRunning), &reply, OnFailure::Silent) ||
+        !narlacmd::readInteger(reply, state)) {
         return PollFailed;
     }
     if (narlacmd::isZero(reply)) {
@@ -141,7 +137,7 @@ int CNarla::Stop(int& alarmBits, const RunSettings& run)
         m_jobs.close();
         return 0;
     }
-    if (!m_jobs.send(line(narlacmd::kSeqStop))) {
+    if (!m_jobs.send(narlacmd::line(narlacmd::kSeqStop))) {
         return 0;
     }
     if (run.OutOff == 1 ? !OutputOff() : !readOutputState()) {
@@ -154,7 +150,7 @@ int CNarla::Stop(int& alarmBits, const RunSettings& run)
 int CNarla::SelfTestLocked(int& alarm)
 {
     QString reply;
-    if (!m_jobs.exchange(line(narlacmd::kSelfTest), &reply, OnFailure::Silent)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kSelfTest), &reply, OnFailure::Silent)) {
         return 0;
     }
     alarm = reply.contains(QStringLiteral("OK")) ? 0 : 1;
@@ -190,15 +186,15 @@ int CNarla::ReadStatus(int& status)
 {
     status = 0;
     QString reply;
-    if (!m_jobs.exchange(line(narlacmd::kModeQuery), &reply, OnFailure::Report)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kModeQuery), &reply, OnFailure::Report)) {
         return 0;
     }
     if (!narlacmd::readInteger(reply, status)) {
-        m_jobs.refuseReply(line(narlacmd::kModeQuery), reply);
+        m_jobs.refuseReply(narlacmd::line(narlacmd::kModeQuery), reply);
         status = 0;
         return 0;
     }
-    if (!m_jobs.exchange(line(narlacmd::kSelfTest), &reply, OnFailure::Report)) {
+    if (!m_jobs.exchange(narlacmd::line(narlacmd::kSelfTest), &reply, OnFailure::Report)) {
         return 0;
     }
     if (reply.trimmed() != u"OK") {

@@ -38,6 +38,11 @@ inline constexpr char kLocal[] = "LOC";
 inline constexpr char kCurrent[] = "IOUT?";
 inline constexpr char kVoltage[] = "VOUT?";
 inline constexpr char kPower[] = "WATT?";
+// One of the fixed lines as the link takes it.
+inline QString line(const char* text)
+{
+    return QString::fromLatin1(text);
+}
 
 // ---- The special mode, in which the instrument takes waveform banks. It is
 // opened by "SPEC " and an access code the instrument defines: the first code

@@ -52,29 +52,25 @@ bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstSt
     if (ramp && !(unit == 1 && time == 0.5)) {
         value = QStringLiteral("0");
     }
-    const char* couplings[3] = {"AC", "DC", "ACDC"};
+    // The same settings in either command set.
+    struct Words {
+        const char* coupling[3];
+        const char *frequency, *ac, *dc, *output;
+    };
+    static const Words scpi = {
+        {"OUTP:COUP AC", "OUTP:COUP DC", "OUTP:COUP ACDC"}, "FREQ ", "VOLT ", "VOLT:OFFS ", "OUTP "};
+    static const Words older = {{"ACDC 0", "ACDC 1", "ACDC 2"}, "FSET ", "ACVSET ", "DCVSET ", "OUT "};
+    const Words& w = legacy ? older : scpi;
     const int m = mode >= 0 && mode <= 2 ? mode : 0;
-    if (legacy) {
-        lines.coupling = num::sprintf("ACDC %d", m);
-        if (!dc) {
-            lines.settings << QStringLiteral("FSET ") + frequency;
-        }
-        lines.settings << (dc ? QStringLiteral("DCVSET ") : QStringLiteral("ACVSET ")) + value;
-        if (m == 2) {
-            lines.settings << QStringLiteral("DCVSET ") + dcPart;
-        }
-        lines.output = on ? QStringLiteral("OUT 1") : QStringLiteral("OUT 0");
-    } else {
-        lines.coupling = QStringLiteral("OUTP:COUP ") + QLatin1String(couplings[m]);
-        if (!dc) {
-            lines.settings << QStringLiteral("FREQ ") + frequency;
-        }
-        lines.settings << (dc ? QStringLiteral("VOLT:OFFS ") : QStringLiteral("VOLT ")) + value;
-        if (m == 2) {
-            lines.settings << QStringLiteral("VOLT:OFFS ") + dcPart;
-        }
-        lines.output = on ? QStringLiteral("OUTP 1") : QStringLiteral("OUTP 0");
+    lines.coupling = QLatin1String(w.coupling[m]);
+    if (!dc) {
+        lines.settings << QLatin1String(w.frequency) + frequency;
     }
+    lines.settings << QLatin1String(dc ? w.dc : w.ac) + value;
+    if (m == 2) {
+        lines.settings << QLatin1String(w.dc) + dcPart;
+    }
+    lines.output = QLatin1String(w.output) + (on ? u'1' : u'0');
     return true;
 }
 
