@@ -8,8 +8,11 @@
 // Results: 1 success, 0 failure (shown, link closed unless said otherwise),
 // -1 an instrument error of SendCommand (the reply holds text 245 and the
 // error). Every exchange holds the Narla lock, which the frame's driver and a
-// continuous runner's driver share; the lock is never held across a pause
-// or while a message is shown.
+// continuous runner's driver share (only the identity check of a
+// SendCommand that opens the link itself goes without: no other thread
+// uses a link that is not open yet); the lock is never held across a pause
+// or while a message is shown, and a failure is reported and the link closed
+// within the hold of the exchange that failed.
 //
 // The jobs live in their own files: CNarlaProgram.cpp (write and read),
 // CNarlaRun.cpp (run, poll, stop, measurements, status), CNarlaWaveBank.cpp
@@ -49,9 +52,9 @@ public:
     CNarla& operator=(const CNarla&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the driver reads: Freq, Acs, SeqMode, the wave
-    // types and the download pauses (Wait0..3), OutOff and the monitor
-    // flags. The frame binds its own once; null uses the defaults.
+    // The frame's settings the writer, the reader and the bank downloads
+    // read: Freq, Acs, SeqMode, the wave types and the download pauses
+    // (Wait0..3). The frame binds its own once; null uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
     // The frame's step-wave table (the writer numbers the steps' waveforms
     // by it); null: the sine only.
@@ -172,7 +175,8 @@ public:
     int WriteSequenceOnce(const ContinuousRun& run);
     // The first sample (File and MonStart), "SEQRUN" and the error query.
     int StartRun(const ContinuousRun& run);
-    // 0 failed, 1 ended (the output switched off) or alarm, 2 running, 3 paused.
+    // 0 failed (an empty "RUNNING?" reply is shown, "Running Error"), 1 ended
+    // (the output switched off) or alarm, 2 running, 3 paused.
     int PollRunning();
     int StopOutputOff();
     // "SELFTEST?"; a reply without "OK" sets the alarm and clears the
