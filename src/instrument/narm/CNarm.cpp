@@ -5,6 +5,8 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 
+#include <utility>
+
 namespace ivra {
 namespace {
 
@@ -100,20 +102,12 @@ int CNarm::AlarmCode(int q)
     if ((q & 0x39F) == 0) {
         return 0;
     }
-    if (q & 0x10) {
-        return 4;
-    }
-    if (q & 0x01) {
-        return 1;
-    }
-    if (q & 0x02) {
-        return 2;
-    }
-    if (q & 0x200) {
-        return 3;
-    }
-    if (q & 0x08) {
-        return 5;
+    // The first of these bits that is set names the alarm.
+    static constexpr std::pair<int, int> kAlarms[] = {{0x10, 4}, {0x01, 1}, {0x02, 2}, {0x200, 3}, {0x08, 5}};
+    for (const auto& [bit, code] : kAlarms) {
+        if (q & bit) {
+            return code;
+        }
     }
     return 9;
 }
