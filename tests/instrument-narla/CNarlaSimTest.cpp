@@ -27,6 +27,13 @@ protected:
         mode.Unit = 1;
         mode.Repeat = 2;
     }
+    // The fixture's settings with another sequence mode.
+    ConfigSettings with(const MoxModeSettings& m) const
+    {
+        ConfigSettings c = config;
+        c.mode = m;
+        return c;
+    }
     template <typename F> void model(F&& f)
     {
         inDialect<sim::NarlaDialect>([&f](sim::NarlaDialect& d) { f(d.model()); });
@@ -42,7 +49,7 @@ protected:
 TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
 {
     startSim("narla");
-    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), mode, {}, nullptr), 1);
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), with(mode), nullptr), 1);
     EXPECT_EQ(received(),
               (QStringList{"IDN?", "*CLS", "OPT?", "OUT?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,0,0,0.500,0,0,0,0,0,1",
                            "SEDIT 1,0,60.000,1,80.000,0,0,1.500,1,0,0,0,0,1",
@@ -54,7 +61,7 @@ TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
     });
 
     ProgramReadBack read;
-    ASSERT_EQ(narla.ReadProgram(1, MoxModeSettings(), read), 1);
+    ASSERT_EQ(narla.ReadProgram(config, read), 1);
     EXPECT_EQ(read.mode.Mode, 0);
     EXPECT_EQ(read.mode.Unit, 1);
     EXPECT_EQ(read.mode.Repeat, 2);
@@ -74,7 +81,7 @@ TEST_F(CNarlaSimTest, AnAcSequenceIsWrittenAsSeditLinesAndReadsBackCellByCell)
 TEST_F(CNarlaSimTest, ARunIsPolledToItsEnd)
 {
     startSim("narla");
-    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), mode, {}, nullptr), 1); // 4 s, twice
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), with(mode), nullptr), 1); // 4 s, twice
     int outputOn = -1;
     narla.setOutputOnFlag(&outputOn);
     config.monitor.Power = 1;
@@ -187,17 +194,16 @@ TEST_F(CNarlaSimTest, TheNarlWritesItsOwnFormAndReadsItBack)
     startSim("narla", "NARL150");
     model([](sim::NarlaModel& m) { ASSERT_EQ(m.family(), sim::NarlaModel::Family::Narl); });
     CNar narl(wire);
-    narl.setFrameSettings(&config);
     StepTable steps;
     steps = tableOf({acStep("100.000", "90.0", "50.000", "正弦波"), acStep("80.000", "2.5", "60.000", "正弦波")});
     mode.Unit = 2;
-    ASSERT_EQ(narl.WriteProgram(stepsOf(steps), mode, {}, nullptr), 1);
+    ASSERT_EQ(narl.WriteProgram(stepsOf(steps), with(mode), nullptr), 1);
     EXPECT_EQ(received(), (QStringList{"IDN?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,1,30,0,0,0,0,0,0,1",
                                        "SEDIT 1,0,60.000,0,80.000,0,2,30,0,0,0,0,0,1", "SEQSTART 0", "SEQEND 1",
                                        "SEQLOOP 2", "ERR?"}));
     config.series.SeqMode = 0;
     ProgramReadBack read;
-    ASSERT_EQ(narl.ReadProgram(1, mode, read), 1);
+    ASSERT_EQ(narl.ReadProgram(with(mode), read), 1);
     ASSERT_EQ(read.stepCount, 2);
     EXPECT_EQ(read.mode.Unit, 2);
     EXPECT_EQ(read.rows[0][col::Interval], QStringLiteral("90.0"));

@@ -31,6 +31,13 @@ protected:
     }
 
     QStringList sent() const { return link.sentLines(); }
+    // The fixture's settings with another sequence mode.
+    ConfigSettings with(const MoxModeSettings& m) const
+    {
+        ConfigSettings c = config;
+        c.mode = m;
+        return c;
+    }
     // The lines sent after the identity check ("IDN?", "*CLS", "OPT?").
     QStringList afterIdentity() const { return sent().mid(3); }
 
@@ -109,7 +116,7 @@ TEST_F(CNarlaTest, WriteSendsTheModeWhileTheOutputIsOffThenOneLinePerStep)
     m.Mode = 0;
     m.Unit = 1;
     m.Repeat = 3;
-    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, &progress), 1);
+    ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), &progress), 1);
     EXPECT_EQ(afterIdentity(), (QStringList{"OUT?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,0,0,0.5000,0,0,0,0,0,1",
                                             "SEDIT 1,0,60.000,0,80.000,0,0,1.0000,0,0,0,0,0,1", "SEQSTART 0",
                                             "SEQEND 1", "SEQLOOP 3", "ERR?"}));
@@ -131,7 +138,7 @@ TEST_F(CNarlaTest, WriteSendsTheModeWhileTheOutputIsOffThenOneLinePerStep)
         replies.replies["OPT?"] = QString::fromLatin1(c.options);
         config.series.Acs = c.acs;
         m.Mode = c.mode;
-        ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 1);
+        ASSERT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 1);
         const QString second = afterIdentity().value(1);
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.output << " " << c.options);
         if (c.modeLine[0]) {
@@ -147,11 +154,11 @@ TEST_F(CNarlaTest, WriteRefusals)
     MoxModeSettings m;
     // Cells are checked before the link is touched.
     sheet.setCell(0, col::Sweep, QStringLiteral("1"));
-    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 0);
     EXPECT_EQ(notifier.last(), str(246));
     sheet.setCell(0, col::Sweep, QStringLiteral("0"));
     sheet.setCell(1, col::Frequency, QStringLiteral("60,SEQRUN"));
-    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("ステップ2の周波数が正しくありません。"));
     EXPECT_TRUE(link.log.isEmpty());
     sheet.setCell(1, col::Frequency, QStringLiteral("60.000"));
@@ -159,7 +166,7 @@ TEST_F(CNarlaTest, WriteRefusals)
     // A polyphase instrument with its output off runs AC only.
     replies.replies["OPT?"] = QStringLiteral("2");
     m.Mode = 1;
-    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 0);
     EXPECT_EQ(notifier.last(), str(257));
     EXPECT_EQ(afterIdentity(), QStringList{"OUT?"});
     EXPECT_FALSE(link.isOpen());
@@ -168,14 +175,14 @@ TEST_F(CNarlaTest, WriteRefusals)
     link.log.clear();
     m.Mode = 0;
     replies.replies["ERR?"] = QStringLiteral("105");
-    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("エラーが発生しました。105"));
     EXPECT_FALSE(link.isOpen());
 
     // An output state that is no number is no output state.
     link.log.clear();
     replies.replies["OUT?"] = QStringLiteral("ON?");
-    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), m, {}, nullptr), 0);
+    EXPECT_EQ(narla.WriteProgram(stepsOf(sheet), with(m), nullptr), 0);
     EXPECT_EQ(afterIdentity(), QStringList{"OUT?"});
 }
 
@@ -202,7 +209,7 @@ TEST_F(CNarlaTest, ReadBackTellsTheModeFromTheValues)
         replies.replies["SEDIT 0?"] = QString::fromLatin1(c.step0);
         replies.replies["SEDIT 1?"] = QString::fromLatin1(c.step1);
         ProgramReadBack read;
-        ASSERT_EQ(narla.ReadProgram(1, MoxModeSettings(), read), 1);
+        ASSERT_EQ(narla.ReadProgram(config, read), 1);
         EXPECT_EQ(read.mode.Mode, c.mode);
         EXPECT_EQ(read.mode.Unit, c.unit);
         EXPECT_EQ(read.mode.Repeat, 4);
@@ -219,11 +226,11 @@ TEST_F(CNarlaTest, ReadBackTellsTheModeFromTheValues)
     // fails the read and leaves the result as it was.
     ProgramReadBack untouched;
     replies.replies["SEQEND?"] = QStringLiteral("100");
-    EXPECT_EQ(narla.ReadProgram(1, MoxModeSettings(), untouched), 0);
+    EXPECT_EQ(narla.ReadProgram(config, untouched), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("読み込んだステップ数 101 は範囲外です(0～100)。"));
     replies.replies["SEQEND?"] = QStringLiteral("1");
     replies.replies["SEDIT 1?"] = QStringLiteral("0,50.000,0");
-    EXPECT_EQ(narla.ReadProgram(1, MoxModeSettings(), untouched), 0);
+    EXPECT_EQ(narla.ReadProgram(config, untouched), 0);
     EXPECT_EQ(untouched.stepCount, 0);
     EXPECT_FALSE(link.isOpen());
 }

@@ -60,11 +60,7 @@ bool stepLines(const StepSource& steps, int row, int mode, int unit, StepLines& 
     }
     const double time = cells.number(col::Interval);
     const bool ramp = cells.flag(col::Transition) == 1;
-    // As the sheet leaves it: a load switch other than "0" is on, an empty cell included.
-    const bool on = steps.cell(row, col::Trigger).trimmed() != QLatin1String("0");
-    if (!steps.cell(row, col::Trigger).trimmed().isEmpty()) {
-        cells.flag(col::Trigger);
-    }
+    const bool on = cells.flag(col::Trigger, 1) == 1; // an empty cell is on, as the sheet leaves it
     if (!cells.ok(error)) {
         return false;
     }

@@ -38,22 +38,22 @@ int CNar::SendCommand(const QString& command, QString& reply, int keepOpen, int 
     return m_exchange.SendCommand(command, reply, keepOpen, skipErrorCheck);
 }
 
-int CNar::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings&,
-                       TransferProgress* progress)
+int CNar::WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress)
 {
+    const MoxModeSettings& settings = config.mode;
     narlacmd::LineSettings s;
     s.form = narlacmd::LineForm::Narl;
     s.mode = settings.Mode;
     s.unit = settings.Unit;
-    s.freq = frame().series.Freq;
+    s.freq = config.series.Freq;
     return m_jobs.writeProgram(steps, s, settings.Repeat, progress, [&] {
         return m_jobs.send(narlacmd::modeCommand(settings.Mode, 0, narlacmd::LineForm::Narl));
     });
 }
 
-int CNar::ReadProgram(int, const MoxModeSettings& current, ProgramReadBack& result)
+int CNar::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
 {
-    return m_jobs.readProgram(true, frame().series.SeqMode, current, result);
+    return m_jobs.readProgram(true, config.series.SeqMode, config.mode, result);
 }
 
 int CNar::Run(QString& current, QString& voltage, QString& power, int, const ConfigSettings& config)

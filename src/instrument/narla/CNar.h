@@ -35,9 +35,6 @@ public:
     CNar& operator=(const CNar&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the writer and reader read (Freq, SeqMode); null
-    // uses the defaults.
-    void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
 
     // ---- Command role: "ERR?" after every command (no exception).
     int SendCommand(const QString& command, QString& reply, int keepOpen, int skipErrorCheck) override;
@@ -49,11 +46,12 @@ public:
     void ResetIdentity() override {}
     int CheckError() { return m_jobs.checkError(); }
 
-    // ---- Program role: Mode 0 AC, anything else DC (no AC+DC).
-    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     TransferProgress* progress) override;
-    // A DC value read makes the mode DC; otherwise the mode stays.
-    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+    // ---- Program role: config.mode's Mode (0 AC, anything else DC: no
+    // AC+DC), Unit and Repeat, config.series' Freq for DC steps.
+    int WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress) override;
+    // A DC value read makes the mode DC; otherwise the mode stays. Step
+    // times at normal speed (config.series.SeqMode 0).
+    int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
     // ---- Series-run role. Run opens the link and leaves it open; the mode
     // is set while the output is off, a first sample taken when File and
@@ -74,13 +72,10 @@ public:
 
 private:
     int run(bool measure, QString& current, QString& voltage, QString& power, const ConfigSettings& config);
-    const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
 
     std::unique_ptr<DriverLink> m_ownLink;
     LegacyExchange m_exchange;
     NarlaJobs m_jobs;
-    const ConfigSettings* m_frame = nullptr;
-    ConfigSettings m_defaults;
 };
 
 } // namespace ivra

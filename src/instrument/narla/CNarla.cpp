@@ -101,14 +101,14 @@ bool CNarla::queryOptions()
     return true;
 }
 
-narlacmd::LineSettings CNarla::lineSettings(const MoxModeSettings& settings) const
+narlacmd::LineSettings CNarla::lineSettings(const ConfigSettings& config) const
 {
     narlacmd::LineSettings s;
     s.form = narlacmd::LineForm::Narla;
-    s.mode = settings.Mode;
-    s.unit = settings.Unit;
-    s.freq = frame().series.Freq;
-    s.waveTypes = frame().series.WaveType;
+    s.mode = config.mode.Mode;
+    s.unit = config.mode.Unit;
+    s.freq = config.series.Freq;
+    s.waveTypes = config.series.WaveType;
     if (m_waves) {
         s.waveNames = m_waves->StepWaveNames;
         s.waveKinds = m_waves->StepWaveTypes;

@@ -26,6 +26,7 @@
 #include "instrument/narla/ContinuousRun.h"
 #include "instrument/narla/NarlaJobs.h"
 #include "instrument/roles/CommandRole.h"
+#include "instrument/roles/OutputFlag.h"
 #include "instrument/roles/ProgramRole.h"
 #include "instrument/roles/SeriesRunRole.h"
 
@@ -38,7 +39,7 @@ namespace ivra {
 
 class CInterface;
 
-class CNarla final : public CommandRole, public ProgramRole, public SeriesRunRole {
+class CNarla final : public CommandRole, public ProgramRole, public SeriesRunRole, public OutputFlag {
 public:
     // The Narla row of the legacy dialects (the option query after the
     // identity is the driver's own).
@@ -52,18 +53,12 @@ public:
     CNarla& operator=(const CNarla&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the writer, the reader and the bank downloads
-    // read: Freq, Acs, SeqMode, the wave types and the download pauses
-    // (Wait0..3). The frame binds its own once; null uses the defaults.
+    // The frame's settings the bank downloads read: their pauses (Wait0..3).
+    // The frame binds its own once; null uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
     // The frame's step-wave table (the writer numbers the steps' waveforms
     // by it); null: the sine only.
     void setStepWaves(const StepWaveTables* waves) { m_waves = waves; }
-    // The frame's output state (1 on), set from "OUT?" and cleared by
-    // "OUT OFF"; null: the driver's own.
-    void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const { return *m_outputOn; }
-
     // The options of the last accepted identity ("OPT?"): the polyphase
     // option and its two-phase variant.
     int PolyphaseOption() const { return m_polyphase.load(); }
@@ -99,14 +94,15 @@ public:
     int CheckErrorLocked() { return m_jobs.checkError(); }
 
     // ---- Program role. The steps' cells are all checked before the link
-    // opens; the sequence is written with the settings' Mode (0 AC, 1 DC,
-    // 2 AC+DC), Unit and Repeat and the frame's Acs, Freq and wave types.
-    int WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings& transfer,
-                     TransferProgress* progress) override;
-    // program is not used (the instrument holds one sequence). result gets
-    // the mode the values tell, the repeat count and, at normal speed, the
-    // unit that shows the step times best.
-    int ReadProgram(int program, const MoxModeSettings& current, ProgramReadBack& result) override;
+    // opens; the sequence is written with config.mode's Mode (0 AC, 1 DC,
+    // 2 AC+DC), Unit and Repeat, config.series' Acs, Freq (of DC steps) and
+    // wave types, and the step-wave table. The output state (OutputFlag) is
+    // read on the way.
+    int WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress) override;
+    // The instrument holds one sequence (no program number). result gets the
+    // mode the values tell, the repeat count and, at normal speed
+    // (config.series.SeqMode 0), the unit that shows the step times best.
+    int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
     // ---- Series-run role. Run opens the link and leaves it open for the
     // poll, the measurements and the stop; the run dialog closes it. It opens
@@ -193,7 +189,7 @@ private:
     enum class RunForm { Full, WithoutMode, Plain };
     int run(RunForm form, QString& current, QString& voltage, QString& power, const ConfigSettings& config);
     const ConfigSettings& frame() const { return m_frame ? *m_frame : m_defaults; }
-    narlacmd::LineSettings lineSettings(const MoxModeSettings& settings) const;
+    narlacmd::LineSettings lineSettings(const ConfigSettings& config) const;
     bool queryOptions();
     // "OUT?" into the output flag (and state); reported and closed on failure.
     bool readOutputState(int* state = nullptr);
@@ -211,8 +207,6 @@ private:
     const ConfigSettings* m_frame = nullptr;
     ConfigSettings m_defaults;
     const StepWaveTables* m_waves = nullptr;
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
     int m_modeWord = 0;
     std::atomic<int> m_polyphase{0};
     std::atomic<int> m_twoPhase{0};

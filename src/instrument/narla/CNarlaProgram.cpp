@@ -5,15 +5,16 @@
 
 namespace ivra {
 
-int CNarla::WriteProgram(const StepSource& steps, const MoxModeSettings& settings, const TransferSettings&,
-                         TransferProgress* progress)
+int CNarla::WriteProgram(const StepSource& steps, const ConfigSettings& config, TransferProgress* progress)
 {
-    return m_jobs.writeProgram(steps, lineSettings(settings), settings.Repeat, progress, [&] {
+    const MoxModeSettings& settings = config.mode;
+    return m_jobs.writeProgram(steps, lineSettings(config), settings.Repeat, progress, [&] {
         Clock::instance().sleepMs(100);
         bool off = false;
         if (!m_jobs.readOutput(off)) {
             return false;
         }
+        outputOn() = off ? 0 : 1;
         if (!off) {
             return true; // the mode changes only while the output is off
         }
@@ -25,13 +26,13 @@ int CNarla::WriteProgram(const StepSource& steps, const MoxModeSettings& setting
             }
             return true;
         }
-        return m_jobs.send(narlacmd::modeCommand(settings.Mode, frame().series.Acs, narlacmd::LineForm::Narla));
+        return m_jobs.send(narlacmd::modeCommand(settings.Mode, config.series.Acs, narlacmd::LineForm::Narla));
     });
 }
 
-int CNarla::ReadProgram(int, const MoxModeSettings& current, ProgramReadBack& result)
+int CNarla::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
 {
-    return m_jobs.readProgram(false, frame().series.SeqMode, current, result);
+    return m_jobs.readProgram(false, config.series.SeqMode, config.mode, result);
 }
 
 } // namespace ivra

@@ -19,9 +19,9 @@ bool CNarla::readOutputState(int* state)
     if (!m_jobs.readOutput(off)) {
         return false;
     }
-    *m_outputOn = off ? 0 : 1;
+    outputOn() = off ? 0 : 1;
     if (state) {
-        *state = *m_outputOn;
+        *state = outputOn();
     }
     return true;
 }
@@ -31,7 +31,7 @@ int CNarla::OutputOff()
     if (!m_jobs.send(narlacmd::line(narlacmd::kOutputOff))) {
         return 0;
     }
-    *m_outputOn = 0;
+    outputOn() = 0;
     return 1;
 }
 

@@ -197,7 +197,7 @@ bool buildSteps(const StepSource& source, const LineSettings& s, QList<QStringLi
             f[7] = num::sprintf("%d", cells.integer(col::WaveIndex, 0, kLastBank));
         }
         f[11] = flagText(cells.flag(col::Trigger));
-        f[12] = flagText(cells.flag(col::Output));
+        f[12] = flagText(cells.flag(col::Output, 1)); // an empty output cell is on, as the sheet shows it
         if (!cells.ok(error)) {
             steps.clear();
             return false;

@@ -146,7 +146,7 @@ int CNarm::OutputOff()
     if (!m_exchange.send(line(narmcmd::kOutputOff))) {
         return 0;
     }
-    *m_outputOn = 0;
+    outputOn() = 0;
     return 1;
 }
 
@@ -159,7 +159,7 @@ int CNarm::Stop()
     if (!m_exchange.queryNumber(line(narmcmd::kOutputQuery), on)) {
         return 0;
     }
-    *m_outputOn = on != 0 ? 1 : 0;
+    outputOn() = on != 0 ? 1 : 0;
     return 1;
 }
 

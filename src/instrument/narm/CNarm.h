@@ -12,11 +12,12 @@
 
 #include "config/ConfigSettings.h"
 #include "instrument/exchange/ScpiDriver.h"
+#include "instrument/roles/OutputFlag.h"
 #include "instrument/roles/StepSource.h"
 
 namespace ivra {
 
-class CNarm final : public ScpiDriver {
+class CNarm final : public ScpiDriver, public OutputFlag {
 public:
     // The Narm row of the SCPI dialects (the continuous-measurement check
     // after the identity is the driver's own).
@@ -26,9 +27,6 @@ public:
     // without callers read: Mode, Unit, OutOff, the monitor flags.
     explicit CNarm(DriverLink& link);
     explicit CNarm(CInterface& link);
-
-    void setOutputOnFlag(int* flag) { m_outputOn = flag ? flag : &m_ownOutputOn; }
-    int OutputOnFlag() const { return *m_outputOn; }
 
     // ---- Command role: "SYST:ERR?" after every command. The identity check
     // (link open): "*IDN?" holding "NAR", "*CLS", then "INIT:CONT:SEQ3?" and,
@@ -82,9 +80,6 @@ private:
     int measure(QString& current, QString& voltage, QString& power, const bool wanted[3], bool dc, bool locked);
     int runFirstStep(const StepSource& steps, bool legacy, QString& current, QString& voltage, QString& power,
                      int& modeWord);
-
-    int m_ownOutputOn = 0;
-    int* m_outputOn = &m_ownOutputOn;
 };
 
 } // namespace ivra

@@ -40,11 +40,7 @@ bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstSt
     const QString dcPart = mode == 2 ? cells.decimal(col::RampStart, 3) : QString();
     const double time = cells.number(col::Interval);
     const bool ramp = cells.flag(col::Transition) == 1;
-    // As the sheet leaves it: an output other than "0" is on, an empty cell included.
-    const bool on = steps.cell(0, col::Trigger).trimmed() != QLatin1String("0");
-    if (!steps.cell(0, col::Trigger).trimmed().isEmpty()) {
-        cells.flag(col::Trigger);
-    }
+    const bool on = cells.flag(col::Trigger, 1) == 1; // an empty cell is on, as the sheet leaves it
     if (!cells.ok(error)) {
         return false;
     }

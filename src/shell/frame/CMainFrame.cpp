@@ -178,7 +178,6 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
     Narla.setFrameSettings(&Config);
     Narla.setStepWaves(&StepWaves);
     Narla.setOutputOnFlag(&OutputOnFlag);
-    Nar.setFrameSettings(&Config);
     Narm.setFrameSettings(&Config);
     Narm.setOutputOnFlag(&OutputOnFlag);
     Hov.setFrameSettings(&Config);
