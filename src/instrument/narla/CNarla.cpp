@@ -89,7 +89,7 @@ bool CNarla::queryOptions()
     }
     int options = 0;
     if (!narlacmd::readInteger(reply, options)) {
-        Notifier::instance().warning(num::format(exchangetext::badReply(), {QString::fromLatin1(narlacmd::kOptions)}) +
+        Notifier::instance().warning(exchangetext::badReply(QString::fromLatin1(narlacmd::kOptions)) +
                                      QStringLiteral("\n") + reply.left(200));
         l.Close();
         return false;

@@ -115,7 +115,7 @@ void NarlaJobs::refuse(const QString& message)
 
 void NarlaJobs::refuseReply(const QString& command, const QString& reply)
 {
-    refuse(num::format(exchangetext::badReply(), {command}) + QStringLiteral("\n") + reply.left(200));
+    refuse(exchangetext::badReply(command) + QStringLiteral("\n") + reply.left(200));
 }
 
 int NarlaJobs::checkError(QStringList* causes)
