@@ -29,10 +29,11 @@ void warn(const QString& text)
     Notifier::instance().warning(text);
 }
 
-bool unsafeFileName(const QString& text, QChar d)
+// A waveform's source file is data, kept as written (a bare name or a full
+// path); only what would break its line is refused.
+bool breaksTableLine(const QString& text, QChar d)
 {
-    return text.isEmpty() || text.contains(d) || text.contains(u'/') || text.contains(u'\\') ||
-           text.contains(QLatin1String(".."));
+    return text.isEmpty() || text.contains(d) || text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n');
 }
 
 } // namespace
@@ -53,7 +54,7 @@ CSeqFile::CSeqFile(CMainDoc* document) : m_document(document)
 bool CSeqFile::ReadWaveCatalog()
 {
     const QString folder = context().userWaveFolder;
-    m_catalog.clear();
+    m_catalog.setAllFactory();
     if (folder.isEmpty()) {
         return false;
     }
@@ -153,7 +154,7 @@ void CSeqFile::readWaveTable(const QList<QStringView>& lines, qsizetype from, in
             warn(SeqTexts::lineMessage(lineNo, f.isEmpty() ? 306 : f.size() == 1 ? 307 : 308));
             break;
         }
-        if (unsafeFileName(f.at(1), d)) {
+        if (breaksTableLine(f.at(1), d)) {
             warn(SeqTexts::lineMessage(lineNo, 307));
             break;
         }
@@ -231,7 +232,7 @@ bool CSeqFile::Save(const QString& path)
             if (!used[static_cast<size_t>(slot - 1)] || !held.holdsUserWave()) {
                 continue;
             }
-            if (unsafeFileName(held.source, d) || held.name.isEmpty() || held.name.contains(d)) {
+            if (breaksTableLine(held.source, d) || held.name.isEmpty() || held.name.contains(d)) {
                 warn(held.name + QStringLiteral(" / ") + held.source + QStringLiteral(": ") + SeqTexts::text(604));
                 return false;
             }

@@ -95,4 +95,10 @@ bool Folders::exists(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
+bool Folders::isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")) &&
+           !name.contains(QChar(0));
+}
+
 } // namespace ivra

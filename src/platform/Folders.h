@@ -41,6 +41,10 @@ public:
     static QString join(const QString& folder, const QString& name);
     // True when the folder exists (never by changing into it).
     static bool exists(const QString& folder);
+    // True when name can stand as one file name inside a folder: not empty,
+    // no folder separator ("/" or "\\"), no "..", no NUL. Names and titles
+    // that come from data and become part of a path must pass it.
+    static bool isPlainFileName(const QString& name);
 };
 
 } // namespace ivra

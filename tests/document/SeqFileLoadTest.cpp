@@ -456,8 +456,7 @@ TEST(SeqFileWaves, ListIsClearedAtEveryLoadAndTableLinesAreChecked)
     EXPECT_EQ(f.notifier.texts(), QStringList{T(458)});
     EXPECT_EQ(f.mismatches.count(), 1); // slot 3 named by line 2 only (number 5)
 
-    for (const QString& bad :
-         {QString("5\t../../secret\tS"), QString("5\tdir/f.arb\tS"), QString("5\tf.arb"), QString("5")}) {
+    for (const QString& bad : {QString("5\tf.arb"), QString("5")}) {
         f.notifier.clear();
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("p.ivx", {Header3, "1\t1\t1\t0\t1\t0\t0\t1\t5", "", bad})));
         EXPECT_EQ(f.notifier.texts().size(), 1) << bad.toStdString();
@@ -465,5 +464,14 @@ TEST(SeqFileWaves, ListIsClearedAtEveryLoadAndTableLinesAreChecked)
         // the refused line is not taken: the slot falls to the factory rule
         ASSERT_EQ(f.mismatches.count(), 1);
         EXPECT_EQ(f.mismatches.at(0).kind, WaveMismatch::FactoryWave);
+    }
+    // A source file with folders is data: the entry keeps it as written.
+    for (const QString& path : {QString("../../waves/f.arb"), QString("/home/u/f 1.arb")}) {
+        f.notifier.clear();
+        ASSERT_TRUE(f.doc->OnOpenDocument(
+            f.writeFile("q.ivx", {Header3, "1\t1\t1\t0\t1\t0\t0\t1\t5", "", "5\t" + path + "\tS"})));
+        EXPECT_TRUE(f.notifier.texts().isEmpty()) << path.toStdString();
+        ASSERT_EQ(f.mismatches.count(), 1);
+        EXPECT_EQ(f.mismatches.at(0), (WaveMismatch{"3", "S", path, WaveMismatch::UserFile}));
     }
 }

@@ -113,8 +113,7 @@ TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
 
     // A catalogue entry that would break the waveform line refuses the save and keeps the old file.
     const QString p = f.writeFile("keep.ivx", {"old"});
-    for (const QString& bad : {QString("1\tIvx\tName\tdir/w.arb"), QString("1\tIvx\tName\tw,1.arb"),
-                               QString("1\tIvx\tName\t.."), QString("1\tIvx\tN,ame\tw.arb")}) {
+    for (const QString& bad : {QString("1\tIvx\tName\tw,1.arb"), QString("1\tIvx\tN,ame\tw.arb")}) {
         f.settings.environment.Ivx = 1;
         f.writeCatalog({bad});
         f.doc->cells().setCell(0, StepColumn::Wave, "3");
@@ -127,6 +126,23 @@ TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
     f.writeCatalog({});
     ASSERT_TRUE(f.doc->OnSaveDocument(p));
     EXPECT_TRUE(f.mismatches.isEmpty());
+}
+
+// The catalogue's source file is data: a full path goes into the waveform line
+// as written. A title that would name a copy outside the folder makes its line
+// untrusted, so the slot counts as factory and gets no line.
+TEST(SeqFileSave, SourcePathsAreKeptAndUntrustedLinesLeftOut)
+{
+    DocumentFixture f;
+    f.settings.environment.Ivx = 0;
+    f.writeCatalog({"1\tIvx1\tRamp\t/home/u/waves/ramp 1.arb", "1\t../Ivx2\tOut\tout.arb"});
+    setRow(f.doc->cells(), 0, {{StepColumn::Value, "1.000"}, {StepColumn::Wave, "3"}});
+    setRow(f.doc->cells(), 1, {{StepColumn::Value, "2.000"}, {StepColumn::Wave, "4"}});
+    f.doc->cells().setStepCount(2);
+    const QString p = f.path("paths.ivx");
+    ASSERT_TRUE(f.doc->OnSaveDocument(p)) << f.notifier.texts().join(u'|').toStdString();
+    const QByteArray bytes = f.bytes(p);
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n3\t/home/u/waves/ramp 1.arb\tRamp\r\n")) << bytes.toStdString();
 }
 
 // What the reader checked is not checked again on the next save; a cell changed

@@ -278,21 +278,8 @@ void CMainFrame::loadUserWaveTables()
     // A slot the program wrote shows its title and name; every other slot (also
     // when the catalogue is missing) "Arb" + number and its factory shape's name.
     UserWaveCatalog catalog;
-    if (!UserWaveFolder.isEmpty()) {
-        catalog.read(UserWaveFolder);
-    }
-    const QStringList& defaults = WaveNames::DefaultWaveNames();
-    for (int slot = 1; slot <= UserWaveCatalog::SlotCount; ++slot) {
-        const UserWaveCatalog::Slot& s = catalog.slot(slot);
-        const auto at = static_cast<size_t>(slot - 1);
-        if (s.holdsUserWave()) {
-            UserWaveTitles[at] = s.title;
-            UserWaveNames[at] = s.name;
-        } else {
-            UserWaveTitles[at] = num::sprintf("Arb%d", slot);
-            UserWaveNames[at] = defaults.value(slot - 1);
-        }
-    }
+    catalog.read(UserWaveFolder);
+    catalog.fillTables(UserWaveTitles, UserWaveNames);
 }
 
 void CMainFrame::ApplyInterfaceSettings()
