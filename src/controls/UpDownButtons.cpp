@@ -36,6 +36,10 @@ UpDownButtons::UpDownButtons(QLineEdit* edit, int minimum, int maximum, const QS
 
 void UpDownButtons::step(int delta)
 {
+    if (m_handler) {
+        m_handler(delta);
+        return;
+    }
     const long long v =
         std::clamp<long long>(static_cast<long long>(num::toInt(m_edit->text())) + delta, m_minimum, m_maximum);
     m_edit->setText(num::sprintf("%lld", v));

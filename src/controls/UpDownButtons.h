@@ -1,9 +1,12 @@
 #pragma once
 // The up-down control beside a numeric edit box: two arrow buttons that step
 // the box's integer by one within a range (a text that is no number counts
-// as 0). They take no focus; each has an accessible name.
+// as 0). They take no focus; each has an accessible name. A dialog can take
+// the steps itself.
 
 #include <QWidget>
+
+#include <functional>
 
 class QLineEdit;
 class QToolButton;
@@ -16,7 +19,11 @@ public:
     UpDownButtons(QLineEdit* edit, int minimum, int maximum, const QString& upName, const QString& downName,
                   QWidget* parent = nullptr);
 
+    // Steps the box's integer, or hands the step to the handler when one is set.
     void step(int delta);
+    // A handler that takes every step instead (for boxes whose steps do more
+    // than count); an empty one restores the counting.
+    void setStepHandler(std::function<void(int delta)> handler) { m_handler = std::move(handler); }
     QToolButton* upButton() const { return m_up; }
     QToolButton* downButton() const { return m_down; }
 
@@ -26,6 +33,7 @@ private:
     int m_maximum;
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
+    std::function<void(int)> m_handler;
 };
 
 } // namespace ivra

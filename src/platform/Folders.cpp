@@ -47,6 +47,15 @@ QString Folders::monitorHoldingFolder()
     return withSlash(base) + QStringLiteral("Torvane/QX517-MOX/monitor");
 }
 
+QString Folders::converterWorkFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        base = QDir::tempPath();
+    }
+    return withSlash(base) + QStringLiteral("Torvane/QX517-MOX/temp");
+}
+
 QString Folders::programFolder()
 {
     return QCoreApplication::applicationDirPath();

@@ -21,6 +21,9 @@ public:
     // The per-user folder where a buffered monitor file grows until its run
     // has ended: the generic data folder + "Torvane/QX517-MOX/monitor".
     static QString monitorHoldingFolder();
+    // The per-user folder of the converter's work file: the generic data
+    // folder + "Torvane/QX517-MOX/temp".
+    static QString converterWorkFolder();
     // The folder of the program file (where IvraOpt and the manuals lie).
     static QString programFolder();
     // The program's short sound files.

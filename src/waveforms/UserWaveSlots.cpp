@@ -106,7 +106,8 @@ bool UserWaveSlots::writeSlot(const SlotWrite& w, TransferProgress* progress)
     if (m_context.mox->WriteUserWave(w.slot, samples, w.title, w.blockForm, progress) != 1) {
         return false;
     }
-    if (!w.copyLines.isEmpty() && !text::writeLines(Folders::join(folder, w.title + QStringLiteral(".mox")), w.copyLines).ok) {
+    if (!w.copyLines.isEmpty() &&
+        !text::writeLines(Folders::join(folder, w.title + QStringLiteral(".mox")), w.copyLines).ok) {
         warn(str(wavetext::CopyCreateError));
         return false;
     }
@@ -201,8 +202,9 @@ void UserWaveSlots::removeSatisfiedMismatch(int slot, bool defaultShape, const Q
     const QString number = num::sprintf("%d", slot);
     for (int i = list->count() - 1; i >= 0; --i) {
         const WaveMismatch& e = list->at(i);
-        const bool satisfied = e.slot == number && (defaultShape ? e.kind == WaveMismatch::FactoryWave
-                                                                 : e.kind == WaveMismatch::UserFile && e.path == fileName);
+        const bool satisfied =
+            e.slot == number && (defaultShape ? e.kind == WaveMismatch::FactoryWave
+                                              : e.kind == WaveMismatch::UserFile && e.path == fileName);
         if (satisfied) {
             list->removeAt(i);
             return;
@@ -240,8 +242,8 @@ UserWaveSlots::Outcome UserWaveSlots::writeMismatches(TransferProgress* progress
             warn(str(wavetext::DataInvalid));
             return Outcome::Failed;
         }
-        const QString path = factory ? Folders::join(m_context.userWaveFolder, DefaultShapes::fileName(w.slot))
-                                     : sourcePath(e.path);
+        const QString path =
+            factory ? Folders::join(m_context.userWaveFolder, DefaultShapes::fileName(w.slot)) : sourcePath(e.path);
         ArbWaveFile::ReadResult read = ArbWaveFile::read(path);
         if (!read.ok) {
             ArbWaveFile::report(read);

@@ -8,6 +8,9 @@
 namespace ivra::wavetext {
 
 // Messages shared by the waveform files, the shapes and the editor.
+inline constexpr int FactoryWave = 169;      // "デフォルト波形"
+inline constexpr int MarkFactory = 174;      // "× デフォルト波形"
+inline constexpr int MarkUnknown = 175;      // "× 不明な波形"
 inline constexpr int ReadFailed = 301;       // "ファイルの読み込みに失敗しました。"
 inline constexpr int CannotCreate = 304;     // the file could not be created
 inline constexpr int CannotOpen = 305;       // the file does not exist
@@ -35,11 +38,28 @@ inline constexpr int DataHeading = 407;       // "データ"
 inline constexpr int EditorCaption = 408;     // "任意波形"
 inline constexpr int WaveFileFilter = 410;    // "任意波形ファイル (*.arb)|*.arb|..."
 inline constexpr int ResetQuestion = 412;     // "画面は、初期化されますがよろしいですか?"
+inline constexpr int TextFileFilter = 413;    // "テキストファイル (*.txt;*.csv)|*.txt;*.csv|..."
 inline constexpr int SaveFileFirst = 419;     // "ファイルを保存してください。"
 inline constexpr int UnknownWave = 421;       // "不明な波形"
 inline constexpr int KeepOneRow = 422;        // "すべてのステップは、削除できません。"
 inline constexpr int SynthesisTooSmall = 423; // the sum's largest amplitude is too small
+inline constexpr int ConvertQuestion = 424; // "開始位置%d、終了位置%d の %dデータを、1024データに変換します。"
+inline constexpr int ConverterCaption = 425; // "テキストデータの変換"
+inline constexpr int ConvertedWave = 426;    // "変換後の波形"
+inline constexpr int TooManyValues = 427;    // "読み込んだデータは、10001データ以上あります。"
+inline constexpr int TooFewValues = 428;     // "読み込んだデータは、少なすぎます。"
+inline constexpr int XMinNotBelowMax = 429;  // the converter's range checks, 429 to 435
+inline constexpr int XMaxBeyondData = 430;
+inline constexpr int YMinNotBelowMax = 431;
+inline constexpr int YMinNotNegative = 432;
+inline constexpr int YMaxNotPositive = 433;
+inline constexpr int StartNotBeforeEnd = 434;
+inline constexpr int EndBeyondData = 435;
 inline constexpr int NotInWaveFolder = 459; // "%s ファイルは、任意波形の保存フォルダに存在していません。"
+inline constexpr int Matched = 460;    // " 機器と一致"
+inline constexpr int NotMatched = 461; // " 機器と不一致"
+inline constexpr int ResetSlotsQuestion = 462; // "すべての波形名称をデフォルト波形に戻します。よろしいですか？"
+inline constexpr int CheckTimeFormat = 463;     // "%y/%m/%d %H:%M:%S"
 inline constexpr int DataInvalid = 604;         // "データが、不正です。"
 inline constexpr int SaveChangesQuestion = 605; // "変更を保存しますか?"
 inline constexpr int ListWriteQuestion = 618;   // "波形データを書き込みます。よろしいですか？"
@@ -49,5 +69,10 @@ inline constexpr int NameHasComma = StringTable::dialogKey(218, 9101);
 inline constexpr int NameHasTabOrBreak = StringTable::dialogKey(218, 9102);
 inline constexpr int NameNotStorable = StringTable::dialogKey(218, 9103);
 inline constexpr int CopyCreateError = StringTable::dialogKey(218, 9105); // "mox file create error."
+// The converter's own messages.
+inline constexpr int NoSecondColumn = StringTable::dialogKey(179, 9001); // "2列目がありません。"
+inline constexpr int NoColumn = StringTable::dialogKey(179, 9002);       // "%d列目がありません。"
+inline constexpr int WorkFileFailed = StringTable::dialogKey(179, 9003); // "一時ファイルの作成に失敗しました。"
+inline constexpr int StartBelowZero = StringTable::dialogKey(179, 9004);
 
 } // namespace ivra::wavetext

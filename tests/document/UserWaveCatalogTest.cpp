@@ -3,6 +3,7 @@
 // and that a write keeps the other lines as they were.
 
 #include "document/UserWaveCatalog.h"
+
 #include "document/WaveNames.h"
 #include "platform/TextFile.h"
 

@@ -6,7 +6,9 @@
 #include "charts/gui/CPicCtl3.h"
 #include "controls/CEditTips.h"
 #include "document/WaveNames.h"
+#include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/TextFile.h"
 #include "support/DialogAccess.h"
 #include "support/RecordingNotifier.h"
 #include "waveforms/ArbWaveFile.h"
@@ -14,6 +16,7 @@
 #include "waveforms/HarmonicTableModel.h"
 #include "waveforms/PointTableModel.h"
 #include "waveforms/gui/CArbitrayDlg1.h"
+#include "waveforms/gui/CConvertDlg.h"
 #include "waveforms/gui/WaveTableView.h"
 
 #include <QApplication>
@@ -43,8 +46,18 @@ public:
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList saveProposals;
+    std::function<void(CConvertDlg&)> converterActions; // what the user does in the converter
 
 protected:
+    int runConverter(CConvertDlg& c) override
+    {
+        c.show();
+        if (c.LoadAndShow() && converterActions) {
+            converterActions(c);
+        }
+        c.backButton()->click();
+        return QDialog::Rejected;
+    }
     QString askOpenPath(const QString&, const QString&) override
     {
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
@@ -154,10 +167,11 @@ TEST_F(ArbEditor, OpensShowingTheStoredHarmonicsAndClosesWithoutAQuestion)
     EXPECT_EQ(graphPoint(*d, 259), 32767.0);
     EXPECT_EQ(d->graph()->layer(0).range.valueMin, -32768.0);
     EXPECT_EQ(d->graph()->layer(0).texts.timeMax, QStringLiteral("1023"));
-    // The import and transfer wait for their tools.
+    // The transfer waits for the frame's slot writer; the import is usable in its kind.
     EXPECT_FALSE(d->transferButton()->isEnabled());
-    d->kindRadio(CArbitrayDlg1::ImportRadio)->click();
     EXPECT_FALSE(d->importButton()->isEnabled());
+    d->kindRadio(CArbitrayDlg1::ImportRadio)->click();
+    EXPECT_TRUE(d->importButton()->isEnabled());
     d->closeButton()->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(notifier.texts().isEmpty());
@@ -565,12 +579,77 @@ TEST_F(ArbEditor, StoredValuesOutOfRangeDoNotBlockTheEditor)
     EXPECT_TRUE(d->Generate());
 }
 
+// The import passes the start line and column the editor offers, and a
+// conversion becomes an edited waveform without a name or a file; the import
+// controls stay usable for the next import.
+TEST_F(ArbEditor, TextImportThroughTheConverter)
+{
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toUtf8());
+    QStringList lines{"header,value"};
+    for (int i = 0; i < 1024; ++i) {
+        lines << num::sprintf("%d,%d", i, i % 2 == 0 ? 4 : -4);
+    }
+    const QString csv = path(QStringLiteral("in.csv"));
+    ASSERT_TRUE(text::writeLines(csv, lines).ok);
+    auto d = open();
+    d->kindRadio(CArbitrayDlg1::ImportRadio)->click();
+    for (QCheckBox* check : d->findChildren<QCheckBox*>()) {
+        if (check->text() != d->synthesisCheck()->text()) {
+            check->setChecked(true);
+        }
+    }
+    for (QComboBox* combo : d->findChildren<QComboBox*>()) {
+        if (combo->isEditable()) {
+            combo->setEditText(QStringLiteral("2"));
+        }
+    }
+    int startLine = 0;
+    int column = 0;
+    d->openAnswers << csv;
+    d->converterActions = [&](CConvertDlg& c) {
+        startLine = c.m_nStartLine;
+        column = c.m_nColumn;
+        c.startEdit()->setText(QStringLiteral("0"));
+        c.endEdit()->setText(QStringLiteral("1023"));
+        c.convertButton()->click();
+    };
+    d->importButton()->click();
+    EXPECT_EQ(startLine, 2);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(d->m_nKind, ArbWaveKind::Edited);
+    EXPECT_TRUE(d->kindRadio(CArbitrayDlg1::EditedRadio)->isChecked());
+    // The values 4 and -4 fill the range -4..4: full scale both ways.
+    EXPECT_EQ(d->points()[0], 32767);
+    EXPECT_EQ(d->points()[1], -32768);
+    EXPECT_EQ(d->points()[1023], -32768);
+    EXPECT_EQ(d->m_bModified, 1);
+    EXPECT_TRUE(d->m_strFileName.isEmpty());
+    EXPECT_TRUE(d->nameEdit()->text().isEmpty());
+    EXPECT_TRUE(d->importButton()->isEnabled());
+    EXPECT_EQ(d->converter()->m_bConverted, 0);
+    EXPECT_EQ(notifier.texts().size(), 1) << notifier.texts().join(u'|').toStdString(); // the convert question
+
+    // A converter left without a conversion changes nothing.
+    const Shown before(*d);
+    d->openAnswers << csv;
+    d->converterActions = {};
+    notifier.script({MessageAnswer::No}); // do not save the imported points
+    d->importButton()->click();
+    EXPECT_EQ(d->points(), before.points);
+}
+
 TEST_F(ArbEditor, ControlsAreNamedInBothLanguages)
 {
-    test::expectNamedInBothLanguages({{"waveform editor", [this]() -> std::unique_ptr<QWidget> {
+    test::expectNamedInBothLanguages({{"waveform editor",
+                                       [this]() -> std::unique_ptr<QWidget> {
                                            ArbEditorContext c;
                                            c.profile = &profile;
                                            auto d = std::make_unique<TestEditor>(c);
+                                           d->show();
+                                           return d;
+                                       }},
+                                      {"converter", []() -> std::unique_ptr<QWidget> {
+                                           auto d = std::make_unique<CConvertDlg>(nullptr, 0);
                                            d->show();
                                            return d;
                                        }}});

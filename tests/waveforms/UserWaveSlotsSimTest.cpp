@@ -88,7 +88,8 @@ protected:
     QString slotTitle(int slot)
     {
         QString title;
-        session.simulator().withDialect<sim::MoxDialect>([&](sim::MoxDialect& d) { title = d.model().slotTitle(slot); });
+        session.simulator().withDialect<sim::MoxDialect>(
+            [&](sim::MoxDialect& d) { title = d.model().slotTitle(slot); });
         return title;
     }
     // The received lines without the block.
@@ -220,11 +221,20 @@ TEST_F(SlotsSim, FailuresStopTheWriteAndLeaveTheRecord)
     };
     const QList<Case> cases = {
         {"link dropped after the data, before the title",
-         [](sim::FaultPlan& f) { f.dropOn = {true, "USER12:TITL"}; }, false},
-        {"the instrument refuses the title", [](sim::FaultPlan& f) { f.errors << sim::FaultPlan::CommandError{"USER12:TITL", -200}; },
+         [](sim::FaultPlan& f) {
+             f.dropOn = {true, "USER12:TITL"};
+         },
+         false},
+        {"the instrument refuses the title",
+         [](sim::FaultPlan& f) {
+             f.errors << sim::FaultPlan::CommandError{"USER12:TITL", -200};
+         },
          true},
         {"the instrument refuses the byte order",
-         [](sim::FaultPlan& f) { f.errors << sim::FaultPlan::CommandError{"USER12:DATA:FORM:BORD", -200}; }, false},
+         [](sim::FaultPlan& f) {
+             f.errors << sim::FaultPlan::CommandError{"USER12:DATA:FORM:BORD", -200};
+         },
+         false},
     };
     const QStringList before = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1\tIvx1\tOld\told.arb"};
     for (const Case& c : cases) {

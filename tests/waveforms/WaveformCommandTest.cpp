@@ -1,15 +1,28 @@
-// F10 in the program's frame: the command is enabled, puts the default shapes
-// where the editor reads them and runs the editor on the frame's settings.
+// The waveform tools in the program's frame: F10 puts the default shapes
+// where the editor reads them and runs the editor on the frame's settings;
+// command 32958 shows the mismatch dialog on the frame's list; the waveform
+// view opens and closes with the image view and follows slot writes.
 
+#include "document/CMainDoc.h"
+#include "document/UserWaveCatalog.h"
+#include "platform/Profile.h"
+#include "platform/TextFile.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/WaveformCommands.h"
 #include "waveforms/ArbWaveFile.h"
+#include "waveforms/UserWaveSlots.h"
 #include "waveforms/gui/CArbitrayDlg1.h"
+#include "waveforms/gui/CWaveChk.h"
+#include "waveforms/gui/CWaveVwDlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace ivra;
 
@@ -48,6 +61,88 @@ TEST_F(WaveformCommand, F10OpensTheEditorWithTheDefaultShapesInPlace)
     EXPECT_EQ(ArbWaveFile::read(QDir(f.UserWaveFolder).filePath(QStringLiteral("Arb16.mox"))).record.kind,
               ArbWaveKind::Harmonics);
     EXPECT_TRUE(QFile::exists(QDir(f.UserWaveFolder).filePath(QStringLiteral("ArbSqu.mox"))));
+    shutDown(app);
+}
+
+TEST_F(WaveformCommand, MismatchCommandShowsTheFrameListOneShowingAtATime)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installWaveformCommands(f);
+    ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
+    EXPECT_TRUE(f.commandState(cmd::WaveMismatch).enabled);
+    f.WaveMismatches.append({"3", "Saw", "saw.arb", WaveMismatch::UserFile});
+    f.WaveMismatches.append({"4", "Sq", "sq.arb", WaveMismatch::UserFile});
+    CWaveChk* shown = nullptr;
+    int nested = 0;
+    ASSERT_TRUE(test::runWithDialog<CWaveChk>(f, cmd::WaveMismatch, [&](CWaveChk& d) {
+        shown = &d;
+        EXPECT_EQ(d.list()->topLevelItemCount(), 2);
+        EXPECT_TRUE(d.transferButton()->isEnabled());
+        // A second request while it shows does nothing.
+        f.routeCommand(cmd::WaveMismatch);
+        nested = QApplication::topLevelWidgets().count(&d);
+        d.accept();
+    }));
+    EXPECT_EQ(nested, 1);
+    // The same dialog each time, built once with the frame.
+    f.WaveMismatches.clear();
+    ASSERT_TRUE(test::runWithDialog<CWaveChk>(f, cmd::WaveMismatch, [&](CWaveChk& d) {
+        EXPECT_EQ(&d, shown);
+        EXPECT_EQ(d.list()->topLevelItemCount(), 0);
+        EXPECT_FALSE(d.transferButton()->isEnabled());
+        d.accept();
+    }));
+    shutDown(app);
+}
+
+TEST_F(WaveformCommand, WaveViewOpensWithTheImageViewAndFollowsSlotWrites)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installWaveformCommands(f);
+    ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+    auto* view = f.findChild<CWaveVwDlg*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_NE(f.imageFrame(), nullptr);
+    ASSERT_EQ(view->combo()->count(), 19);
+    EXPECT_EQ(view->combo()->itemText(0), str(418));
+    EXPECT_EQ(view->combo()->currentIndex(), 0);
+    EXPECT_EQ(view->captionLabel()->text(), str(400));
+    EXPECT_EQ(view->slotList()->topLevelItemCount(), 16);
+
+    // A slot write elsewhere: the view shows the catalogue and the sequence is modified.
+    UserWaveCatalog catalog;
+    ASSERT_EQ(catalog.setUserWave(3, "Ivx260101000000", "Saw", "saw.arb"), QString());
+    ASSERT_TRUE(catalog.write(f.UserWaveFolder));
+    f.GetActiveSeqDoc()->setModified(false);
+    frameSlots(f).context().slotWritten();
+    EXPECT_EQ(view->slotList()->topLevelItem(2)->text(1), QStringLiteral("Saw"));
+    EXPECT_EQ(view->slotList()->topLevelItem(2)->text(3), QStringLiteral("26/01/01 00:00:00"));
+    EXPECT_EQ(f.UserWaveTitles[2], QStringLiteral("Ivx260101000000"));
+    EXPECT_TRUE(f.GetActiveSeqDoc()->isModified());
+    f.GetActiveSeqDoc()->setModified(false); // nothing to ask at the end
+
+    // F6 closes both and keeps the view's settings.
+    ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+    EXPECT_EQ(f.findChild<CWaveVwDlg*>(), nullptr);
+    EXPECT_EQ(f.imageFrame(), nullptr);
+    EXPECT_EQ(f.profile().getInt(QString(), QStringLiteral("bWaveVw"), 0), 1);
+
+    // Closed by the user, it is off now and at the next start.
+    ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+    view = f.findChild<CWaveVwDlg*>();
+    ASSERT_NE(view, nullptr);
+    view->close();
+    QApplication::processEvents();
+    EXPECT_EQ(f.WaveViewShown, 0);
+    EXPECT_EQ(f.Config.display.bWaveView, 0);
+    EXPECT_EQ(f.findChild<CWaveVwDlg*>(), nullptr);
+    EXPECT_EQ(f.imageFrame(), nullptr);
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
     shutDown(app);
 }
 

@@ -346,6 +346,9 @@ void CMainFrame::ShowWaveView()
     const bool show = WaveViewShown != 0;
     if (show && !m_imageFrame) {
         // A profile that could not be read is left alone: the view then keeps nothing.
+        if (m_waveViewHooks.open) {
+            m_waveViewHooks.open();
+        }
         m_imageFrame =
             new views::CWaveEdit(m_profileReadable ? &m_profile : nullptr, bPos == 1, &m_imageShownInRun, this);
         connectImageView();
@@ -358,6 +361,15 @@ void CMainFrame::ShowWaveView()
     } else if (!show && m_imageFrame) {
         closeImageView();
     }
+}
+
+void CMainFrame::setWaveViewHooks(WaveViewHooks hooks)
+{
+    m_waveViewHooks = std::move(hooks);
+    if (m_imageFrame && m_waveViewHooks.open) {
+        m_waveViewHooks.open(); // the views opened at start-up, before the hooks existed
+    }
+    connectImageView();
 }
 
 void CMainFrame::OnWaveView()
@@ -391,9 +403,11 @@ void CMainFrame::connectImageView()
     const auto source = [view] { return view.data(); };
     if (m_gridView) {
         m_gridView->setImageView(source);
+        m_gridView->setWaveView(m_waveViewHooks.link);
     }
     if (m_graphView) {
         m_graphView->setImageView(source);
+        m_graphView->setWaveView(m_waveViewHooks.link);
     }
     if (view) {
         // Without a sheet a zoom change is only stored.
@@ -414,6 +428,9 @@ void CMainFrame::closeImageView()
 {
     if (!m_imageFrame) {
         return;
+    }
+    if (m_waveViewHooks.close) {
+        m_waveViewHooks.close();
     }
     views::CWaveEdit* frame = m_imageFrame.data();
     m_imageFrame.clear();

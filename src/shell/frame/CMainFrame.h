@@ -54,6 +54,7 @@ class CGraphView;
 class CGridView;
 class CWaveEdit;
 class CWaveEditVw;
+class WaveViewLink;
 } // namespace views
 
 class CMainFrame : public QMainWindow {
@@ -140,9 +141,22 @@ public:
     // Hands the interface settings to the link (kind, address, texts, MachineKind).
     void ApplyInterfaceSettings();
 
-    // Opens or closes the image view by WaveViewShown. A second call with the
-    // flag unchanged does nothing.
+    // Opens or closes the waveform view and the image view by WaveViewShown.
+    // A second call with the flag unchanged does nothing.
     void ShowWaveView();
+    // The waveform view, made by the waveform wiring: open makes and shows
+    // it, close stores its settings and deletes it, link gives it as the
+    // sheet and the graph follow it (null while it is closed), refresh shows
+    // the slots anew after a slot write. Installed while the views are open,
+    // the view opens at once.
+    struct WaveViewHooks {
+        std::function<void()> open;
+        std::function<void()> close;
+        std::function<views::WaveViewLink*()> link;
+        std::function<void()> refresh;
+    };
+    void setWaveViewHooks(WaveViewHooks hooks);
+    const WaveViewHooks& waveViewHooks() const { return m_waveViewHooks; }
     // The waveform-view command (F6): switches the shown and the saved flag.
     void OnWaveView();
 
@@ -240,6 +254,7 @@ private:
     QAction* m_recentAnchor = nullptr;
 
     QPointer<views::CWaveEdit> m_imageFrame;
+    WaveViewHooks m_waveViewHooks;
     bool m_imageShownInRun = false; // the image view was shown in this run
     QPointer<views::CGridView> m_gridView;
     QPointer<views::CGraphView> m_graphView;

@@ -13,8 +13,12 @@
 #include "waveforms/DefaultShapes.h"
 #include "waveforms/HarmonicTableModel.h"
 #include "waveforms/PointTableModel.h"
+#include "waveforms/UserWaveSlots.h"
 #include "waveforms/WaveGenerator.h"
 #include "waveforms/WaveTexts.h"
+#include "waveforms/gui/CConvertDlg.h"
+#include "waveforms/gui/SlotProgress.h"
+#include "waveforms/gui/WaitCursor.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 #include "waveforms/gui/WaveTableView.h"
 
@@ -89,14 +93,6 @@ QString qtFilter(const QString& filter)
     return descriptions.join(QStringLiteral(";;"));
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void warn(const QString& message)
 {
     Notifier::instance().warning(message);
@@ -164,6 +160,7 @@ CArbitrayDlg1::CArbitrayDlg1(ArbEditorContext context, QWidget* parent)
 CArbitrayDlg1::~CArbitrayDlg1()
 {
     saveSettings();
+    delete m_pConvert;
 }
 
 // ----- Building -------------------------------------------------------------
@@ -302,11 +299,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
 
     m_importButton = new QPushButton(text(1308), group);
     m_importButton->setAutoDefault(false);
-    connect(m_importButton, &QPushButton::clicked, this, [this]() {
-        if (m_context.importText) {
-            m_context.importText(*this);
-        }
-    });
+    connect(m_importButton, &QPushButton::clicked, this, &CArbitrayDlg1::OnImportText);
     grid->addWidget(kindRadio(ImportRadio), r, 0);
     grid->addLayout(row({m_importButton}), r++, 1);
     auto makePositionCombo = [group](int nameText) {
@@ -456,8 +449,8 @@ QWidget* CArbitrayDlg1::buildRight()
     m_transferButton->setAutoDefault(false);
     m_transferButton->setEnabled(false);
     connect(m_transferButton, &QPushButton::clicked, this, [this]() {
-        if (m_context.transfer && UpdateData(true)) {
-            m_context.transfer(*this);
+        if (UpdateData(true)) {
+            OnTransfer();
         }
     });
     t->addWidget(m_transferButton, 2, 1);
@@ -508,7 +501,7 @@ void CArbitrayDlg1::initialise()
     m_harmonics->setRows(m_settings.harmonics);
     m_startRowCombo->setEditText(num::sprintf("%d", m_settings.startPosition));
     m_startColumnCombo->setEditText(num::sprintf("%d", m_settings.startPosition2));
-    m_transferButton->setEnabled(static_cast<bool>(m_context.transfer));
+    m_transferButton->setEnabled(static_cast<bool>(m_context.slots));
     UpdateData(false);
 
     m_graph->pointReadout = 1;
@@ -535,6 +528,7 @@ void CArbitrayDlg1::initialise()
     if (m_context.bPos == 1 && m_context.profile != nullptr) {
         RestorePlacement(*m_context.profile, kWindowWord);
     }
+    m_pConvert = new CConvertDlg(m_context.profile, m_context.bPos, nullptr);
 }
 
 void CArbitrayDlg1::saveSettings()
@@ -912,7 +906,7 @@ void CArbitrayDlg1::EnableKindControls()
         break;
     case ArbWaveKind::TextImport:
         enable({m_startRowCheck, m_startColumnCheck});
-        m_importButton->setEnabled(static_cast<bool>(m_context.importText));
+        m_importButton->setEnabled(true);
         m_startRowCombo->setEnabled(m_bStartPosition == 1);
         m_startColumnCombo->setEnabled(m_bStartPosition2 == 1);
         break;
@@ -1190,6 +1184,92 @@ void CArbitrayDlg1::OnSynthesize()
     m_strName.clear();
     setCaption();
     UpdateData(false);
+}
+
+// ----- Transfer and import --------------------------------------------------
+
+void CArbitrayDlg1::OnTransfer()
+{
+    if (!m_context.slots) {
+        return;
+    }
+    UserWaveSlots slots = m_context.slots();
+    const WaitCursor wait;
+    std::optional<SlotProgress> progress;
+    if (!slots.blockForm()) {
+        progress.emplace(m_progress, m_context.pump);
+    }
+    TransferProgress* shown = progress ? &*progress : nullptr;
+    if (m_nTransferDir != 1) {
+        if (slots.writeEditorWave(record(), points(), m_nSlot, m_nArbNo, m_strFileName, shown) ==
+            UserWaveSlots::Outcome::NameMissing) {
+            m_nameEdit->setFocus();
+        }
+        return;
+    }
+    const std::optional<UserWaveSlots::ReadBack> back = slots.readSlot(m_nSlot + 1, shown);
+    progress.reset();
+    if (!back) {
+        return;
+    }
+    // The slot's points as an edited waveform without a file.
+    m_nKind = ArbWaveKind::Edited;
+    setRadioFromKind();
+    UpdateData(false);
+    EnableKindControls();
+    showPoints(back->points);
+    m_strFileName.clear();
+    m_bModified = 0;
+    m_strName = back->name;
+    UpdateData(false);
+    setCaption();
+}
+
+void CArbitrayDlg1::OnImportText()
+{
+    if (!UpdateData(true)) {
+        return;
+    }
+    m_nStartPosition = num::toInt(m_startRowCombo->currentText());
+    m_nStartPosition2 = num::toInt(m_startColumnCombo->currentText());
+    if (m_bModified != 0 && !askSaveChanges()) {
+        return;
+    }
+    m_bModified = 0;
+    m_strFileName.clear();
+    setCaption();
+    const QString path = askOpenPath(QString(), qtFilter(str(wavetext::TextFileFilter)));
+    if (path.isEmpty()) {
+        return;
+    }
+    CConvertDlg& c = *m_pConvert;
+    c.m_strSource = path;
+    c.m_nStartLine = m_bStartPosition == 1 ? std::max(1, m_nStartPosition) : 1;
+    c.m_nColumn = m_bStartPosition2 == 1 ? std::max(1, m_nStartPosition2) : 1;
+    runConverter(c);
+    c.m_bFirstSize = 1;
+    if (c.m_bConverted != 1) {
+        return;
+    }
+    {
+        const WaitCursor wait;
+        showPoints(c.samples());
+    }
+    m_bModified = 1;
+    c.m_bConverted = 0;
+    m_nKindRadio = EditedRadio;
+    m_strName.clear();
+    UpdateData(false);
+    // The import controls stay usable for the next import; the points are an
+    // edited waveform.
+    EnableKindControls();
+    m_nKind = ArbWaveKind::Edited;
+    m_points->setEditable(true);
+}
+
+int CArbitrayDlg1::runConverter(CConvertDlg& converter)
+{
+    return converter.exec();
 }
 
 // ----- Tables ---------------------------------------------------------------

@@ -9,8 +9,9 @@
 // (waveforms/); the dialog exchanges its members with its controls, asks its
 // questions through the notifier and shows the points in its graph.
 //
-// The slot transfer and the text import are wired through the context; their
-// buttons stay disabled while the context has none.
+// The slot transfer goes through the slot writer the context gives (its
+// button stays disabled without one); the text import runs the editor's own
+// converter, kept from one import to the next.
 
 #include "charts/ChartHosts.h"
 #include "controls/CResizeDlg.h"
@@ -34,12 +35,14 @@ class QWidget;
 
 namespace ivra {
 
+class CConvertDlg;
 class CEditTips;
 class CPicCtl3;
 class CArbitrayDlg1;
 class HarmonicTableModel;
 class PointTableModel;
 class Profile;
+class UserWaveSlots;
 class WaveTableView;
 
 struct ArbEditorContext {
@@ -48,9 +51,10 @@ struct ArbEditorContext {
     QString waveFolder;         // the setting "WaveFolder"
     QString userWaveFolder;     // the folder of the default shapes "Arb%d.mox"
     int bPos = 0;               // 1: the saved placement is restored
-    // The slot transfer and the text import, once they exist.
-    std::function<void(CArbitrayDlg1&)> transfer;
-    std::function<void(CArbitrayDlg1&)> importText;
+    // The writer and reader of the user slots, made for each transfer.
+    std::function<UserWaveSlots()> slots;
+    // Keeps the windows painting during a value-by-value transfer.
+    std::function<void()> pump;
 };
 
 class CArbitrayDlg1 : public CResizeDlg, public GraphRowHost {
@@ -97,6 +101,8 @@ public:
     int m_nSynthOp = 0; // 0 sum, 1 difference
     int m_bStartPosition = 0;
     int m_bStartPosition2 = 0;
+    int m_nStartPosition = 1;  // import start line (combo 1312)
+    int m_nStartPosition2 = 1; // import column (combo 1314)
 
     // The waveform as it stands: kind, parameters, name, harmonic rows and
     // the points of the table.
@@ -131,6 +137,12 @@ public:
     void OnSynthFileRadio(int which);
     void OnBrowseSynthFile(int which);
     void OnSynthesize();
+    // The transfer button: the editor's waveform into its slot, or a slot
+    // read back as an edited waveform.
+    void OnTransfer();
+    // The import button: a column of a text file through the converter.
+    void OnImportText();
+    CConvertDlg* converter() const { return m_pConvert; }
     void OnCopy();
     void OnPaste();
     void OnFillPaste();
@@ -172,6 +184,8 @@ protected:
     // The file dialogs; tests answer them.
     virtual QString askOpenPath(const QString& startFolder, const QString& filter);
     virtual QString askSavePath(const QString& proposed, const QString& filter);
+    // Shows the converter; tests drive it.
+    virtual int runConverter(CConvertDlg& converter);
 
     void okRequested(bool okHasFocus) override;
     // Lays the graph out again when it changes size.
@@ -207,6 +221,7 @@ private:
     void showLoaded(const QString& path);
 
     ArbEditorContext m_context;
+    CConvertDlg* m_pConvert = nullptr; // owned: lives as long as the editor
     ArbEditorSettings m_settings;
     bool m_settingsSaved = false;
 

@@ -1,0 +1,104 @@
+// The editor's transfer group against the simulated instrument: a saved
+// waveform written into the slot chosen, and a slot read back as an edited
+// waveform named from the slot's title.
+
+#include "document/UserWaveCatalog.h"
+#include "instrument-exchange/SimSession.h"
+#include "instrument/mox/CMox.h"
+#include "support/RecordingNotifier.h"
+#include "waveforms/UserWaveSlots.h"
+#include "waveforms/WaveTexts.h"
+#include "waveforms/gui/CArbitrayDlg1.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace ivra;
+using namespace ivra::test;
+
+namespace {
+
+class SavingEditor : public CArbitrayDlg1 {
+public:
+    using CArbitrayDlg1::CArbitrayDlg1;
+    QString saveAnswer;
+
+protected:
+    QString askSavePath(const QString&, const QString&) override { return saveAnswer; }
+};
+
+TEST(EditorTransfer, WriteThenReadBack)
+{
+    RecordingNotifier notifier;
+    SimSession session;
+    session.start({});
+    CMox mox{session.wire};
+    QTemporaryDir dir;
+    std::array<QString, 16> titles;
+    std::array<QString, 16> names;
+    UserWaveCatalog().fillTables(titles, names);
+
+    ArbEditorContext c;
+    c.waveFolder = dir.filePath(QStringLiteral("data"));
+    c.userWaveFolder = dir.filePath(QStringLiteral("mox"));
+    c.slots = [&] {
+        UserWaveSlotsContext s;
+        s.mox = &mox;
+        s.userWaveFolder = dir.filePath(QStringLiteral("mox"));
+        s.interfaceChoice = 1;
+        s.bArbMsg = 0;
+        s.titles = &titles;
+        s.names = &names;
+        return UserWaveSlots(s);
+    };
+    SavingEditor d(c);
+    d.show();
+    ASSERT_TRUE(d.transferButton()->isEnabled());
+
+    // A square without a file is refused; saved, it goes into slot 12.
+    d.kindRadio(CArbitrayDlg1::SquareRadio)->click();
+    d.nameEdit()->setText(QStringLiteral("Sq"));
+    d.slotCombo()->setCurrentIndex(11);
+    d.transferButton()->click();
+    EXPECT_EQ(notifier.texts(), QStringList{str(wavetext::SaveFileFirst)});
+    QDir().mkpath(c.waveFolder);
+    d.saveAnswer = QDir(c.waveFolder).filePath(QStringLiteral("sq.arb"));
+    d.saveButton()->click();
+    ASSERT_EQ(d.m_strFileName, QStringLiteral("sq.arb"));
+    notifier.clear();
+    d.transferButton()->click();
+    EXPECT_EQ(notifier.texts(), QStringList{str(wavetext::SlotWritten)});
+    UserWaveCatalog catalog;
+    catalog.read(c.userWaveFolder);
+    EXPECT_EQ(catalog.slot(12).name, QStringLiteral("Sq"));
+    EXPECT_EQ(catalog.slot(12).source, QStringLiteral("sq.arb"));
+    EXPECT_EQ(titles[11], catalog.slot(12).title);
+    const wave::WavePoints square = d.points();
+
+    // Read back: an edited waveform with the slot's name, no file, not modified.
+    notifier.clear();
+    notifier.script({MessageAnswer::Yes}); // the kind change drops the file
+    d.kindRadio(CArbitrayDlg1::HarmonicsRadio)->click();
+    for (QRadioButton* r : d.findChildren<QRadioButton*>()) {
+        if (r->text() == str(StringTable::dialogKey(218, 1129))) {
+            r->click();
+        }
+    }
+    ASSERT_NE(d.points(), square);
+    d.transferButton()->click();
+    EXPECT_EQ(d.m_nKind, ArbWaveKind::Edited);
+    EXPECT_TRUE(d.kindRadio(CArbitrayDlg1::EditedRadio)->isChecked());
+    EXPECT_EQ(d.points(), square);
+    EXPECT_EQ(d.nameEdit()->text(), QStringLiteral("Sq"));
+    EXPECT_TRUE(d.m_strFileName.isEmpty());
+    EXPECT_EQ(d.m_bModified, 0);
+    EXPECT_EQ(d.windowTitle(), str(wavetext::EditorCaption));
+    d.reject();
+    session.stop();
+}
+
+} // namespace
