@@ -30,6 +30,58 @@ bool inSampleRange(int v)
     return v >= wave::SampleMin && v <= wave::SampleMax;
 }
 
+// The 1024 sample lines after line 1; a result with a message when one is
+// missing or out of range.
+ReadResult readSamples(ArbWaveRecord& r, const QList<QStringView>& lines)
+{
+    for (int k = 1; k <= wave::PointCount; ++k) {
+        if (k >= lines.size()) {
+            return badContents(k, wavetext::SampleInvalid);
+        }
+        const int v = num::toInt(lines[k]);
+        if (!inSampleRange(v)) {
+            return badContents(k, wavetext::SampleInvalid);
+        }
+        r.samples[static_cast<std::size_t>(k - 1)] = v;
+    }
+    return ReadResult();
+}
+
+ReadResult succeeded(ArbWaveRecord r)
+{
+    ReadResult result;
+    result.ok = true;
+    result.record = std::move(r);
+    return result;
+}
+
+// Line 1 of the first-generation editor: the kind and its parameters, no
+// name; kinds below 2 hold one duty.
+ReadResult parseUnnamed(ArbWaveRecord r, const QStringList& fields, const QList<QStringView>& lines)
+{
+    if (r.kind < ArbWaveKind::Trapezoid || r.kind == ArbWaveKind::PeakClip) {
+        if (fields.size() < 2) {
+            return badContents(1, wavetext::Field2Invalid);
+        }
+        const double v = num::toDouble(fields[1]);
+        (r.kind == ArbWaveKind::Triangle   ? r.triangleDuty
+         : r.kind == ArbWaveKind::PeakClip ? r.crest
+                                           : r.squareDuty) = v;
+    } else if (r.kind == ArbWaveKind::Trapezoid) {
+        if (fields.size() < 3) {
+            return badContents(1, fields.size() < 2 ? wavetext::Field2Invalid : wavetext::Field3Invalid);
+        }
+        r.d1 = num::toDouble(fields[1]);
+        r.d2 = num::toDouble(fields[2]);
+        r.d3 = 100 - r.d1 - r.d2;
+    } else if (r.kind == ArbWaveKind::Edited) {
+        if (ReadResult bad = readSamples(r, lines); !bad.message.isEmpty()) {
+            return bad;
+        }
+    }
+    return succeeded(std::move(r));
+}
+
 } // namespace
 
 QChar ArbWaveFile::separatorFor(int ivx)
@@ -37,16 +89,16 @@ QChar ArbWaveFile::separatorFor(int ivx)
     return ivx == 1 ? QChar(u',') : QChar(u'\t');
 }
 
-ArbWaveFile::ReadResult ArbWaveFile::read(const QString& path)
+ArbWaveFile::ReadResult ArbWaveFile::read(const QString& path, Layout layout)
 {
     const text::TextResult file = text::readText(path);
     if (!file.ok) {
         return failed(str(wavetext::CannotOpen), MessageIcon::Warning);
     }
-    return parse(file.text);
+    return parse(file.text, layout);
 }
 
-ArbWaveFile::ReadResult ArbWaveFile::parse(QStringView text)
+ArbWaveFile::ReadResult ArbWaveFile::parse(QStringView text, Layout layout)
 {
     const QList<QStringView> lines = text::lineViews(text);
     if (lines.isEmpty()) {
@@ -61,6 +113,9 @@ ArbWaveFile::ReadResult ArbWaveFile::parse(QStringView text)
 
     ArbWaveRecord r;
     r.kind = num::toInt(fields[0]);
+    if (layout == Layout::Unnamed) {
+        return parseUnnamed(r, fields, lines);
+    }
     qsizetype nameField = 1;
     int nameMissing = wavetext::Field2Invalid;
     switch (r.kind) {
@@ -113,15 +168,8 @@ ArbWaveFile::ReadResult ArbWaveFile::parse(QStringView text)
     r.name = fields[nameField];
 
     if (ArbWaveKind::holdsSamples(r.kind)) {
-        for (int k = 1; k <= wave::PointCount; ++k) {
-            if (k >= lines.size()) {
-                return badContents(k, wavetext::SampleInvalid);
-            }
-            const int v = num::toInt(lines[k]);
-            if (!inSampleRange(v)) {
-                return badContents(k, wavetext::SampleInvalid);
-            }
-            r.samples[static_cast<std::size_t>(k - 1)] = v;
+        if (ReadResult bad = readSamples(r, lines); !bad.message.isEmpty()) {
+            return bad;
         }
     } else if (r.kind == ArbWaveKind::Harmonics) {
         for (int row = 1; row <= r.harmonics.size(); ++row) {
@@ -142,11 +190,35 @@ ArbWaveFile::ReadResult ArbWaveFile::parse(QStringView text)
             }
         }
     }
-    ReadResult result;
-    result.ok = true;
-    result.record = std::move(r);
-    return result;
+    return succeeded(std::move(r));
 }
+
+namespace {
+
+QStringList formatUnnamed(const ArbWaveRecord& record, QChar separator)
+{
+    const QString s(separator);
+    const QString kind = num::sprintf("%d", record.kind);
+    switch (record.kind) {
+    case ArbWaveKind::Square:
+        return {kind + s + num::fixed(record.squareDuty, 1)};
+    case ArbWaveKind::Triangle:
+        return {kind + s + num::fixed(record.triangleDuty, 1)};
+    case ArbWaveKind::Trapezoid:
+        return {kind + s + num::fixed(record.d1, 1) + s + num::fixed(record.d2, 1)};
+    case ArbWaveKind::PeakClip:
+        return {kind + s + num::fixed(record.crest, 2)};
+    default: {
+        QStringList lines{kind};
+        for (int v : record.samples) {
+            lines.append(num::sprintf("%d", v));
+        }
+        return lines;
+    }
+    }
+}
+
+} // namespace
 
 QString ArbWaveFile::nameProblem(const QString& name, QChar separator)
 {
@@ -165,7 +237,8 @@ QString ArbWaveFile::nameProblem(const QString& name, QChar separator)
     return QString();
 }
 
-QStringList ArbWaveFile::format(const ArbWaveRecord& record, QChar separator, QString* message, ShapeKind shapeKind)
+QStringList ArbWaveFile::format(const ArbWaveRecord& record, QChar separator, QString* message, ShapeKind shapeKind,
+                                Layout layout)
 {
     const auto refuse = [message](const QString& why) {
         if (message) {
@@ -173,8 +246,12 @@ QStringList ArbWaveFile::format(const ArbWaveRecord& record, QChar separator, QS
         }
         return QStringList();
     };
-    if (record.kind < ArbWaveKind::Square || record.kind > ArbWaveKind::DefaultShape) {
+    const int lastKind = layout == Layout::Unnamed ? ArbWaveKind::Edited : ArbWaveKind::DefaultShape;
+    if (record.kind < ArbWaveKind::Square || record.kind > lastKind) {
         return refuse(QStringLiteral("Range Error!"));
+    }
+    if (layout == Layout::Unnamed) {
+        return formatUnnamed(record, separator);
     }
     const QString problem = nameProblem(record.name, separator);
     if (!problem.isEmpty()) {
@@ -218,10 +295,10 @@ QStringList ArbWaveFile::format(const ArbWaveRecord& record, QChar separator, QS
 }
 
 ArbWaveFile::WriteResult ArbWaveFile::write(const QString& path, const ArbWaveRecord& record, QChar separator,
-                                            ShapeKind shapeKind)
+                                            ShapeKind shapeKind, Layout layout)
 {
     WriteResult result;
-    const QStringList lines = format(record, separator, &result.message, shapeKind);
+    const QStringList lines = format(record, separator, &result.message, shapeKind, layout);
     if (lines.isEmpty()) {
         return result;
     }

@@ -37,9 +37,16 @@ public:
     // The separator of the setting "Ivx": "," for 1, TAB for any other value.
     static QChar separatorFor(int ivx);
 
-    static ReadResult read(const QString& path);
+    // The layout of line 1: with the name as its last field and the duties
+    // in "%.2f", or the first-generation editor's without a name and with
+    // the duties in "%.1f" (kinds 0 to 4 only; a reader takes the fields
+    // it needs and ignores the rest, so either editor reads the other's
+    // files).
+    enum class Layout { Named, Unnamed };
+
+    static ReadResult read(const QString& path, Layout layout = Layout::Named);
     // The decoded text of a file.
-    static ReadResult parse(QStringView text);
+    static ReadResult parse(QStringView text, Layout layout = Layout::Named);
 
     // Why a name cannot be written with the separator (the message), or an
     // empty text when it can: it must not be empty, must not hold the
@@ -55,12 +62,13 @@ public:
     // The lines of the file, without line ends. Refused (empty, with the
     // message in *message) for a kind outside 0..6 ("Range Error!") and for a
     // name that nameProblem refuses.
+    // The unnamed layout refuses kinds outside 0..4 and takes any name.
     static QStringList format(const ArbWaveRecord& record, QChar separator, QString* message,
-                              ShapeKind shapeKind = ShapeKind::AsEdited);
+                              ShapeKind shapeKind = ShapeKind::AsEdited, Layout layout = Layout::Named);
 
     // Writes the file, replacing it only after a complete write.
     static WriteResult write(const QString& path, const ArbWaveRecord& record, QChar separator,
-                             ShapeKind shapeKind = ShapeKind::AsEdited);
+                             ShapeKind shapeKind = ShapeKind::AsEdited, Layout layout = Layout::Named);
 
     // Shows a failed result's message through the notifier (OK button).
     static void report(const ReadResult& result);

@@ -179,7 +179,7 @@ UserWaveSlots::Outcome UserWaveSlots::writeEditorWave(const ArbWaveRecord& recor
         warn(str(wavetext::DataInvalid));
         return Outcome::Refused;
     }
-    if (!ask(formatted(wavetext::SlotWriteQuestion, w.slot))) {
+    if (!askWrite(w.slot)) {
         return Outcome::Cancelled;
     }
     if (!defaultShape) {
@@ -300,17 +300,28 @@ QString UserWaveSlots::nameForTitle(const QString& title) const
     return str(wavetext::UnknownWave);
 }
 
+bool UserWaveSlots::askWrite(int slot) const
+{
+    return ask(formatted(wavetext::SlotWriteQuestion, slot));
+}
+
 std::optional<UserWaveSlots::ReadBack> UserWaveSlots::readSlot(int slot, TransferProgress* progress)
+{
+    return readSlot(slot, progress, true, blockForm());
+}
+
+std::optional<UserWaveSlots::ReadBack> UserWaveSlots::readSlot(int slot, TransferProgress* progress, bool askFirst,
+                                                               bool inBlockForm)
 {
     if (!validSlot(slot) || m_context.mox == nullptr) {
         return std::nullopt;
     }
-    if (!ask(formatted(wavetext::SlotReadQuestion, slot))) {
+    if (askFirst && !ask(formatted(wavetext::SlotReadQuestion, slot))) {
         return std::nullopt;
     }
     QList<std::int16_t> samples;
     QString title;
-    if (m_context.mox->ReadUserWave(slot, samples, title, blockForm(), progress) != 1 ||
+    if (m_context.mox->ReadUserWave(slot, samples, title, inBlockForm, progress) != 1 ||
         samples.size() != wave::PointCount) {
         return std::nullopt;
     }

@@ -96,9 +96,13 @@ public:
         QString title;
         QString name; // the factory shape's, the written waveform's, or "不明な波形"
     };
-    // Reads slot 1..16 (asks first when bArbMsg is 1). Empty when cancelled
-    // or failed (shown).
+    // Reads slot 1..16 (asks first when bArbMsg is 1), in the form the link
+    // takes. Empty when cancelled or failed (shown).
     std::optional<ReadBack> readSlot(int slot, TransferProgress* progress);
+    // The same asking only when told, in the form given.
+    std::optional<ReadBack> readSlot(int slot, TransferProgress* progress, bool askFirst, bool inBlockForm);
+    // Asks before slot n is written, when bArbMsg is 1; false for Cancel.
+    bool askWrite(int slot) const;
     // The name of the waveform a slot titled so holds.
     QString nameForTitle(const QString& title) const;
 

@@ -20,10 +20,18 @@ public:
         QString message;
     };
 
+    // Whose rules: the editor's, or the first-generation editor's (duties
+    // rounded to one decimal, point counts rounded with "%.0f", the square's
+    // high points counted of 1023 and limited to 0.1..99.9, the peak clip's
+    // negative half scaled like its positive one; kinds 0 to 4 only).
+    enum class Rules { Editor, FirstGeneration };
+
     // Generates from the record. As the generation does, it sets d3 to
-    // 100 - d1 - d2 (through "%.2f") for a trapezoid and rounds the crest
-    // factor of a peak clip to two decimals.
-    static Result generate(ArbWaveRecord& record);
+    // 100 - d1 - d2 (through "%.2f", "%.1f" under the first generation's
+    // rules) for a trapezoid and rounds the crest factor of a peak clip to
+    // two decimals; the first generation's rules also round the duties they
+    // use to one decimal.
+    static Result generate(ArbWaveRecord& record, Rules rules = Rules::Editor);
 
     // The message the editor's range check gives for value outside min..max,
     // or an empty text when it lies within (not-a-number never does).

@@ -112,7 +112,7 @@ WavePoints MakeTrapezoid(int rise, int top)
     return p;
 }
 
-std::optional<WavePoints> MakePeakClip(double crest)
+std::optional<WavePoints> MakePeakClip(double crest, int negativeScale)
 {
     if (!(crest > 0.0) || !std::isfinite(crest)) {
         return std::nullopt;
@@ -127,7 +127,7 @@ std::optional<WavePoints> MakePeakClip(double crest)
     WavePoints p;
     for (int k = 0; k < PointCount; ++k) {
         const double v = std::clamp(s[k], -1.0, 1.0) / peak;
-        p[k] = v >= 0.0 ? static_cast<int>(v * Pos) : static_cast<int>(v * Neg);
+        p[k] = v >= 0.0 ? static_cast<int>(v * Pos) : static_cast<int>(v * negativeScale);
     }
     return p;
 }

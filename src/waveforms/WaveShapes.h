@@ -58,9 +58,11 @@ WavePoints MakeTriangle(int rise);
 WavePoints MakeTrapezoid(int rise, int top);
 
 // A sine of 1024 points whose peaks are clipped at crest / 1.41 of full
-// scale; crest 1.41 gives the plain sine. Empty when the crest factor is not
-// a positive finite number.
-std::optional<WavePoints> MakePeakClip(double crest);
+// scale; crest 1.41 gives the plain sine. Negative points scale with
+// negativeScale (32768, or 32767 for the first-generation editor's
+// symmetric sine). Empty when the crest factor is not a positive finite
+// number.
+std::optional<WavePoints> MakePeakClip(double crest, int negativeScale = -SampleMin);
 
 // The sum of the rows' sines, normalised so that its largest magnitude is
 // full scale. Empty when the table cannot be normalised: no rows, a degree

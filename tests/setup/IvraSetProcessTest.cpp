@@ -175,13 +175,19 @@ TEST_F(IvraSetProcessTest, FoldersThatCannotBeMadeEndWithTheirMessage)
 // Every file the installation carries, where the README says it goes.
 TEST_F(IvraSetProcessTest, InstallationPlacesEveryFile)
 {
-    for (const char* file :
-         {"bin/ivra", "bin/ivra-sim", "bin/ivraset", "libexec/ivra/ivra", "libexec/ivra/libIvraOpt.so",
-          "share/ivra/samples/MoxTestData.ivx", "share/ivra/samples/NarTestData.ivx",
-          "share/ivra/samples/SovTestData.ivx", "share/ivra/samples/TestData.ivx",
-          "share/ivra/samples/data/NoiseWaveform.csv", "share/applications/ivra.desktop",
-          "share/mime/packages/ivra.xml", "share/icons/hicolor/scalable/apps/ivra.svg"}) {
+    for (const char* file : {"bin/ivra", "bin/ivra-sim", "bin/ivraset", "libexec/ivra/ivra",
+                             "libexec/ivra/libIvraOpt.so", "share/ivra/samples/MoxTestData.ivx",
+                             "share/ivra/samples/NarTestData.ivx", "share/ivra/samples/SovTestData.ivx",
+                             "share/ivra/samples/TestData.ivx", "share/ivra/samples/data/NoiseWaveform.csv",
+                             "share/applications/ivra.desktop", "share/mime/packages/ivra.xml",
+                             "share/icons/hicolor/scalable/apps/ivra.svg", "libexec/ivra/waveforms/ArbSin.mox",
+                             "libexec/ivra/waveforms/ArbTri.mox", "libexec/ivra/waveforms/ArbSqu.mox"}) {
         EXPECT_TRUE(QFileInfo(installed(QLatin1String(file))).isFile()) << file;
+    }
+    // The sixteen default shapes the user-waveform folder receives.
+    for (int n = 1; n <= 16; ++n) {
+        const QString shape = QStringLiteral("libexec/ivra/waveforms/Arb%1.mox").arg(n);
+        EXPECT_TRUE(QFileInfo(installed(shape)).isFile()) << shape.toStdString();
     }
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/ivra"))).isSymLink());
     for (const char* program : {"bin/ivra", "bin/ivra-sim", "bin/ivraset"}) {

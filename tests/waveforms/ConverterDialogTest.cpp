@@ -77,7 +77,8 @@ TEST_F(Converter, TenLinesMarkersConversionAndSamples)
 
     d->convertButton()->click();
     ASSERT_EQ(d->m_bConverted, 1) << notifier.texts().join(u'|').toStdString();
-    EXPECT_EQ(notifier.texts(), QStringList{num::sprintf(str(wavetext::ConvertQuestion).toUtf8().constData(), 4, 7, 4)});
+    EXPECT_EQ(notifier.texts(),
+              QStringList{num::sprintf(str(wavetext::ConvertQuestion).toUtf8().constData(), 4, 7, 4)});
     // Positions 4 to 7 (values 8, 1, -3, 6) spread over 1024 points with the
     // step 3 / 1023; point i lies at position 4 + 3i / 1023 between the
     // values k = its integer part and k + 1:

@@ -1,13 +1,16 @@
-// The editor's transfer group against the simulated instrument: a saved
+// The editors' slot buttons against the simulated instrument: a saved
 // waveform written into the slot chosen, and a slot read back as an edited
-// waveform named from the slot's title.
+// waveform named from the slot's title; the first-generation editor's write
+// under the same rule for the catalogue.
 
 #include "document/UserWaveCatalog.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument/mox/CMox.h"
+#include "platform/TextFile.h"
 #include "support/RecordingNotifier.h"
 #include "waveforms/UserWaveSlots.h"
 #include "waveforms/WaveTexts.h"
+#include "waveforms/gui/CArbitrayDlg.h"
 #include "waveforms/gui/CArbitrayDlg1.h"
 
 #include <QComboBox>
@@ -97,6 +100,61 @@ TEST(EditorTransfer, WriteThenReadBack)
     EXPECT_TRUE(d.m_strFileName.isEmpty());
     EXPECT_EQ(d.m_bModified, 0);
     EXPECT_EQ(d.windowTitle(), str(wavetext::EditorCaption));
+    d.reject();
+    session.stop();
+}
+
+// The first-generation editor writes the block on every link, keeps a copy in
+// its own layout and a catalogue line of three fields; a link lost before the
+// title leaves the catalogue line as it was.
+TEST(EditorTransfer, FirstGenerationWriteFollowsTheCatalogueRule)
+{
+    RecordingNotifier notifier;
+    SimSession session;
+    session.start({});
+    CMox mox{session.wire};
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("mox"));
+    ArbEditorContext c;
+    c.slots = [&] {
+        UserWaveSlotsContext s;
+        s.mox = &mox;
+        s.userWaveFolder = folder;
+        s.interfaceChoice = 3; // LAN: the block all the same
+        s.bArbMsg = 0;
+        return UserWaveSlots(s);
+    };
+    CArbitrayDlg d(c);
+    d.show();
+    d.slotCombo()->setCurrentIndex(2);
+    d.nameEdit()->setText(QStringLiteral("Square"));
+    d.writeButton()->click();
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+    EXPECT_TRUE(session.received().contains(QStringLiteral("USER3:DATA:FORM:BORD SWAP")));
+    UserWaveCatalog catalog;
+    catalog.read(folder);
+    const QString title = catalog.slot(3).title;
+    ASSERT_TRUE(title.startsWith(QLatin1String("Ivx")));
+    EXPECT_EQ(catalog.line(3), "1\t" + title + "\tSquare");
+    EXPECT_EQ(text::readLines(QDir(folder).filePath(title + ".mox")).lines, QStringList{"0\t50.0"});
+
+    // Read back into the table; the kind stays a square.
+    d.kindRadio(ArbWaveKind::Triangle)->click();
+    d.readButton()->click();
+    EXPECT_EQ(d.points()[511], 32767);
+    EXPECT_EQ(d.points()[512], -32768);
+    EXPECT_EQ(d.m_nKind, ArbWaveKind::Triangle);
+
+    // The link drops before the title: nothing of the record changes.
+    sim::FaultPlan plan;
+    plan.dropOn = {true, "USER3:TITL"};
+    session.simulator().instrument().setFaults(plan);
+    d.nameEdit()->setText(QStringLiteral("Other"));
+    d.writeButton()->click();
+    catalog.read(folder);
+    EXPECT_EQ(catalog.line(3), "1\t" + title + "\tSquare");
+    EXPECT_EQ(QDir(folder).entryList({"Ivx*"}, QDir::Files).size(), 1);
+    EXPECT_FALSE(notifier.texts().isEmpty());
     d.reject();
     session.stop();
 }

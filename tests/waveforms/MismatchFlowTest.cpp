@@ -75,7 +75,8 @@ protected:
     QString slotTitle(int slot)
     {
         QString title;
-        session.simulator().withDialect<sim::MoxDialect>([&](sim::MoxDialect& d) { title = d.model().slotTitle(slot); });
+        session.simulator().withDialect<sim::MoxDialect>(
+            [&](sim::MoxDialect& d) { title = d.model().slotTitle(slot); });
         return title;
     }
 
@@ -171,7 +172,8 @@ TEST_F(MismatchFlow, MissingFilesAndFailuresOnTheWay)
     CWaveChk dlg(mismatches, [this] { return slots(); }, {});
     dlg.show();
     dlg.transferButton()->click();
-    EXPECT_EQ(notifier.texts(), QStringList{num::sprintf(str(wavetext::NotInWaveFolder).toUtf8().constData(), "gone.arb")});
+    EXPECT_EQ(notifier.texts(),
+              QStringList{num::sprintf(str(wavetext::NotInWaveFolder).toUtf8().constData(), "gone.arb")});
     EXPECT_TRUE(session.received().isEmpty());
     EXPECT_EQ(dlg.list()->topLevelItemCount(), 2);
 

@@ -1,9 +1,10 @@
 // The converter's logic: how lines become values, the range checks, the
 // resampling, the scaling into samples, the Y spins and the work file's place.
 
+#include "waveforms/TextConverter.h"
+
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "waveforms/TextConverter.h"
 #include "waveforms/WaveTexts.h"
 
 #include <QStandardPaths>
@@ -39,9 +40,16 @@ TEST(TextConverter, LinesToValues)
         double value;
     };
     const QList<Case> cases = {
-        {"1.5,2.5", 1, 1.5},    {"\"1.5\"", 1, 1.5},      {"  ,-2.25,,  ", 1, -2.25}, {"", 1, 0.0},
-        {"abc", 1, 0.0},        {"12abc", 1, 12.0},       {",,3,,4", 2, 4.0},         {"1,2,3", 3, 3.0},
-        {"x, 7.5", 2, 7.5},     {"1\t2,8", 2, 8.0},
+        {"1.5,2.5", 1, 1.5},
+        {"\"1.5\"", 1, 1.5},
+        {"  ,-2.25,,  ", 1, -2.25},
+        {"", 1, 0.0},
+        {"abc", 1, 0.0},
+        {"12abc", 1, 12.0},
+        {",,3,,4", 2, 4.0},
+        {"1,2,3", 3, 3.0},
+        {"x, 7.5", 2, 7.5},
+        {"1\t2,8", 2, 8.0},
         // Lines of any length: a value after 5000 blanks, the 1500th of 2000 fields.
         {QString(5000, u' ') + "6.25", 1, 6.25},
     };

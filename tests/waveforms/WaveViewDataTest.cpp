@@ -2,12 +2,13 @@
 // the check against the instrument, and the previews, which show the points
 // the slots hold.
 
+#include "waveforms/WaveViewData.h"
+
 #include "document/UserWaveCatalog.h"
 #include "document/WaveNames.h"
 #include "platform/StringTable.h"
 #include "waveforms/ArbWaveFile.h"
 #include "waveforms/WaveTexts.h"
-#include "waveforms/WaveViewData.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -48,13 +49,13 @@ TEST(WaveViewData, CheckMarks)
     const UserWaveCatalog c = catalogOf({"0", "0", "1\tIvx1\tA\ta.arb", "1\tIvx2\tB\tb.arb", "1\tIvx3\tC\tc.arb"});
     QStringList titles = WaveNames::DefaultWaveTitles();
     titles[0] = QStringLiteral("RAMP(POSI) "); // holds its factory title: no mark
-    titles[1] = QStringLiteral("Other");      // a factory slot holding something else
-    titles[2] = QStringLiteral("Ivx1");       // as written
-    titles[3] = QStringLiteral("RAMP(POSI)"); // a written slot back at a factory waveform
-    titles[4] = QStringLiteral("Ivx9");       // a written slot holding something else
+    titles[1] = QStringLiteral("Other");       // a factory slot holding something else
+    titles[2] = QStringLiteral("Ivx1");        // as written
+    titles[3] = QStringLiteral("RAMP(POSI)");  // a written slot back at a factory waveform
+    titles[4] = QStringLiteral("Ivx9");        // a written slot holding something else
     const QList<Mark> marks = checkMarks(c, titles);
-    EXPECT_EQ(marks.mid(0, 6), (QList<Mark>{Mark::None, Mark::Unknown, Mark::None, Mark::Factory, Mark::Unknown,
-                                            Mark::None}));
+    EXPECT_EQ(marks.mid(0, 6),
+              (QList<Mark>{Mark::None, Mark::Unknown, Mark::None, Mark::Factory, Mark::Unknown, Mark::None}));
     EXPECT_EQ(markText(Mark::Factory), str(wavetext::MarkFactory));
     EXPECT_EQ(formatTime(QStringLiteral("%y/%m/%d %H:%M:%S %%"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
               QStringLiteral("26/03/04 05:06:07 %"));

@@ -60,7 +60,8 @@ protected:
     }
     void setSlotTitle(int slot, const QString& title)
     {
-        session.simulator().withDialect<sim::MoxDialect>([&](sim::MoxDialect& d) { d.model().slotTitle(slot) = title; });
+        session.simulator().withDialect<sim::MoxDialect>(
+            [&](sim::MoxDialect& d) { d.model().slotTitle(slot) = title; });
     }
     double graphPoint(const CWaveVwDlg& v, int k) { return v.graph()->layer(0).steps.at(std::size_t(k))->value; }
 

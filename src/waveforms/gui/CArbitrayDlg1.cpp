@@ -19,6 +19,7 @@
 #include "waveforms/gui/CConvertDlg.h"
 #include "waveforms/gui/SlotProgress.h"
 #include "waveforms/gui/WaitCursor.h"
+#include "waveforms/gui/WaveDialogParts.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 #include "waveforms/gui/WaveTableView.h"
 
@@ -82,34 +83,9 @@ constexpr int kSelectAll = 9021;
 const QString kGraphSection = QStringLiteral("Graph2");
 const QString kWindowWord = QStringLiteral("ArbDlg");
 
-// A filter of the string table ("description|pattern|...|") as the file dialogs take it.
-QString qtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
-    QStringList descriptions;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        descriptions.append(parts[i]);
-    }
-    return descriptions.join(QStringLiteral(";;"));
-}
-
 void warn(const QString& message)
 {
     Notifier::instance().warning(message);
-}
-
-// A name that would leave the waveform folder or name no file in it.
-bool unusableAsFileName(const QString& name)
-{
-    return name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")) ||
-           name.contains(QChar(0));
-}
-
-QLabel* labelFor(QWidget* buddy, const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
 }
 
 CEditTips* numberEdit(QWidget* parent, const char* objectName, double minimum, double maximum)
@@ -686,8 +662,8 @@ QString CArbitrayDlg1::proposedPath() const
         return m_strPath;
     }
     const QString name = m_strName.trimmed();
-    return name.isEmpty() || unusableAsFileName(name) ? Folders::join(m_context.waveFolder, QString())
-                                                      : waveFolderPath(name + QStringLiteral(".arb"));
+    return !Folders::isPlainFileName(name) ? Folders::join(m_context.waveFolder, QString())
+                                           : waveFolderPath(name + QStringLiteral(".arb"));
 }
 
 // ----- Points ---------------------------------------------------------------
@@ -1067,7 +1043,7 @@ void CArbitrayDlg1::OnSave()
     m_strName = m_strName.trimmed();
     m_nameEdit->setText(m_strName);
     QString problem = ArbWaveFile::nameProblem(m_strName, separator());
-    if (problem.isEmpty() && m_strFileName.isEmpty() && unusableAsFileName(m_strName)) {
+    if (problem.isEmpty() && m_strFileName.isEmpty() && !Folders::isPlainFileName(m_strName)) {
         problem = str(wavetext::NameNotAFileName);
     }
     if (!problem.isEmpty()) {
@@ -1289,41 +1265,23 @@ void CArbitrayDlg1::onHarmonicsChanged()
 
 void CArbitrayDlg1::OnCopy()
 {
-    if (m_nKind != ArbWaveKind::Edited) {
-        return;
+    if (m_nKind == ArbWaveKind::Edited) {
+        copyPoints(*m_pointView, *m_points);
     }
-    const WaveTableView::Extent e = m_pointView->selectionExtent();
-    const QStringList texts = m_points->copyTexts(e.firstRow, e.lastRow, e.firstColumn, e.lastColumn);
-    QGuiApplication::clipboard()->setText(PointTableModel::clipboardText(texts));
 }
 
 void CArbitrayDlg1::OnPaste()
 {
-    if (m_nKind != ArbWaveKind::Edited) {
-        return;
+    if (m_nKind == ArbWaveKind::Edited) {
+        pastePoints(*m_pointView, *m_points);
     }
-    const QModelIndex current = m_pointView->currentIndex();
-    if (!current.isValid()) {
-        return;
-    }
-    const QStringList texts = PointTableModel::clipboardTexts(QGuiApplication::clipboard()->text());
-    m_points->paste(current.row(), current.column(), texts);
-    m_pointView->setCurrentIndex(current);
 }
 
 void CArbitrayDlg1::OnFillPaste()
 {
-    if (m_nKind != ArbWaveKind::Edited) {
-        return;
+    if (m_nKind == ArbWaveKind::Edited) {
+        fillPoints(*m_pointView, *m_points);
     }
-    const QModelIndex current = m_pointView->currentIndex();
-    if (!current.isValid()) {
-        return;
-    }
-    const WaveTableView::Extent e = m_pointView->selectionExtent();
-    const int end = current.row() == e.firstRow ? e.lastRow : e.firstRow;
-    m_points->fill(e.firstRow, e.lastRow, m_points->cellText(current.row(), current.column()));
-    m_pointView->setCurrentIndex(m_points->index(end, current.column()));
 }
 
 void CArbitrayDlg1::DeleteHarmonicRows()

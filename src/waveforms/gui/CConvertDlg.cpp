@@ -11,6 +11,7 @@
 #include "platform/TextFile.h"
 #include "waveforms/WaveTexts.h"
 #include "waveforms/gui/WaitCursor.h"
+#include "waveforms/gui/WaveDialogParts.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -46,13 +47,6 @@ constexpr int kGridName = 9007;
 
 const QString kWindowWord = QStringLiteral("ConvDlg");
 const QColor kWhite(255, 255, 255);
-
-QLabel* labelFor(QWidget* buddy, const QString& caption, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -221,7 +215,8 @@ void CConvertDlg::build()
     m_endValue->setTextFormat(Qt::PlainText);
     m_endLamp = new CStatusStaic(this);
     m_endLamp->setFixedSize(16, 16);
-    bottom->addLayout(row({labelFor(m_start, ownText(1199), this), m_start, m_startSpin, m_startValue, m_startLamp}), 2, 0);
+    bottom->addLayout(row({labelFor(m_start, ownText(1199), this), m_start, m_startSpin, m_startValue, m_startLamp}), 2,
+                      0);
     bottom->addLayout(row({labelFor(m_end, ownText(1200), this), m_end, m_endSpin, m_endValue, m_endLamp}), 2, 1);
     layout->addLayout(bottom, 2, 0, 1, 3);
 
@@ -265,9 +260,9 @@ int CConvertDlg::exec()
 
 void CConvertDlg::setEnabledControls(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_convert, m_update, m_xMin, m_xMax, m_yMin, m_yMax, m_start,
-                                                      m_end, m_xMinSpin, m_xMaxSpin, m_yMinSpin, m_yMaxSpin,
-                                                      m_startSpin, m_endSpin}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_convert, m_update, m_xMin, m_xMax, m_yMin, m_yMax, m_start, m_end,
+                                         m_xMinSpin, m_xMaxSpin, m_yMinSpin, m_yMaxSpin, m_startSpin, m_endSpin}) {
         w->setEnabled(on);
     }
 }

@@ -30,8 +30,8 @@ class Profile;
 class UserWaveSlots;
 
 struct WaveViewContext {
-    Profile* profile = nullptr; // settings and placement; may be null
-    int bPos = 0;               // the frame's "bPos": 1 restores the placement at every opening
+    Profile* profile = nullptr;  // settings and placement; may be null
+    int bPos = 0;                // the frame's "bPos": 1 restores the placement at every opening
     bool* openedInRun = nullptr; // the frame's flag: the view was opened in this run
     QString userWaveFolder;
     std::array<QString, 16>* titles = nullptr; // the frame's UserWaveTitles and UserWaveNames
