@@ -7,6 +7,7 @@
 #include "document/UserWaveCatalog.h"
 #include "platform/Profile.h"
 #include "platform/TextFile.h"
+#include "views/WaveViewLink.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/WaveformCommands.h"
 #include "waveforms/ArbWaveFile.h"
@@ -113,6 +114,14 @@ TEST_F(WaveformCommand, WaveViewOpensWithTheImageViewAndFollowsSlotWrites)
     EXPECT_EQ(view->combo()->currentIndex(), 0);
     EXPECT_EQ(view->captionLabel()->text(), str(400));
     EXPECT_EQ(view->slotList()->topLevelItemCount(), 16);
+    // The sheet and the graph follow steps through the frame's link.
+    views::WaveViewLink* link = f.waveViewHooks().link();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->followOn());
+    link->showWave(4);
+    link->setTitle(views::waveViewStepTitle(7));
+    EXPECT_EQ(view->combo()->currentIndex(), 4);
+    EXPECT_EQ(view->windowTitle(), views::waveViewStepTitle(7));
 
     // A slot write elsewhere: the view shows the catalogue and the sequence is modified.
     UserWaveCatalog catalog;
