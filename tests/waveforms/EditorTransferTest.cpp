@@ -34,30 +34,46 @@ protected:
     QString askSavePath(const QString&, const QString&) override { return saveAnswer; }
 };
 
-TEST(EditorTransfer, WriteThenReadBack)
-{
+class EditorTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session.start({});
+        UserWaveCatalog().fillTables(titles, names);
+    }
+    void TearDown() override { session.stop(); }
+
+    QString folder() const { return dir.filePath(QStringLiteral("mox")); }
+    // The editor's context with the slots on the simulated instrument over the link chosen.
+    ArbEditorContext context(int interfaceChoice)
+    {
+        ArbEditorContext c;
+        c.waveFolder = dir.filePath(QStringLiteral("data"));
+        c.userWaveFolder = folder();
+        c.slots = [this, interfaceChoice] {
+            UserWaveSlotsContext s;
+            s.mox = &mox;
+            s.userWaveFolder = folder();
+            s.interfaceChoice = interfaceChoice;
+            s.bArbMsg = 0;
+            s.titles = &titles;
+            s.names = &names;
+            return UserWaveSlots(s);
+        };
+        return c;
+    }
+
     RecordingNotifier notifier;
     SimSession session;
-    session.start({});
     CMox mox{session.wire};
     QTemporaryDir dir;
     std::array<QString, 16> titles;
     std::array<QString, 16> names;
-    UserWaveCatalog().fillTables(titles, names);
+};
 
-    ArbEditorContext c;
-    c.waveFolder = dir.filePath(QStringLiteral("data"));
-    c.userWaveFolder = dir.filePath(QStringLiteral("mox"));
-    c.slots = [&] {
-        UserWaveSlotsContext s;
-        s.mox = &mox;
-        s.userWaveFolder = dir.filePath(QStringLiteral("mox"));
-        s.interfaceChoice = 1;
-        s.bArbMsg = 0;
-        s.titles = &titles;
-        s.names = &names;
-        return UserWaveSlots(s);
-    };
+TEST_F(EditorTransfer, WriteThenReadBack)
+{
+    const ArbEditorContext c = context(1);
     SavingEditor d(c);
     d.show();
     ASSERT_TRUE(d.transferButton()->isEnabled());
@@ -76,7 +92,7 @@ TEST(EditorTransfer, WriteThenReadBack)
     d.transferButton()->click();
     EXPECT_EQ(notifier.texts(), QStringList{str(wavetext::SlotWritten)});
     UserWaveCatalog catalog;
-    catalog.read(c.userWaveFolder);
+    catalog.read(folder());
     EXPECT_EQ(catalog.slot(12).name, QStringLiteral("Sq"));
     EXPECT_EQ(catalog.slot(12).source, QStringLiteral("sq.arb"));
     EXPECT_EQ(titles[11], catalog.slot(12).title);
@@ -101,29 +117,14 @@ TEST(EditorTransfer, WriteThenReadBack)
     EXPECT_EQ(d.m_bModified, 0);
     EXPECT_EQ(d.windowTitle(), str(wavetext::EditorCaption));
     d.reject();
-    session.stop();
 }
 
 // The first-generation editor writes the block on every link, keeps a copy in
 // its own layout and a catalogue line of three fields; a link lost before the
 // title leaves the catalogue line as it was.
-TEST(EditorTransfer, FirstGenerationWriteFollowsTheCatalogueRule)
+TEST_F(EditorTransfer, FirstGenerationWriteFollowsTheCatalogueRule)
 {
-    RecordingNotifier notifier;
-    SimSession session;
-    session.start({});
-    CMox mox{session.wire};
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("mox"));
-    ArbEditorContext c;
-    c.slots = [&] {
-        UserWaveSlotsContext s;
-        s.mox = &mox;
-        s.userWaveFolder = folder;
-        s.interfaceChoice = 3; // LAN: the block all the same
-        s.bArbMsg = 0;
-        return UserWaveSlots(s);
-    };
+    const ArbEditorContext c = context(3); // LAN: the block all the same
     CArbitrayDlg d(c);
     d.show();
     d.slotCombo()->setCurrentIndex(2);
@@ -132,11 +133,11 @@ TEST(EditorTransfer, FirstGenerationWriteFollowsTheCatalogueRule)
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
     EXPECT_TRUE(session.received().contains(QStringLiteral("USER3:DATA:FORM:BORD SWAP")));
     UserWaveCatalog catalog;
-    catalog.read(folder);
+    catalog.read(folder());
     const QString title = catalog.slot(3).title;
     ASSERT_TRUE(title.startsWith(QLatin1String("Ivx")));
     EXPECT_EQ(catalog.line(3), "1\t" + title + "\tSquare");
-    EXPECT_EQ(text::readLines(QDir(folder).filePath(title + ".mox")).lines, QStringList{"0\t50.0"});
+    EXPECT_EQ(text::readLines(QDir(folder()).filePath(title + ".mox")).lines, QStringList{"0\t50.0"});
 
     // Read back into the table; the kind stays a square.
     d.kindRadio(ArbWaveKind::Triangle)->click();
@@ -151,12 +152,11 @@ TEST(EditorTransfer, FirstGenerationWriteFollowsTheCatalogueRule)
     session.simulator().instrument().setFaults(plan);
     d.nameEdit()->setText(QStringLiteral("Other"));
     d.writeButton()->click();
-    catalog.read(folder);
+    catalog.read(folder());
     EXPECT_EQ(catalog.line(3), "1\t" + title + "\tSquare");
-    EXPECT_EQ(QDir(folder).entryList({"Ivx*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(folder()).entryList({"Ivx*"}, QDir::Files).size(), 1);
     EXPECT_FALSE(notifier.texts().isEmpty());
     d.reject();
-    session.stop();
 }
 
 } // namespace

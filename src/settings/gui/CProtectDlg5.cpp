@@ -1,6 +1,7 @@
 #include "settings/gui/CProtectDlg5.h"
 
 #include "controls/DialogExchange.h"
+#include "controls/WaitCursor.h"
 #include "platform/Notifier.h"
 #include "settings/SettingsTexts.h"
 #include "settings/SoftLimits.h"
@@ -48,14 +49,6 @@ QLineEdit* valueEdit(int control, QWidget* parent)
     edit->setObjectName(QStringLiteral("edit%1").arg(control));
     return edit;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
+#include "controls/WaitCursor.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
@@ -16,7 +17,6 @@
 #include "waveforms/WaveGenerator.h"
 #include "waveforms/WaveTexts.h"
 #include "waveforms/gui/CConvertDlg.h"
-#include "waveforms/gui/WaitCursor.h"
 #include "waveforms/gui/WaveDialogParts.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 #include "waveforms/gui/WaveTableView.h"
@@ -204,8 +204,8 @@ void CArbitrayDlg::build()
     params->addWidget(m_crestSpin);
     params->addStretch(1);
     k->addLayout(params);
-    for (QLineEdit* e : {static_cast<QLineEdit*>(m_duty1), static_cast<QLineEdit*>(m_duty2),
-                         static_cast<QLineEdit*>(m_crest)}) {
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(m_duty1), static_cast<QLineEdit*>(m_duty2), static_cast<QLineEdit*>(m_crest)}) {
         connect(e, &QLineEdit::returnPressed, this, &CArbitrayDlg::Generate);
     }
     layout->addWidget(kinds, 1, 0, 1, 2);
@@ -321,8 +321,7 @@ void CArbitrayDlg::setRadio()
 
 void CArbitrayDlg::setCaption()
 {
-    const QString caption = str(wavetext::EditorCaption);
-    setWindowTitle(m_strFileName.isEmpty() ? caption : caption + QStringLiteral(" - ") + m_strFileName);
+    setWindowTitle(editorCaption(m_strFileName));
 }
 
 bool CArbitrayDlg::Generate()
@@ -368,20 +367,18 @@ bool CArbitrayDlg::Generate()
 
 void CArbitrayDlg::showPoints(const wave::WavePoints& points)
 {
-    m_points->setPoints(points);
-    RedrawFromGrid();
+    showWavePoints(*m_graph, *m_points, points);
 }
 
 void CArbitrayDlg::RedrawFromGrid()
 {
-    loadWaveGraph(*m_graph, m_points->points(), m_graph->ClientRect());
-    m_graph->update();
+    redrawWave(*m_graph, *m_points);
 }
 
 void CArbitrayDlg::OnKindRadio(int kind)
 {
-    const bool ask = kind == ArbWaveKind::Edited ? !m_strFileName.isEmpty()
-                                                 : !m_strFileName.isEmpty() || m_bModified != 0;
+    const bool ask =
+        kind == ArbWaveKind::Edited ? !m_strFileName.isEmpty() : !m_strFileName.isEmpty() || m_bModified != 0;
     if (ask) {
         if (!Notifier::instance().askYesNo(str(wavetext::ResetQuestion))) {
             m_nKind = m_nLastKind;
@@ -441,8 +438,8 @@ void CArbitrayDlg::EnableKindControls()
     switch (m_nKind) {
     case ArbWaveKind::Square:
     case ArbWaveKind::Triangle:
-        for (QWidget* w : {static_cast<QWidget*>(m_duty1), static_cast<QWidget*>(m_duty1Spin),
-                           static_cast<QWidget*>(m_duty2)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_duty1), static_cast<QWidget*>(m_duty1Spin), static_cast<QWidget*>(m_duty2)}) {
             w->setEnabled(true);
         }
         m_duty2->setReadOnly(true);
@@ -479,10 +476,7 @@ void CArbitrayDlg::stepCrest(int delta)
     if (!UpdateData(true)) {
         return;
     }
-    const double v = m_dCrest + 0.01 * delta;
-    const int hundredths = num::toInt(num::fixed(v * 100, 0));
-    if (hundredths >= 110 && hundredths <= 141) {
-        m_dCrest = v;
+    if (stepCrestFactor(m_dCrest, delta)) {
         UpdateData(false);
     }
 }
@@ -543,8 +537,7 @@ bool CArbitrayDlg::SaveAs(const QString& proposed)
 
 bool CArbitrayDlg::askSaveChanges()
 {
-    const MessageAnswer a = Notifier::instance().show(str(wavetext::SaveChangesQuestion), MessageIcon::Question,
-                                                      MessageButtons::YesNoCancel, MessageAnswer::Yes);
+    const MessageAnswer a = askSaveChangesAnswer();
     return a == MessageAnswer::No || (a == MessageAnswer::Yes && SaveAs(m_strPath));
 }
 
@@ -570,8 +563,8 @@ void CArbitrayDlg::OnSave()
     if (!Generate()) {
         return;
     }
-    const QString proposed = m_strFileName.isEmpty() ? Folders::join(m_context.waveFolder, QStringLiteral("*.arb"))
-                                                     : m_strPath;
+    const QString proposed =
+        m_strFileName.isEmpty() ? Folders::join(m_context.waveFolder, QStringLiteral("*.arb")) : m_strPath;
     if (SaveAs(proposed)) {
         setCaption();
     }
@@ -654,9 +647,7 @@ void CArbitrayDlg::OnReadSlot()
 
 void CArbitrayDlg::SelectGridRow(int n)
 {
-    const int row = std::clamp(n - 1, 0, wave::PointCount - 1);
-    m_pointView->setFocus();
-    m_pointView->showRow(row, n < 20 ? 0 : n - 11);
+    selectPointRow(*m_pointView, n);
 }
 
 QString CArbitrayDlg::askOpenPath(const QString& startFolder, const QString& filter)
@@ -666,7 +657,7 @@ QString CArbitrayDlg::askOpenPath(const QString& startFolder, const QString& fil
 
 QString CArbitrayDlg::askSavePath(const QString& proposed, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(this, QString(), proposed, filter);
+    return askWaveSavePath(this, proposed, filter);
 }
 
 int CArbitrayDlg::runConverter(CConvertDlg& converter)
@@ -695,10 +686,7 @@ void CArbitrayDlg::done(int result)
 
 bool CArbitrayDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_graph && event->type() == QEvent::Resize) {
-        m_graph->layer(0).SetPlotRect(m_graph->ClientRect(), 0.0);
-        m_graph->update();
-    }
+    layOutOnResize(*m_graph, watched, event);
     return CResizeDlg::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "charts/gui/CPicCtl3.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
+#include "controls/WaitCursor.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
@@ -18,7 +19,6 @@
 #include "waveforms/WaveTexts.h"
 #include "waveforms/gui/CConvertDlg.h"
 #include "waveforms/gui/SlotProgress.h"
-#include "waveforms/gui/WaitCursor.h"
 #include "waveforms/gui/WaveDialogParts.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 #include "waveforms/gui/WaveTableView.h"
@@ -642,8 +642,7 @@ const wave::WavePoints& CArbitrayDlg1::points() const
 
 void CArbitrayDlg1::setCaption()
 {
-    const QString caption = str(wavetext::EditorCaption);
-    setWindowTitle(m_strFileName.isEmpty() ? caption : caption + QStringLiteral(" - ") + m_strFileName);
+    setWindowTitle(editorCaption(m_strFileName));
 }
 
 QChar CArbitrayDlg1::separator() const
@@ -670,14 +669,12 @@ QString CArbitrayDlg1::proposedPath() const
 
 void CArbitrayDlg1::showPoints(const wave::WavePoints& points)
 {
-    m_points->setPoints(points);
-    RedrawFromGrid();
+    showWavePoints(*m_graph, *m_points, points);
 }
 
 void CArbitrayDlg1::RedrawFromGrid()
 {
-    loadWaveGraph(*m_graph, m_points->points(), m_graph->ClientRect());
-    m_graph->update();
+    redrawWave(*m_graph, *m_points);
 }
 
 void CArbitrayDlg1::MakeSquare(int count)
@@ -899,11 +896,7 @@ void CArbitrayDlg1::stepSpin(QWidget* edit, int direction)
         return;
     }
     if (edit == m_clipEdit) {
-        const double v = m_dClip + 0.01 * direction;
-        const int hundredths = num::toInt(num::fixed(v * 100, 0));
-        if (hundredths >= 110 && hundredths <= 141) {
-            m_dClip = v;
-        }
+        stepCrestFactor(m_dClip, direction);
     } else {
         double* value = edit == m_d1Edit ? &m_dD1 : edit == m_d2Edit ? &m_dD2 : edit == m_squEdit ? &m_dSqu : &m_dTri;
         const int lowest = edit == m_squEdit ? 1 : 0;
@@ -999,8 +992,7 @@ bool CArbitrayDlg1::SaveAs(const QString& proposed)
 
 bool CArbitrayDlg1::askSaveChanges()
 {
-    const MessageAnswer a = Notifier::instance().show(str(wavetext::SaveChangesQuestion), MessageIcon::Question,
-                                                      MessageButtons::YesNoCancel, MessageAnswer::Yes);
+    const MessageAnswer a = askSaveChangesAnswer();
     if (a == MessageAnswer::Cancel) {
         return false;
     }
@@ -1312,9 +1304,7 @@ void CArbitrayDlg1::DeleteHarmonicRows()
 
 void CArbitrayDlg1::SelectGridRow(int n)
 {
-    const int row = std::clamp(n - 1, 0, wave::PointCount - 1);
-    m_pointView->setFocus();
-    m_pointView->showRow(row, n < 20 ? 0 : n - 11);
+    selectPointRow(*m_pointView, n);
 }
 
 // ----- Dialog ---------------------------------------------------------------
@@ -1326,14 +1316,7 @@ QString CArbitrayDlg1::askOpenPath(const QString& startFolder, const QString& fi
 
 QString CArbitrayDlg1::askSavePath(const QString& proposed, const QString& filter)
 {
-    QFileDialog dialog(this, QString(), proposed, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("arb"));
-    if (!QFileInfo(proposed).isDir()) {
-        dialog.selectFile(proposed);
-    }
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    return askWaveSavePath(this, proposed, filter);
 }
 
 void CArbitrayDlg1::okRequested(bool /*okHasFocus*/)
@@ -1359,10 +1342,7 @@ void CArbitrayDlg1::done(int result)
 
 bool CArbitrayDlg1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_graph && event->type() == QEvent::Resize) {
-        m_graph->layer(0).SetPlotRect(m_graph->ClientRect(), 0.0);
-        m_graph->update();
-    }
+    layOutOnResize(*m_graph, watched, event);
     return CResizeDlg::eventFilter(watched, event);
 }
 

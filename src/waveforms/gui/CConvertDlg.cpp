@@ -3,6 +3,7 @@
 #include "charts/gui/CPicCtl2.h"
 #include "controls/CStatusStaic.h"
 #include "controls/UpDownButtons.h"
+#include "controls/WaitCursor.h"
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -10,7 +11,6 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "waveforms/WaveTexts.h"
-#include "waveforms/gui/WaitCursor.h"
 #include "waveforms/gui/WaveDialogParts.h"
 
 #include <QAbstractButton>

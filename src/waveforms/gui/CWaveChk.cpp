@@ -1,10 +1,10 @@
 #include "waveforms/gui/CWaveChk.h"
 
+#include "controls/WaitCursor.h"
 #include "document/WaveMismatchList.h"
 #include "platform/StringTable.h"
 #include "waveforms/UserWaveSlots.h"
 #include "waveforms/gui/SlotProgress.h"
-#include "waveforms/gui/WaitCursor.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

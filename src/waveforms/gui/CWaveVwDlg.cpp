@@ -1,6 +1,7 @@
 #include "waveforms/gui/CWaveVwDlg.h"
 
 #include "charts/gui/CPicCtl3.h"
+#include "controls/WaitCursor.h"
 #include "document/WaveNames.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -11,7 +12,6 @@
 #include "waveforms/UserWaveSlots.h"
 #include "waveforms/WaveTexts.h"
 #include "waveforms/WaveViewData.h"
-#include "waveforms/gui/WaitCursor.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 
 #include <QCheckBox>
