@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,10 @@ TEST_F(Converter, MoreThanTenThousandCsvLines)
     EXPECT_EQ(d->endEdit()->text(), QStringLiteral("6667"));
     EXPECT_EQ(d->grid()->model()->rowCount(), 10000);
     EXPECT_DOUBLE_EQ(d->m_dData.at(9999), 49.5);
+    // A double-click on the start's value shows the start's row.
+    EXPECT_EQ(d->grid()->currentIndex().row(), 6667);
+    QTest::mouseDClick(d->startValueLabel(), Qt::LeftButton);
+    EXPECT_EQ(d->grid()->currentIndex().row(), 3334);
 }
 
 TEST_F(Converter, RefusedPositionsAndAFailedWorkFileConvertNothing)

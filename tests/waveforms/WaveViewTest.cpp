@@ -4,6 +4,7 @@
 
 #include "charts/gui/CPicCtl3.h"
 #include "document/UserWaveCatalog.h"
+#include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-sim/MoxDialect.h"
@@ -16,6 +17,7 @@
 #include "waveforms/DefaultShapes.h"
 #include "waveforms/UserWaveSlots.h"
 #include "waveforms/WaveTexts.h"
+#include "waveforms/gui/CWaveChk.h"
 #include "waveforms/gui/CWaveVwDlg.h"
 
 #include <QComboBox>
@@ -156,6 +158,28 @@ TEST_F(WaveView, PreviewFailuresKeepThePicture)
     EXPECT_EQ(notifier.texts(), QStringList{str(wavetext::CannotOpen)});
     EXPECT_EQ(graphPoint(*v, 600), before);
     EXPECT_EQ(v->combo()->currentIndex(), 1);
+}
+
+TEST_F(WaveView, ViewAndMismatchDialogAreNamedInBothLanguages)
+{
+    WaveMismatchList list;
+    list.append({"3", "Saw", "saw.arb", WaveMismatch::UserFile});
+    const auto slots = [this] {
+        UserWaveSlotsContext s;
+        s.mox = &mox;
+        return UserWaveSlots(s);
+    };
+    expectNamedInBothLanguages({{"waveform view",
+                                 [&]() -> std::unique_ptr<QWidget> {
+                                     WaveNames::setEnglish(StringTable::isEnglish());
+                                     return open();
+                                 }},
+                                {"mismatch dialog", [&]() -> std::unique_ptr<QWidget> {
+                                     auto d = std::make_unique<CWaveChk>(list, slots, std::function<void()>());
+                                     d->show();
+                                     return d;
+                                 }}});
+    WaveNames::setEnglish(false);
 }
 
 } // namespace

@@ -215,9 +215,16 @@ void CConvertDlg::build()
     m_endValue->setTextFormat(Qt::PlainText);
     m_endLamp = new CStatusStaic(this);
     m_endLamp->setFixedSize(16, 16);
-    bottom->addLayout(row({labelFor(m_start, ownText(1199), this), m_start, m_startSpin, m_startValue, m_startLamp}), 2,
-                      0);
-    bottom->addLayout(row({labelFor(m_end, ownText(1200), this), m_end, m_endSpin, m_endValue, m_endLamp}), 2, 1);
+    QLabel* startLabel = labelFor(m_start, ownText(1199), this);
+    QLabel* endLabel = labelFor(m_end, ownText(1200), this);
+    bottom->addLayout(row({startLabel, m_start, m_startSpin, m_startValue, m_startLamp}), 2, 0);
+    bottom->addLayout(row({endLabel, m_end, m_endSpin, m_endValue, m_endLamp}), 2, 1);
+    // A double-click on a position's label or value shows its grid row.
+    for (QLabel* label : {startLabel, m_startValue, endLabel, m_endValue}) {
+        label->installEventFilter(this);
+    }
+    m_startLabels = {startLabel, m_startValue};
+    m_endLabels = {endLabel, m_endValue};
     layout->addLayout(bottom, 2, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -554,6 +561,18 @@ void CConvertDlg::resizeEvent(QResizeEvent* event)
         m_graph->update();
     }
     m_bFirstSize = 0;
+}
+
+bool CConvertDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (m_startLabels.contains(watched)) {
+            OnStnDblclickStartPos();
+        } else if (m_endLabels.contains(watched)) {
+            OnStnDblclickEndPos();
+        }
+    }
+    return CResizeDlg::eventFilter(watched, event);
 }
 
 void CConvertDlg::done(int result)

@@ -103,6 +103,7 @@ public:
 protected:
     void okRequested(bool okHasFocus) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
@@ -143,6 +144,8 @@ private:
     QPushButton* m_convert = nullptr;
     QPushButton* m_update = nullptr;
     QPushButton* m_back = nullptr;
+    QList<QObject*> m_startLabels;
+    QList<QObject*> m_endLabels;
 };
 
 } // namespace ivra
