@@ -7,6 +7,7 @@
 #include "charts/ChartEnvironment.h"
 #include "charts/gui/CPicMonCtl.h"
 #include "controls/CStatusEdit.h"
+#include "controls/UpDownButtons.h"
 #include "platform/Profile.h"
 #include "run/gui/CMonitorDlg.h"
 #include "run/gui/CMonitorScaleDlg.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,7 @@ TEST_F(ScaleDlgTest, HiddenPowerIsNotCheckedButAShownOneIs)
 {
     CMonitorScaleDlg hidden(valid(), true, false);
     EXPECT_FALSE(hidden.edit(CMonitorScaleDlg::PowerMax)->isVisibleTo(&hidden));
+    EXPECT_FALSE(hidden.upDown(CMonitorScaleDlg::PowerMin)->isVisibleTo(&hidden));
     hidden.okButton()->click();
     EXPECT_EQ(hidden.result(), QDialog::Accepted);
     EXPECT_TRUE(notifier.texts().isEmpty());
@@ -274,6 +277,7 @@ TEST_F(ScaleDlgTest, ValuesComeBackAndEnterChecksWithoutClosing)
     r.sampled[0] = 0;
     CMonitorScaleDlg dlg(r, true, false);
     EXPECT_FALSE(dlg.edit(CMonitorScaleDlg::CurrMax)->isEnabled());
+    EXPECT_FALSE(dlg.upDown(CMonitorScaleDlg::CurrMin)->isEnabled());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     dlg.activateWindow();
@@ -306,6 +310,7 @@ TEST_F(ScaleDlgTest, ModesAndScrolling)
     EXPECT_FALSE(dlg.rollRadio()->isEnabled());
     EXPECT_FALSE(dlg.scrollCheck()->isEnabled());
     EXPECT_FALSE(dlg.edit(CMonitorScaleDlg::ScrollWidth)->isEnabled());
+    EXPECT_FALSE(dlg.upDown(CMonitorScaleDlg::ScrollWidth)->isEnabled());
     dlg.autoTimeCheck()->click();
     EXPECT_TRUE(dlg.rollRadio()->isEnabled());
     dlg.rollRadio()->click();
@@ -313,6 +318,47 @@ TEST_F(ScaleDlgTest, ModesAndScrolling)
     dlg.normalRadio()->click();
     EXPECT_TRUE(dlg.scrollCheck()->isEnabled());
     EXPECT_TRUE(dlg.edit(CMonitorScaleDlg::ScrollWidth)->isEnabled());
+    EXPECT_TRUE(dlg.upDown(CMonitorScaleDlg::ScrollWidth)->isEnabled());
+}
+
+TEST_F(ScaleDlgTest, EveryEditStepsWholeNumbersWithinItsRange)
+{
+    MonitorScaleRequest r = valid();
+    r.sampled[2] = 1;
+    r.rollMode = 1;
+    r.scroll = 1;
+    CMonitorScaleDlg dlg(r, true, true);
+    struct Case {
+        CMonitorScaleDlg::Edit edit;
+        const char* bottom; // a step down from far below the range
+        const char* above;  // then one up
+    };
+    const Case cases[] = {
+        {CMonitorScaleDlg::CurrMax, "0", "1"},      {CMonitorScaleDlg::VoltMax, "0", "1"},
+        {CMonitorScaleDlg::PowerMax, "0", "1"},     {CMonitorScaleDlg::CurrMin, "-100", "-99"},
+        {CMonitorScaleDlg::VoltMin, "-100", "-99"}, {CMonitorScaleDlg::PowerMin, "0", "1"},
+        {CMonitorScaleDlg::TimeMax, "0", "1"},      {CMonitorScaleDlg::TimeMin, "0", "1"},
+        {CMonitorScaleDlg::ScrollWidth, "4", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        QLineEdit* edit = dlg.edit(c.edit);
+        UpDownButtons* spin = dlg.upDown(c.edit);
+        ASSERT_NE(spin, nullptr);
+        edit->setText(QStringLiteral("-5000"));
+        spin->downButton()->click();
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.bottom));
+        spin->upButton()->click();
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.above));
+        edit->setText(QStringLiteral("999999999"));
+        spin->upButton()->click();
+        EXPECT_EQ(edit->text(), QStringLiteral("999999999"));
+    }
+    // The buttons are named after their edit.
+    EXPECT_EQ(dlg.upDown(CMonitorScaleDlg::CurrMax)->upButton()->accessibleName(),
+              QStringLiteral("最大電流(C)を増やす"));
+    EXPECT_EQ(dlg.upDown(CMonitorScaleDlg::ScrollWidth)->downButton()->accessibleName(),
+              QStringLiteral("一定範囲でスクロールする(S)を減らす"));
 }
 
 TEST_F(ScaleDlgTest, PointCount)
@@ -332,6 +378,17 @@ TEST_F(ScaleDlgTest, PointCount)
     }
     CMonGraphCountDlg locked(100000, true);
     EXPECT_FALSE(locked.okButton()->isEnabled());
+
+    // The up-down control keeps to the same range.
+    CMonGraphCountDlg dlg(10000, false);
+    dlg.countUpDown()->downButton()->click();
+    EXPECT_EQ(dlg.countEdit()->text(), QStringLiteral("10000"));
+    dlg.countUpDown()->upButton()->click();
+    EXPECT_EQ(dlg.countEdit()->text(), QStringLiteral("10001"));
+    dlg.countEdit()->setText(QStringLiteral("1000000"));
+    dlg.countUpDown()->upButton()->click();
+    EXPECT_EQ(dlg.countEdit()->text(), QStringLiteral("1000000"));
+    EXPECT_EQ(dlg.countUpDown()->upButton()->accessibleName(), QStringLiteral("データ数を増やす"));
 }
 
 TEST(RunDialogTexts, EveryControlIsNamedInBothLanguages)

@@ -2,7 +2,9 @@
 
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
+#include "controls/UpDownButtons.h"
 #include "platform/Notifier.h"
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "run/MonitorScaleCheck.h"
 
@@ -20,14 +22,33 @@ namespace ivra {
 
 namespace {
 
+constexpr int kScaleDialog = 170;
+constexpr int kCountDialog = 193;
+// The names of an up-down control's buttons ("%sを増やす", "%sを減らす"),
+// texts of each dialog without a control of their own.
+constexpr int kIncrease = 9005;
+constexpr int kDecrease = 9006;
+// The largest value the up-down controls step to.
+constexpr int kSpinTop = 999999999;
+
 QString scaleText(int control)
 {
-    return str(StringTable::dialogKey(170, control));
+    return str(StringTable::dialogKey(kScaleDialog, control));
 }
 
 QString plain(QString text)
 {
     return text.remove(u'&').remove(u':').trimmed();
+}
+
+// The up-down control of an edit of the dialog, its buttons named after the
+// edit's name.
+UpDownButtons* upDownFor(int dialog, QLineEdit* edit, int minimum, int maximum, const QString& name, QWidget* parent)
+{
+    const auto named = [dialog, &name](int control) {
+        return num::format(str(StringTable::dialogKey(dialog, control)).toUtf8().constData(), {name});
+    };
+    return new UpDownButtons(edit, minimum, maximum, named(kIncrease), named(kDecrease), parent);
 }
 
 } // namespace
@@ -53,12 +74,14 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
         int check; // the check box naming the row, 0: a label
         int label; // its text
         const char* unit;
-        int trace; // sampled flag that enables the row, -1: always
+        int trace;      // sampled flag that enables the row, -1: always
+        int spinBottom; // the up-down control's lowest value
     };
     const Row rows[] = {
-        {CurrMax, 1101, 1101, "[A]", 0},  {VoltMax, 1102, 1102, "[V]", 1}, {PowerMax, 1103, 1103, "[W]", 2},
-        {CurrMin, 1105, 1105, "[A]", 0},  {VoltMin, 1106, 1106, "[V]", 1}, {PowerMin, 1107, 1107, "[W]", 2},
-        {TimeMax, 1104, 1104, "[s]", -1}, {TimeMin, 0, 1117, "[s]", -1},
+        {CurrMax, 1101, 1101, "[A]", 0, 0},    {VoltMax, 1102, 1102, "[V]", 1, 0},
+        {PowerMax, 1103, 1103, "[W]", 2, 0},   {CurrMin, 1105, 1105, "[A]", 0, -100},
+        {VoltMin, 1106, 1106, "[V]", 1, -100}, {PowerMin, 1107, 1107, "[W]", 2, 0},
+        {TimeMax, 1104, 1104, "[s]", -1, 0},   {TimeMin, 0, 1117, "[s]", -1, 0},
     };
     int line = 1;
     for (const Row& r : rows) {
@@ -77,18 +100,23 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
             name = new QLabel(scaleText(r.label), this);
         }
         auto* edit = new QLineEdit(this);
-        edit->setAccessibleName(plain(scaleText(r.label)));
+        const QString editName = plain(scaleText(r.label));
+        edit->setAccessibleName(editName);
         if (auto* label = qobject_cast<QLabel*>(name)) {
             label->setBuddy(edit);
         }
         m_edits[static_cast<std::size_t>(r.edit)] = edit;
+        auto* spin = upDownFor(kScaleDialog, edit, r.spinBottom, kSpinTop, editName, this);
+        m_upDowns[static_cast<std::size_t>(r.edit)] = spin;
         auto* unit = new QLabel(QString::fromLatin1(r.unit), this);
         grid->addWidget(name, line, 0);
         grid->addWidget(edit, line, 1);
-        grid->addWidget(unit, line, 2);
+        grid->addWidget(spin, line, 2);
+        grid->addWidget(unit, line, 3);
         const bool powerRow = r.trace == 2;
         const bool rowShown = !powerRow || m_showPower;
         edit->setVisible(rowShown);
+        spin->setVisible(rowShown);
         unit->setVisible(rowShown);
         // The minimum checks only when asked for; the power minimum's never.
         const bool minimumCheck = r.edit == CurrMin || r.edit == VoltMin || r.edit == PowerMin;
@@ -96,6 +124,7 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
         if (r.trace >= 0 && m_request.sampled[r.trace] != 1) {
             name->setEnabled(false);
             edit->setEnabled(false);
+            spin->setEnabled(false);
         }
         ++line;
     }
@@ -114,22 +143,25 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
     auto* scrollRow = new QHBoxLayout;
     m_scroll = new QCheckBox(scaleText(1171), modes);
     auto* width = new QLineEdit(modes);
-    width->setAccessibleName(plain(scaleText(1171)));
+    const QString widthName = plain(scaleText(1171));
+    width->setAccessibleName(widthName);
     m_edits[ScrollWidth] = width;
+    m_upDowns[ScrollWidth] = upDownFor(kScaleDialog, width, 4, kSpinTop, widthName, modes);
     scrollRow->addWidget(m_scroll);
     scrollRow->addWidget(width);
+    scrollRow->addWidget(m_upDowns[ScrollWidth]);
     scrollRow->addWidget(new QLabel(QStringLiteral("[s]"), modes));
     scrollRow->addStretch();
     modeLayout->addLayout(scrollRow);
     layout->addWidget(modes);
-    connect(m_scroll, &QCheckBox::clicked, this, [this] { m_edits[ScrollWidth]->setEnabled(m_scroll->isChecked()); });
+    connect(m_scroll, &QCheckBox::clicked, this, [this] { enableScrollWidth(m_scroll->isChecked()); });
     connect(m_normal, &QRadioButton::clicked, this, [this] {
         m_scroll->setEnabled(true);
-        m_edits[ScrollWidth]->setEnabled(m_request.scroll == 1);
+        enableScrollWidth(m_request.scroll == 1);
     });
     connect(m_roll, &QRadioButton::clicked, this, [this] {
         m_scroll->setEnabled(false);
-        m_edits[ScrollWidth]->setEnabled(false);
+        enableScrollWidth(false);
     });
 
     layout->addLayout(addOkCancelRow(QStringLiteral("OK"), scaleText(2)));
@@ -154,7 +186,7 @@ void CMonitorScaleDlg::toControls()
     // Normal mode: the scroll check, and its width while scrolling; roll
     // mode: neither. The mode radios stay enabled whatever AutoTime says.
     m_scroll->setEnabled(r.rollMode == 1);
-    m_edits[ScrollWidth]->setEnabled(r.rollMode == 1 && r.scroll == 1);
+    enableScrollWidth(r.rollMode == 1 && r.scroll == 1);
 }
 
 bool CMonitorScaleDlg::readBack(MonitorScaleRequest& r) const
@@ -183,7 +215,13 @@ void CMonitorScaleDlg::onAutoTime()
     m_normal->setEnabled(on);
     const bool normal = on && m_normal->isChecked();
     m_scroll->setEnabled(normal);
-    m_edits[ScrollWidth]->setEnabled(normal && m_scroll->isChecked());
+    enableScrollWidth(normal && m_scroll->isChecked());
+}
+
+void CMonitorScaleDlg::enableScrollWidth(bool on)
+{
+    m_edits[ScrollWidth]->setEnabled(on);
+    m_upDowns[ScrollWidth]->setEnabled(on);
 }
 
 void CMonitorScaleDlg::okRequested(bool okHasFocus)
@@ -200,7 +238,7 @@ void CMonitorScaleDlg::okRequested(bool okHasFocus)
 
 CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent) : OkButtonDialog(parent), m_count(count)
 {
-    const auto text = [](int control) { return str(StringTable::dialogKey(193, control)); };
+    const auto text = [](int control) { return str(StringTable::dialogKey(kCountDialog, control)); };
     setWindowTitle(text(0));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(text(1), this);
@@ -209,8 +247,10 @@ CMonGraphCountDlg::CMonGraphCountDlg(int count, bool runLock, QWidget* parent) :
     auto* edit = CEditTips::withRange(group, 10000, 1000000, str(142));
     label->setBuddy(edit);
     m_edit = edit;
+    m_upDown = upDownFor(kCountDialog, edit, 10000, 1000000, plain(text(1024)), group);
     row->addWidget(label);
     row->addWidget(edit);
+    row->addWidget(m_upDown);
     layout->addWidget(group);
     DialogExchange::writeInt(m_edit, count);
     layout->addLayout(addOkCancelRow(QStringLiteral("OK"), text(2)));
