@@ -8,6 +8,7 @@
 #include "charts/gui/ChartMenu.h"
 #include "config/CommandIds.h"
 #include "controls/CEditTips.h"
+#include "controls/UpDownButtons.h"
 #include "support/RecordingNotifier.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,29 @@ TEST_F(Widgets, TickCountDialogKeyboardAndRangeRules)
     EXPECT_EQ(dialog.m_nCountX, 12);
     EXPECT_EQ(dialog.m_nCountY, 4);
     EXPECT_EQ(dialog.m_bDotX, 1);
+}
+
+TEST_F(Widgets, TickCountUpDownControlsStepTheirOwnCountWithinRange)
+{
+    CGridScale dialog;
+    dialog.m_nCountX = 100;
+    dialog.m_nCountY = 1;
+    QTimer::singleShot(0, &dialog, [&]() {
+        const QList<UpDownButtons*> spins = dialog.findChildren<UpDownButtons*>();
+        ASSERT_EQ(spins.size(), 2);
+        spins[0]->upButton()->click();   // X at the top
+        spins[1]->downButton()->click(); // Y at the bottom
+        EXPECT_EQ(dialog.editX()->text(), "100");
+        EXPECT_EQ(dialog.editY()->text(), "1");
+        spins[0]->downButton()->click();
+        spins[1]->upButton()->click();
+        spins[1]->upButton()->click();
+        EXPECT_EQ(spins[0]->upButton()->accessibleName(), "1つ増やす");
+        dialog.okButton()->click();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_nCountX, 99);
+    EXPECT_EQ(dialog.m_nCountY, 3);
 }
 
 class RunHost : public MonitorGraphHost {

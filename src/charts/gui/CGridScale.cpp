@@ -3,7 +3,7 @@
 #include "charts/ChartText.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
-#include "platform/NumberText.h"
+#include "controls/UpDownButtons.h"
 #include "platform/StringTable.h"
 
 #include <QCheckBox>
@@ -11,10 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace ivra {
 
@@ -31,34 +28,6 @@ constexpr int kDecrease = 9006;
 QString text(int control)
 {
     return str(StringTable::dialogKey(189, control));
-}
-
-// The up-down control beside a count box: steps the count within 1 to 100.
-QWidget* makeUpDown(CEditTips* edit, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto step = [edit](int delta) {
-        const int v = std::clamp(num::toInt(edit->text()) + delta, 1, 100);
-        edit->setText(num::sprintf("%d", v));
-    };
-    auto* up = new QToolButton(box);
-    up->setArrowType(Qt::UpArrow);
-    up->setAutoRepeat(true);
-    up->setFocusPolicy(Qt::NoFocus);
-    up->setAccessibleName(text(kIncrease));
-    QObject::connect(up, &QToolButton::clicked, box, [step]() { step(1); });
-    auto* down = new QToolButton(box);
-    down->setArrowType(Qt::DownArrow);
-    down->setAutoRepeat(true);
-    down->setFocusPolicy(Qt::NoFocus);
-    down->setAccessibleName(text(kDecrease));
-    QObject::connect(down, &QToolButton::clicked, box, [step]() { step(-1); });
-    layout->addWidget(up);
-    layout->addWidget(down);
-    return box;
 }
 
 } // namespace
@@ -80,7 +49,7 @@ QWidget* CGridScale::makeGroup(const QString& title, const QString& label, CEdit
     check = new QCheckBox(checkText, group);
     row->addWidget(caption);
     row->addWidget(edit);
-    row->addWidget(makeUpDown(edit, group));
+    row->addWidget(new UpDownButtons(edit, 1, 100, text(kIncrease), text(kDecrease), group));
     row->addWidget(check);
     return group;
 }

@@ -8,7 +8,6 @@
 #include "controls/OkButtonDialog.h"
 
 class QCheckBox;
-class QToolButton;
 
 namespace ivra {
 
