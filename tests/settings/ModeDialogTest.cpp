@@ -9,9 +9,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -284,6 +287,31 @@ TEST_F(ModeDialog, EscapeOnTheGridCancels)
     QTest::keyClick(dlg->grid(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(ModeDialog, TheGroupTableShowsItsHeadersAndLargestEntriesWhole)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        auto dlg = open(grouped({{16, 10000}}));
+        QHeaderView* header = dlg->grid()->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int cellMargin = header->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dlg->grid()) + 1;
+        for (int column = 0; column < 2; ++column) {
+            const QString title = dlg->grid()->horizontalHeaderItem(column)->text();
+            EXPECT_LE(header->fontMetrics().horizontalAdvance(title) + 2 * margin, header->sectionSize(column))
+                << title.toStdString();
+            const QString entry = dlg->grid()->item(0, column)->text();
+            EXPECT_LE(dlg->grid()->fontMetrics().horizontalAdvance(entry) + 2 * cellMargin,
+                      dlg->grid()->columnWidth(column))
+                << entry.toStdString();
+        }
+        EXPECT_EQ(dlg->grid()->horizontalScrollBar()->maximum(), 0); // both columns in view
+    }
+    StringTable::useJapanese();
 }
 
 } // namespace

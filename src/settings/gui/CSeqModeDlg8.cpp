@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -164,8 +165,6 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
     m_grid->setVerticalHeaderLabels(numbers);
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->verticalHeader()->setMinimumWidth(33);
-    m_grid->setColumnWidth(0, 53);
-    m_grid->setColumnWidth(1, 53);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setCornerButtonEnabled(false);
     if (auto* corner = m_grid->findChild<QAbstractButton*>()) {
@@ -179,6 +178,7 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
             m_grid->setItem(row, column, item);
         }
     }
+    fitGridColumns();
     m_cellEdit = new QLineEdit(m_grid->viewport());
     m_cellEdit->setObjectName(QStringLiteral("edit1000"));
     m_cellEdit->setAccessibleName(t(CellEditName));
@@ -220,6 +220,25 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { StartCellEdit(QString()); });
     m_grid->installEventFilter(this);
     m_cellEdit->installEventFilter(this);
+}
+
+void CSeqModeDlg8::fitGridColumns()
+{
+    // Each column as wide as its header or its largest entry (program 16,
+    // count 10000), whichever is wider, and never narrower than 53 pixels;
+    // the grid as wide as its columns, so that both are always in view.
+    const QStyle* style = m_grid->style();
+    const int cellMargin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
+    const char* const widest[2] = {"16", "10000"};
+    int width = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth() +
+                style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+    for (int column = 0; column < 2; ++column) {
+        const int content = m_grid->fontMetrics().horizontalAdvance(QLatin1String(widest[column])) + cellMargin;
+        const int w = std::max({53, m_grid->horizontalHeader()->sectionSizeHint(column), content});
+        m_grid->setColumnWidth(column, w);
+        width += w;
+    }
+    m_grid->setMinimumWidth(width);
 }
 
 QCheckBox* CSeqModeDlg8::check(int control) const

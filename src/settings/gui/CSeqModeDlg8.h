@@ -58,6 +58,7 @@ private:
     void fillControls();
     void readControls();
     void fillGrid();
+    void fitGridColumns();
     void FillCurrentResponses();
     void OnUnitChange(int index);
     void OnModelChange();
