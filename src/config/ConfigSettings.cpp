@@ -32,6 +32,10 @@ public:
     {
         m_keys.push_back({name, ConfigType::Text, nullptr, nullptr, kAny, kAnyMax, false, false, wrap(field)});
     }
+    template <typename Field> void digits(const QString& name, Field field, int count)
+    {
+        m_keys.push_back({name, ConfigType::Digits, nullptr, nullptr, count, count, false, false, wrap(field)});
+    }
     void markLast(bool tivMoxOnly, bool writeOnly)
     {
         m_keys.back().tivMoxOnly = tivMoxOnly;
@@ -50,6 +54,12 @@ private:
 QString indexed(const char* pattern, int i)
 {
     return num::sprintf(pattern, i);
+}
+
+bool isDigits(const QString& text, int minimum, int maximum)
+{
+    return text.size() >= minimum && text.size() <= maximum &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 std::vector<ConfigKey> buildTable()
@@ -211,6 +221,10 @@ std::vector<ConfigKey> buildTable()
         t.integer(
             indexed("Wait%d", i), [i](S& s) -> int& { return s.series.Wait[static_cast<size_t>(i)]; }, 0);
     }
+    t.digits(
+        QStringLiteral("NarlaSpecCode1"), [](S& s) -> QString& { return s.series.NarlaSpecCode1; }, 5);
+    t.digits(
+        QStringLiteral("NarlaSpecCode2"), [](S& s) -> QString& { return s.series.NarlaSpecCode2; }, 5);
     t.flag(QStringLiteral("bWaveView"), [](S& s) -> int& { return s.display.bWaveView; });
     for (int i = 0; i < 5; ++i) {
         t.integer(
@@ -382,6 +396,14 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
             v = profile.getString(sec, key.name, v);
             break;
         }
+        case ConfigType::Digits: {
+            QString& v = key.textIn(*this);
+            const QString read = profile.getString(sec, key.name, v);
+            if (isDigits(read, key.minimum, key.maximum)) {
+                v = read;
+            }
+            break;
+        }
         }
     }
 }
@@ -402,6 +424,7 @@ void ConfigSettings::save(Profile& profile, int machineKind) const
             profile.writeReal(sec, key.name, key.realIn(self), key.formatFor(machineKind));
             break;
         case ConfigType::Text:
+        case ConfigType::Digits:
             profile.writeString(sec, key.name, key.textIn(self));
             break;
         }

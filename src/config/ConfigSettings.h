@@ -214,6 +214,11 @@ struct SeriesSettings {
     std::array<int, 5> WaveType{1, 1, 1, 1, 1};    // "WaveType0" to "WaveType4"
     std::array<int, 4> Wait{30, 1000, 1000, 1000}; // "Wait0" to "Wait3"
     int JorPower = 0;
+    // The access codes that open the Narla's special mode (five decimal
+    // digits each, as the instrument defines them): the first for every
+    // instrument, the second for one with the polyphase option. Not shown.
+    QString NarlaSpecCode1 = QStringLiteral("52170");
+    QString NarlaSpecCode2 = QStringLiteral("52171");
 };
 
 struct ConfigSettings {
@@ -241,14 +246,16 @@ struct ConfigSettings {
 };
 
 // One key of section "Config": the single table that load and save follow.
-enum class ConfigType { Int, Real, Text };
+// Digits: a text of minimum to maximum decimal digits; a stored text that is
+// not keeps the default.
+enum class ConfigType { Int, Real, Text, Digits };
 
 struct ConfigKey {
     QString name;
     ConfigType type;
     const char* format;      // reals: the fixed format
     const char* formatDuv4w; // reals: the format when the machine kind is Duv4w, or null
-    int minimum;             // ints: the range the key's control accepts
+    int minimum;             // ints: the range the key's control accepts; digits: their count
     int maximum;
     bool tivMoxOnly; // read and written only for the Tiv and Mox kinds
     bool writeOnly;

@@ -3,13 +3,17 @@
 // the waveform banks and the continuous-run operations.
 #include "instrument/narla/CNarla.h"
 
+#include "config/MachineKind.h"
 #include "instrument-exchange/QStringPrint.h"
 #include "instrument-narla/NarlaReplies.h"
 #include "instrument-narla/NarlaRows.h"
 #include "platform/NumberText.h"
+#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +364,26 @@ TEST_F(CNarlaBankTest, ABankIsPacedAndCheckedEveryHundredSamples)
         EXPECT_FALSE(link.isOpen());
         EXPECT_FALSE(narla.InSpecialMode());
     }
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(CNarlaBankTest, TheAccessCodesComeFromTheProfile)
+{
+    QTemporaryDir dir;
+    {
+        Profile profile(dir.filePath(QStringLiteral("Mox2.ini")));
+        profile.writeString(QStringLiteral("Config"), QStringLiteral("NarlaSpecCode1"), QStringLiteral("31415"));
+        profile.writeString(QStringLiteral("Config"), QStringLiteral("NarlaSpecCode2"), QStringLiteral("27182"));
+        config.load(profile, MachineKind::Mox, dir.path() + u'/');
+    }
+    config.monitor.File = 0;
+    replies.replies["OPT?"] = QStringLiteral("2");
+    ASSERT_EQ(narla.EnterSpecialMode(), 1);
+    EXPECT_EQ(afterIdentity(), (QStringList{"SPEC 31415", "SPEC 27182"}));
+    ASSERT_EQ(narla.LeaveSpecialMode(), 1);
+    link.log.clear();
+    ASSERT_EQ(narla.RunPlain(config), 1);
+    EXPECT_EQ(afterIdentity().first(), QStringLiteral("SPEC 31415"));
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 

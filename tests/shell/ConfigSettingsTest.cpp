@@ -55,7 +55,7 @@ TEST_F(ConfigSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInItsFormat)
     }
     const QStringList written = ini.childKeys();
     EXPECT_EQ(QSet<QString>(written.begin(), written.end()), expected);
-    EXPECT_EQ(written.size(), 198); // the keys of the nine groups and of the other series
+    EXPECT_EQ(written.size(), 200); // the keys of the nine groups and of the other series
 
     const struct {
         const char* key;
@@ -96,6 +96,8 @@ TEST_F(ConfigSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInItsFormat)
         {"Wait0", "30"},
         {"Wait3", "1000"},
         {"WaveType4", "1"},
+        {"NarlaSpecCode1", "52170"},
+        {"NarlaSpecCode2", "52171"},
         {"nGrpRepeat15", "1"},
         {"m_nCol4", "3"},
         {"CurrRange", "3"},
@@ -182,6 +184,21 @@ TEST_F(ConfigSettingsTest, TextThatIsNoNumberReadsAsZeroAndValuesAreClamped)
     EXPECT_EQ(s.mode.bAc, 1);
     EXPECT_EQ(s.iface.Node, 5); // "abc" reads as 0, the control's lowest value is 5
     EXPECT_EQ(s.mode.Repeat, 10000);
+}
+
+TEST_F(ConfigSettingsTest, AnAccessCodeIsTakenOnlyAsFiveDigits)
+{
+    // An access code goes into a command line: a stored text that is not
+    // five decimal digits keeps the default.
+    for (const char* bad : {"5217", "521700", "5217a", "52170\nOUT 1", " 52170", "５２１７０", ""}) {
+        put("NarlaSpecCode1", QString::fromUtf8(bad));
+        put("NarlaSpecCode2", QStringLiteral("01234"));
+        Profile p(path());
+        ConfigSettings s;
+        s.load(p, MachineKind::Mox, kData);
+        EXPECT_EQ(s.series.NarlaSpecCode1, QStringLiteral("52170")) << bad;
+        EXPECT_EQ(s.series.NarlaSpecCode2, QStringLiteral("01234"));
+    }
 }
 
 TEST_F(ConfigSettingsTest, LimitNoIsNeverReadAndTivKeysOnlyForTivAndMox)

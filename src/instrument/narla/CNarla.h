@@ -53,8 +53,10 @@ public:
     CNarla& operator=(const CNarla&) = delete;
 
     DriverLink& link() { return m_exchange.link(); }
-    // The frame's settings the bank downloads read: their pauses (Wait0..3).
-    // The frame binds its own once; null uses the defaults.
+    // The frame's settings the driver reads besides a job's own: the pauses
+    // of the bank downloads (Wait0..3) and the special mode's access codes
+    // (NarlaSpecCode1, NarlaSpecCode2). The frame binds its own once; null
+    // uses the defaults.
     void setFrameSettings(const ConfigSettings* settings) { m_frame = settings; }
     // The frame's step-wave table (the writer numbers the steps' waveforms
     // by it); null: the sine only.

@@ -58,7 +58,7 @@ int CNarla::run(RunForm form, QString& current, QString& voltage, QString& power
         return 0;
     }
     const int mode = f.mode.Mode;
-    if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::specialMode(narlacmd::kAccessCode))) {
+    if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::specialMode(frame().series.NarlaSpecCode1))) {
         return 0;
     }
     bool off = false;

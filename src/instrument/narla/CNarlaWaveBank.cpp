@@ -35,13 +35,13 @@ bool isBank(int bank)
 int CNarla::EnterSpecialMode()
 {
     return m_exchange.guarded([&] {
-        if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::specialMode(narlacmd::kAccessCode))) {
+        if (!m_jobs.openChecked() || !m_jobs.send(narlacmd::specialMode(frame().series.NarlaSpecCode1))) {
             return 0;
         }
         m_specialMode = true;
         if (m_polyphase) {
             Clock::instance().sleepMs(100);
-            if (!m_jobs.send(narlacmd::specialMode(narlacmd::kPolyphaseAccessCode), OnFailure::Silent)) {
+            if (!m_jobs.send(narlacmd::specialMode(frame().series.NarlaSpecCode2), OnFailure::Silent)) {
                 QStringList causes = m_jobs.takeReport();
                 if (!leaveSpecialMode(false, causes)) {
                     causes << narlatext::specialModeKept();

@@ -50,9 +50,9 @@ int tenthSeconds(double v, double whole)
 
 } // namespace
 
-QString specialMode(const char* accessCode)
+QString specialMode(const QString& accessCode)
 {
-    return QStringLiteral("SPEC ") + QLatin1String(accessCode);
+    return QStringLiteral("SPEC ") + accessCode;
 }
 
 QString modeCommand(int mode, int acs, LineForm form)

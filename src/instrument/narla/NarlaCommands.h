@@ -47,12 +47,10 @@ inline QString line(const char* text)
 // ---- The special mode, in which the instrument takes waveform banks. It is
 // opened by "SPEC " and an access code the instrument defines: the first code
 // on every instrument, then the second one on an instrument with the
-// polyphase option. These are the one place the codes are kept. "SPEC 0"
-// (no code) closes the mode again.
-inline constexpr char kAccessCode[] = "52170";
-inline constexpr char kPolyphaseAccessCode[] = "52171";
+// polyphase option. The codes are settings (NarlaSpecCode1, NarlaSpecCode2).
+// "SPEC 0" (no code) closes the mode again.
 inline constexpr char kLeaveSpecialMode[] = "SPEC 0";
-QString specialMode(const char* accessCode);
+QString specialMode(const QString& accessCode);
 
 // The option bits of the "OPT?" reply: 2 or 4 the polyphase option, 4 its
 // two-phase variant.
