@@ -1,6 +1,7 @@
 #include "FakeInstrument.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,13 +20,14 @@ QList<QByteArray> FakeInstrumentBase::lines() const
 
 bool FakeInstrumentBase::waitForLines(int n, int timeoutMs) const
 {
-    for (int waited = 0; waited < timeoutMs; waited += 5) {
-        if (lines().size() >= n) {
-            return true;
-        }
-        ::usleep(5000);
-    }
-    return lines().size() >= n;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_lines.size() >= n; });
+}
+
+bool FakeInstrumentBase::waitForSent(int n, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_sent >= n; });
 }
 
 void FakeInstrumentBase::setHandler(Handler handler)
@@ -57,6 +59,7 @@ bool FakeInstrumentBase::answerLines(int fd, QByteArray& pending)
                 answer = m_handler(line.trimmed());
             }
         }
+        m_changed.notify_all();
         if (answer.delayMs > 0) {
             ::usleep(static_cast<useconds_t>(answer.delayMs) * 1000);
         }
@@ -70,6 +73,11 @@ bool FakeInstrumentBase::answerLines(int fd, QByteArray& pending)
                 }
                 off += w;
             }
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_sent;
+            }
+            m_changed.notify_all();
         }
         if (answer.drop) {
             return false;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,6 +29,8 @@ public:
     QList<QByteArray> lines() const; // received, terminator included
     // Waits (real time) until at least n lines have arrived.
     bool waitForLines(int n, int timeoutMs = 2000) const;
+    // Waits until at least n answers have been written out whole.
+    bool waitForSent(int n, int timeoutMs = 2000) const;
     void setHandler(Handler handler);
     // Lines end at CR or LF (serial commands end in CR for some machine kinds).
     void setSplitAtCr(bool on) { m_splitAtCr = on; }
@@ -42,7 +45,9 @@ protected:
     std::atomic<bool> m_splitOnIdle{false};
     bool m_keepOnHangUp = false;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed; // a line arrived or an answer went out
     QList<QByteArray> m_lines;
+    int m_sent = 0;
     Handler m_handler;
 };
 

@@ -170,7 +170,7 @@ TEST_F(Rs232Link, LateReplyAfterTimeOutDoesNotAnswerTheNextQuery)
     QString reply;
     ASSERT_EQ(link.SendLine(QStringLiteral("SLOW?")), 1);
     EXPECT_EQ(link.ReadLine(reply), 0);
-    usleep(600 * 1000); // the late reply has arrived by now
+    ASSERT_TRUE(pty.waitForSent(1, 5000)); // the late reply is on the line
     ASSERT_EQ(link.SendLine(QStringLiteral("FAST?")), 1);
     ASSERT_EQ(link.ReadLine(reply), 1);
     EXPECT_EQ(reply, QStringLiteral("fast"));

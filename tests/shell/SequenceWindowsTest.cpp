@@ -119,8 +119,13 @@ protected:
     // The texts of the context menu a widget opens for a right click.
     static QStringList contextMenuTexts(QWidget* target)
     {
+        // The menu runs its own event loop; the probe reads it from there and
+        // closes it. The probe ends with this call, so that it never fires into
+        // a later test when no menu ran.
         QStringList texts;
-        QTimer::singleShot(0, [&texts] {
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&texts] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* a : menu->actions()) {
                     texts << (a->menu() ? a->menu()->title() : a->text());
@@ -128,6 +133,7 @@ protected:
                 menu->close();
             }
         });
+        probe.start(0);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(target, &event);
         texts.removeAll(QString()); // separators
