@@ -1,8 +1,9 @@
 #pragma once
 // Runs the registered benchmarks and prints the figures scripts/bench reports:
-// one line "IVRA_FIGURE name: value" per figure, a ratio of two benchmarks'
-// real times per iteration measured in the same run, or a plain value. A
-// benchmark registered with repetitions counts with the median of its runs.
+// one line "IVRA_FIGURE name: value" per figure: a ratio of two benchmarks'
+// real times per iteration measured in the same run, one benchmark's real time
+// per iteration in milliseconds, or a plain value. A benchmark registered with
+// repetitions counts with the median of its runs.
 
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@ struct Ratio {
     std::string denominator;
 };
 
+struct Milliseconds {
+    std::string figure;    // e.g. "seqfile_load_save_1024_ms"
+    std::string benchmark; // benchmark name as registered
+};
+
 struct Value {
     std::string figure;
     double value = 0.0;
@@ -23,7 +29,7 @@ struct Value {
 // Call from main(): initialises Google Benchmark with argc/argv, runs every
 // benchmark, prints the figures. Extra values (computed by the program) may be
 // added through addValue before or while the benchmarks run.
-int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios);
+int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios, const std::vector<Milliseconds>& times = {});
 void addValue(const std::string& figure, double value);
 
 } // namespace ivra::bench

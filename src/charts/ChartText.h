@@ -1,7 +1,7 @@
 #pragma once
 // Texts and fonts shared by every chart: the numbers of the program's texts
 // that the charts show, the 9-point caption font, and writing a text by its
-// top-left or top-right corner as the Windows program aligns its texts, and
+// top-left or top-right corner (the anchor every chart text is placed by), and
 // the value tip box.
 
 #include "charts/WinRect.h"

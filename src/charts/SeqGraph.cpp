@@ -88,13 +88,13 @@ int SeqGraph::CopySequence(const StepTable& cells, int slot)
     table.stepCount[s] = count;
     for (int i = 0; i < count; ++i) {
         GraphStepRow& r = table.row(s, i);
-        cells.at(i, StepColumn::Value).copyTo(r.value);
-        cells.at(i, StepColumn::Interval).copyTo(r.stepTime);
-        cells.at(i, StepColumn::Transition).copyTo(r.transition);
-        cells.at(i, StepColumn::Wave).copyTo(r.waveNumber);
-        cells.at(i, StepColumn::Trigger).copyTo(r.column6);
-        cells.at(i, StepColumn::RampStart).copyTo(r.startValue);
-        cells.at(i, StepColumn::AcOn).copyTo(table.acFlag(i));
+        r.value = cells.cell(i, StepColumn::Value);
+        r.stepTime = cells.cell(i, StepColumn::Interval);
+        r.transition = cells.cell(i, StepColumn::Transition);
+        r.waveNumber = cells.cell(i, StepColumn::Wave);
+        r.column6 = cells.cell(i, StepColumn::Trigger);
+        r.startValue = cells.cell(i, StepColumn::RampStart);
+        table.acFlag(i) = cells.cell(i, StepColumn::AcOn);
     }
     const ChartEnvironment& env = ChartEnvironment::current();
     mode = env.mode();

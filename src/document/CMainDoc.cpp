@@ -53,7 +53,7 @@ void CMainDoc::MoveRow(int source, int target)
         return;
     }
     for (int column : StepColumn::Kept) {
-        m_cells.setCell(target, column, CellText(m_cells.at(source, column)));
+        m_cells.setCell(target, column, m_cells.cell(source, column));
     }
     m_cells.setCell(target, StepColumn::CumulativeTime, QString());
     for (int column : StepColumn::Cleared) {
@@ -99,7 +99,7 @@ double CMainDoc::UpdateCumulativeTimes(int first)
         SeqFields::cumulativeTimeFormat(machineKind(), s ? s->series.SeqMode : 0, s ? s->mode.Unit : 1));
     for (int row = from; row < m_cells.stepCount(); ++row) {
         total += m_cells.number(row, StepColumn::Interval);
-        m_cells.setCell(row, StepColumn::CumulativeTime, num::fixedChars(total, decimals).text());
+        m_cells.setCell(row, StepColumn::CumulativeTime, num::fixed(total, decimals));
     }
     return total;
 }

@@ -86,6 +86,59 @@ QChar firstNonBlank(QStringView text)
     return {};
 }
 
+// True when the text is the one character c; a flag is "0" or "1".
+bool isChar(QStringView text, char16_t c)
+{
+    return text.size() == 1 && text[0] == c;
+}
+
+bool isFlag(QStringView text)
+{
+    return isChar(text, u'0') || isChar(text, u'1');
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// True when the text is exactly what printf("%.<decimals>f") gives for its own
+// value: an optional minus, an integer part without leading zeros, the point and
+// the decimals, and no more than 15 significant digits, so that the double read
+// from it prints back to the same text.
+bool isCanonicalFixed(QStringView t, int decimals)
+{
+    const qsizetype n = t.size();
+    qsizetype i = n > 0 && t[0] == u'-' ? 1 : 0;
+    const qsizetype intStart = i;
+    while (i < n && isDigit(t[i])) {
+        ++i;
+    }
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || intDigits + decimals > 15 || (intDigits > 1 && t[intStart] == u'0')) {
+        return false;
+    }
+    if (decimals == 0) {
+        return i == n;
+    }
+    if (n - i != decimals + 1 || t[i] != u'.') {
+        return false;
+    }
+    return std::all_of(t.begin() + i + 1, t.end(), isDigit);
+}
+
+// True when the text is what "%d" prints for atoi of it (at most 9 digits).
+bool isCanonicalInt(QStringView t)
+{
+    const qsizetype n = t.size();
+    const qsizetype start = n > 0 && t[0] == u'-' ? 1 : 0;
+    const qsizetype digits = n - start;
+    if (digits < 1 || digits > 9 || (t[start] == u'0' && (digits > 1 || start == 1))) {
+        return false;
+    }
+    return std::all_of(t.begin() + start, t.end(), isDigit);
+}
+
 } // namespace
 
 QString interval(double value, int machineKind, const ConfigSettings& settings)
@@ -139,6 +192,28 @@ CellForm cellForm(int machineKind, int column, const ConfigSettings& settings)
     default:
         return {CellForm::Text};
     }
+}
+
+bool isInForm(const CellForm& form, QStringView text)
+{
+    switch (form.kind) {
+    case CellForm::Text:
+        return true;
+    case CellForm::Fixed:
+        return isCanonicalFixed(text, form.decimals);
+    case CellForm::Int:
+        return isCanonicalInt(text);
+    case CellForm::OnFlag:
+    case CellForm::OutputFlag:
+        return isFlag(text);
+    case CellForm::Zero:
+        return isChar(text, u'0');
+    case CellForm::One:
+        return isChar(text, u'1');
+    case CellForm::HalfSeconds:
+        break;
+    }
+    return false;
 }
 
 QString formatted(const CellForm& form, QStringView field)

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace ivra {
 
@@ -55,7 +54,7 @@ QString SeqStepLine::normalize(int column, QStringView field) const
 bool SeqStepLine::put(StepTable& t, int row, int column, QStringView field) const
 {
     if (isKept(column, field)) {
-        t.setCell(row, column, field, formOf(column).mark());
+        t.setCell(row, column, field.toString());
         return true;
     }
     if (!SeqFields::isFiniteNumber(field)) {
@@ -274,68 +273,29 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
 {
     // Every cell is brought into its form first and written back into the
     // table; the line is then appended from the cells.
-    bool allInline = true;
-    qsizetype length = 0;
     for (int column : m_written) {
-        const CellText& cell = t.at(row, column);
-        const unsigned mark = formOf(column).mark();
-        bool kept = mark != 0 && cell.formMark() == mark;
-        if (!kept && cell.isInline() && !cell.isEmpty() && isKept(column, cell.inlineText())) {
-            kept = true;
-            t.setFormMark(row, column, mark);
-        }
-        if (kept) {
+        const QString& stored = t.cell(row, column);
+        if (stored.isEmpty() || !isKept(column, QStringView(stored))) {
+            QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
             if (column == C::Wave) {
-                const CellText::Wide wave = cell.wide();
-                if (QString error = checkWave(wave, d, used, lineNo); !error.isEmpty()) {
+                if (QString error = checkWave(text, d, used, lineNo); !error.isEmpty()) {
                     return error;
                 }
             }
-            length += cell.size();
-            continue;
-        }
-        QString formatted;
-        if (cell.isEmpty()) {
-            formatted = normalize(column, writerDefault(column, t, row));
-        } else {
-            const CellText::Wide stored = cell.wide();
-            if (isKept(column, stored.view())) {
-                formatted = stored.view().toString();
-            } else {
-                formatted = normalize(column, stored);
-            }
-        }
-        if (column == C::Wave) {
-            if (QString error = checkWave(formatted, d, used, lineNo); !error.isEmpty()) {
+            t.setCell(row, column, std::move(text));
+        } else if (column == C::Wave) {
+            if (QString error = checkWave(stored, d, used, lineNo); !error.isEmpty()) {
                 return error;
             }
         }
-        t.setCell(row, column, formatted);
-        allInline = allInline && t.at(row, column).isInline();
-        length += formatted.size();
     }
     const char separator = static_cast<char>(d.unicode());
     const qsizetype start = out.size();
-    if (allInline) {
-        // The cells' own bytes are their CP932 form: copied straight in.
-        out.resize(start + length + m_written.size() - 1);
-        char* p = out.data() + start;
-        for (qsizetype i = 0; i < m_written.size(); ++i) {
-            if (i > 0) {
-                *p++ = separator;
-            }
-            const QByteArrayView bytes = t.at(row, m_written[i]).inlineBytes();
-            std::memcpy(p, bytes.data(), static_cast<size_t>(bytes.size()));
-            p += bytes.size();
-        }
-        return {};
-    }
     for (qsizetype i = 0; i < m_written.size(); ++i) {
         if (i > 0) {
             out.append(separator);
         }
-        const CellText::Wide text = t.at(row, m_written[i]).wide();
-        if (!text::appendCp932(out, text)) {
+        if (!text::appendCp932(out, t.cell(row, m_written[i]))) {
             out.resize(start);
             return SeqTexts::text(304); // a character without a CP932 form
         }

@@ -97,10 +97,7 @@ private:
         return column >= 0 && column < StepTable::ColumnCount ? m_forms[static_cast<size_t>(column)] : text;
     }
     // True when normalize() gives the text back unchanged.
-    template <typename Text> bool isKept(int column, Text text) const
-    {
-        return SeqFields::isInForm(formOf(column), text);
-    }
+    bool isKept(int column, QStringView text) const { return SeqFields::isInForm(formOf(column), text); }
     // Stores a field present in the file: as it stands when it has its column's
     // form, else formatted. False, with nothing stored, when the field is a
     // number atof reads as inf or nan.

@@ -3,7 +3,6 @@
 // and the ramp-split source keep. Column k of a block holds the step-table
 // column named by the block's column list at position k.
 
-#include "document/CellText.h"
 #include "document/StepTable.h"
 
 #include <QString>
@@ -21,12 +20,11 @@ public:
     // The cells are allocated on the first write: most documents never copy a row.
     StepRowBlock() = default;
 
-    const CellText& at(int row, int k) const
+    const QString& text(int row, int k) const
     {
-        static const CellText empty;
+        static const QString empty;
         return m_cells.empty() || !inRange(row) || k < 0 || k >= ColumnCount ? empty : m_cells[index(row, k)];
     }
-    QString text(int row, int k) const { return at(row, k).toString(); }
 
     // Copies the listed columns of a table row into block row blockRow, and back.
     // Rows outside 0..1023 are ignored.
@@ -39,7 +37,7 @@ public:
             m_cells.resize(static_cast<size_t>(StepTable::RowCount) * ColumnCount);
         }
         for (int k = 0; k < ColumnCount; ++k) {
-            m_cells[index(blockRow, k)] = table.at(tableRow, columns[static_cast<size_t>(k)]);
+            m_cells[index(blockRow, k)] = table.cell(tableRow, columns[static_cast<size_t>(k)]);
         }
     }
     void put(int blockRow, StepTable& table, int tableRow, const ColumnList& columns) const
@@ -48,7 +46,7 @@ public:
             return;
         }
         for (int k = 0; k < ColumnCount; ++k) {
-            table.setCell(tableRow, columns[static_cast<size_t>(k)], at(blockRow, k));
+            table.setCell(tableRow, columns[static_cast<size_t>(k)], text(blockRow, k));
         }
     }
 
@@ -57,7 +55,7 @@ public:
 private:
     static size_t index(int row, int k) { return static_cast<size_t>(row) * ColumnCount + static_cast<size_t>(k); }
 
-    std::vector<CellText> m_cells;
+    std::vector<QString> m_cells;
 };
 
 } // namespace ivra

@@ -6,13 +6,27 @@
 
 namespace ivra {
 
-const CellText& StepTable::emptyCell()
+const QString& StepTable::emptyText()
 {
-    static const CellText empty;
+    static const QString empty;
     return empty;
 }
 
 StepTable::StepTable() = default;
+
+void StepTable::setCell(int row, int column, QString text)
+{
+    if (!isValid(row, column)) {
+        return;
+    }
+    if (static_cast<size_t>(row) >= m_rows.size()) {
+        if (text.isEmpty()) {
+            return;
+        }
+        m_rows.resize(static_cast<size_t>(row) + 1);
+    }
+    m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
+}
 
 bool StepTable::operator==(const StepTable& other) const
 {
@@ -22,7 +36,7 @@ bool StepTable::operator==(const StepTable& other) const
     const int rows = static_cast<int>(std::max(m_rows.size(), other.m_rows.size()));
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < ColumnCount; ++column) {
-            if (!(at(row, column) == other.at(row, column))) {
+            if (cell(row, column) != other.cell(row, column)) {
                 return false;
             }
         }
@@ -32,30 +46,17 @@ bool StepTable::operator==(const StepTable& other) const
 
 double StepTable::number(int row, int column) const
 {
-    const CellText& cell = at(row, column);
-    if (cell.isInline()) {
-        return num::toDouble(cell.inlineText());
-    }
-    const CellText::Wide text = cell.wide();
-    return num::toDouble(text);
+    return num::toDouble(cell(row, column));
 }
 
 int StepTable::integer(int row, int column) const
 {
-    const CellText& cell = at(row, column);
-    if (cell.isInline()) {
-        return num::toInt(cell.inlineText());
-    }
-    const CellText::Wide text = cell.wide();
-    return num::toInt(text);
+    return num::toInt(cell(row, column));
 }
 
 void StepTable::reserveRows(int count)
 {
-    const size_t rows = static_cast<size_t>(std::clamp(count, 0, RowCount));
-    if (rows > m_rows.size()) {
-        m_rows.resize(rows);
-    }
+    m_rows.reserve(static_cast<size_t>(std::clamp(count, 0, RowCount)));
 }
 
 void StepTable::setStepCount(int count)
@@ -74,13 +75,7 @@ void StepTable::clearRows(int first)
 
 void StepTable::clearAll()
 {
-    // The rows stay made, so that the next rows written (a file read into the
-    // table) find them ready.
-    for (Row& row : m_rows) {
-        for (CellText& cell : row) {
-            cell.clear();
-        }
-    }
+    m_rows.clear();
     m_stepCount = 0;
 }
 

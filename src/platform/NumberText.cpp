@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace ivra::num {
 namespace {
@@ -34,10 +33,6 @@ bool isBlank(QChar c)
     return isBlank(c.unicode());
 }
 
-bool isBlank(QLatin1Char c)
-{
-    return isBlank(c.unicode());
-}
 
 long long argAsInt(const FormatArg* a)
 {
@@ -255,11 +250,11 @@ std::string formatReal(const Conversion& s, double value)
 
 // "%.<decimals>f" of a finite value (decimals 0..17), as formatReal makes it,
 // without the general parser and its intermediate strings.
-void fastFixed(double value, int decimals, FixedChars& out)
+QString fastFixed(double value, int decimals)
 {
     static constexpr double powersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-    char* const buf = out.chars;
+    char buf[360];
     char* p = buf;
     if (std::signbit(value)) {
         *p++ = '-';
@@ -286,8 +281,7 @@ void fastFixed(double value, int decimals, FixedChars& out)
                 }
                 end += decimals;
             }
-            out.size = end - buf;
-            return;
+            return QString::fromLatin1(buf, end - buf);
         }
     }
     // While a unit in the last place of the value is below 10^-decimals, the
@@ -305,19 +299,11 @@ void fastFixed(double value, int decimals, FixedChars& out)
                 *end++ = '.';
             }
             end = std::fill_n(end, decimals - have, '0');
-            out.size = end - buf;
-            return;
+            return QString::fromLatin1(buf, end - buf);
         }
     }
-    const std::to_chars_result r = std::to_chars(p, buf + sizeof out.chars, mag, std::chars_format::fixed, decimals);
-    out.size = r.ptr - buf;
-}
-
-QString fastFixed(double value, int decimals)
-{
-    FixedChars text;
-    fastFixed(value, decimals, text);
-    return QString(text.text());
+    const std::to_chars_result r = std::to_chars(p, buf + sizeof buf, mag, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 QString fastInteger(long long value)
@@ -352,20 +338,6 @@ bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* ou
 }
 
 } // namespace
-
-FixedChars fixedChars(double v, int decimals)
-{
-    FixedChars text;
-    decimals = std::clamp(decimals, 0, 17);
-    if (std::isfinite(v)) {
-        fastFixed(v, decimals, text);
-    } else {
-        const QByteArray general = format("%.*f", {decimals, v}).toLatin1(); // "inf", "-nan" and the like
-        text.size = general.size();
-        std::memcpy(text.chars, general.constData(), static_cast<size_t>(general.size()));
-    }
-    return text;
-}
 
 QString fixed(double v, int decimals)
 {
@@ -520,7 +492,7 @@ QString format(const char* fmt, std::initializer_list<FormatArg> args)
 
 namespace {
 
-template <typename Text> long long scanLongLong(Text text)
+long long scanLongLong(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -624,7 +596,7 @@ template <typename Ch> bool fastDecimal(const Ch* first, const Ch* end, double& 
     return true;
 }
 
-template <typename Text> qsizetype scanDouble(Text text, double* out)
+qsizetype scanDouble(QStringView text, double* out)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -636,7 +608,7 @@ template <typename Text> qsizetype scanDouble(Text text, double* out)
         negative = text[i].unicode() == u'-';
         ++i;
     }
-    if constexpr (std::is_same_v<Text, QStringView>) {
+    {
         // The usual plain decimal is read where it lies.
         const char16_t* begin = reinterpret_cast<const char16_t*>(text.utf16()) + i;
         const char16_t* stop = nullptr;
@@ -653,14 +625,8 @@ template <typename Text> qsizetype scanDouble(Text text, double* out)
     char ascii[MaxLength];
     const char* first = ascii;
     qsizetype length = 0;
-    if constexpr (std::is_same_v<Text, QLatin1StringView>) {
-        // Read where it lies: from_chars stops at a blank or other byte itself.
-        first = text.data() + i;
-        length = std::min(n - i, MaxLength);
-    } else {
-        for (qsizetype j = i; j < n && length < MaxLength && text[j].unicode() < 128 && !isBlank(text[j]); ++j) {
-            ascii[length++] = static_cast<char>(text[j].unicode());
-        }
+    for (qsizetype j = i; j < n && length < MaxLength && text[j].unicode() < 128 && !isBlank(text[j]); ++j) {
+        ascii[length++] = static_cast<char>(text[j].unicode());
     }
     double value = 0.0;
     const char* end = first + length;
@@ -708,19 +674,7 @@ int toInt(QStringView text)
     return static_cast<int>(std::clamp<long long>(scanLongLong(text), INT_MIN, INT_MAX));
 }
 
-int toInt(QLatin1StringView text)
-{
-    return static_cast<int>(std::clamp<long long>(scanLongLong(text), INT_MIN, INT_MAX));
-}
-
 double toDouble(QStringView text)
-{
-    double v = 0.0;
-    scanDouble(text, &v);
-    return v;
-}
-
-double toDouble(QLatin1StringView text)
 {
     double v = 0.0;
     scanDouble(text, &v);

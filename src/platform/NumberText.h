@@ -3,7 +3,6 @@
 // profile value or an instrument command is made and read here, never with
 // printf, atof or QString::number, whose results depend on the locale.
 
-#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,26 +46,14 @@ template <typename... Args> QString sprintf(const char* fmt, Args&&... args)
 // Shorthand for the fixed formats the program uses everywhere: format("%.*f", {decimals, v}).
 QString fixed(double v, int decimals);
 
-// The same text in a buffer of its own, for callers that keep it without a
-// QString. Decimals are held to 0..17.
-struct FixedChars {
-    char chars[360]; // the first size characters are the text
-    qsizetype size = 0;
-    QLatin1StringView text() const { return QLatin1StringView(chars, size); }
-};
-FixedChars fixedChars(double v, int decimals);
-
 // atoi: leading blanks skipped, optional sign, digits up to the first other
 // character; no digits gives 0; clamped to the int range.
-// The Latin-1 forms read a text's own bytes (a step cell's) the same way.
 int toInt(QStringView text);
-int toInt(QLatin1StringView text);
 long long toLongLong(QStringView text);
 
 // atof: leading blanks skipped, the longest prefix that reads as a number
 // (decimal, exponent, hexadecimal, inf, nan); none gives 0.
 double toDouble(QStringView text);
-double toDouble(QLatin1StringView text);
 
 // True when the whole text (leading and trailing blanks allowed) is a number.
 bool isNumber(QStringView text);

@@ -44,7 +44,7 @@ void feedDiagram(CDiagramCtl& diagram, const StepTable& table, const ViewSetting
         const int rampDir = ramp ? compare(v, start) : 0;
 
         int waveCode = 0;
-        const bool acStep = table.at(r, 13).isChar('1');
+        const bool acStep = table.cell(r, 13) == QLatin1String("1");
         if (acStep && (variant != DiagramVariant::Graph || s.bAc)) {
             const int w = table.integer(r, 10);
             waveCode = w >= 0 && w <= 18 ? w + 1 : 0; // a number outside the table draws no sketch

@@ -6,7 +6,6 @@
 // a typed text becomes a document cell. Sheet columns are numbered 1 to 18
 // (0 is the row-number column), sheet rows 1 to 1024 show document rows 0 to 1023.
 
-#include "document/CellText.h"
 #include "views/SheetTexts.h"
 #include "views/ViewSettings.h"
 
@@ -77,35 +76,6 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& pr
 QString comboCellText(int c, const QString& choice);
 QString comboCellText(int c, const QString& choice, const ViewSettings& s);
 
-// A document cell as fillSheetTexts reads it: a row's copy or the table's own
-// cell. A display text that already reads as the cell is left as it is, so that
-// a refill of unchanged rows makes no new texts.
-inline void setCellText(QString& target, const QString& cell)
-{
-    target = cell;
-}
-inline void setCellText(QString& target, const CellText& cell)
-{
-    cell.copyTo(target);
-}
-inline int cellWaveNumber(const QString& cell)
-{
-    return waveNumber(cell);
-}
-inline int cellWaveNumber(const CellText& cell)
-{
-    const CellText::Wide text = cell.wide();
-    return waveNumber(text);
-}
-inline bool cellIs(const QString& cell, char flag)
-{
-    return cell.size() == 1 && cell.at(0) == QLatin1Char(flag);
-}
-inline bool cellIs(const CellText& cell, char flag)
-{
-    return cell.isChar(flag);
-}
-
 // Writes the texts of sheet columns 1..18 through text(c), which gives the
 // display text of sheet column c.
 template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& cell, const TextOf& t)
@@ -118,8 +88,11 @@ template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& ce
     static const QString dash = QStringLiteral("-");
     const QString& log = words.log;
     const QString& linear = words.linear;
-    const auto is = [&cell](int k, char flag) { return cellIs(cell(k), flag); };
-    const auto take = [&cell, &t](int c, int k) { setCellText(t(c), cell(k)); };
+    const auto is = [&cell](int k, char flag) {
+        const QString& v = cell(k);
+        return v.size() == 1 && v.front() == QLatin1Char(flag);
+    };
+    const auto take = [&cell, &t](int c, int k) { t(c) = cell(k); };
     take(1, 0);
     take(2, 1);
     take(3, 2);
@@ -138,7 +111,7 @@ template <typename CellOf, typename TextOf> void fillSheetTexts(const CellOf& ce
             t(c) = dash;
     } else {
         t(9) = on;
-        t(10) = waveName(cellWaveNumber(cell(10)));
+        t(10) = waveName(waveNumber(cell(10)));
         take(11, 14);
         take(12, 15);
         take(13, 4);

@@ -124,7 +124,7 @@ void SheetEditor::recomputeTimes(int fromSheetRow)
     for (int r = 0; r < n; ++r) {
         total += m_doc.cells().number(r, 2);
         const QString text = num::format(fmt, {total});
-        if (!(m_doc.cells().at(r, 0) == QStringView(text)))
+        if (m_doc.cells().cell(r, 0) != text)
             setCell(r, 0, text);
         if (r + 1 >= fromSheetRow)
             m_model.setText(r + 1, 1, text);
@@ -146,7 +146,7 @@ void SheetEditor::FillSheet(int)
         // The running time goes into column 0 and from there into the row's texts.
         total += m_doc.cells().number(r, 2);
         const QString text = num::format(fmt, {total});
-        if (!(m_doc.cells().at(r, 0) == QStringView(text)))
+        if (m_doc.cells().cell(r, 0) != text)
             setCell(r, 0, text);
         QString* texts = m_model.rowStorage(r + 1);
         if (!sheet::moxLayout(s)) {
@@ -155,7 +155,7 @@ void SheetEditor::FillSheet(int)
             continue;
         }
         const StepTable& table = m_doc.cells();
-        sheet::fillSheetTexts([&table, r](int k) -> const CellText& { return table.at(r, k); },
+        sheet::fillSheetTexts([&table, r](int k) -> const QString& { return table.cell(r, k); },
                               [texts](int c) -> QString& { return texts[c - 1]; });
     }
     m_model.rowsFilled(1, n);

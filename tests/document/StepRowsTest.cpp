@@ -32,6 +32,22 @@ TEST(StepRows, NewDocumentIsEmpty)
     EXPECT_EQ(f.doc->programSplit().count, 0);
 }
 
+TEST(StepRows, CellsReadAsNumbersAndOutOfRangeReadsEmpty)
+{
+    StepTable t;
+    t.setCell(3, 1, QStringLiteral("-2.500"));
+    t.setCell(3, 2, QStringLiteral("  7abc"));
+    t.setCell(3, 10, QStringLiteral("のこぎり波"));
+    EXPECT_DOUBLE_EQ(t.number(3, 1), -2.5);
+    EXPECT_EQ(t.integer(3, 2), 7);
+    EXPECT_EQ(t.number(3, 10), 0.0);
+    EXPECT_EQ(t.cell(3, 10), QStringLiteral("のこぎり波"));
+    EXPECT_TRUE(t.isEmpty(2, 1));
+    EXPECT_TRUE(t.isEmpty(5000, 1));         // out of range reads as empty
+    t.setCell(5000, 1, QStringLiteral("1")); // and is not written
+    EXPECT_TRUE(t.isEmpty(5000, 1));
+}
+
 TEST(StepRows, ClearRowsKeepsUnusedColumnsAndRowsBefore)
 {
     DocumentFixture f;

@@ -149,12 +149,6 @@ TEST_P(Parse, AtofAndAtoiSemantics)
     const QString text = QString::fromUtf16(c.text);
     EXPECT_DOUBLE_EQ(num::toDouble(text), c.real) << text.toStdString();
     EXPECT_EQ(num::toInt(text), c.integer) << text.toStdString();
-    // A step cell's own bytes read the same.
-    if (QStringView(text).toLatin1() == text.toUtf8()) {
-        const QByteArray latin1 = text.toLatin1();
-        EXPECT_DOUBLE_EQ(num::toDouble(QLatin1StringView(latin1)), c.real) << text.toStdString();
-        EXPECT_EQ(num::toInt(QLatin1StringView(latin1)), c.integer) << text.toStdString();
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
