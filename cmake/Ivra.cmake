@@ -16,11 +16,14 @@ if(IVRA_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# Fuzzing builds instrument every library for libFuzzer and the sanitizers; the
-# fuzz targets themselves add -fsanitize=fuzzer.
+# The sanitizer build also serves the fuzz targets (one build for both): every
+# library is instrumented for libFuzzer as well, and the fuzz targets
+# themselves add -fsanitize=fuzzer.
 if(IVRA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(NOT IVRA_SANITIZE)
+    message(FATAL_ERROR "IVRA_FUZZ needs IVRA_SANITIZE (and clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 function(ivra_target_defaults target)
@@ -131,6 +134,11 @@ function(ivra_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=C.UTF-8")
+  if(IVRA_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
                        ENVIRONMENT "${env}")
 endfunction()

@@ -62,7 +62,7 @@ class CMoxUserWaveTest : public ::testing::Test {
 protected:
     CMoxUserWaveTest() : mox(link)
     {
-        link.responder = [this](const QString& q) {
+        link.responder = [](const QString& q) {
             if (q.startsWith(QStringLiteral("USER3:DATA:VAL? "))) {
                 return num::format("%d", {int(ramp()[num::toInt(q.mid(16))])});
             }
