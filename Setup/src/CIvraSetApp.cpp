@@ -74,7 +74,7 @@ CIvraSetApp::Result CIvraSetApp::fail(const char* text)
 
 QString CIvraSetApp::sourceOf(const QString& relative) const
 {
-    const QString own = join(join(m_places.appData, QStringLiteral("Torvane/QX517-MOX")), relative);
+    QString own = join(join(m_places.appData, QStringLiteral("Torvane/QX517-MOX")), relative);
     if (QFileInfo(own).isFile()) {
         return own;
     }

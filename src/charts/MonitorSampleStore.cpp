@@ -360,7 +360,7 @@ MonitorSampleStore::Range MonitorSampleStore::range(long long from, long long to
         takeRuns(level, n, count);
         n += count * size;
     }
-    for (long long stop; n < to; n = stop) {
+    for (long long stop = to; n < to; n = stop) {
         stop = std::min(to, (n | (kPageSize - 1)) + 1);
         takeValues(n, stop);
     }

@@ -26,8 +26,8 @@ struct MonitorSample;
 class MonitorSampleStore {
 public:
     struct Range {
-        double low;
-        double high;
+        double low = 0.0;
+        double high = 0.0;
     };
 
     long long first() const { return m_first; } // number of the oldest sample

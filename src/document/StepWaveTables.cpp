@@ -25,7 +25,7 @@ bool StepWaveTables::BuildStepWaveTable(StepTable& cells)
     WrittenStepWaves = QStringList{str(400)};
     StepWaveKind = 3;
     for (int row = 0; row < cells.stepCount(); ++row) {
-        const QString name = cells.cell(row, StepColumn::Wave);
+        const QString& name = cells.cell(row, StepColumn::Wave);
         qsizetype index = StepWaveNames.indexOf(name);
         if (index < 0) {
             StepWaveNames << name;
@@ -45,7 +45,7 @@ bool StepWaveTables::CollectNewStepWaves(const StepTable& cells)
 {
     NewStepWaves.clear();
     for (int row = 0; row < cells.stepCount(); ++row) {
-        const QString name = cells.cell(row, StepColumn::Wave);
+        const QString& name = cells.cell(row, StepColumn::Wave);
         if (StepWaveNames.contains(name)) {
             continue;
         }

@@ -57,12 +57,14 @@ QVector<QPoint> CDiagram::DrawShape()
     const bool sine = m_nWaveCode == 1;
     const bool square = m_nWaveCode == 3;
     const std::array<double, 61>& sines = sineTable();
+    // The sine shrinks by quarter pixels, the other shapes by whole ones.
     const auto amplitude = [this, sine](int i) -> double {
-        if (m_nAmpTrend < 0)
-            return sine ? 30 - i * 0.25 : 30 - i / 4;
-        if (m_nAmpTrend > 0)
-            return sine ? 30 - (61 - i) * 0.25 : 30 - (60 - i) / 4;
-        return 30;
+        if (m_nAmpTrend == 0)
+            return 30;
+        if (sine)
+            return 30 - (m_nAmpTrend < 0 ? i : 61 - i) * 0.25;
+        const int wholeSteps = (m_nAmpTrend < 0 ? i : 60 - i) / 4;
+        return 30 - wholeSteps;
     };
     const auto offset = [&](int i) -> double {
         const double a = amplitude(i);
@@ -88,7 +90,8 @@ QVector<QPoint> CDiagram::DrawShape()
     int lastX = 0;
     for (int i = 0; i <= 60; ++i) {
         const int x = trunc(m_dLeft + shapeX(i, m_nFreqTrend));
-        const int y = trunc(m_dStart + offset(i) + driftSign * (i / 2));
+        const int drift = driftSign * (i / 2); // whole pixels
+        const int y = trunc(m_dStart + offset(i) + drift);
         if (square && (i == 11 || i == 21 || i == 31 || i == 41 || i == 51)) {
             const int previousX = (out - 1)->x();
             *out++ = QPoint(previousX, y); // vertical edge to the next half period
@@ -122,7 +125,8 @@ QVector<QPoint> CDiagram::DrawSamples()
                 amp = (20 + 5 * p) + trunc((5.0 * k - 5115) / 1023);
             const double sample = m_samples ? (*m_samples)[static_cast<size_t>(k)] : 0.0;
             const int dir = m_nRampDir > 0 ? -1 : m_nRampDir < 0 ? 1 : 0;
-            level = m_dStart - amp * sample / 32768 + dir * (10 * p + k / 100);
+            const int drift = dir * (10 * p + k / 100); // whole pixels
+            level = m_dStart - amp * sample / 32768 + drift;
             lastRel = k / q;
             x = trunc(m_dLeft) + xBase + lastRel;
             pts << QPoint(x, trunc(level));

@@ -348,7 +348,7 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& pr
     if (!moxLayout(s)) {
         return otherAcceptEdit(c, typed, previousText, s);
     }
-    const QString t = typed;
+    const QString& t = typed;
     const auto inRange = [&](double lo, double hi) {
         if (t.isEmpty())
             return false;

@@ -585,8 +585,8 @@ void SheetEditor::DeleteRows()
 {
     SaveCurrentCell();
     const bool undoingInsert = m_nEditState == EDIT_INSERTED;
-    int i;
-    int e;
+    int i = 0;
+    int e = 0;
     if (undoingInsert) {
         i = m_nEditFirst;
         e = m_nEditFirst + m_nEditCount - 1;

@@ -199,7 +199,7 @@ private:
     int m_nCurRow = 0;
     int m_nFollowRow = 0;
 
-    int m_widths[sheet::kColumnCount + 1];
+    int m_widths[sheet::kColumnCount + 1] = {};
 };
 
 } // namespace ivra::views

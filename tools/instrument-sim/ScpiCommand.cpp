@@ -219,10 +219,11 @@ HeaderPattern::HeaderPattern(const char* pattern)
             word.chop(1);
         }
         for (char c : word) {
-            if (c >= 'A' && c <= 'Z') {
-                node.shortForm.append(c);
-            } else if (c >= '0' && c <= '9' && !node.shortForm.isEmpty() &&
-                       node.shortForm.size() == node.longForm.size()) {
+            // Capitals, and digits right after them, make the short form.
+            const bool capital = c >= 'A' && c <= 'Z';
+            const bool digitAfterCapitals =
+                c >= '0' && c <= '9' && !node.shortForm.isEmpty() && node.shortForm.size() == node.longForm.size();
+            if (capital || digitAfterCapitals) {
                 node.shortForm.append(c);
             }
             node.longForm.append(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));

@@ -13,6 +13,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ivra {
 
@@ -147,7 +148,7 @@ QImage ViewPrinting::pageImage(const QPrinter& printer, PrintableView& view, int
     const QSize size = printer.pageLayout().paintRectPixels(dpi).size();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(dpi / 0.0254 + 0.5);
+    const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     QPainter painter(&image);
