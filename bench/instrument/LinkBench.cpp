@@ -71,7 +71,11 @@ int main(int argc, char** argv)
     visa::Library::setSystemCandidates({}); // the program's own VISA layer
     sim::SimulatorOptions options;
     options.tcpPort = 0;
+    // VXI-11 needs the port mapper on port 111, which one simulator on the
+    // machine serves at a time: wait for another to end, or go without it.
     options.vxi11 = true;
+    options.vxi11Optional = true;
+    options.portmapperWaitMs = 60000;
     g_sim = std::make_unique<sim::Simulator>(options);
     QString error;
     if (!g_sim->start(&error)) {
@@ -80,7 +84,12 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("BM_BareRequestReply", BM_BareRequestReply)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_SendCommandRawTcp", BM_SendCommandRawTcp)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_SendCommandVxi11", BM_SendCommandVxi11)->Unit(benchmark::kMicrosecond);
+    if (g_sim->vxi11Unavailable().isEmpty()) {
+        benchmark::RegisterBenchmark("BM_SendCommandVxi11", BM_SendCommandVxi11)->Unit(benchmark::kMicrosecond);
+    } else {
+        // Its figure reads "missing".
+        std::fprintf(stderr, "VXI-11 left out: %s\n", qUtf8Printable(g_sim->vxi11Unavailable()));
+    }
     const int result = ivra::bench::runAndReport(
         argc, argv,
         {{"link_send_command_raw_tcp_vs_bare_request", "BM_SendCommandRawTcp", "BM_BareRequestReply"},

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace ivra;
 
 namespace {
@@ -144,19 +146,48 @@ TEST_F(SerialConsole, EachFailureHasItsOwnMessageAndLeavesNoLinkOpen)
 struct NetworkLink : ::testing::Test {
     void SetUp() override { visa::Library::setSystemCandidates({}); }
     void TearDown() override { visa::Library::setSystemCandidates({QStringLiteral("visa"), QStringLiteral("rsvisa")}); }
+
+    // VXI-11 clients ask the port mapper on port 111, which one simulator on
+    // the machine serves at a time: the simulator waits for another one to end
+    // and, when a program it cannot share the port with holds it, runs without
+    // VXI-11.
+    static sim::SimulatorOptions withVxi11(sim::SimulatorOptions o)
+    {
+        o.vxi11 = true;
+        o.vxi11Optional = true;
+        o.portmapperWaitMs = 60000;
+        return o;
+    }
+    // True when VXI-11 is served; else the reason is printed and the VXI-11
+    // part of the test is left out.
+    static bool vxi11Served(const sim::Simulator& simulator)
+    {
+        if (!simulator.vxi11Unavailable().isEmpty()) {
+            std::printf("[  SKIPPED ] the VXI-11 part: %s\n", qPrintable(simulator.vxi11Unavailable()));
+            return false;
+        }
+        return true;
+    }
+
     test::RecordingNotifier notifier;
 };
 
 TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
 {
     sim::SimulatorOptions o;
-    o.vxi11 = true;
     o.tcpPort = 0;
-    sim::Simulator simulator(o);
+    sim::Simulator simulator(withVxi11(o));
     QString error;
     ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
-    if (simulator.portmapperPort() != 111) {
-        GTEST_SKIP() << "no port mapper on 111 for VXI-11 clients";
+
+    CVisaUsb raw;
+    raw.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", simulator.tcpPort()));
+    ASSERT_EQ(raw.Open(), 1);
+    ASSERT_EQ(raw.SendLine(QStringLiteral("*IDN?"), 0), 1);
+    EXPECT_EQ(raw.ReadLine(0), QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
+    raw.Close();
+    if (!vxi11Served(simulator)) {
+        return;
     }
 
     CInterface link;
@@ -172,13 +203,6 @@ TEST_F(NetworkLink, LanLinkOverVxi11AndRawSocket)
         << notifier.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(reply, QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
     EXPECT_FALSE(link.isOpen());
-
-    CVisaUsb raw;
-    raw.setResource(0, num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", simulator.tcpPort()));
-    ASSERT_EQ(raw.Open(), 1);
-    ASSERT_EQ(raw.SendLine(QStringLiteral("*IDN?"), 0), 1);
-    EXPECT_EQ(raw.ReadLine(0), QStringLiteral("TORVANE,MOX40-10,SIM00001,2.20"));
-    raw.Close();
 }
 
 // User-waveform blocks whose bytes hold LF and CR come back whole, and leave
@@ -188,15 +212,14 @@ TEST_F(NetworkLink, BlocksHoldingLineEndsComeBackWholeOnEveryTransport)
 {
     QTemporaryDir dir;
     sim::SimulatorOptions o;
-    o.vxi11 = true;
     o.tcpPort = 0;
     o.ptyPath = dir.filePath(QStringLiteral("ttySim"));
-    sim::Simulator simulator(o);
+    sim::Simulator simulator(withVxi11(o));
     QString error;
     ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
     QStringList resources{num::sprintf("TCPIP::127.0.0.1::%d::SOCKET", simulator.tcpPort()),
                           QStringLiteral("ASRL") + o.ptyPath + QStringLiteral("::INSTR")};
-    if (simulator.portmapperPort() == 111) {
+    if (vxi11Served(simulator)) {
         resources << QStringLiteral("TCPIP::127.0.0.1::inst0::INSTR");
     }
 

@@ -20,6 +20,7 @@ protected:
         o.vxi11 = true;
         o.tcpPort = 0;
         o.portmapperPort = 111;
+        o.portmapperWaitMs = 60000; // another simulator on the machine may hold it for a while
         m_sim = std::make_unique<Simulator>(o);
         QString error;
         if (!m_sim->start(&error)) {

@@ -180,7 +180,7 @@ TEST(Vxi11Core, DroppedConnectionFault)
     EXPECT_FALSE(c.connected());
 }
 
-TEST(PortMapper, AnswersVersion2And3AndRefusesASecondInstrument)
+TEST(PortMapper, AnswersVersion2And3AndServesOneSimulatorAtATime)
 {
     const quint16 mapperPort = freePort();
     Simulator first(vxiOptions(mapperPort));
@@ -210,10 +210,28 @@ TEST(PortMapper, AnswersVersion2And3AndRefusesASecondInstrument)
     XdrReader(results).string(&uaddr);
     EXPECT_EQ(uaddr, num::sprintf("127.0.0.1.%d.%d", first.vxi11Port() >> 8, first.vxi11Port() & 0xff).toLatin1());
 
-    // A second simulator cannot take the program over from the first.
+    // The mapper keeps the first registration of the program, and a second
+    // simulator does not wait for the port (it may: portmapperWaitMs).
+    EXPECT_FALSE(registerMapping(mapperPort, Vxi11Transport::kCoreProgram, 1, 1234));
     Simulator second(vxiOptions(mapperPort));
     EXPECT_FALSE(second.start(&error));
-    EXPECT_TRUE(error.contains(QLatin1String("port mapper"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QLatin1String("another simulator"))) << qPrintable(error);
+
+    // One that can do without VXI-11 runs without it and says why.
+    SimulatorOptions optional = vxiOptions(mapperPort);
+    optional.vxi11Optional = true;
+    optional.tcpPort = 0;
+    Simulator withoutVxi11(optional);
+    ASSERT_TRUE(withoutVxi11.start(&error)) << qPrintable(error);
+    EXPECT_TRUE(withoutVxi11.vxi11Unavailable().contains(QLatin1String("port mapper")));
+    EXPECT_EQ(withoutVxi11.vxi11Port(), 0);
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, withoutVxi11.tcpPort());
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    raw.write("*IDN?\n");
+    while (!raw.canReadLine() && raw.waitForReadyRead(5000)) {
+    }
+    EXPECT_EQ(raw.readLine(), "TORVANE,MOX40-10,SIM00001,2.20\n");
 
     // Once the first unregisters (its mapper goes with it), the port is free again.
     first.stop();

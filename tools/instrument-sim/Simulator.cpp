@@ -59,12 +59,18 @@ bool Simulator::start(QString* error)
             if (ok && m_options.vxi11) {
                 auto* vxi =
                     new Vxi11Transport(*m_instrument, m_options.bindAddress, static_cast<quint16>(m_options.vxi11Port),
-                                       m_options.portmapperPort, m_context);
-                ok = vxi->start(&failure);
-                if (ok) {
+                                       m_options.portmapperPort, m_options.portmapperWaitMs, m_context);
+                QString vxiFailure;
+                if (vxi->start(&vxiFailure)) {
                     m_vxi11Port = vxi->corePort();
                     m_portmapperPort = vxi->mapperPort();
                     m_descriptions << vxi->describe();
+                } else if (m_options.vxi11Optional) {
+                    delete vxi;
+                    m_vxi11Unavailable = vxiFailure;
+                } else {
+                    ok = false;
+                    failure = vxiFailure;
                 }
             }
             if (ok && !m_options.ptyPath.isEmpty()) {
@@ -101,6 +107,7 @@ void Simulator::stop()
     m_context = nullptr;
     m_running = false;
     m_descriptions.clear();
+    m_vxi11Unavailable.clear();
 }
 
 } // namespace ivra::sim

@@ -47,6 +47,15 @@ struct SimulatorOptions {
     // the simulator itself when it can bind it, else registered with the port
     // mapper there); another port for tests; -1 none.
     int portmapperPort = 111;
+    // Only one simulator on this machine can serve a port mapper port (only
+    // one VXI-11 instrument can be registered there): how long to wait for
+    // another one to give it up. 0: fail at once.
+    int portmapperWaitMs = 0;
+    // When VXI-11 cannot be served (the port mapper is held by another
+    // simulator or refuses the registration), run without it instead of
+    // failing; vxi11Unavailable() says why. For tests and benchmarks that have
+    // other work besides VXI-11.
+    bool vxi11Optional = false;
     QString ptyPath;        // symlink to the pseudo-terminal; empty: none
     QString transcriptFile; // empty: memory only
     QHostAddress bindAddress = QHostAddress(QHostAddress::LocalHost);
@@ -85,6 +94,8 @@ public:
     quint16 tcpPort() const { return m_tcpPort; }
     quint16 vxi11Port() const { return m_vxi11Port; }
     quint16 portmapperPort() const { return m_portmapperPort; } // 0: none
+    // Why VXI-11 was left off (vxi11Optional); empty when it is served or was not asked for.
+    QString vxi11Unavailable() const { return m_vxi11Unavailable; }
     QString ptyPath() const { return m_options.ptyPath; }
     QString ptyDevice() const { return m_ptyDevice; }
     // Lines describing each transport, for the program's start-up message.
@@ -100,6 +111,7 @@ private:
     quint16 m_vxi11Port = 0;
     quint16 m_portmapperPort = 0;
     QString m_ptyDevice;
+    QString m_vxi11Unavailable;
     QStringList m_descriptions;
 };
 

@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "platform/NumberText.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <netinet/in.h>
@@ -59,9 +60,9 @@ struct Vxi11Transport::Link {
 };
 
 Vxi11Transport::Vxi11Transport(Instrument& instrument, const QHostAddress& address, quint16 corePort, int mapperPort,
-                               QObject* parent)
+                               int mapperWaitMs, QObject* parent)
     : Transport(parent), m_instrument(instrument), m_address(address), m_corePortWanted(corePort),
-      m_mapperPort(mapperPort)
+      m_mapperPort(mapperPort), m_mapperWaitMs(mapperWaitMs)
 {
 }
 
@@ -78,6 +79,10 @@ Vxi11Transport::~Vxi11Transport()
     case MapperMode::Own:
         break;
     }
+    // The port mapper closes its port before the lock that guards the port is
+    // given up, so that the next simulator finds the port free.
+    delete m_mapper;
+    m_mapper = nullptr;
 }
 
 bool Vxi11Transport::start(QString* error)
@@ -124,6 +129,22 @@ bool Vxi11Transport::start(QString* error)
 bool Vxi11Transport::startMapper(QString* error)
 {
     const auto port = static_cast<quint16>(m_mapperPort);
+    // One simulator at a time: a second one could neither serve the port nor
+    // register the core channel with the first. A lock left by a process that
+    // has ended is taken over; a lock folder that cannot be written is no lock.
+    m_mapperLock = std::make_unique<QLockFile>(QDir::tempPath() +
+                                               num::sprintf("/ivra-sim-portmapper-%d.lock", static_cast<int>(port)));
+    m_mapperLock->setStaleLockTime(0); // held as long as the simulator runs
+    if (!m_mapperLock->tryLock(m_mapperWaitMs)) {
+        if (m_mapperLock->error() == QLockFile::LockFailedError) {
+            if (error) {
+                *error = num::sprintf("vxi11: another simulator on this machine holds the port mapper on port %d",
+                                      static_cast<int>(port));
+            }
+            return false;
+        }
+        m_mapperLock.reset();
+    }
     QString ownError;
     m_mapper = new PortMapper(this);
     if (m_mapper->listen(m_address, port, &ownError)) {
@@ -141,6 +162,7 @@ bool Vxi11Transport::startMapper(QString* error)
         m_mapperMode = MapperMode::Rpcbind;
         return true;
     }
+    m_mapperLock.reset();
     if (error) {
         *error = num::sprintf("vxi11: no port mapper on port %d: cannot serve it (%s) and the one there "
                               "refused the core channel (another VXI-11 instrument is registered?)",

@@ -6,12 +6,14 @@
 // with END. A read while no reply is waiting fails at once with error 15
 // (I/O timeout). A client finds the core channel through the port mapper on
 // port 111: the transport answers it itself when it can bind that port,
-// otherwise registers with the port mapper that holds it (another
-// simulator's, or rpcbind).
+// otherwise registers with the port mapper that holds it (rpcbind). Only one
+// simulator on the machine serves a port mapper port at a time: the others
+// wait for it (a lock file per port) or fail with a message.
 
 #include "Transport.h"
 
 #include <QHostAddress>
+#include <QLockFile>
 #include <QMap>
 
 #include <cstdint>
@@ -40,9 +42,10 @@ public:
     enum class MapperMode { None, Own, Registered, Rpcbind };
 
     // corePort 0: a free port. mapperPort: where clients ask (111 normally),
-    // -1 for no port mapper at all.
+    // -1 for no port mapper at all. mapperWaitMs: how long to wait for another
+    // simulator to give up the port mapper port.
     Vxi11Transport(Instrument& instrument, const QHostAddress& address, quint16 corePort, int mapperPort,
-                   QObject* parent = nullptr);
+                   int mapperWaitMs = 0, QObject* parent = nullptr);
     ~Vxi11Transport() override;
     bool start(QString* error) override;
     QString describe() const override;
@@ -64,6 +67,8 @@ private:
     QHostAddress m_address;
     quint16 m_corePortWanted;
     int m_mapperPort;
+    int m_mapperWaitMs;
+    std::unique_ptr<QLockFile> m_mapperLock; // held while this transport serves or registers the core channel
     MapperMode m_mapperMode = MapperMode::None;
     RpcServer* m_core = nullptr;
     RpcServer* m_abort = nullptr;
