@@ -33,7 +33,6 @@ bool isBlank(QChar c)
     return isBlank(c.unicode());
 }
 
-
 long long argAsInt(const FormatArg* a)
 {
     if (!a) {

@@ -60,7 +60,7 @@ int SplitLongRamps(const RampSplitSource& source, int rampStart, double threshol
     const auto append = [&](int i, const QString* v, const QString* time, const QString* begin) {
         if (produced < StepTable::RowCount) {
             for (int k = 0; k < StepRowBlock::ColumnCount; ++k) {
-                rows.setCell(produced, col::RampSplitKept[static_cast<size_t>(k)], from.at(i, k));
+                rows.setCell(produced, col::RampSplitKept[static_cast<size_t>(k)], from.text(i, k));
             }
             if (v) {
                 rows.setCell(produced, col::Value, *v);

@@ -56,10 +56,11 @@ TEST_F(TransferDialog, AWriteThatFailsAtAStepShowsTheErrorAndGivesTheControlsBac
         const StepTable before = document->cells();
         auto dlg = open();
         bool disabledDuring = false;
+        const auto& faults = plan; // clang 14 cannot capture a structured binding
         dlg->setStepHook([&](int position) {
             if (position == 2) {
                 disabledDuring = !dlg->writeButton()->isEnabled() && !dlg->closeButton()->isEnabled();
-                simulator().instrument().setFaults(plan);
+                simulator().instrument().setFaults(faults);
             }
         });
         dlg->writeProgramCombo()->setCurrentIndex(4);

@@ -163,7 +163,7 @@ inline void outputSwitch(CommandTable& t, std::function<bool(bool)> set, std::fu
 
 // "MEAS:CURR?", "MEAS:VOLT?" and "MEAS:POW?" of read() (current, voltage,
 // power), each with the format.
-inline void measureQueries(CommandTable& t, const char* format, std::function<std::array<double, 3>()> read)
+inline void measureQueries(CommandTable& t, const char* format, const std::function<std::array<double, 3>()>& read)
 {
     static const char* const patterns[] = {"MEASure[:SCALar]:CURRent[:DC]?", "MEASure[:SCALar]:VOLTage[:DC]?",
                                            "MEASure[:SCALar]:POWer[:DC]?"};

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace ivra {
 
 CTickScale::CTickScale(QWidget* parent) : QWidget(parent)
@@ -22,7 +24,7 @@ void CTickScale::paintEvent(QPaintEvent*)
     const int last = height() - 1;
     const double span = double(m_scale.high) - double(m_scale.low);
     auto rowOf = [&](double position) {
-        return span > 0 ? int((double(m_scale.high) - position) / span * last + 0.5) : last;
+        return span > 0 ? int(std::lround((double(m_scale.high) - position) / span * last)) : last;
     };
     // The ends, then the ticks.
     p.drawLine(0, 0, width() - 1, 0);

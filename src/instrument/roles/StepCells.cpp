@@ -78,7 +78,7 @@ QString RowReader::decimal(int column, int decimals)
     if (cell.isEmpty()) {
         return num::fixed(0.0, decimals);
     }
-    const QString out = decimalText(cell, decimals);
+    QString out = decimalText(cell, decimals);
     if (out.isEmpty()) {
         fail(column);
         return num::fixed(0.0, decimals);

@@ -175,8 +175,10 @@ void CMonitorScaleDlg::toControls()
     }
     for (int i = 0; i < 3; ++i) {
         m_autoMin[static_cast<std::size_t>(i)]->setChecked(r.autoMin[i] == 1);
-        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(CurrMax + i)], r.max[i]);
-        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(CurrMin + i)], r.min[i]);
+        const int maxEdit = CurrMax + i;
+        const int minEdit = CurrMin + i;
+        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(maxEdit)], r.max[i]);
+        DialogExchange::writeReal(m_edits[static_cast<std::size_t>(minEdit)], r.min[i]);
     }
     DialogExchange::writeReal(m_edits[TimeMax], r.timeMax);
     DialogExchange::writeReal(m_edits[TimeMin], r.timeMin);
@@ -196,8 +198,10 @@ bool CMonitorScaleDlg::readBack(MonitorScaleRequest& r) const
     }
     for (int i = 0; i < 3; ++i) {
         r.autoMin[i] = m_autoMin[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0;
-        if (!DialogExchange::readReal(m_edits[static_cast<std::size_t>(CurrMax + i)], r.max[i]) ||
-            !DialogExchange::readReal(m_edits[static_cast<std::size_t>(CurrMin + i)], r.min[i])) {
+        const int maxEdit = CurrMax + i;
+        const int minEdit = CurrMin + i;
+        if (!DialogExchange::readReal(m_edits[static_cast<std::size_t>(maxEdit)], r.max[i]) ||
+            !DialogExchange::readReal(m_edits[static_cast<std::size_t>(minEdit)], r.min[i])) {
             return false;
         }
     }

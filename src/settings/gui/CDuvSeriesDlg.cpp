@@ -86,7 +86,8 @@ CDuvSeriesDlg::CDuvSeriesDlg(QWidget* parent)
             edit->setFocusPolicy(Qt::NoFocus);
             edit->setAccessibleName(QString::fromLatin1(columns[c]) + u' ' + plain(QString::fromLatin1(rows[r])));
             edit->setMinimumWidth(170);
-            m_ranges[size_t(c * 3 + r)] = edit;
+            const int index = c * 3 + r;
+            m_ranges[size_t(index)] = edit;
             grid->addWidget(edit, r + 1, c + 1);
         }
     }

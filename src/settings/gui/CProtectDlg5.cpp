@@ -79,10 +79,9 @@ CProtectDlg5::CProtectDlg5(ProtectionSettings& frame, MoxProtection& protection,
     softLayout->addWidget(m_monFirst, line, 0, 1, 3);
 
     auto* hardBox = new QGroupBox(t(HardGroup), this);
-    const auto quantity = [this, hardBox](int title, int tripControl, QCheckBox*& trip, QLabel*& overLabelWidget,
-                                          QLineEdit*& over, int overControl, int overLabelControl,
-                                          QLabel*& underLabelWidget, QLineEdit*& under, int underControl,
-                                          int underLabelControl, int unit) {
+    const auto quantity = [hardBox](int title, int tripControl, QCheckBox*& trip, QLabel*& overLabelWidget,
+                                    QLineEdit*& over, int overControl, int overLabelControl, QLabel*& underLabelWidget,
+                                    QLineEdit*& under, int underControl, int underLabelControl, int unit) {
         auto* box = new QGroupBox(t(title), hardBox);
         trip = new QCheckBox(t(tripControl), box);
         trip->setObjectName(QStringLiteral("check%1").arg(tripControl));

@@ -40,8 +40,8 @@ protected:
 
 private:
     struct SoftRow {
-        int checkControl;
-        int editControl;
+        int checkControl = 0;
+        int editControl = 0;
         QCheckBox* check = nullptr;
         QLineEdit* edit = nullptr;
     };

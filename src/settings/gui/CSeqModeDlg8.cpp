@@ -71,7 +71,7 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
     : OkButtonDialog(parent), m_settings(settings), m_groups(settings), m_stepCount(std::move(stepCount))
 {
     setWindowTitle(t(0));
-    const auto checkBox = [this](int control, QWidget* owner) {
+    const auto checkBox = [](int control, QWidget* owner) {
         auto* box = new QCheckBox(t(control), owner);
         box->setObjectName(QStringLiteral("check%1").arg(control));
         return box;
