@@ -16,14 +16,10 @@ if(IVRA_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# The sanitizer build also serves the fuzz targets (one build for both): every
-# library is instrumented for libFuzzer as well, and the fuzz targets
-# themselves add -fsanitize=fuzzer.
-if(IVRA_FUZZ)
-  if(NOT IVRA_SANITIZE)
-    message(FATAL_ERROR "IVRA_FUZZ needs IVRA_SANITIZE (and clang)")
-  endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+# The sanitizer build also serves the fuzz targets (one build for both; see
+# ivra_fuzz below).
+if(IVRA_FUZZ AND NOT IVRA_SANITIZE)
+  message(FATAL_ERROR "IVRA_FUZZ needs IVRA_SANITIZE (and clang)")
 endif()
 
 function(ivra_target_defaults target)
@@ -141,6 +137,46 @@ function(ivra_test name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
                        ENVIRONMENT "${env}")
+endfunction()
+
+# Instruments our libraries among the given targets, and the libraries they
+# link, for libFuzzer's coverage.
+function(ivra_instrument_for_fuzzing)
+  foreach(lib IN LISTS ARGN)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(imported ${lib} IMPORTED)
+    get_target_property(type ${lib} TYPE)
+    get_target_property(done ${lib} IVRA_FUZZ_INSTRUMENTED)
+    if(imported OR NOT type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" OR done)
+      continue()
+    endif()
+    set_target_properties(${lib} PROPERTIES IVRA_FUZZ_INSTRUMENTED TRUE)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    if(links)
+      ivra_instrument_for_fuzzing(${links})
+    endif()
+  endforeach()
+endfunction()
+
+# ivra_fuzz(name SOURCES ... LINKS ...)
+# A libFuzzer target of the sanitizer build (IVRA_FUZZ; scripts/fuzz runs it).
+# Only the libraries it reaches are instrumented for coverage, so that the rest
+# of the build compiles as quickly as without fuzzing.
+function(ivra_fuzz name)
+  if(NOT IVRA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  ivra_target_defaults(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  ivra_instrument_for_fuzzing(${A_LINKS})
 endfunction()
 
 # ivra_bench(name SOURCES ... LINKS ...)
