@@ -58,6 +58,39 @@ macro(ivra_leave_if_widgets_off name is_widget)
   endif()
 endmacro()
 
+# Precompiled headers for a build that ccache does not serve (CI from a clean
+# folder, or no ccache): the Qt headers most files include, the widget ones for
+# widget targets, and GoogleTest for tests. Off where ccache serves the build:
+# a precompiled header is part of what ccache compares, and it differs from
+# one build folder to the next, so the folders would no longer share objects.
+if(IVRA_CCACHE AND NOT DEFINED ENV{CCACHE_DISABLE})
+  set(ivra_pch_default OFF)
+else()
+  set(ivra_pch_default ON)
+endif()
+option(IVRA_PCH "Precompile the headers most files of a target include" ${ivra_pch_default})
+
+# ivra_precompile(name KIND) with KIND a list of "widgets" and "test".
+function(ivra_precompile name kind)
+  if(NOT IVRA_PCH)
+    return()
+  endif()
+  set(headers <QString> <QStringList> <QList> <QObject> <QByteArray> <array> <functional> <memory> <vector>)
+  if("widgets" IN_LIST kind)
+    list(APPEND headers <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QGroupBox>
+         <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPainter> <QPushButton> <QRadioButton> <QTimer>
+         <QWidget>)
+  endif()
+  if("test" IN_LIST kind)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Lets ccache cache the compiles that use it within one folder.
+    target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
 # ivra_library(name [SHARED] [PAINTS] SOURCES ... LINKS ...)
 # A library on the widget side names a widget module in its own LINKS. Any
 # other library is a logic library: it links QtCore only (plus QtNetwork and
@@ -83,6 +116,12 @@ function(ivra_library name)
   ivra_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   set_target_properties(${name} PROPERTIES IVRA_PAINTS "${A_PAINTS}")
+  ivra_links_widgets(on_widgets ${A_LINKS})
+  if(on_widgets)
+    ivra_precompile(${name} widgets)
+  else()
+    ivra_precompile(${name} "")
+  endif()
 endfunction()
 
 # ivra_program(name SOURCES ... LINKS ...)
@@ -121,6 +160,11 @@ function(ivra_test name)
   ivra_target_defaults(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock ivra_testsupport)
+  if(widgets)
+    ivra_precompile(${name} "widgets;test")
+  else()
+    ivra_precompile(${name} test)
+  endif()
   target_compile_definitions(${name} PRIVATE
     IVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     IVRA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
