@@ -85,7 +85,6 @@ bool otherColumnShown(int c, const ViewSettings& s)
     }
     switch (s.machineKind) {
     case KindZok:
-        return c <= 5;
     case KindLom:
         return c <= 5;
     case KindNarla:

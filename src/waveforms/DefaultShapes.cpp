@@ -25,7 +25,7 @@ using wave::WavePoints;
 int toSample(double x)
 {
     const double v = std::clamp(x, -1.0, 1.0);
-    return v >= 0.0 ? static_cast<int>(v * wave::SampleMax + 0.5) : static_cast<int>(v * -wave::SampleMin - 0.5);
+    return static_cast<int>(std::lround(v * (v >= 0.0 ? wave::SampleMax : -wave::SampleMin)));
 }
 
 // Samples of f(tau) for tau = k / 1024, divided by the largest magnitude of f.
@@ -142,10 +142,14 @@ QList<DefaultShapes::ShapeFile> DefaultShapes::files()
     QList<ShapeFile> list;
     const QStringList& titles = WaveNames::DefaultWaveTitles();
     for (int n = 1; n <= Count; ++n) {
+        const std::optional<WavePoints> samples = shape(n);
+        if (!samples) {
+            break;
+        }
         ArbWaveRecord r;
         r.kind = ArbWaveKind::DefaultShape;
         r.name = titles.value(n - 1);
-        r.samples = *shape(n);
+        r.samples = *samples;
         list.append({fileName(n), r});
     }
     list.append({QStringLiteral("ArbSin.mox"), preview(ArbWaveKind::PeakClip, 1.41, "SIN")});

@@ -180,7 +180,7 @@ std::optional<WavePoints> MakeHarmonics(const QList<HarmonicRow>& rows)
     WavePoints p;
     for (int k = 0; k < PointCount; ++k) {
         const double v = sum[k] / m;
-        p[k] = v >= 0.0 ? static_cast<int>(v * Pos + 0.5) : static_cast<int>(v * Neg - 0.5);
+        p[k] = static_cast<int>(std::lround(v * (v >= 0.0 ? Pos : Neg)));
     }
     return p;
 }

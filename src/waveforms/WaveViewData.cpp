@@ -166,7 +166,7 @@ PreviewPoints previewPoints(const QString& path)
 
 wave::WavePoints sinePoints()
 {
-    return *wave::MakePeakClip(1.41);
+    return wave::MakePeakClip(1.41).value_or(wave::WavePoints{});
 }
 
 } // namespace ivra::waveview

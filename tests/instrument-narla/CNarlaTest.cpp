@@ -107,7 +107,7 @@ TEST_F(CNarlaTest, SendCommandSeparatesAnInstrumentErrorFromSuccess)
 
     // A reply the link cannot read: reported, closed, 0.
     replies.replies.erase("OUT?");
-    link.responder = [this](const QString& q) { return q == u"OUT?" ? QString() : QStringLiteral("000"); };
+    link.responder = [](const QString& q) { return q == u"OUT?" ? QString() : QStringLiteral("000"); };
     EXPECT_EQ(narla.SendCommand(QStringLiteral("OUT?"), reply, 1), 0);
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(link.log.last(), QStringLiteral("close"));

@@ -172,7 +172,7 @@ void CArbitrayDlg::build()
         e->setMaximumWidth(60);
         return e;
     };
-    const auto spin = [this, kinds](QLineEdit* e, std::function<void(int)> handler) {
+    const auto spin = [kinds](QLineEdit* e, std::function<void(int)> handler) {
         auto* s = new UpDownButtons(e, 0, 0, ownText(kIncrease), ownText(kDecrease), kinds);
         s->setStepHandler(std::move(handler));
         return s;

@@ -155,7 +155,7 @@ void CConvertDlg::build()
         spin->setStepHandler(std::move(handler));
         return spin;
     };
-    const auto row = [this](std::initializer_list<QWidget*> widgets) {
+    const auto row = [](std::initializer_list<QWidget*> widgets) {
         auto* h = new QHBoxLayout;
         for (QWidget* w : widgets) {
             h->addWidget(w);

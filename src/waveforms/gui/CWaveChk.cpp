@@ -89,7 +89,7 @@ void CWaveChk::FillList()
 void CWaveChk::OnTransfer()
 {
     UserWaveSlots slots = m_slots();
-    UserWaveSlots::Outcome outcome;
+    UserWaveSlots::Outcome outcome = UserWaveSlots::Outcome::Failed;
     {
         const WaitCursor wait;
         std::optional<SlotProgress> progress;
