@@ -132,8 +132,6 @@ public:
     int Stop(int&, const RunSettings&) override { return 0; }
     int OutputOff() override { return 0; }
     int Measure(QString&, QString&, int, int, const MonitorSettings&) override { return 0; }
-    void setOutputOnFlag(int*) override {}
-    int OutputOnFlag() const override { return 0; }
     int SendCommand(const QString&, QString&, int, int) override { return 0; }
     int CheckIdentity() override { return 0; }
     void ResetIdentity() override {}

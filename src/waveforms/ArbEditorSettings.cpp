@@ -32,6 +32,11 @@ double held(double v, double minimum, double maximum, double fallback)
 
 } // namespace
 
+QList<wave::HarmonicRow> ArbEditorSettings::defaultHarmonics()
+{
+    return {{1, 100.0, 0.0}, {100, 4.95, 0.0}};
+}
+
 void ArbEditorSettings::load(const Profile& p)
 {
     const ArbEditorSettings defaults;

@@ -14,13 +14,18 @@ namespace ivra {
 class Profile;
 
 struct ArbEditorSettings {
+    // The harmonic table of a new profile: the fundamental at 100 % and the
+    // 100th at 4.95 %. Out of line: GCC's optimiser takes the padding of an
+    // inline initialiser list of these rows for uninitialised memory.
+    static QList<wave::HarmonicRow> defaultHarmonics();
+
     double crest = 1.41;
     double d1 = 30.0;
     double d2 = 40.0;
     double triangleDuty = 50.0;
     double squareDuty = 50.0;
     int arbNo = 0; // default-shape number - 1
-    QList<wave::HarmonicRow> harmonics{{1, 100.0, 0.0}, {100, 4.95, 0.0}};
+    QList<wave::HarmonicRow> harmonics = defaultHarmonics();
     int startPosition = 1;
     int bStartPosition = 0;
     int startPosition2 = 1;
