@@ -189,8 +189,36 @@ TEST_F(Rs232Link, DroppedConnectionIsAReadFailureNotATimeOut)
     EXPECT_EQ(link.ReadLine(reply), 0);
     EXPECT_EQ(link.lastError().code, CRs232::ReadFailed);
     EXPECT_EQ(link.lastError().kind, LinkErrorKind::Dropped);
+    // The message tells of the drop, not of whatever the system said last.
+    link.ReportError();
+    EXPECT_EQ(notifier.last(), QString::fromUtf8("RS-232C:データ受信に失敗しました。\n相手側が接続を閉じました。"));
+    // A send on the dropped link says the same.
+    EXPECT_EQ(link.SendLine(QStringLiteral("*IDN?")), 0);
+    EXPECT_EQ(link.lastError().code, CRs232::WriteFailed);
+    EXPECT_EQ(link.lastError().kind, LinkErrorKind::Dropped);
+    EXPECT_EQ(link.lastError().detail, QString::fromUtf8("相手側が接続を閉じました。"));
     link.Close();
     EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(Rs232Link, LineTheInstrumentSentByItselfDoesNotAnswerTheNextQuery)
+{
+    answer([](const QByteArray& line) -> Answer {
+        if (line == "A?")
+            return {"a\r\nnotice\r\n"}; // the reply and a line nobody asked for
+        if (line == "B?")
+            return {"b\r\n"};
+        return {};
+    });
+    ASSERT_EQ(link.Open(), 1);
+    QString reply;
+    ASSERT_EQ(link.SendLine(QStringLiteral("A?")), 1);
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("a"));
+    ASSERT_EQ(link.SendLine(QStringLiteral("B?")), 1);
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("b"));
+    link.Close();
 }
 
 TEST_F(Rs232Link, OpenFailuresAndPortRules)

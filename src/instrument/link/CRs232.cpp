@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 
+#include <poll.h>
+
 namespace ivra {
 
 namespace {
@@ -99,7 +101,6 @@ int CRs232::openPort(bool alternate)
     port->clear(QSerialPort::AllDirections);
     m_port = std::move(port);
     m_activeReadTimeoutMs = alternate ? m_alternateReadTimeoutMs : m_readTimeoutMs;
-    m_discardBeforeSend = false;
     if (!SetupPort()) {
         fail(SetupFailed, LinkErrorKind::Refused, path + QStringLiteral(": ") + m_port->errorString());
         return 0; // the port stays open; the caller closes it
@@ -147,12 +148,30 @@ bool CRs232::isOpen() const
     return m_port && m_port->isOpen();
 }
 
+bool CRs232::hungUp() const
+{
+    // A port whose other end went away reads as the end of the input and
+    // leaves no error number behind; poll tells it apart.
+    pollfd p{static_cast<int>(m_port->handle()), POLLIN, 0};
+    return p.fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+void CRs232::failPort(Code code, LinkErrorKind kind)
+{
+    if (hungUp()) {
+        fail(code, LinkErrorKind::Dropped, linktext::connectionClosed());
+    } else {
+        fail(code, kind, m_port->errorString());
+    }
+}
+
 void CRs232::discardPending()
 {
     if (!m_port) {
         return;
     }
-    // Whatever a late or overlong reply left behind must not answer the next query.
+    // Whatever a late or overlong reply or a line the instrument sent by
+    // itself left behind must not answer the next query.
     // Bounded, so that an instrument that keeps talking cannot hold the program here.
     for (int i = 0; i < 64 && m_port->waitForReadyRead(0); ++i) {
         m_port->readAll();
@@ -172,15 +191,12 @@ int CRs232::SendLine(const QString& command)
         fail(WriteFailed, LinkErrorKind::BadReply, QStringLiteral("command holds characters that cannot be sent"));
         return 0;
     }
-    if (m_discardBeforeSend) {
-        discardPending();
-        m_discardBeforeSend = false;
-    }
+    discardPending();
     bytes += linesEndInLf(m_machineKind) ? '\n' : '\r';
     m_port->clearError();
     const qint64 written = m_port->write(bytes);
     if (written != bytes.size()) {
-        fail(WriteFailed, LinkErrorKind::Io, m_port->errorString());
+        failPort(WriteFailed, LinkErrorKind::Io);
         return 0;
     }
     QElapsedTimer timer;
@@ -188,7 +204,7 @@ int CRs232::SendLine(const QString& command)
     while (m_port->bytesToWrite() > 0) {
         const int left = kWriteTimeoutMs - static_cast<int>(timer.elapsed());
         if (left <= 0 || !m_port->waitForBytesWritten(left)) {
-            fail(WriteFailed, LinkErrorKind::Io, m_port->errorString());
+            failPort(WriteFailed, LinkErrorKind::Io);
             return 0;
         }
     }
@@ -208,11 +224,10 @@ int CRs232::ReadLine(QString& reply)
             m_port->clearError();
             if (!m_port->waitForReadyRead(m_activeReadTimeoutMs)) {
                 const QSerialPort::SerialPortError err = m_port->error();
-                m_discardBeforeSend = true;
                 if (err == QSerialPort::TimeoutError || err == QSerialPort::NoError) {
                     fail(NoData, LinkErrorKind::TimeOut);
                 } else {
-                    fail(ReadFailed, LinkErrorKind::Dropped, m_port->errorString());
+                    failPort(ReadFailed, LinkErrorKind::Dropped);
                 }
                 return 0;
             }
@@ -220,8 +235,7 @@ int CRs232::ReadLine(QString& reply)
         }
         char c = 0;
         if (m_port->read(&c, 1) != 1) {
-            m_discardBeforeSend = true;
-            fail(ReadFailed, LinkErrorKind::Io, m_port->errorString());
+            failPort(ReadFailed, LinkErrorKind::Io);
             return 0;
         }
         line += c;
@@ -230,7 +244,6 @@ int CRs232::ReadLine(QString& reply)
         }
         garbage = garbage || isGarbageByte(static_cast<unsigned char>(c));
         if (line.size() >= kMaxLine) {
-            m_discardBeforeSend = true;
             fail(Overrun, LinkErrorKind::BadReply);
             return 0;
         }
@@ -242,7 +255,6 @@ int CRs232::ReadLine(QString& reply)
     }
     const QString text = decodeReply(line);
     if (garbage || text.contains(QChar::ReplacementCharacter)) {
-        m_discardBeforeSend = true;
         fail(InvalidData, LinkErrorKind::BadReply);
         return 0;
     }

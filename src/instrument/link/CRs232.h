@@ -47,6 +47,8 @@ public:
     int Open() override;
     int OpenAlternate() override;
     int Close() override;
+    // Drops whatever the port holds first (a late reply, a line the
+    // instrument sent by itself): it must not answer this line.
     int SendLine(const QString& command) override;
     int ReadLine(QString& reply) override;
     // Raw blocks are not offered on this transport: nothing moves, result 1.
@@ -67,6 +69,10 @@ public:
 private:
     int openPort(bool alternate);
     void fail(Code code, LinkErrorKind kind, const QString& detail = QString());
+    // A failed read or write of the open port: a port whose other end hung
+    // up is a dropped link; anything else is `kind` with the system's text.
+    void failPort(Code code, LinkErrorKind kind);
+    bool hungUp() const;
     void discardPending();
 
     const Profile* m_profile = nullptr;
@@ -74,7 +80,6 @@ private:
     int m_readTimeoutMs = kReadTimeoutMs;
     int m_alternateReadTimeoutMs = kAlternateReadTimeoutMs;
     int m_activeReadTimeoutMs = kReadTimeoutMs;
-    bool m_discardBeforeSend = false;
     std::unique_ptr<QSerialPort> m_port;
 };
 

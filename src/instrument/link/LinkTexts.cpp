@@ -71,6 +71,11 @@ QString blockTooLarge(int expected)
     return num::format(str(627).toUtf8().constData(), {expected});
 }
 
+QString connectionClosed()
+{
+    return str(638);
+}
+
 QString visaMissing()
 {
     return str(586);

@@ -24,6 +24,8 @@ QString badResourceText(const QString& text);
 QString blockMalformed();
 QString blockShort(int received, int expected);
 QString blockTooLarge(int expected);
+// Detail line of a serial port whose other end hung up.
+QString connectionClosed();
 
 // Board libraries.
 QString gpibMissing();   // "GPIBがセットアップされていません。"
