@@ -107,6 +107,18 @@ TEST_F(CMoxReaderTest, SweptFrequencyAndUnknownWaveform)
     EXPECT_EQ(read.mode.bInf, 0);
 }
 
+TEST_F(CMoxReaderTest, PhaseStateInEitherForm)
+{
+    // Instruments answer a boolean as 1/0 or as ON/OFF.
+    for (const auto& [reply, phase] :
+         std::map<QString, QString>{{"45,ON", "45"}, {"45,1", "45"}, {"90,OFF", "0"}, {"90,0", "0"}}) {
+        replies["PROG:EDIT:STEP:PHAS?"] = reply;
+        ProgramReadBack read;
+        ASSERT_EQ(mox.ReadProgram(1, MoxModeSettings{}, read), 1) << reply.toStdString();
+        EXPECT_EQ(read.rows[0][16], phase) << reply.toStdString();
+    }
+}
+
 TEST_F(CMoxReaderTest, FailedReadLeavesTheResultUntouched)
 {
     struct Case {

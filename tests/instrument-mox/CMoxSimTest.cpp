@@ -322,7 +322,8 @@ TEST_F(MoxSimTest, SlotInBlockForm)
         }
     }
     ASSERT_TRUE(block.startsWith("USER12:DATA #42048\xFF\xFF\x00\x01"));
-    EXPECT_EQ(block.left(2066), moxwave::writeBlock(12, testWave()));
+    // On the raw socket the block's message ends at the LF after its data.
+    EXPECT_EQ(block, moxwave::writeBlock(12, testWave()) + '\n');
 
     QList<std::int16_t> samples;
     QString title;

@@ -45,7 +45,7 @@ TEST(MoxProgram, EveryStepFieldReadsBackInTheReaderForms)
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:VOLT:AC:SWE?"), "1.750000E+00");
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:FREQ?"), "1.000500E+03,SWE");
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:FREQ:SWE?"), "LOG,4.025000E+01");
-    EXPECT_EQ(h.ask("PROG:EDIT:STEP:PHAS?"), "90,ON");
+    EXPECT_EQ(h.ask("PROG:EDIT:STEP:PHAS?"), "90,1"); // booleans answer in the numeric form
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:SQU:DCYC?"), "25.5");
 
     // The other forms: a plain step, immediate amplitude and frequency, phase off.
@@ -54,7 +54,11 @@ TEST(MoxProgram, EveryStepFieldReadsBackInTheReaderForms)
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:VOLT?"), "2.000000E+00,STEP");
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:VOLT:AC?"), "1.000000E+00,IMM");
     EXPECT_EQ(h.ask("PROG:EDIT:STEP:FREQ?"), "5.000000E+01,IMM");
-    EXPECT_EQ(h.ask("PROG:EDIT:STEP:PHAS?"), "0,OFF");
+    EXPECT_EQ(h.ask("PROG:EDIT:STEP:PHAS?"), "0,0");
+    // The numeric form is taken as well.
+    h.sendAll({"PROG:EDIT:STEP:PHAS 30,1", "PHAS 120,1"});
+    EXPECT_EQ(h.ask("PROG:EDIT:STEP:PHAS?"), "30,1");
+    EXPECT_EQ(h.ask("PHAS?"), "120,1");
 }
 
 TEST(MoxProgram, MalformedOrMisplacedStepCommandsGoToTheErrorQueue)

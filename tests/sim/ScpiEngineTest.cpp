@@ -15,19 +15,22 @@ TEST(MessageFramer, CutsLinesAndTakesBlocksWhole)
     EXPECT_EQ(f.feed("?\nOUTP 0\nSYST"), (QList<QByteArray>{"*IDN?\n", "OUTP 0\n"}));
     EXPECT_EQ(f.feed(":ERR?\r\n"), (QList<QByteArray>{"SYST:ERR?\r\n"}));
 
-    // A block holding LF bytes, cut at awkward places, with no terminator after it.
+    // A block holding LF bytes, cut at awkward places: the message waits for
+    // the terminator after the data, which belongs to it.
     QByteArray data(2048, '\n');
     data[0] = '#';
     data[1] = '"';
     const QByteArray message = "USER12:DATA #42048" + data;
     EXPECT_TRUE(f.feed(message.left(14)).isEmpty()); // header incomplete
     EXPECT_TRUE(f.feed(message.mid(14, 100)).isEmpty());
-    EXPECT_EQ(f.feed(message.mid(114)), (QList<QByteArray>{message}));
-    // A terminator that follows the block belongs to it; the next line is separate.
-    EXPECT_EQ(f.feed(message + "\n*CLS\n"), (QList<QByteArray>{message + "\n", "*CLS\n"}));
-    // A block ending in LF bytes with nothing after it is still one message.
-    const QByteArray lfEnd = "USER1:DATA #14ab\n\n";
-    EXPECT_EQ(f.feed(lfEnd), (QList<QByteArray>{lfEnd}));
+    EXPECT_TRUE(f.feed(message.mid(114)).isEmpty()); // data complete, no terminator yet
+    EXPECT_EQ(f.feed("\r\n*CLS\n"), (QList<QByteArray>{message + "\r\n", "*CLS\n"}));
+    // A block ending in LF bytes is not ended by them; ';' goes on to the next command.
+    EXPECT_TRUE(f.feed("USER1:DATA #14ab\n\n").isEmpty());
+    EXPECT_EQ(f.feed(";*OPC?\n"), (QList<QByteArray>{"USER1:DATA #14ab\n\n;*OPC?\n"}));
+    // Without a terminator only the transport's end mark ends it.
+    EXPECT_TRUE(f.feed("USER2:DATA #12xy").isEmpty());
+    EXPECT_EQ(f.endOfMessage(), (QList<QByteArray>{"USER2:DATA #12xy"}));
     // A '#' inside a string is text.
     EXPECT_EQ(f.feed("USER1:TITL \"#42\nx\"\n").first(), QByteArray("USER1:TITL \"#42\n"));
 }

@@ -159,7 +159,7 @@ void Duv4wDialect::addProgramCommands(CommandTable& t)
     series::onOffSetting(
         t, "PROGram:LINPut", "PROGram:LINPut?",
         [edit](bool on) { return edit([on](Duv4wProgram& p) { p.inputAtEnd = on; }); },
-        [&m] { return m.editProgram().inputAtEnd; }, "ON", "OFF");
+        [&m] { return m.editProgram().inputAtEnd; });
     series::numberSetting(t, "PROGram:LVALue", 0, kMaxValue,
                           [edit](double v) { return edit([v](Duv4wProgram& p) { p.endValue = v; }); });
     query(t, "PROGram:LVALue?", [&m] { return numberText("%.8f", m.editProgram().endValue); });

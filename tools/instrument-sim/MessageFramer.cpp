@@ -127,18 +127,9 @@ QList<QByteArray> MessageFramer::scan(bool atEnd)
                 if (end > n) {
                     break; // wait for the rest of the block
                 }
+                // The data is taken whole; the message goes on to its
+                // terminator (or the transport's end mark) like any other.
                 i = end;
-                // The block ends the message unless bytes that continue it are
-                // already here.
-                if (i < n && m_buffer[i] == '\r' && i + 1 < n && m_buffer[i + 1] == '\n') {
-                    i += 2;
-                } else if (i < n && m_buffer[i] == '\n') {
-                    i += 1;
-                } else if (i < n && m_buffer[i] == ';') {
-                    continue;
-                }
-                out.append(m_buffer.mid(start, i - start));
-                start = i;
                 continue;
             }
         }

@@ -1,9 +1,10 @@
 #pragma once
 // Cuts the byte stream of one connection into program messages. A message
-// ends at LF (or at a CR, CR LF counting once, when CR ends messages too); a
-// definite-length block ("#42048" and 2048 bytes) is taken whole,
-// whatever bytes it holds, and also ends the message when nothing follows it
-// yet, because block writers send no terminator after the data.
+// ends at LF (or at a CR, CR LF counting once, when CR ends messages too), or
+// where the transport marks its end (VXI-11 END). A definite-length block
+// ("#42048" and 2048 bytes) is taken whole, whatever bytes it holds; the
+// message it is part of still ends only at its terminator, as an instrument
+// reads it.
 
 #include <QByteArray>
 #include <QList>

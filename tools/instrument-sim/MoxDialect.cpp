@@ -268,13 +268,13 @@ void MoxDialect::addSettingCommands(CommandTable& t)
     query(t, "SWEep:SPACing?", [&s]() -> QByteArray { return QByteArray(s.sweepLog ? "LOG" : "LIN"); });
     t.add("PHASe", [&s](Call& c) {
         double deg = 0;
-        int k = 0;
-        if (c.expect(2, 2) && ranged(c, 0, 0, 359, &deg) && c.keyword(1, {"OFF", "ON"}, &k)) {
+        bool on = false;
+        if (c.expect(2, 2) && ranged(c, 0, 0, 359, &deg) && c.boolean(1, &on)) {
             s.phase = static_cast<int>(std::lround(deg));
-            s.phaseOn = k == 1;
+            s.phaseOn = on;
         }
     });
-    query(t, "PHASe?", [&s]() -> QByteArray { return integerText(s.phase) + (s.phaseOn ? ",ON" : ",OFF"); });
+    query(t, "PHASe?", [&s]() -> QByteArray { return integerText(s.phase) + (s.phaseOn ? ",1" : ",0"); });
 
     t.add("VOLTage:RESPonse", [&s](Call& c) {
         int k = 0;
@@ -722,23 +722,23 @@ void MoxDialect::addStepCommands(CommandTable& t)
     });
     t.add("PROGram[:SELected]:EDIT:STEP:PHASe", [this](Call& c) {
         double deg = 0;
-        int k = 0;
+        bool on = false;
         if (!c.expect(2, 2)) {
             return;
         }
         MoxStep* s = step(c);
-        if (s && ranged(c, 0, 0, 359, &deg) && c.keyword(1, {"OFF", "ON"}, &k)) {
+        if (s && ranged(c, 0, 0, 359, &deg) && c.boolean(1, &on)) {
             if (deg != std::floor(deg)) {
                 c.fail(scpi_error::kDataOutOfRange);
                 return;
             }
             s->phase = static_cast<int>(deg);
-            s->phaseOn = k == 1;
+            s->phaseOn = on;
         }
     });
     t.add("PROGram[:SELected]:EDIT:STEP:PHASe?", [this](Call& c) {
         if (MoxStep* s = c.expect(0, 0) ? step(c) : nullptr) {
-            c.reply(integerText(s->phase) + (s->phaseOn ? ",ON" : ",OFF"));
+            c.reply(integerText(s->phase) + (s->phaseOn ? ",1" : ",0"));
         }
     });
     t.add("PROGram[:SELected]:EDIT:STEP:SQUare:DCYCle", [this](Call& c) {
@@ -959,7 +959,7 @@ DialectEntry moxDialectEntry()
                        "  *IDN? *CLS *RST *OPC[?] *ESR? *STB? SYST:ERR[:NEXT]? SYST:ERR:COUN? SYST:VERS?\n"
                        "  OUTP[:STAT] 0|1|ON|OFF, OUTP? OUTP:PROT:CLE STAT:QUES:COND? STAT:OPER:COND?\n"
                        "  FUNC:POL BIP|UNIP, FUNC:MODE CV|CC, FUNC <wave>, VOLT, CURR, VOLT:AC, CURR:AC,\n"
-                       "  FREQ, PHAS n,ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
+                       "  FREQ, PHAS n,0|1|ON|OFF, SQU:DCYC, AC:STAT, SWE:STAT|TIME|SPAC|FREQ:STAR|FREQ:STOP,\n"
                        "  VOLT:RESP, CURR:RESP, TRIG:OUTP:SST:RISE|FALL (and their queries)\n"
                        "  SENS:FUNC DC|AC|DCAC|PEAK, SENS:APER, ABOR, INIT:SEQ3,\n"
                        "  READ|MEAS|FETC:VOLT|CURR[:DC]|:AC|:MAX|:MIN?  (STAT:OPER:COND? bit 16: not ready)\n"

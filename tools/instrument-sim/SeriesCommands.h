@@ -137,9 +137,9 @@ inline void keywordSetting(CommandTable& t, const char* pattern, const char* que
           [words = std::move(words), get = std::move(get)] { return QByteArray(words[size_t(get())]); });
 }
 
-// ON, OFF, 1, 0, with the query answering onWord or offWord.
+// ON, OFF, 1, 0, with the query answering in the numeric form ("1" or "0").
 inline void onOffSetting(CommandTable& t, const char* pattern, const char* queryPattern, Setter<bool> set,
-                         std::function<bool()> get, const char* onWord = "1", const char* offWord = "0")
+                         std::function<bool()> get)
 {
     t.add(pattern, [set = std::move(set)](Call& c) {
         bool on = false;
@@ -149,7 +149,7 @@ inline void onOffSetting(CommandTable& t, const char* pattern, const char* query
             }
         }
     });
-    query(t, queryPattern, [get = std::move(get), onWord, offWord] { return QByteArray(get() ? onWord : offWord); });
+    query(t, queryPattern, [get = std::move(get)] { return QByteArray(get() ? "1" : "0"); });
 }
 
 // The output (or a load's input): switching on is refused (-221) while a

@@ -198,25 +198,34 @@ int CVisaUsb::SendLine(const QString& command, int slot)
                  QStringLiteral("the command holds characters that cannot be sent"));
         return 0;
     }
-    if (isStream(slot)) {
-        bytes += '\n'; // a stream has no end-of-message mark of its own
-    }
-    return WriteBytes(bytes.constData(), static_cast<int>(bytes.size()), slot);
+    return writeMessage(std::move(bytes), slot);
 }
 
 int CVisaUsb::WriteBytes(const char* buffer, int length, int slot)
 {
-    if (!m_library || !validSlot(slot) || length < 0) {
+    return length < 0 ? 0 : writeMessage(QByteArray::fromRawData(buffer, length), slot);
+}
+
+int CVisaUsb::writeMessage(QByteArray bytes, int slot)
+{
+    if (!m_library || !validSlot(slot)) {
         return 0;
     }
+    if (isStream(slot)) {
+        // A stream has no end-of-message mark of its own: a command line and
+        // a block alike end at LF, which the instrument waits for.
+        bytes += '\n';
+    }
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    const char* buffer = bytes.constData();
     const auto i = static_cast<std::size_t>(slot);
     if (m_discardBeforeSend[i]) {
         m_discardBeforeSend[i] = false;
         discardPending(slot);
     }
     std::uint32_t written = 0;
-    const visa::Status s = m_library->write(m_handles[i], buffer, static_cast<std::uint32_t>(length), &written);
-    if (visa::failed(s) || written != static_cast<std::uint32_t>(length)) {
+    const visa::Status s = m_library->write(m_handles[i], buffer, length, &written);
+    if (visa::failed(s) || written != length) {
         Clock::instance().sleepMs(kFailureWaitMs);
         fail(WriteFailed, visa::failed(s) ? s : visa::kErrorIo);
         return 0;

@@ -43,6 +43,7 @@ public:
     // and surrounding white space; the empty text on failure. An empty reply
     // counts as a failed read.
     QString ReadLine(int slot);
+    // A raw block as one message (on a stream, LF after it).
     int WriteBytes(const char* buffer, int length, int slot);
     // One definite-length block and its terminator (see LinkTransport).
     int ReadBytes(char* buffer, int length, int slot, int& received);
@@ -72,6 +73,9 @@ private:
     void discardPending(int slot);
     // A raw socket or a serial line: messages end at LF both ways.
     bool isStream(int slot) const;
+    // Writes one message: a command line or a raw block, with LF after it on
+    // a stream.
+    int writeMessage(QByteArray bytes, int slot);
 
     std::unique_ptr<visa::Library> m_library;
     visa::Session m_rm = 0;
