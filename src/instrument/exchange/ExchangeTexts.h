@@ -1,6 +1,7 @@
 #pragma once
 // The messages of the exchange helpers, shared by every series driver.
 
+#include "instrument/link/LinkTexts.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
@@ -42,7 +43,7 @@ inline QString badSequenceMode()
 }
 inline QString linkBusy()
 {
-    return str(715);
+    return linktext::linkBusy();
 }
 
 } // namespace ivra::exchangetext

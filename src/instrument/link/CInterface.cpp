@@ -206,6 +206,11 @@ void CInterface::showOpenFailure(bool alternate)
 
 int CInterface::open(bool alternate)
 {
+    if (m_waiting) {
+        failLink(linktext::linkBusy(), LinkErrorKind::Io);
+        ReportError();
+        return 0;
+    }
     m_linkErrorCurrent = false;
     m_alternateOpen = alternate;
     if (!knownKind()) {
@@ -284,6 +289,9 @@ int CInterface::sendPostOpen(bool alternate)
 
 int CInterface::Close()
 {
+    if (m_waiting) {
+        return 0; // the waiting read still uses the transport
+    }
     if (!knownKind()) {
         return 1;
     }
@@ -299,27 +307,45 @@ int CInterface::Close()
     return t ? t->Close() : 1;
 }
 
-int CInterface::SendLine(const QString& command)
+LinkTransport* CInterface::usable()
 {
+    if (m_waiting) {
+        failLink(linktext::linkBusy(), LinkErrorKind::Io);
+        return nullptr;
+    }
     LinkTransport* t = knownKind() ? current(m_alternateOpen) : nullptr;
     if (!t) {
         failLink(knownKind() ? linktext::gpibMissing() : linktext::unknownLinkKind(m_settings.linkKind));
-        return 0;
+        return nullptr;
     }
     m_linkErrorCurrent = false;
-    return t->SendLine(command);
+    return t;
+}
+
+int CInterface::waitFor(const std::function<int()>& call)
+{
+    m_waiting = true;
+    const int result = m_waiter.run(call);
+    m_waiting = false;
+    // A call the pump refused meanwhile left its own failure; this one's counts.
+    m_linkErrorCurrent = false;
+    return result;
+}
+
+int CInterface::SendLine(const QString& command)
+{
+    LinkTransport* t = usable();
+    return t ? t->SendLine(command) : 0;
 }
 
 int CInterface::ReadLine(QString& reply)
 {
-    LinkTransport* t = knownKind() ? current(m_alternateOpen) : nullptr;
+    LinkTransport* t = usable();
     if (!t) {
-        failLink(knownKind() ? linktext::gpibMissing() : linktext::unknownLinkKind(m_settings.linkKind));
         return 0;
     }
-    m_linkErrorCurrent = false;
     QString text;
-    if (!t->ReadLine(text)) {
+    if (!waitFor([t, &text] { return t->ReadLine(text); })) {
         return 0;
     }
     if (m_settings.linkKind != static_cast<int>(LinkKind::Rs232) && text.isEmpty()) {
@@ -335,30 +361,24 @@ int CInterface::ReadLine(QString& reply)
 int CInterface::ReadBytes(char* buffer, int length, int& received)
 {
     received = 0;
-    LinkTransport* t = knownKind() ? current(m_alternateOpen) : nullptr;
-    if (!t) {
-        failLink(knownKind() ? linktext::gpibMissing() : linktext::unknownLinkKind(m_settings.linkKind));
-        return 0;
-    }
-    m_linkErrorCurrent = false;
-    return t->ReadBytes(buffer, length, received);
+    LinkTransport* t = usable();
+    return t ? waitFor([t, buffer, length, &received] { return t->ReadBytes(buffer, length, received); }) : 0;
 }
 
 int CInterface::WriteBytes(const char* buffer, int length)
 {
-    LinkTransport* t = knownKind() ? current(m_alternateOpen) : nullptr;
-    if (!t) {
-        failLink(knownKind() ? linktext::gpibMissing() : linktext::unknownLinkKind(m_settings.linkKind));
-        return 0;
-    }
-    m_linkErrorCurrent = false;
-    return t->WriteBytes(buffer, length);
+    LinkTransport* t = usable();
+    return t ? t->WriteBytes(buffer, length) : 0;
 }
 
 int CInterface::WriteBytesPaced(const char* buffer, int length)
 {
     if (m_settings.linkKind != static_cast<int>(LinkKind::VisaGpib)) {
         return 1;
+    }
+    if (m_waiting) {
+        failLink(linktext::linkBusy(), LinkErrorKind::Io);
+        return 0;
     }
     m_linkErrorCurrent = false;
     if (m_alternateOpen) {

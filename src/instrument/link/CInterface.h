@@ -7,12 +7,19 @@
 // then SendLine and, for a query, ReadLine (under the driver's lock where it
 // has one), then Close. After a failed send or read: ReportError, then Close.
 // After a failed Open: only Close (Open has shown its own message).
+//
+// While a read waits for its reply the windows keep painting (LinkWaiter);
+// anything the pump dispatches that reaches for the link meanwhile is refused
+// with the busy message, and the transport is left to the read.
 
 #include "instrument/link/LinkTypes.h"
+#include "instrument/link/LinkWaiter.h"
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ivra {
@@ -106,6 +113,11 @@ private:
     int sendPostOpen(bool alternate);
     void showOpenFailure(bool alternate);
     void prepareTransports(bool alternate);
+    // The transport of the open link, or null with the link's own failure
+    // (unknown kind, board missing, or a read still waiting).
+    LinkTransport* usable();
+    // Runs a transport call that waits for the instrument (see LinkWaiter).
+    int waitFor(const std::function<int()>& call);
     // Changes one field through setSettings (which counts real changes only).
     template <class T> void setField(T Settings::*field, const T& value)
     {
@@ -120,6 +132,8 @@ private:
     LinkError m_linkError; // failures of the link itself (unknown kind, bad resource)
     bool m_linkErrorCurrent = false;
     std::unique_ptr<Transports> m_t;
+    LinkWaiter m_waiter;
+    std::atomic<bool> m_waiting{false};
 };
 
 } // namespace ivra

@@ -71,6 +71,11 @@ QString blockTooLarge(int expected)
     return num::format(str(627).toUtf8().constData(), {expected});
 }
 
+QString linkBusy()
+{
+    return str(715);
+}
+
 QString connectionClosed()
 {
     return str(638);

@@ -13,6 +13,8 @@ QString visa(int code, bool lan);
 QString visaGpib(int code);
 // No VISA library and no built-in backend can serve the resource.
 QString visaMissing();
+// The link is still waiting for a reply: nothing else may use it.
+QString linkBusy();
 // A link kind outside the known ones.
 QString unknownLinkKind(int kind);
 // A typed serial number, host or board name that cannot form a resource.

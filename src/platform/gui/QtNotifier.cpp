@@ -1,16 +1,22 @@
 #include "platform/gui/QtNotifier.h"
 
 #include "platform/StringTable.h"
+#include "platform/WaitPump.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 namespace ivra {
 
 namespace {
+
+// How soon a message held back by a wait for the instrument tries again.
+constexpr int kWaitRetryMs = 50;
 
 QMessageBox::StandardButton toButton(MessageAnswer a)
 {
@@ -101,9 +107,23 @@ MessageAnswer QtNotifier::show(const QString& text, MessageIcon icon, MessageBut
     if (!app || QThread::currentThread() == app->thread()) {
         return showHere(text, icon, buttons, defaultAnswer);
     }
+    // The box opens on the user-interface thread, and not while that thread
+    // waits for the instrument: a box's message loop would run timers whose
+    // work reaches for the link or a driver lock the waiting thread holds.
+    // The pump lets no timer through, so a retry comes after the wait.
     MessageAnswer answer = defaultAnswer;
-    QMetaObject::invokeMethod(
-        app, [&] { answer = showHere(text, icon, buttons, defaultAnswer); }, Qt::BlockingQueuedConnection);
+    QSemaphore shown;
+    std::function<void()> attempt;
+    attempt = [&] {
+        if (WaitPump::running()) {
+            QTimer::singleShot(kWaitRetryMs, app, attempt);
+            return;
+        }
+        answer = showHere(text, icon, buttons, defaultAnswer);
+        shown.release();
+    };
+    QMetaObject::invokeMethod(app, attempt, Qt::QueuedConnection);
+    shown.acquire();
     return answer;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
+#include "platform/WaitPump.h"
 #include "shell/core/InterfaceApply.h"
 #include "shell/core/StatusPanes.h"
 #include "shell/dialogs/CEnvDlg.h"
@@ -188,10 +189,12 @@ CMainFrame::CMainFrame(Profile& profile, QWidget* parent) : QMainWindow(parent),
     m_router.setDeferral(
         [this] { return m_pumping; },
         [this](int command) { QTimer::singleShot(50, this, [this, command] { routeCommand(command); }); });
+    WaitPump::install([this] { DispatchPendingMessage(Pump::DuringWait); });
 }
 
 CMainFrame::~CMainFrame()
 {
+    WaitPump::install({});
     // The area's windows go with the base class, which is no frame by then:
     // their activation must not reach the frame's command state.
     disconnect(m_mdi, nullptr, this, nullptr);
@@ -331,13 +334,17 @@ void CMainFrame::SetActiveSeqDoc(CMainDoc* doc)
     Q_EMIT activeDocumentChanged();
 }
 
-void CMainFrame::DispatchPendingMessage()
+void CMainFrame::DispatchPendingMessage(Pump pump)
 {
     if (m_pumping) {
         return;
     }
     m_pumping = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+    if (pump == Pump::DuringWait) {
+        flags |= QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers;
+    }
+    QCoreApplication::processEvents(flags);
     m_pumping = false;
 }
 

@@ -133,8 +133,11 @@ public:
 
     // Handles the events waiting now, user input excepted, so that windows keep
     // painting during a long exchange. Never waits; a call made while it runs
-    // returns at once; a quit or close request is kept, not lost.
-    void DispatchPendingMessage();
+    // returns at once; a quit or close request is kept, not lost. While the
+    // link waits for a reply (DuringWait) timers wait too: a timer's work
+    // could reach for the link, or for a driver lock that is held.
+    enum class Pump { BetweenSteps, DuringWait };
+    void DispatchPendingMessage(Pump pump = Pump::BetweenSteps);
     // True while DispatchPendingMessage runs: timers must not start an exchange then.
     bool isPumping() const { return m_pumping; }
 
