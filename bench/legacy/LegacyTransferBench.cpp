@@ -106,7 +106,7 @@ struct Bench {
     ConfigSettings config = settings();
     QList<ivra::bench::ReplaySession> sessions;
 
-    ivra::bench::ReplaySession takeSession() { return ivra::bench::takeSession(simulator->transcript()); }
+    QList<ivra::bench::ReplaySession> takeSessions() { return ivra::bench::takeSessions(simulator->transcript()); }
 };
 
 Bench* g_bench = nullptr;
@@ -149,20 +149,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Bench bench;
     g_bench = &bench;
-    // One transfer first: its transcript, a session for the write and one for
-    // the read-back as the driver opens and closes its link, is what the bare
-    // socket replays.
+    // One transfer first: its transcript, a session for each connection the
+    // driver opens and closes, is what the bare socket replays.
     bench.simulator->transcript().clear();
     const std::int64_t pausedBefore = bench.clock.pausedMs();
     bool ok = write(bench);
-    bench.sessions << bench.takeSession();
     ok = ok && read(bench);
-    bench.sessions << bench.takeSession();
+    bench.sessions = bench.takeSessions();
     const std::int64_t pausedMs = bench.clock.pausedMs() - pausedBefore;
-    int lines = 0;
-    for (const ivra::bench::ReplaySession& session : bench.sessions) {
-        lines += int(session.size());
-    }
+    const int lines = ivra::bench::lineCount(bench.sessions);
     std::fprintf(stderr, "first transfer %s: %d lines, %d by the algorithm\n", ok ? "done" : "FAILED", lines,
                  expectedLines());
 

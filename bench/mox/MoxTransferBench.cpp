@@ -1,11 +1,17 @@
 // Writing a 1024-step AC program and reading it back over raw TCP to the
-// simulated instrument, against as many bare request/reply round trips on a
-// plain socket to the same simulator.
+// simulated instrument, against the same transcript replayed from a bare
+// socket to the same simulator: every line written as the driver writes it,
+// a reply awaited only after a query, one connection for each the driver
+// opened. The same transfer again with the window-keeping pump installed,
+// as the program's user-interface thread runs it: each read then waits on the
+// link's helper thread.
 
+#include "platform/WaitPump.h"
 #include "support/Figures.h"
 #include "support/LinkSupport.h"
 #include "support/LoopbackMox.h"
 #include "support/MoxBenchProgram.h"
+#include "support/TranscriptSession.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +27,7 @@ struct Bench : ivra::bench::LoopbackMox {
     StepTable table = ivra::bench::acProgram1024();
     int lines = 0;
     qint64 wireBytes = 0;
+    QList<ivra::bench::ReplaySession> sessions;
 };
 
 Bench* g_bench = nullptr;
@@ -28,6 +35,10 @@ Bench* g_bench = nullptr;
 void BM_MoxWriteRead1024(benchmark::State& state)
 {
     Bench& b = *g_bench;
+    if (state.range(0) != 0) {
+        WaitPump::install(
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers); });
+    }
     TransferSettings transfer;
     transfer.AllDel = 0;
     for (auto _ : state) {
@@ -40,6 +51,7 @@ void BM_MoxWriteRead1024(benchmark::State& state)
         }
     }
     b.lines = b.simulator->transcript().received().size();
+    WaitPump::install({});
 }
 
 // The bytes of the transcript as a serial link carries them: each reply
@@ -57,9 +69,9 @@ qint64 serialBytes(const sim::Transcript& transcript)
     return bytes;
 }
 
-void BM_BareRoundTrips(benchmark::State& state)
+void BM_BareReplay(benchmark::State& state)
 {
-    ivra::bench::bareRoundTrips(state, g_bench->simulator->tcpPort(), "SYST:ERR?\n", int(state.range(0)));
+    ivra::bench::replaySessions(state, g_bench->simulator->tcpPort(), g_bench->sessions);
 }
 
 } // namespace
@@ -83,21 +95,45 @@ int main(int argc, char** argv)
     const int lines = ivra::bench::expectedLines(bench.table, false);
     std::fprintf(stderr, "first transfer: %d lines, %d by the algorithm\n", firstLines,
                  ivra::bench::expectedLines(bench.table, true));
+    // A timed transfer's transcript (the identity already checked) is what
+    // the bare socket replays.
+    {
+        TransferSettings transfer;
+        transfer.AllDel = 0;
+        ProgramReadBack read;
+        bench.simulator->transcript().clear();
+        bench.mox.WriteProgram(stepsOf(bench.table), ivra::bench::everyColumn(), transfer, nullptr);
+        bench.mox.ReadProgram(1, ivra::bench::everyColumn(), read);
+        bench.sessions = ivra::bench::takeSessions(bench.simulator->transcript());
+    }
+    int queries = 0;
+    for (const ivra::bench::ReplaySession& session : bench.sessions) {
+        for (const ivra::bench::ReplayLine& line : session) {
+            queries += line.query ? 1 : 0;
+        }
+    }
+    std::fprintf(stderr, "replayed: %d lines (%d queries) on %d connections\n", ivra::bench::lineCount(bench.sessions),
+                 queries, int(bench.sessions.size()));
 
     benchmark::RegisterBenchmark("BM_MoxWriteRead1024", BM_MoxWriteRead1024)
+        ->ArgName("painting")
+        ->Arg(0)
+        ->Arg(1)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("BM_BareRoundTrips", BM_BareRoundTrips)
-        ->Arg(lines)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    const std::string bare = "BM_BareRoundTrips/" + std::to_string(lines) + "/iterations:3";
+    benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
     ivra::bench::addValue("mox_write_read_1024_line_difference",
                           double(firstLines - ivra::bench::expectedLines(bench.table, true)));
+    ivra::bench::addValue("mox_write_read_1024_replay_line_difference",
+                          double(ivra::bench::lineCount(bench.sessions) - lines));
     // 8N1: ten bits a byte.
     ivra::bench::addValue("mox_write_read_1024_wire_seconds_19200", double(bench.wireBytes) * 10.0 / 19200.0);
-    const int result = ivra::bench::runAndReport(
-        argc, argv, {{"mox_write_read_1024_vs_bare_round_trips", "BM_MoxWriteRead1024/iterations:3", bare}});
+    const int result =
+        ivra::bench::runAndReport(argc, argv,
+                                  {{"mox_write_read_1024_vs_bare_replay", "BM_MoxWriteRead1024/painting:0/iterations:3",
+                                    "BM_BareReplay/iterations:3"},
+                                   {"mox_write_read_1024_painting_vs_bare_replay",
+                                    "BM_MoxWriteRead1024/painting:1/iterations:3", "BM_BareReplay/iterations:3"}});
     std::fprintf(stderr, "lines in a timed transfer: %d (algorithm %d); serial bytes %lld; messages %d\n", bench.lines,
                  lines, static_cast<long long>(bench.wireBytes), bench.notifier.count);
     return result;

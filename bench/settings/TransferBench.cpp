@@ -69,7 +69,7 @@ struct Bench : ivra::bench::LoopbackMox {
                logic.Read(host, 1, view) == TransferOutcome::Done && readBack && readBack->stepCount() == 1024;
     }
 
-    ivra::bench::ReplaySession takeSession() { return ivra::bench::takeSession(simulator->transcript()); }
+    QList<ivra::bench::ReplaySession> takeSessions() { return ivra::bench::takeSessions(simulator->transcript()); }
 
     ConfigSettings config;
     WaveMismatchList mismatches;
@@ -115,12 +115,12 @@ int main(int argc, char** argv)
     if (bench.logic.Write(*bench.document, 1, 0, 1, bench.view) != TransferOutcome::Done) {
         return 1;
     }
-    bench.sessions << bench.takeSession();
+    bench.sessions << bench.takeSessions();
     if (bench.logic.Read(bench.host, 1, bench.view) != TransferOutcome::Done) {
         return 1;
     }
-    bench.sessions << bench.takeSession();
-    const int lines = int(bench.sessions[0].size() + bench.sessions[1].size());
+    bench.sessions << bench.takeSessions();
+    const int lines = ivra::bench::lineCount(bench.sessions);
     const int expected = ivra::bench::expectedLines(bench.document->cells(), false);
     std::fprintf(stderr, "transfer: %d lines, %d by the algorithm\n", lines, expected);
     ivra::bench::addValue("settings_transfer_1024_line_difference", double(lines - expected));

@@ -1,5 +1,5 @@
-// Sheet fill and cell commit of a full sequence, each against filling the
-// sheet model alone with the same texts.
+// Sheet fill and cell commit of a full sequence (a commit also rebuilds the
+// graph and the step diagram), in milliseconds each.
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
@@ -78,22 +78,6 @@ struct Sequence {
     }
 };
 
-void BM_FillModelOnly(benchmark::State& state)
-{
-    Sequence seq(static_cast<int>(state.range(0)), 0);
-    seq.sheet->FillSheet(0);
-    std::vector<std::array<QString, 19>> rows;
-    for (int r = 1; r <= state.range(0); ++r)
-        rows.push_back(seq.model.rowTexts(r));
-    SheetModel model;
-    for (auto _ : state) {
-        model.clearCells();
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-            model.setRowTexts(r + 1, rows[static_cast<size_t>(r)]);
-    }
-}
-BENCHMARK(BM_FillModelOnly)->Arg(1024)->Unit(benchmark::kMicrosecond);
-
 void BM_FillSheet(benchmark::State& state)
 {
     Sequence seq(static_cast<int>(state.range(0)), 0);
@@ -124,9 +108,9 @@ BENCHMARK(BM_CommitCell)->Arg(1024)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return ivra::bench::runAndReport(argc, argv,
-                                     {{"views_fill_sheet_vs_model", "BM_FillSheet/1024", "BM_FillModelOnly/1024"},
-                                      {"views_commit_cell_vs_model", "BM_CommitCell/1024", "BM_FillModelOnly/1024"}});
+    return ivra::bench::runAndReport(
+        argc, argv, {},
+        {{"views_fill_sheet_1024_ms", "BM_FillSheet/1024"}, {"views_commit_cell_1024_ms", "BM_CommitCell/1024"}});
 }
 namespace {
 void BM_FeedDiagram(benchmark::State& state)

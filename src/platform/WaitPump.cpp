@@ -6,8 +6,8 @@
 namespace ivra {
 namespace {
 
-std::function<void()> g_pump;               // used on the owner thread only
-std::atomic<std::thread::id> g_owner{};     // the thread that installed it
+std::function<void()> g_pump;           // used on the owner thread only
+std::atomic<std::thread::id> g_owner{}; // the thread that installed it
 std::atomic<bool> g_running{false};
 
 } // namespace
