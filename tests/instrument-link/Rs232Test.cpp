@@ -157,20 +157,30 @@ TEST_F(Rs232Link, EachReadFailureHasItsOwnMessage)
     EXPECT_EQ(reply.size(), CRs232::kMaxLine - 1);
 }
 
-TEST_F(Rs232Link, LateReplyAfterTimeOutDoesNotAnswerTheNextQuery)
+TEST_F(Rs232Link, WhatThePortStillHoldsDoesNotAnswerTheNextQuery)
 {
     answer([](const QByteArray& line) -> Answer {
         if (line == "SLOW?")
             return {"slow\r\n", false, 500};
+        if (line == "A?")
+            return {"a\r\nnotice\r\n"}; // the reply and a line nobody asked for
         if (line == "FAST?")
             return {"fast\r\n"};
         return {};
     });
     ASSERT_EQ(link.Open(), 1);
     QString reply;
+    // A reply that came after the time-out.
     ASSERT_EQ(link.SendLine(QStringLiteral("SLOW?")), 1);
     EXPECT_EQ(link.ReadLine(reply), 0);
     ASSERT_TRUE(pty.waitForSent(1, 5000)); // the late reply is on the line
+    ASSERT_EQ(link.SendLine(QStringLiteral("FAST?")), 1);
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("fast"));
+    // A line the instrument sent by itself after a reply.
+    ASSERT_EQ(link.SendLine(QStringLiteral("A?")), 1);
+    ASSERT_EQ(link.ReadLine(reply), 1);
+    EXPECT_EQ(reply, QStringLiteral("a"));
     ASSERT_EQ(link.SendLine(QStringLiteral("FAST?")), 1);
     ASSERT_EQ(link.ReadLine(reply), 1);
     EXPECT_EQ(reply, QStringLiteral("fast"));
@@ -199,26 +209,6 @@ TEST_F(Rs232Link, DroppedConnectionIsAReadFailureNotATimeOut)
     EXPECT_EQ(link.lastError().detail, QString::fromUtf8("相手側が接続を閉じました。"));
     link.Close();
     EXPECT_FALSE(link.isOpen());
-}
-
-TEST_F(Rs232Link, LineTheInstrumentSentByItselfDoesNotAnswerTheNextQuery)
-{
-    answer([](const QByteArray& line) -> Answer {
-        if (line == "A?")
-            return {"a\r\nnotice\r\n"}; // the reply and a line nobody asked for
-        if (line == "B?")
-            return {"b\r\n"};
-        return {};
-    });
-    ASSERT_EQ(link.Open(), 1);
-    QString reply;
-    ASSERT_EQ(link.SendLine(QStringLiteral("A?")), 1);
-    ASSERT_EQ(link.ReadLine(reply), 1);
-    EXPECT_EQ(reply, QStringLiteral("a"));
-    ASSERT_EQ(link.SendLine(QStringLiteral("B?")), 1);
-    ASSERT_EQ(link.ReadLine(reply), 1);
-    EXPECT_EQ(reply, QStringLiteral("b"));
-    link.Close();
 }
 
 TEST_F(Rs232Link, OpenFailuresAndPortRules)
