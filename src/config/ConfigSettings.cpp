@@ -20,22 +20,26 @@ public:
     // Ints: flags accept 0 and 1, other keys the range of their control.
     template <typename Field> void integer(const QString& name, Field field, int minimum = kAny, int maximum = kAnyMax)
     {
-        m_keys.push_back({name, ConfigType::Int, nullptr, nullptr, minimum, maximum, false, false, wrap(field)});
+        m_keys.push_back(
+            {name, ConfigType::Int, nullptr, nullptr, minimum, maximum, maximum, false, false, wrap(field)});
     }
     template <typename Field> void flag(const QString& name, Field field) { integer(name, field, 0, 1); }
     template <typename Field>
     void real(const QString& name, Field field, const char* format, const char* formatDuv4w = nullptr)
     {
-        m_keys.push_back({name, ConfigType::Real, format, formatDuv4w, kAny, kAnyMax, false, false, wrap(field)});
+        m_keys.push_back(
+            {name, ConfigType::Real, format, formatDuv4w, kAny, kAnyMax, kAnyMax, false, false, wrap(field)});
     }
     template <typename Field> void text(const QString& name, Field field)
     {
-        m_keys.push_back({name, ConfigType::Text, nullptr, nullptr, kAny, kAnyMax, false, false, wrap(field)});
+        m_keys.push_back({name, ConfigType::Text, nullptr, nullptr, kAny, kAnyMax, kAnyMax, false, false, wrap(field)});
     }
     template <typename Field> void digits(const QString& name, Field field, int count)
     {
-        m_keys.push_back({name, ConfigType::Digits, nullptr, nullptr, count, count, false, false, wrap(field)});
+        m_keys.push_back({name, ConfigType::Digits, nullptr, nullptr, count, count, count, false, false, wrap(field)});
     }
+    // The last key's largest value for the Mox kind.
+    void moxMaximum(int maximum) { m_keys.back().moxMaximum = maximum; }
     void markLast(bool tivMoxOnly, bool writeOnly)
     {
         m_keys.back().tivMoxOnly = tivMoxOnly;
@@ -93,6 +97,7 @@ std::vector<ConfigKey> buildTable()
         QStringLiteral("Unit2"), [](S& s) -> int& { return s.series.Unit2; }, 0, 3);
     t.integer(
         QStringLiteral("Mode"), [](S& s) -> int& { return s.mode.Mode; }, 0, 3);
+    t.moxMaximum(1); // CV and CC only
     t.real(
         QStringLiteral("SeqTime"), [](S& s) -> double& { return s.series.SeqTime; }, "%.1f", "%.3f");
     t.flag(QStringLiteral("OutOff"), [](S& s) -> int& { return s.run.OutOff; });
@@ -329,6 +334,11 @@ const char* ConfigKey::formatFor(int machineKind) const
     return (machineKind == MachineKind::Duv4w && formatDuv4w) ? formatDuv4w : format;
 }
 
+int ConfigKey::maximumFor(int machineKind) const
+{
+    return machineKind == MachineKind::Mox ? moxMaximum : maximum;
+}
+
 bool ConfigKey::appliesTo(int machineKind) const
 {
     return !tivMoxOnly || machineKind == MachineKind::Tiv || machineKind == MachineKind::Mox;
@@ -381,7 +391,7 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         switch (key.type) {
         case ConfigType::Int: {
             int& v = key.intIn(*this);
-            v = std::clamp(profile.getInt(sec, key.name, v), key.minimum, key.maximum);
+            v = std::clamp(profile.getInt(sec, key.name, v), key.minimum, key.maximumFor(machineKind));
             break;
         }
         case ConfigType::Real: {

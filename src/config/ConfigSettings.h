@@ -257,6 +257,7 @@ struct ConfigKey {
     const char* formatDuv4w; // reals: the format when the machine kind is Duv4w, or null
     int minimum;             // ints: the range the key's control accepts; digits: their count
     int maximum;
+    int moxMaximum;  // ints: the largest value the Mox kind has (lower than maximum where it has fewer)
     bool tivMoxOnly; // read and written only for the Tiv and Mox kinds
     bool writeOnly;
     std::function<void*(ConfigSettings&)> field;
@@ -265,6 +266,7 @@ struct ConfigKey {
     double& realIn(ConfigSettings& s) const { return *static_cast<double*>(field(s)); }
     QString& textIn(ConfigSettings& s) const { return *static_cast<QString*>(field(s)); }
     const char* formatFor(int machineKind) const;
+    int maximumFor(int machineKind) const;
     bool appliesTo(int machineKind) const;
 };
 

@@ -186,6 +186,28 @@ TEST_F(ConfigSettingsTest, TextThatIsNoNumberReadsAsZeroAndValuesAreClamped)
     EXPECT_EQ(s.mode.Repeat, 10000);
 }
 
+TEST_F(ConfigSettingsTest, ModeIsHeldToTheModesOfTheKind)
+{
+    // The Mox has CV and CC only; a stored CR (3) or CP (2) becomes CC. The
+    // loads keep all four.
+    const struct {
+        const char* stored;
+        int kind;
+        int mode;
+    } cases[] = {
+        {"3", MachineKind::Mox, 1},   {"2", MachineKind::Mox, 1},   {"1", MachineKind::Mox, 1},
+        {"0", MachineKind::Mox, 0},   {"-4", MachineKind::Mox, 0},  {"3", MachineKind::Duv4w, 3},
+        {"9", MachineKind::Duv4w, 3}, {"2", MachineKind::Narla, 2},
+    };
+    for (const auto& c : cases) {
+        put("Mode", QString::fromUtf8(c.stored));
+        Profile p(path());
+        ConfigSettings s;
+        s.load(p, c.kind, kData);
+        EXPECT_EQ(s.mode.Mode, c.mode) << c.stored << " kind " << c.kind;
+    }
+}
+
 TEST_F(ConfigSettingsTest, AnAccessCodeIsTakenOnlyAsFiveDigits)
 {
     // An access code goes into a command line: a stored text that is not
