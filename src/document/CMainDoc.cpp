@@ -155,6 +155,11 @@ bool CMainDoc::OnOpenDocument(const QString& path)
 
 bool CMainDoc::OnSaveDocument(const QString& path)
 {
+    if (m_cells.stepCount() == 0) {
+        Notifier::instance().information(SeqTexts::text(302));
+        m_modified = false;
+        return true;
+    }
     if (!m_file.Save(path)) {
         Notifier::instance().information(SeqTexts::text(303));
         return false;

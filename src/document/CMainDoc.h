@@ -73,6 +73,9 @@ public:
     // File commands. Each shows its own messages through the notifier.
     bool OnNewDocument();
     bool OnOpenDocument(const QString& path);
+    // A sequence without steps shows that there is nothing to save, writes
+    // nothing (a file at path stays as it is) and keeps the document's name;
+    // it counts as saved.
     bool OnSaveDocument(const QString& path);
     // Clears the frame's active document first, then lets the views go.
     void OnCloseDocument();

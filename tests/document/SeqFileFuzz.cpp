@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
     }
-    if (doc.OnOpenDocument(in) && doc.OnSaveDocument(out)) {
+    // A sequence without steps writes no file.
+    if (doc.OnOpenDocument(in) && doc.stepCount() > 0 && doc.OnSaveDocument(out)) {
         ivra::CMainDoc again(ctx);
         if (!again.OnOpenDocument(out)) {
             std::abort(); // the program must read back what it wrote

@@ -74,11 +74,14 @@ TEST(SeqFileSave, HeaderFormsOfTheOptions)
     m.nGrpCount = 2;
     m.nGrpRun = {3, 4};
     m.nGrpRepeat = {5, 6};
+    setRow(f.doc->cells(), 0, {{StepColumn::Value, "1.000"}});
+    f.doc->cells().setStepCount(1);
     ASSERT_TRUE(f.doc->OnSaveDocument(f.path("h.ivx")));
-    EXPECT_EQ(f.bytes(f.path("h.ivx")), QByteArray("CR,U,min,0,1,0,0,0,0,0,0,0,0,0,0,1,2,3,5,4,6\r\n\r\n"));
+    EXPECT_EQ(f.bytes(f.path("h.ivx")).split('\n').value(0),
+              QByteArray("CR,U,min,0,1,0,0,0,0,0,0,0,0,0,0,1,2,3,5,4,6\r"));
 }
 
-TEST(SeqFileSave, RowsWithoutValueAreSkippedAndEmptySequencesStillWritten)
+TEST(SeqFileSave, RowsWithoutValueAreSkippedAndEmptySequencesNotWritten)
 {
     DocumentFixture f;
     StepTable& t = f.doc->cells();
@@ -91,12 +94,21 @@ TEST(SeqFileSave, RowsWithoutValueAreSkippedAndEmptySequencesStillWritten)
     ASSERT_TRUE(g.doc->OnOpenDocument(f.path("s.ivx")));
     EXPECT_EQ(g.doc->stepCount(), 3);
 
+    // No steps: message 302, nothing written, an existing file kept as it
+    // was, the document's name kept.
     DocumentFixture e;
     e.doc->setModified();
     ASSERT_TRUE(e.doc->OnSaveDocument(e.path("e.ivx")));
-    EXPECT_EQ(e.bytes(e.path("e.ivx")), QByteArray("CV\tB\ts\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n\r\n"));
+    EXPECT_FALSE(QFile::exists(e.path("e.ivx")));
     EXPECT_FALSE(e.doc->isModified());
-    EXPECT_TRUE(e.notifier.texts().isEmpty());
+    EXPECT_EQ(e.notifier.texts(), QStringList{T(302)});
+    EXPECT_TRUE(e.doc->pathName().isEmpty());
+
+    const QByteArray real = f.bytes(f.path("s.ivx"));
+    e.notifier.clear();
+    ASSERT_TRUE(e.doc->OnSaveDocument(f.path("s.ivx")));
+    EXPECT_EQ(f.bytes(f.path("s.ivx")), real);
+    EXPECT_EQ(e.notifier.texts(), QStringList{T(302)});
 }
 
 TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)

@@ -2,6 +2,7 @@
 #include "config/CommandIds.h"
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
+#include "document/StepColumn.h"
 #include "document/StepTable.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
@@ -36,6 +37,13 @@ using namespace ivra;
 using ivra::test::ShellFrameTest;
 
 namespace {
+
+// Gives the open document one step, so that a save writes a file.
+void addStep(CIvraApp& app)
+{
+    app.document()->cells().setCell(0, StepColumn::Value, QStringLiteral("1.000"));
+    app.document()->setStepCount(1);
+}
 
 TEST_F(ShellFrameTest, FirstStartOpensAnEmptySequenceAndShutDownWritesEveryKey)
 {
@@ -219,6 +227,7 @@ TEST_F(ShellFrameTest, TitleNamesTheFileOnce)
     {
         CIvraApp app(setup());
         ASSERT_TRUE(app.InitInstance());
+        addStep(app);
         ASSERT_TRUE(app.document()->OnSaveDocument(file));
         shutDown(app);
     }
@@ -379,6 +388,7 @@ TEST_F(ShellFrameTest, FileOnTheCommandLineWinsOverTheLastFile)
     {
         CIvraApp app(setup());
         ASSERT_TRUE(app.InitInstance());
+        addStep(app);
         ASSERT_TRUE(app.document()->OnSaveDocument(last));
         ASSERT_TRUE(app.document()->OnSaveDocument(named));
         app.frame()->bFile = 1;

@@ -455,6 +455,9 @@ bool CIvraApp::OnFileSaveAs()
     if (!m_doc->OnSaveDocument(path)) {
         return false;
     }
+    if (m_doc->pathName() != path) {
+        return true; // nothing to save: no file was written under that name
+    }
     addRecentFile(QFileInfo(path).absoluteFilePath());
     m_frame->setWindowTitle(str(128) + QStringLiteral(" - ") + documentTitle());
     return true;
