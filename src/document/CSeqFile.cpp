@@ -239,9 +239,14 @@ bool CSeqFile::Save(const QString& path)
             put(QString(num::sprintf("%d", slot + WaveNames::FirstUserWave - 1) + d + held.source + d + held.name));
         }
     }
-    // A character without a CP932 form fails the save as a failed write does.
-    if (!encoded || !text::writeBytes(path, bytes).ok) {
+    // A character without a CP932 form fails the save as a failed write does;
+    // a failed write adds the system's reason (disk full, read-only, no right).
+    if (!encoded) {
         warn(SeqTexts::text(304));
+        return false;
+    }
+    if (const text::WriteResult written = text::writeBytes(path, bytes); !written.ok) {
+        warn(SeqTexts::text(304) + u'\n' + written.error);
         return false;
     }
     return true;

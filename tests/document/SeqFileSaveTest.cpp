@@ -118,10 +118,21 @@ TEST(SeqFileSave, FailuresAreReportedAndNothingIsReplaced)
     f.doc->cells().setStepCount(1);
     f.doc->setModified();
     f.mismatches.append({"3", "n", "p", 0});
-    EXPECT_FALSE(f.doc->OnSaveDocument(f.path("no/such/folder/x.ivx")));
-    EXPECT_EQ(f.notifier.texts(), QStringList({T(304), T(303)}));
-    EXPECT_TRUE(f.doc->isModified());
-    EXPECT_EQ(f.mismatches.count(), 1);
+    // Message 304 names the system's reason on a line of its own: a missing
+    // folder, a folder that is a file.
+    f.writeFile("plain", {"a file"});
+    for (const char* name : {"no/such/folder/x.ivx", "plain/x.ivx"}) {
+        f.notifier.clear();
+        EXPECT_FALSE(f.doc->OnSaveDocument(f.path(name)));
+        const QStringList shown = f.notifier.texts();
+        ASSERT_EQ(shown.size(), 2) << name;
+        QFile direct(f.path(name)); // the system's word for the same failure
+        ASSERT_FALSE(direct.open(QIODevice::WriteOnly));
+        EXPECT_EQ(shown[0], T(304) + u'\n' + direct.errorString());
+        EXPECT_EQ(shown[1], T(303));
+        EXPECT_TRUE(f.doc->isModified());
+        EXPECT_EQ(f.mismatches.count(), 1);
+    }
 
     // A catalogue entry that would break the waveform line refuses the save and keeps the old file.
     const QString p = f.writeFile("keep.ivx", {"old"});
