@@ -177,6 +177,56 @@ TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
     EXPECT_EQ(read.stepCount, 2);
 }
 
+// A reply value that is not a finite number ends the read with a message of
+// its own, wherever the reader meets it; nothing is taken over.
+TEST_F(MoxSimTest, ReadBackRefusesValuesThatAreNotFinite)
+{
+    const StepTable table = tableOf({{{1, "1.000"},
+                                      {2, "0.5000"},
+                                      {7, "1"},
+                                      {13, "1"},
+                                      {10, "2"},
+                                      {14, "0.20"},
+                                      {15, "0.40"},
+                                      {4, "100.00"},
+                                      {19, "200.00"},
+                                      {17, "25.0"}}});
+    ASSERT_EQ(mox.WriteProgram(stepsOf(table), allColumns(), program(5), nullptr), 1)
+        << notifier.texts().join(u'|').toStdString();
+    const struct {
+        const char* query;
+        const char* reply;
+    } cases[] = {
+        {"PROG:EDIT:STEP:VOLT?", "nan,RAMP"}, {"PROG:EDIT:STEP:TIME?", "inf"},
+        {"PROG:EDIT:STEP:STAT?", "1,-nan,0"}, {"PROG:EDIT:STEP:SQU:DCYC?", "-INF"},
+        {"PROG:EDIT:COUN?", "1e999"},         {"PROG:EDIT:STEP:VOLT:RAMP?", "Infinity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        sim::FaultPlan plan;
+        plan.replies << sim::FaultPlan::Reply{c.query, c.reply};
+        simulator().instrument().setFaults(plan);
+        notifier.clear();
+        ProgramReadBack read;
+        read.stepCount = 77;
+        EXPECT_EQ(mox.ReadProgram(5, allColumns(), read), 0);
+        EXPECT_EQ(read.stepCount, 77);
+        EXPECT_TRUE(read.rows.isEmpty());
+        EXPECT_EQ(notifier.texts(),
+                  QStringList{QStringLiteral("機器の応答が有限の数値ではありません。(") + QString::fromLatin1(c.query) +
+                              QStringLiteral(")\n") + QString::fromLatin1(c.reply)});
+        EXPECT_FALSE(link.isOpen());
+    }
+    // A reply that is no number at all keeps the message of a wrong reply.
+    sim::FaultPlan plan;
+    plan.replies << sim::FaultPlan::Reply{"PROG:EDIT:STEP:TIME?", "fast"};
+    simulator().instrument().setFaults(plan);
+    notifier.clear();
+    ProgramReadBack read;
+    EXPECT_EQ(mox.ReadProgram(5, allColumns(), read), 0);
+    EXPECT_EQ(notifier.texts(), QStringList{"機器の応答が正しくありません。(PROG:EDIT:STEP:TIME?)\nfast"});
+}
+
 class MoxSimRunTest : public MoxSimTest {
 protected:
     void SetUp() override

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cmath>
+
 namespace ivra {
 
 DriverExchange::DriverExchange(DriverLink& link, QMutex* lock, bool errorClosesKeptLink)
@@ -239,7 +241,8 @@ bool DriverExchange::queryTokens(const QString& command, QStringList& tokens, in
     tokens = num::tokens(reply, u",");
     bool ok = tokens.size() >= fields;
     for (int i = 0; ok && i < tokens.size() && i < 8; ++i) {
-        if ((numeric & (1u << i)) && !num::isNumber(tokens[i])) {
+        double value = 0.0;
+        if ((numeric & (1u << i)) && !readFinite(tokens[i], value)) {
             ok = false;
         }
     }
@@ -301,7 +304,9 @@ bool DriverExchange::readKeyword(const QString& reply, std::initializer_list<Key
 
 void DriverExchange::badReply(const QString& command, const QString& reply)
 {
-    refuse(exchangetext::badReply(command) + QStringLiteral("\n") + reply.left(200));
+    const QString message =
+        holdsNotFinite(reply) ? exchangetext::notFiniteReply(command) : exchangetext::badReply(command);
+    refuse(message + QStringLiteral("\n") + reply.left(200));
 }
 
 void DriverExchange::refuse(const QString& message)
@@ -363,14 +368,35 @@ int DriverExchange::writeBinary(const QByteArray& data, int keepOpen, bool paced
     return 1;
 }
 
-bool DriverExchange::readNumber(const QString& text, double& value)
+bool DriverExchange::readFinite(QStringView text, double& value)
 {
     double v = 0.0;
-    if (!num::isNumber(text, v) || !(v >= -1e9 && v <= 1e9)) {
+    if (!num::isNumber(text, v) || !std::isfinite(v)) {
         return false;
     }
     value = v;
     return true;
+}
+
+bool DriverExchange::readNumber(const QString& text, double& value)
+{
+    double v = 0.0;
+    if (!readFinite(text, v) || v < -1e9 || v > 1e9) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool DriverExchange::holdsNotFinite(const QString& reply)
+{
+    for (const QString& field : num::tokens(reply, u",")) {
+        double v = 0.0;
+        if (num::isNumber(field, v) && !std::isfinite(v)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString DriverExchange::GetReplyField(int& position, int fieldIndex, int lastField, const QString& reply)

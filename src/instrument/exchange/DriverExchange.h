@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <initializer_list>
 
@@ -178,7 +179,9 @@ public:
         int value;
     };
     static bool readKeyword(const QString& reply, std::initializer_list<Keyword> keywords, int& value);
-    // Shows that the reply to command is not what it should be and closes.
+    // Shows that the reply to command is not what it should be and closes:
+    // a reply holding a number that is not finite ("nan", "inf") has a
+    // message of its own.
     void badReply(const QString& command, const QString& reply);
     // Shows message and closes the link.
     void refuse(const QString& message);
@@ -194,10 +197,15 @@ public:
     int queryBinary(const QString& query, QByteArray& buffer, int length, int keepOpen);
     int writeBinary(const QByteArray& data, int keepOpen, bool paced);
 
-    // ---- Reply texts.
+    // ---- Reply texts: every number a reply holds is read here.
+    // True when text is a finite number as a whole; value gets it.
+    static bool readFinite(QStringView text, double& value);
     // True when text is a number an instrument can mean (counts, registers,
     // measurements: well inside the int range); value gets it.
     static bool readNumber(const QString& text, double& value);
+    // True when a comma-separated field of the reply is a number that is not
+    // finite.
+    static bool holdsNotFinite(const QString& reply);
     // The field of reply that starts at position; position moves onto the
     // comma after it (when the field is not empty). The field numbered
     // lastField takes the rest of the reply.

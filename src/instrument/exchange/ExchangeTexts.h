@@ -25,6 +25,11 @@ inline QString badReply(const QString& query)
 {
     return num::format(str(714).toUtf8().constData(), {query});
 }
+// The query whose reply holds a number that is not finite ("nan", "inf").
+inline QString notFiniteReply(const QString& query)
+{
+    return num::format(str(636).toUtf8().constData(), {query});
+}
 // "%d" the step count the instrument reported, "%d" the most the sheet takes.
 inline QString badStepCount(int count, int limit)
 {

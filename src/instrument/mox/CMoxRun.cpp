@@ -33,13 +33,8 @@ int CMox::AlarmCode(int q)
 
 bool CMox::readOutputState()
 {
-    QString reply;
-    if (!m_exchange.exchange(moxcmd::kOutputQuery, &reply, false)) {
-        return false;
-    }
     double on = 0;
-    if (!DriverExchange::readNumber(reply, on)) {
-        m_exchange.badReply(moxcmd::kOutputQuery, reply);
+    if (!m_exchange.queryNumber(moxcmd::kOutputQuery, on)) {
         return false;
     }
     outputOn() = on != 0 ? 1 : 0;
