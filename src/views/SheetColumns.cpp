@@ -1,5 +1,6 @@
 #include "views/SheetColumns.h"
 
+#include "document/StepBounds.h"
 #include "document/WaveNames.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -322,23 +323,8 @@ struct TimeBounds {
 
 TimeBounds timeBounds(const ViewSettings& s)
 {
-    TimeBounds b{0.1, 9999999.9, "%.1f"};
-    switch (s.unit) {
-    case 1:
-        b = {0.0001, 99999.9999, "%.4f"};
-        break;
-    case 2:
-        b = {0.1, 9999.9, "%.1f"};
-        break;
-    case 3:
-        b = {0.1, 999.9, "%.1f"};
-        break;
-    default:
-        break;
-    }
-    if (s.seqMode != 0)
-        b.fmt = "%.1f";
-    return b;
+    const StepBounds::Range r = StepBounds::interval(s.unit);
+    return {r.low, r.high, s.unit == 1 && s.seqMode == 0 ? "%.4f" : "%.1f"};
 }
 
 } // namespace
@@ -355,9 +341,10 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& pr
         const double v = num::toDouble(t);
         return v >= lo && v <= hi;
     };
+    const auto inBounds = [&](const StepBounds::Range& r) { return inRange(r.low, r.high); };
     switch (c) {
     case 2:
-        if (!inRange(-1000.0, 300000.0))
+        if (!inBounds(StepBounds::Value))
             return std::nullopt;
         return num::format(s.mode == 3 ? "%.4f" : "%.3f", {num::toDouble(t)});
     case 3: {
@@ -369,33 +356,33 @@ std::optional<QString> acceptEdit(int c, const QString& typed, const QString& pr
         return num::format(b.fmt, {num::toDouble(t)});
     }
     case 8:
-        if (!inRange(-1000.0, 300000.0))
+        if (!inBounds(StepBounds::Value))
             return std::nullopt;
         return num::sprintf("%.3f", num::toDouble(t));
     case 11:
     case 12:
     case 13:
     case 14:
-        if (!inRange(-1000.0, 300000.0))
+        if (!inBounds(StepBounds::Value))
             return std::nullopt;
         return num::sprintf("%.2f", num::toDouble(t));
     case 16: {
         if (t.isEmpty())
             return std::nullopt;
         const int v = num::toInt(t);
-        if (v < 0 || v > 359)
+        if (!StepBounds::Phase.contains(v))
             return std::nullopt;
         return num::sprintf("%d", v);
     }
     case 17:
-        if (!inRange(0.1, 99.9))
+        if (!inBounds(StepBounds::Duty))
             return std::nullopt;
         return num::sprintf("%.1f", num::toDouble(t));
     case 18: {
         if (t.isEmpty())
             return std::nullopt;
         const int v = num::toInt(t);
-        if (v < 1 || v > 16)
+        if (!StepBounds::Program.contains(v))
             return std::nullopt;
         return num::sprintf("%d", v);
     }

@@ -100,7 +100,7 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
     for (const Case& c :
          {Case{0, "150.0", "0.1500", "0.1500"}, Case{0, "50.5", "0.0505", "0.0505"},
           Case{1, "2.5000", "2.5000", "2.5000"}, Case{2, "1.5", "90", "90.0000"}, Case{2, "0.1", "6", "6.0000"},
-          Case{3, "0.5", "1800", "1800.0000"}, Case{3, "0.0001", "0.36", "0.3600"}}) {
+          Case{3, "0.5", "1800", "1800.0000"}, Case{3, "0.1234", "444.24", "444.2400"}}) {
         SCOPED_TRACE(c.cell);
         clearTranscript();
         MoxModeSettings mode = allColumns();
@@ -111,6 +111,83 @@ TEST_F(MoxSimTest, EveryTimeUnitReachesTheInstrumentInSeconds)
         ProgramReadBack read;
         ASSERT_EQ(mox.ReadProgram(1, mode, read), 1);
         EXPECT_EQ(read.times, QStringList{QString::fromLatin1(c.readBack)});
+    }
+}
+
+// A step time in seconds goes out as the cell writes it once it is a plain
+// number; another number form is formatted.
+TEST_F(MoxSimTest, StepTimeInSecondsGoesAsTheCellWritesIt)
+{
+    for (const auto& [cell, sent] : {std::pair{"2.500", "2.500"}, std::pair{"2.5", "2.5"},
+                                     std::pair{"99999.9999", "99999.9999"}, std::pair{"1e1", "10.0000"}}) {
+        SCOPED_TRACE(cell);
+        clearTranscript();
+        const StepTable table = tableOf({{{1, "1.000"}, {2, cell}, {7, "1"}}});
+        ASSERT_EQ(mox.WriteProgram(stepsOf(table), allColumns(), program(1), nullptr), 1);
+        EXPECT_TRUE(received().contains(QStringLiteral("PROG:EDIT:STEP:TIME ") + QString::fromLatin1(sent)))
+            << received().join(u'|').toStdString();
+    }
+}
+
+// Every cell that goes into a line is checked against the sheet editor's
+// bounds before the first command: one out of range is refused by name and
+// nothing reaches the instrument.
+TEST_F(MoxSimTest, CellsOutsideTheirRangeSendNothing)
+{
+    struct Case {
+        int unit;
+        int column;
+        const char* text;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 1, "1e308", "設定値"},
+        {1, 1, "99999999999999999999", "設定値"},
+        {1, 1, "300000.001", "設定値"},
+        {1, 1, "-1000.5", "設定値"},
+        {1, 2, "99999999999999999999", "時間"},
+        {1, 2, "100000", "時間"},
+        {1, 2, "0", "時間"},
+        {0, 2, "10000000", "時間"},
+        {2, 2, "10000", "時間"},
+        {3, 2, "1000", "時間"},
+        {1, 8, "1e308", "ランプ開始値"},
+        {1, 14, "300001", "振幅(開始)"},
+        {1, 15, "-2000", "振幅(終了)"},
+        {1, 4, "1e300", "周波数"},
+        {1, 19, "400000", "周波数(終了)"},
+        {1, 16, "360", "位相"},
+        {1, 17, "0", "デューティ"},
+        {1, 17, "100", "デューティ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        clearTranscript();
+        notifier.clear();
+        // A ramp square-wave step with every cell in range, then the case's cell.
+        StepTable table = tableOf({{{1, "1.000"},
+                                    {2, "1.0"},
+                                    {3, "1"},
+                                    {8, "2.000"},
+                                    {7, "1"},
+                                    {13, "1"},
+                                    {10, "2"},
+                                    {14, "0.20"},
+                                    {15, "0.40"},
+                                    {4, "100.00"},
+                                    {19, "200.00"},
+                                    {16, "30"},
+                                    {17, "20.0"}}});
+        MoxModeSettings mode = allColumns();
+        mode.Unit = c.unit;
+        ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1)
+            << notifier.texts().join(u'|').toStdString();
+        clearTranscript();
+        table.setCell(0, c.column, QString::fromLatin1(c.text));
+        EXPECT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 0);
+        EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("ステップ1の") + QString::fromUtf8(c.name) +
+                                                QStringLiteral("が正しくありません。")});
+        EXPECT_TRUE(received().isEmpty()) << received().join(u'|').toStdString();
     }
 }
 

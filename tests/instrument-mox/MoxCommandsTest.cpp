@@ -139,6 +139,11 @@ TEST(MoxStepCommands, AcSquareStepInCc)
         EXPECT_TRUE(fixed.contains(QString::fromLatin1(line))) << line;
     }
 
+    // A sweep cell other than "1" is linear, as the sheet shows it.
+    Sheet linear = sheet;
+    linear.rows[0][5] = QStringLiteral("2");
+    EXPECT_TRUE(allLines(linear, settings).contains(QStringLiteral("PROG:EDIT:STEP:FREQ:SWE LIN,50.00")));
+
     // Without AC columns no AC command goes, whatever column 13 holds.
     settings.bAc = 0;
     const QStringList dc = allLines(sheet, settings);
@@ -171,7 +176,8 @@ TEST(MoxStepCommands, CellsThatAreNoCleanValuesAreRefused)
           Case{2, "abc", "ステップ2の時間が正しくありません。"}, Case{2, "-1", "ステップ2の時間が正しくありません。"},
           Case{7, "2", "ステップ2の出力が正しくありません。"}, Case{3, "0.5", "ステップ2のランプが正しくありません。"},
           Case{10, "19", "ステップ2の波形が正しくありません。"}, Case{16, "9?", "ステップ2の位相が正しくありません。"},
-          Case{1, "nan", "ステップ2の設定値が正しくありません。"}}) {
+          Case{1, "nan", "ステップ2の設定値が正しくありません。"},
+          Case{5, "log", "ステップ2の周波数スイープが正しくありません。"}}) {
         SCOPED_TRACE(c.text);
         Sheet sheet{{{{1, "1.000"}, {2, "1.0000"}}, {{1, "1.000"}, {2, "1.0000"}, {13, "1"}, {10, "2"}}}};
         sheet.rows[1][c.column] = QString::fromUtf8(c.text);

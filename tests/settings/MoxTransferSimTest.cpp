@@ -41,11 +41,13 @@ TEST_F(MoxTransferSim, LongRampSplitIntoPiecesOnTheWireAndTheSheetKept)
     setLongRampSheet();
     const StepTable before = document->cells();
     ASSERT_EQ(transfer.Write(*document, 3, 0, 1, view), TransferOutcome::Done);
+    // The pieces' step times go as their cells write them ("%.3f" of the
+    // longest ramp, "%.4f" of the rest).
     EXPECT_EQ(stepValueLines(received()),
               (QStringList{"PROG:EDIT:STEP:VOLT 1.000", "PROG:EDIT:STEP:TIME 1.0000", "PROG:EDIT:STEP:VOLT 4.600,RAMP",
-                           "PROG:EDIT:STEP:VOLT:RAMP 1.000", "PROG:EDIT:STEP:TIME 1000.0000",
+                           "PROG:EDIT:STEP:VOLT:RAMP 1.000", "PROG:EDIT:STEP:TIME 1000.000",
                            "PROG:EDIT:STEP:VOLT 8.200,RAMP", "PROG:EDIT:STEP:VOLT:RAMP 4.600",
-                           "PROG:EDIT:STEP:TIME 1000.0000", "PROG:EDIT:STEP:VOLT 10.000,RAMP",
+                           "PROG:EDIT:STEP:TIME 1000.000", "PROG:EDIT:STEP:VOLT 10.000,RAMP",
                            "PROG:EDIT:STEP:VOLT:RAMP 8.200", "PROG:EDIT:STEP:TIME 500.0000"}));
     EXPECT_TRUE(document->cells() == before);
     EXPECT_EQ(view.ranges, QList<int>{4});

@@ -1,5 +1,6 @@
 #include "instrument/mox/MoxCommands.h"
 
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "document/WaveNames.h"
 #include "instrument/exchange/ExchangeTexts.h"
@@ -258,18 +259,22 @@ bool parseSteps(const StepSource& source, const MoxModeSettings& m, QList<MoxSte
     steps.reserve(source.count);
     for (int row = 0; row < source.count; ++row) {
         stepcells::RowReader cells = rowReader(source, row);
+        // Every value the line sends lies within what the sheet's editor takes.
         MoxStep step;
-        step.value = cells.fixed(col::Value, 3);
+        step.value = cells.fixed(col::Value, 3, StepBounds::Value);
         step.ramp = cells.flag(col::Transition) == 1;
         if (step.ramp) {
             if (m.bRamp) {
-                step.rampStart = cells.fixed(col::RampStart, 3);
+                step.rampStart = cells.fixed(col::RampStart, 3, StepBounds::Value);
             } else {
                 // The previous sheet row's value, also across group borders.
                 step.rampStart = row == 0 ? QStringLiteral("0") : steps[row - 1].value;
             }
         }
-        step.time = stepTimeText(cells.number(col::Interval), m.Unit);
+        // A time in seconds goes as the cell writes it ("2.500"), once it is
+        // a plain number in range; the other units are converted.
+        const double time = cells.number(col::Interval, StepBounds::interval(m.Unit));
+        step.time = m.Unit == 1 ? cells.decimal(col::Interval, 4) : stepTimeText(time, m.Unit);
         if (step.time.isEmpty()) {
             cells.fail(col::Interval);
         }
@@ -280,17 +285,19 @@ bool parseSteps(const StepSource& source, const MoxModeSettings& m, QList<MoxSte
         if (step.acOn == 1) {
             // Only the cells that go on the wire are read.
             step.wave = cells.integer(col::Wave, 0, 18);
-            step.ampStart = cells.fixed(col::AmplitudeStart, 2);
-            step.ampEnd = m.bAmp ? cells.fixed(col::AmplitudeEnd, 2) : step.ampStart;
-            step.freqStart = cells.fixed(col::Frequency, 2);
-            step.freqEnd = m.bFreq ? cells.fixed(col::FrequencyEnd, 2) : step.freqStart;
-            step.logSweep = cells.flag(col::Sweep) == 1;
+            step.ampStart = cells.fixed(col::AmplitudeStart, 2, StepBounds::Value);
+            step.ampEnd = m.bAmp ? cells.fixed(col::AmplitudeEnd, 2, StepBounds::Value) : step.ampStart;
+            step.freqStart = cells.fixed(col::Frequency, 2, StepBounds::Value);
+            step.freqEnd = m.bFreq ? cells.fixed(col::FrequencyEnd, 2, StepBounds::Value) : step.freqStart;
+            // "1" sweeps logarithmically, any other number linearly.
+            cells.number(col::Sweep);
+            step.logSweep = cells.text(col::Sweep) == u"1";
             if (m.bPhase) {
-                const double phase = cells.number(col::Phase);
+                const double phase = cells.number(col::Phase, StepBounds::Phase);
                 step.phase = phase == std::floor(phase) ? num::format("%.0f", {phase}) : num::fixed(phase, 1);
             }
             if (step.wave == 2 && m.bDuty) {
-                step.duty = cells.fixed(col::Duty, 1);
+                step.duty = cells.fixed(col::Duty, 1, StepBounds::Duty);
             }
         }
         if (!cells.ok(error)) {

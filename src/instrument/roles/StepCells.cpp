@@ -67,9 +67,24 @@ double RowReader::number(int column)
     return v;
 }
 
+double RowReader::number(int column, const StepBounds::Range& range)
+{
+    const double v = number(column);
+    if (!range.contains(v)) {
+        fail(column);
+        return 0.0;
+    }
+    return v;
+}
+
 QString RowReader::fixed(int column, int decimals)
 {
     return num::fixed(number(column), decimals);
+}
+
+QString RowReader::fixed(int column, int decimals, const StepBounds::Range& range)
+{
+    return num::fixed(number(column, range), decimals);
 }
 
 QString RowReader::decimal(int column, int decimals)

@@ -4,6 +4,7 @@
 // re-formatted, so nothing a cell holds reaches the instrument as text of its
 // own. The series differ in their columns, formats and column names only.
 
+#include "document/StepBounds.h"
 #include "instrument/roles/StepSource.h"
 
 #include <QString>
@@ -27,8 +28,11 @@ public:
     // The cell as a number: an empty cell is 0, anything else must be a
     // finite number as a whole.
     double number(int column);
+    // The same, which must lie in the range as well.
+    double number(int column, const StepBounds::Range& range);
     // number() formatted with the decimals.
     QString fixed(int column, int decimals);
+    QString fixed(int column, int decimals, const StepBounds::Range& range);
     // The cell's own text when it is a plain decimal ("-12.50"), which is how
     // the sheet writes every value; another number form ("1e3") formatted
     // with the decimals. The instrument gets the value as the user sees it.
