@@ -256,6 +256,67 @@ bool isFiniteNumber(QStringView text)
     return std::isfinite(num::toDouble(text));
 }
 
+bool isPlainNumber(QStringView text)
+{
+    const auto digitsFrom = [&text](qsizetype& i) {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+            ++i;
+        }
+        return i - start;
+    };
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        ++i;
+    }
+    qsizetype digits = digitsFrom(i);
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        digits += digitsFrom(i);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+            ++i;
+        }
+        if (digitsFrom(i) == 0) {
+            return false;
+        }
+    }
+    return i == text.size() && std::isfinite(num::toDouble(text));
+}
+
+bool keptAsWritten(int machineKind, int column, const ConfigSettings& settings)
+{
+    namespace C = StepColumn;
+    switch (column) {
+    case C::Transition:
+        return settings.series.SeqMode == 0 && machineKind != MachineKind::Zok;
+    case C::Sweep:
+        return true;
+    case C::RampStart:
+        return machineKind == MachineKind::Mox || machineKind == MachineKind::Zok;
+    case C::Trigger:
+        return machineKind == MachineKind::Zok;
+    case C::Pause:
+    case C::AcOn:
+    case C::Wave:
+    case C::AmplitudeStart:
+    case C::AmplitudeEnd:
+    case C::Frequency:
+    case C::FrequencyEnd:
+    case C::Phase:
+    case C::Duty:
+    case C::Program:
+        return machineKind == MachineKind::Mox;
+    default:
+        return false;
+    }
+}
+
 StepLimit readerStepLimit(int machineKind, int seqMode)
 {
     if (seqMode == 1) {

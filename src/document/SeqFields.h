@@ -56,6 +56,16 @@ bool isInForm(const CellForm& form, QStringView text);
 // True when atof of the text cannot be inf or nan (checked cheaply for short plain numbers).
 bool isFiniteNumber(QStringView text);
 
+// True when the text as a whole is a finite decimal number: an optional sign,
+// digits with an optional point, an optional exponent; no blanks.
+bool isPlainNumber(QStringView text);
+
+// True when the reader and the writer keep a plain number in the column as it
+// is written (the fields the file carries unchanged: the Mox fields after the
+// output flag, the transition at normal speed, the sweep, the Zok's ramp start
+// and trigger); other texts there take the column's form.
+bool keptAsWritten(int machineKind, int column, const ConfigSettings& settings);
+
 // Step limit of the file reader: the largest row index + 1 and the message
 // number shown when a further line arrives.
 struct StepLimit {

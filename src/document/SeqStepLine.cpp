@@ -37,6 +37,7 @@ SeqStepLine::SeqStepLine(int kind, const ConfigSettings& s, QStringList waveName
 {
     for (int column = 0; column < StepTable::ColumnCount; ++column) {
         m_forms[static_cast<size_t>(column)] = SeqFields::cellForm(kind, column, s);
+        m_asWritten[static_cast<size_t>(column)] = SeqFields::keptAsWritten(kind, column, s);
     }
 }
 
@@ -60,7 +61,7 @@ bool SeqStepLine::put(StepTable& t, int row, int column, QStringView field) cons
     if (!SeqFields::isFiniteNumber(field)) {
         return false;
     }
-    t.setCell(row, column, normalize(column, field));
+    t.setCell(row, column, keepsAsWritten(column, field) ? field.toString() : normalize(column, field));
     return true;
 }
 
@@ -158,13 +159,15 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
     // No number cell may hold inf or nan: a field in its column's form is a
     // plain number, any other is checked as it is stored, and the fields past
     // the ones read are checked at the end. The Narla waveform name is a text.
-    qsizetype next = 0; // the fields before it are read
+    qsizetype next = 0;   // the fields before it are read
+    qsizetype failed = 0; // the field that no cell could take
     const auto field = [&](qsizetype i) -> const QStringView* { return i < f.size() ? &f[i] : nullptr; };
     const auto store = [&](int column, qsizetype i) {
         next = std::max(next, i + 1);
+        failed = i;
         return put(t, rowIndex, column, f[i]);
     };
-    const auto bad = [lineNo] { return SeqTexts::lineMessage(lineNo, 604); };
+    const auto bad = [&] { return SeqTexts::fieldMessage(lineNo, static_cast<int>(failed) + 1); };
     if (!field(0)) {
         return SeqTexts::lineMessage(lineNo, 306);
     }
@@ -247,24 +250,24 @@ QString SeqStepLine::read(const Fields& f, int lineNo, int rowIndex, StepTable& 
     }
     for (qsizetype i = next; i < f.size(); ++i) {
         if (!SeqFields::isFiniteNumber(f[i])) {
-            return bad();
+            return SeqTexts::fieldMessage(lineNo, static_cast<int>(i) + 1);
         }
     }
     return {};
 }
 
-QString SeqStepLine::checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const
+QString SeqStepLine::checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo, int field) const
 {
     if (m_kind == MachineKind::Mox) {
         const int n = num::toInt(text);
         if (!SeqFields::isMoxWaveNumber(n)) {
-            return SeqTexts::lineMessage(lineNo, 604);
+            return SeqTexts::fieldMessage(lineNo, field);
         }
         if (const int slot = WaveNames::userSlotOf(n)) {
             used[static_cast<size_t>(slot - 1)] = true;
         }
     } else if (text.contains(d) || text.trimmed().isEmpty()) {
-        return SeqTexts::lineMessage(lineNo, 604);
+        return SeqTexts::fieldMessage(lineNo, field);
     }
     return {};
 }
@@ -273,18 +276,19 @@ QString SeqStepLine::write(StepTable& t, int row, QChar d, UsedSlots& used, int 
 {
     // Every cell is brought into its form first and written back into the
     // table; the line is then appended from the cells.
+    const int waveField = static_cast<int>(m_written.indexOf(C::Wave)) + 1;
     for (int column : m_written) {
         const QString& stored = t.cell(row, column);
-        if (stored.isEmpty() || !isKept(column, QStringView(stored))) {
+        if (stored.isEmpty() || !(isKept(column, stored) || keepsAsWritten(column, stored))) {
             QString text = normalize(column, stored.isEmpty() ? writerDefault(column, t, row) : stored);
             if (column == C::Wave) {
-                if (QString error = checkWave(text, d, used, lineNo); !error.isEmpty()) {
+                if (QString error = checkWave(text, d, used, lineNo, waveField); !error.isEmpty()) {
                     return error;
                 }
             }
             t.setCell(row, column, std::move(text));
         } else if (column == C::Wave) {
-            if (QString error = checkWave(stored, d, used, lineNo); !error.isEmpty()) {
+            if (QString error = checkWave(stored, d, used, lineNo, waveField); !error.isEmpty()) {
                 return error;
             }
         }
@@ -332,14 +336,14 @@ QString SeqStepLine::readMoxTail(const Fields& f, qsizetype next, int lineNo, in
             // A number 0..18; a field already in its form needs no full reading.
             const int n = num::toInt(f[i]);
             if (!SeqFields::isMoxWaveNumber(n) || (!isKept(column, f[i]) && !num::isNumber(f[i]))) {
-                return SeqTexts::lineMessage(lineNo, 604);
+                return SeqTexts::fieldMessage(lineNo, static_cast<int>(i) + 1);
             }
             if (const int slot = WaveNames::userSlotOf(n)) {
                 used[static_cast<size_t>(slot - 1)] = true;
             }
         }
         if (!put(t, rowIndex, column, f[i])) {
-            return SeqTexts::lineMessage(lineNo, 604);
+            return SeqTexts::fieldMessage(lineNo, static_cast<int>(i) + 1);
         }
     }
     return {};

@@ -98,13 +98,21 @@ private:
     }
     // True when normalize() gives the text back unchanged.
     bool isKept(int column, QStringView text) const { return SeqFields::isInForm(formOf(column), text); }
+    // True when the column keeps the text as it is written (a plain number).
+    bool keepsAsWritten(int column, QStringView text) const
+    {
+        return column >= 0 && column < StepTable::ColumnCount && m_asWritten[static_cast<size_t>(column)] &&
+               SeqFields::isPlainNumber(text);
+    }
     // Stores a field present in the file: as it stands when it has its column's
-    // form, else formatted. False, with nothing stored, when the field is a
-    // number atof reads as inf or nan.
+    // form or is a plain number the column keeps as written, else formatted.
+    // False, with nothing stored, when the field is a number atof reads as inf
+    // or nan.
     bool put(StepTable& t, int row, int column, QStringView field) const;
-    // A waveform cell the writer is about to write: a Mox number 0..18 (its user
-    // slot marked) or another kind's name without the separator.
-    QString checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo) const;
+    // A waveform cell the writer is about to write as field `field` of line
+    // lineNo: a Mox number 0..18 (its user slot marked) or another kind's name
+    // without the separator.
+    QString checkWave(QStringView text, QChar d, UsedSlots& used, int lineNo, int field) const;
     // The Mox fields after the output flag (fields next to next + 11 of f).
     static constexpr int MoxTailFields = 12;
     QString readMoxTail(const Fields& f, qsizetype next, int lineNo, int rowIndex, StepTable& t, UsedSlots& used) const;
@@ -114,6 +122,7 @@ private:
     QStringList m_waveNames;
     UnknownNameHandler m_onUnknownName;
     std::array<SeqFields::CellForm, StepTable::ColumnCount> m_forms;
+    std::array<bool, StepTable::ColumnCount> m_asWritten{};
     QList<int> m_written;
 };
 

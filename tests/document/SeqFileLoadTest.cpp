@@ -24,6 +24,12 @@ QString line(int n, int text)
     return SeqTexts::lineMessage(n, text);
 }
 
+// Field k (from 1) of line n holds what no cell can take.
+QString field(int n, int k)
+{
+    return SeqTexts::fieldMessage(n, k);
+}
+
 const QString Header3 = QStringLiteral("CV\tB\ts");
 
 } // namespace
@@ -206,18 +212,34 @@ TEST(SeqFileSteps, FieldsFillInsAndNormalisation)
          {"2.5\t1\t0\t1\t0\t1\t2\t1\t5\t3\t4\t60\t70\t1\t90\t25\t2"},
          0,
          {{Pause, "1"},
-          {RampStart, "2.000"},
+          {RampStart, "2"},
           {AcOn, "1"},
           {Wave, "5"},
-          {AmplitudeStart, "3.00"},
-          {AmplitudeEnd, "4.00"},
-          {Frequency, "60.00"},
-          {FrequencyEnd, "70.00"},
+          {AmplitudeStart, "3"},
+          {AmplitudeEnd, "4"},
+          {Frequency, "60"},
+          {FrequencyEnd, "70"},
           {Sweep, "1"},
           {Phase, "90"},
-          {Duty, "25.0"},
+          {Duty, "25"},
           {Program, "2"}}},
-        {"numbers and flags are parsed and formatted again",
+        {"fields kept as they stand hold their decimals and values",
+         0,
+         {"1.2346\t2.5\t2\t1\t1\t0\t0.125\t1\t2\t1.234\t1.2\t50.125\t60.5\t2\t12.7\t33.33\t01"},
+         0,
+         {{Value, "1.235"},
+          {Interval, "2.5000"},
+          {Transition, "2"},
+          {RampStart, "0.125"},
+          {AmplitudeStart, "1.234"},
+          {AmplitudeEnd, "1.2"},
+          {Frequency, "50.125"},
+          {FrequencyEnd, "60.5"},
+          {Sweep, "2"},
+          {Phase, "12.7"},
+          {Duty, "33.33"},
+          {Program, "01"}}},
+        {"a field that is no plain number takes its column's form",
          0,
          {"1.5;OUTP OFF\t2abc\tyes\t1x\t0.0\t7\t-1e1\t2\t0\t1.234\tx\t50\t50\t2\t45.9\t33.33\t3;*RST"},
          0,
@@ -226,14 +248,14 @@ TEST(SeqFileSteps, FieldsFillInsAndNormalisation)
           {Transition, "0"},
           {Trigger, "1"},
           {Output, "0"},
-          {Pause, "0"},
-          {RampStart, "-10.000"},
-          {AcOn, "0"},
-          {AmplitudeStart, "1.23"},
+          {Pause, "7"},
+          {RampStart, "-1e1"},
+          {AcOn, "2"},
+          {AmplitudeStart, "1.234"},
           {AmplitudeEnd, "0.00"},
-          {Sweep, "0"},
-          {Phase, "45"},
-          {Duty, "33.3"},
+          {Sweep, "2"},
+          {Phase, "45.9"},
+          {Duty, "33.33"},
           {Program, "3"}}},
         {"field 9 missing leaves the later columns empty",
          0,
@@ -266,9 +288,11 @@ TEST(SeqFileSteps, BadStepLinesStopTheReadingButKeepTheRowsBefore)
     const QList<Case> cases = {
         {"field 2 missing", "1.0", line(3, 307)},
         {"field 3 missing", "1.0\t2", line(3, 308)},
-        {"waveform above 18", "1\t1\t1\t0\t1\t0\t0\t1\t19", line(3, 604)},
-        {"negative waveform", "1\t1\t1\t0\t1\t0\t0\t1\t-1", line(3, 604)},
-        {"waveform carrying a command", "1\t1\t1\t0\t1\t0\t0\t1\t5;OUTP ON", line(3, 604)},
+        {"waveform above 18", "1\t1\t1\t0\t1\t0\t0\t1\t19", field(3, 9)},
+        {"negative waveform", "1\t1\t1\t0\t1\t0\t0\t1\t-1", field(3, 9)},
+        {"waveform carrying a command", "1\t1\t1\t0\t1\t0\t0\t1\t5;OUTP ON", field(3, 9)},
+        {"infinite value", "inf\t1\t1", field(3, 1)},
+        {"phase not finite", "1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\tnan", field(3, 15)},
     };
     for (const Case& c : cases) {
         DocumentFixture f;
@@ -334,12 +358,14 @@ TEST(SeqFileSteps, LinesOfAnyLengthAndEncodings)
 
     // A number too large for a double is refused like a wrong field, also when
     // it is written out in digits or stands in a field the reader does not keep.
-    for (const QString& big : QStringList{QStringLiteral("1e400\t1\t1"), QString(400, u'9') + "\t1\t1",
-                                          QStringLiteral("1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t1\t-inf")}) {
+    for (const auto& [big, place] :
+         {std::pair<QString, int>{QStringLiteral("1e400\t1\t1"), 1},
+          std::pair<QString, int>{QString(400, u'9') + "\t1\t1", 1},
+          std::pair<QString, int>{QStringLiteral("1\t1\t1\t0\t1\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t1\t-inf"), 18}}) {
         f.notifier.clear();
         ASSERT_TRUE(f.doc->OnOpenDocument(f.writeFile("big.ivx", {"CV\tB\ts", "1\t1\t1", big})));
         EXPECT_EQ(f.doc->stepCount(), 1) << big.left(20).toStdString();
-        EXPECT_EQ(f.notifier.texts(), QStringList{line(3, 604)}) << big.left(20).toStdString();
+        EXPECT_EQ(f.notifier.texts(), QStringList{field(3, place)}) << big.left(20).toStdString();
     }
 }
 
@@ -371,7 +397,7 @@ TEST(SeqFileSteps, OtherKindsStepFields)
          {{Wave, "正弦波"}},
          {num::format("%s%d%s%s%s", {T(601), 1, T(602), "nanoWave", T(603)})}},
         {MachineKind::Narla, "AC\tN\ts", "1\t2\t1\t60", {}, {line(2, 314)}},
-        {MachineKind::Zok, "CV\tN\ts", "1\t2\t7\t8", {{RampStart, "7.000"}, {Transition, "0"}, {Trigger, "8.000"}}, {}},
+        {MachineKind::Zok, "CV\tN\ts", "1\t2\t7.5\t8", {{RampStart, "7.5"}, {Transition, "0"}, {Trigger, "8"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t2.2\t1\t1", {{Interval, "2.0"}, {Trigger, "1"}, {Output, "1"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t2.3\t1", {{Interval, "2.5"}}, {}},
         {MachineKind::Lom, "CV\tN\ts", "1\t999.8\t1", {{Interval, "999.5"}}, {}},

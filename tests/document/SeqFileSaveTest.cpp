@@ -169,7 +169,8 @@ TEST(SeqFileSave, SourcePathsAreKeptAndUntrustedLinesLeftOut)
 }
 
 // What the reader checked is not checked again on the next save; a cell changed
-// since, or a form changed by the settings, is.
+// since, or a form changed by the settings, is. A plain number in a field the
+// file keeps as written stays as it is.
 TEST(SeqFileSave, CellsChangedAfterReadingAreFormattedAgain)
 {
     using namespace StepColumn;
@@ -182,10 +183,11 @@ TEST(SeqFileSave, CellsChangedAfterReadingAreFormattedAgain)
     StepTable& t = f.doc->cells();
     t.setCell(0, Value, QStringLiteral("1.5"));
     t.setCell(0, Duty, QStringLiteral("07"));
+    t.setCell(0, Phase, QStringLiteral("12.7"));
     t.setCell(1, Phase, QStringLiteral("90x"));
     ASSERT_TRUE(f.doc->OnSaveDocument(f.path("a.ivx")));
     EXPECT_EQ(f.bytes(f.path("a.ivx")).split('\n').value(1),
-              "1.500\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t0\t7.0\t1\r");
+              "1.500\t2.0000\t1\t0\t1\t0\t0.000\t0\t0\t0.00\t0.00\t50.00\t50.00\t0\t12.7\t07\t1\r");
     EXPECT_EQ(t.cell(1, Phase), "90");
 
     // Resistance mode writes values with four decimals.
@@ -199,7 +201,7 @@ TEST(SeqFileSave, CellsChangedAfterReadingAreFormattedAgain)
     t.setCell(1, Wave, QStringLiteral("19"));
     f.notifier.clear();
     EXPECT_FALSE(f.doc->OnSaveDocument(f.path("c.ivx")));
-    EXPECT_EQ(f.notifier.texts().value(0), SeqTexts::lineMessage(3, 604));
+    EXPECT_EQ(f.notifier.texts().value(0), SeqTexts::fieldMessage(3, 9));
 }
 
 // A sequence built with the document's own operations, saved, read into a new
@@ -345,11 +347,15 @@ TEST(SeqFileSave, FixturesRoundTrip)
         ASSERT_TRUE(f.doc->OnSaveDocument(f.path("2.ivx"))) << c.file;
         EXPECT_EQ(f.bytes(f.path("1.ivx")), f.bytes(f.path("2.ivx"))) << c.file;
     }
-    // The file the program writes from a canonical fixture is the fixture itself.
-    DocumentFixture f;
-    f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
-    const QString full = QStringLiteral(IVRA_TEST_DIR "/fixtures/mox-full.ivx");
-    ASSERT_TRUE(f.doc->OnOpenDocument(full));
-    ASSERT_TRUE(f.doc->OnSaveDocument(f.path("full.ivx")));
-    EXPECT_EQ(f.bytes(f.path("full.ivx")), f.bytes(full));
+    // The file the program writes from a canonical fixture is the fixture
+    // itself; so is a hand-edited file whose decimals, sweep and transition
+    // values the program never writes itself.
+    for (const char* name : {"mox-full.ivx", "mox-hand-edited.ivx"}) {
+        DocumentFixture f;
+        f.writeCatalog({"0", "0", "1\tIvx3\t波形A\twave-a.arb"});
+        const QString fixture = QStringLiteral(IVRA_TEST_DIR "/fixtures/") + QLatin1String(name);
+        ASSERT_TRUE(f.doc->OnOpenDocument(fixture)) << name;
+        ASSERT_TRUE(f.doc->OnSaveDocument(f.path("again.ivx"))) << name;
+        EXPECT_EQ(f.bytes(f.path("again.ivx")), f.bytes(fixture)) << name;
+    }
 }
