@@ -20,6 +20,14 @@ TransferSettings program(int number)
     return t;
 }
 
+// An AC square-wave step whose every cell the instrument takes; its step
+// time fits every unit.
+Row squareStep()
+{
+    return {{1, "1.000"}, {2, "1.0"},    {7, "1"},       {13, "1"},  {10, "2"},   {14, "0.20"},
+            {15, "0.40"}, {4, "100.00"}, {19, "200.00"}, {16, "30"}, {17, "20.0"}};
+}
+
 TEST_F(MoxSimTest, CvProgramWithARampStartingAtThePreviousRow)
 {
     MoxModeSettings mode = allColumns();
@@ -165,19 +173,10 @@ TEST_F(MoxSimTest, CellsOutsideTheirRangeSendNothing)
         clearTranscript();
         notifier.clear();
         // A ramp square-wave step with every cell in range, then the case's cell.
-        StepTable table = tableOf({{{1, "1.000"},
-                                    {2, "1.0"},
-                                    {3, "1"},
-                                    {8, "2.000"},
-                                    {7, "1"},
-                                    {13, "1"},
-                                    {10, "2"},
-                                    {14, "0.20"},
-                                    {15, "0.40"},
-                                    {4, "100.00"},
-                                    {19, "200.00"},
-                                    {16, "30"},
-                                    {17, "20.0"}}});
+        Row step = squareStep();
+        step[3] = "1";
+        step[8] = "2.000";
+        StepTable table = tableOf({step});
         MoxModeSettings mode = allColumns();
         mode.Unit = c.unit;
         ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, program(1), nullptr), 1)
@@ -258,16 +257,7 @@ TEST_F(MoxSimTest, GroupWriteThatCannotFitDeletesNothing)
 // its own, wherever the reader meets it; nothing is taken over.
 TEST_F(MoxSimTest, ReadBackRefusesValuesThatAreNotFinite)
 {
-    const StepTable table = tableOf({{{1, "1.000"},
-                                      {2, "0.5000"},
-                                      {7, "1"},
-                                      {13, "1"},
-                                      {10, "2"},
-                                      {14, "0.20"},
-                                      {15, "0.40"},
-                                      {4, "100.00"},
-                                      {19, "200.00"},
-                                      {17, "25.0"}}});
+    const StepTable table = tableOf({squareStep()});
     ASSERT_EQ(mox.WriteProgram(stepsOf(table), allColumns(), program(5), nullptr), 1)
         << notifier.texts().join(u'|').toStdString();
     const struct {
