@@ -180,10 +180,17 @@ struct HostedGraph {
     }
 };
 
-HostedGraph& hosted(int samples)
+// The hosted dialogs are made once per size and closed before the application
+// object goes away (a dialog outliving it crashes at exit).
+std::map<int, std::unique_ptr<HostedGraph>>& hostedGraphs()
 {
     static std::map<int, std::unique_ptr<HostedGraph>> cache;
-    auto& h = cache[samples];
+    return cache;
+}
+
+HostedGraph& hosted(int samples)
+{
+    auto& h = hostedGraphs()[samples];
     if (!h) {
         h = std::make_unique<HostedGraph>(samples);
     }
@@ -208,8 +215,11 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ChartEnvironment::setCurrent(ChartEnvironment{});
-    return ivra::bench::runAndReport(argc, argv,
-                                     {{"run_sample_vs_append_flush", "BM_Sample/repeats:5", "BM_AppendFlush/repeats:5"},
-                                      {"run_dialog_monitor_repaint_2x1000000_vs_2x1000",
-                                       "BM_DialogGraphRepaint/1000000", "BM_DialogGraphRepaint/1000"}});
+    const int rc =
+        ivra::bench::runAndReport(argc, argv,
+                                  {{"run_sample_vs_append_flush", "BM_Sample/repeats:5", "BM_AppendFlush/repeats:5"},
+                                   {"run_dialog_monitor_repaint_2x1000000_vs_2x1000", "BM_DialogGraphRepaint/1000000",
+                                    "BM_DialogGraphRepaint/1000"}});
+    hostedGraphs().clear();
+    return rc;
 }
