@@ -183,8 +183,14 @@ function(ivra_test name)
                        ENVIRONMENT "${env}")
 endfunction()
 
+# libFuzzer's coverage counts our functions, not the inline code of the
+# system's headers (cmake/fuzz-coverage.txt).
+set(IVRA_FUZZ_COVERAGE -fsanitize-coverage-allowlist=${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage.txt)
+
 # Instruments our libraries among the given targets, and the libraries they
-# link, for libFuzzer's coverage.
+# link, for libFuzzer's coverage. They are optimised (-O1, as the sanitizers
+# and libFuzzer advise): unoptimised, every inline function of Qt's headers is
+# a call of its own, which makes a fuzz run several times slower.
 function(ivra_instrument_for_fuzzing)
   foreach(lib IN LISTS ARGN)
     if(NOT TARGET ${lib})
@@ -197,7 +203,7 @@ function(ivra_instrument_for_fuzzing)
       continue()
     endif()
     set_target_properties(${lib} PROPERTIES IVRA_FUZZ_INSTRUMENTED TRUE)
-    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link ${IVRA_FUZZ_COVERAGE} -O1)
     get_target_property(links ${lib} LINK_LIBRARIES)
     if(links)
       ivra_instrument_for_fuzzing(${links})
@@ -217,7 +223,7 @@ function(ivra_fuzz name)
   add_executable(${name} ${A_SOURCES})
   ivra_target_defaults(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer ${IVRA_FUZZ_COVERAGE})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_LINKS})
   ivra_instrument_for_fuzzing(${A_LINKS})
