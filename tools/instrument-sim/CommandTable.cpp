@@ -3,7 +3,6 @@
 #include "ErrorQueue.h"
 #include "platform/NumberText.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ivra::sim {
@@ -172,11 +171,19 @@ void CommandTable::add(const char* pattern, Handler handler)
     const int index = static_cast<int>(m_entries.size());
     m_entries.append({HeaderPattern(pattern), std::move(handler)});
     if (QByteArray(pattern).startsWith('[')) {
+        // Tried for every command: a candidate in every list.
         m_anyFirstNode.append(index);
+        for (QList<int>& candidates : m_byFirstNode) {
+            candidates.append(index);
+        }
         return;
     }
     for (const QByteArray& form : m_entries.last().pattern.firstNodeForms()) {
-        m_byFirstNode[form].append(index);
+        auto it = m_byFirstNode.find(form);
+        if (it == m_byFirstNode.end()) {
+            it = m_byFirstNode.insert(form, m_anyFirstNode);
+        }
+        it->append(index);
     }
 }
 
@@ -184,11 +191,8 @@ const CommandTable::Handler* CommandTable::find(const ScpiCommand& command, QLis
                                                 bool* headerKnown) const
 {
     *headerKnown = false;
-    QList<int> candidates = m_byFirstNode.value(HeaderPattern::firstNodeKey(command));
-    if (!m_anyFirstNode.isEmpty()) {
-        candidates += m_anyFirstNode;
-        std::sort(candidates.begin(), candidates.end()); // first match in table order
-    }
+    const auto listed = m_byFirstNode.constFind(HeaderPattern::firstNodeKey(command));
+    const QList<int>& candidates = listed != m_byFirstNode.cend() ? *listed : m_anyFirstNode;
     for (const int i : candidates) {
         const Entry& e = m_entries[i];
         if (e.pattern.matches(command, suffixes)) {

@@ -67,8 +67,9 @@ private:
         Handler handler;
     };
     QList<Entry> m_entries;
-    // Entries by the forms of their first node; patterns whose first node is
-    // optional are tried for every command.
+    // The candidates of a command, in table order, by the forms of its first
+    // node: the entries whose first node has that form and those whose first
+    // node is optional. A first node no entry names has only the latter.
     QHash<QByteArray, QList<int>> m_byFirstNode;
     QList<int> m_anyFirstNode;
 };

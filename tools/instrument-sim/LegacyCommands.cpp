@@ -106,7 +106,7 @@ LegacyCommands::Row LegacyCommands::rowOf(Family family)
 }
 
 LegacyCommands::LegacyCommands(Instrument& instrument, double speed, LegacyOptions options)
-    : m_instrument(instrument), m_options(options), m_family(familyOf(instrument.identity().model)),
+    : m_instrument(&instrument), m_options(options), m_family(familyOf(instrument.identity().model)),
       m_row(rowOf(m_family)), m_model(instrument.timeSource(), speed)
 {
     static const QRegularExpression re(QStringLiteral("(\\d+(?:\\.\\d+)?)-(\\d+(?:\\.\\d+)?)"));
@@ -119,7 +119,7 @@ LegacyCommands::LegacyCommands(Instrument& instrument, double speed, LegacyOptio
 
 QByteArray LegacyCommands::identityReply() const
 {
-    const Identity& id = m_instrument.identity();
+    const Identity& id = m_instrument->identity();
     switch (m_family) {
     case Family::Sov:
         return ("SOV " + id.model + " VER" + id.firmware).toUtf8();
@@ -300,7 +300,7 @@ QByteArray LegacyCommands::stepReply(int number, const LegacyModel::Step& step) 
 void LegacyCommands::addCommands(CommandTable& t)
 {
     series::query(t, "IDN?", [this] { return identityReply(); });
-    series::query(t, "ERR?", [this] { return errorReply(m_instrument.errorQueue().popCode()); });
+    series::query(t, "ERR?", [this] { return errorReply(m_instrument->errorQueue().popCode()); });
     // What the link sends after opening: replies without headers, line ends
     // as configured (the controller of the Lom spells the first "TRM"), and
     // on RS-232C no echo.
@@ -501,7 +501,7 @@ void LegacyCommands::addRunCommands(CommandTable& t)
 
 void LegacyCommands::addLomCommands(CommandTable& t)
 {
-    series::command(t, "*CLS", [this] { m_instrument.errorQueue().clear(); });
+    series::command(t, "*CLS", [this] { m_instrument->errorQueue().clear(); });
     t.add("LON?", [this](Call& c) {
         int one = 0;
         int node = 0;

@@ -86,7 +86,7 @@ private:
     QByteArray stepReply(int number, const LegacyModel::Step& step) const;
     double measured(int quantity); // 0 current, 1 voltage, 2 power
 
-    Instrument& m_instrument;
+    Instrument* m_instrument; // a pointer, so that a saved state can be assigned back
     LegacyOptions m_options;
     Family m_family;
     Row m_row;

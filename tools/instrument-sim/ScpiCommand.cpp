@@ -190,6 +190,7 @@ HeaderPattern::HeaderPattern(const char* pattern)
     if (p.startsWith('*')) {
         m_common = true;
         m_nodes.append({p.toUpper(), p.toUpper(), false, false});
+        m_required = 1;
         return;
     }
     // "[:NODE]" marks an optional node; strip the brackets and remember it.
@@ -229,6 +230,7 @@ HeaderPattern::HeaderPattern(const char* pattern)
             node.longForm.append(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
         }
         m_nodes.append(node);
+        m_required += node.optional ? 0 : 1;
     }
 }
 
@@ -255,7 +257,7 @@ QByteArray HeaderPattern::firstNodeKey(const ScpiCommand& command)
 
 bool HeaderPattern::nodeMatches(const Node& node, const QByteArray& text, int* suffix)
 {
-    QByteArray word = text;
+    QByteArrayView word(text);
     if (node.suffix) {
         qsizetype d = word.size();
         while (d > 0 && word[d - 1] >= '0' && word[d - 1] <= '9') {
@@ -264,8 +266,12 @@ bool HeaderPattern::nodeMatches(const Node& node, const QByteArray& text, int* s
         if (d == word.size()) {
             return false;
         }
-        *suffix = num::toInt(QString::fromLatin1(word.mid(d)));
-        word = word.left(d);
+        word = word.first(d);
+        if (word != node.shortForm && word != node.longForm) {
+            return false;
+        }
+        *suffix = num::toInt(QString::fromLatin1(text.mid(d)));
+        return true;
     }
     return word == node.shortForm || word == node.longForm;
 }
@@ -286,7 +292,9 @@ bool HeaderPattern::matchFrom(int p, const QList<QByteArray>& nodes, int c, QLis
             if (matchFrom(p + 1, nodes, c + 1, suffixes)) {
                 return true;
             }
-            suffixes->resize(mark);
+            if (suffixes->size() != mark) {
+                suffixes->resize(mark);
+            }
         }
     }
     return node.optional && matchFrom(p + 1, nodes, c, suffixes);
@@ -294,7 +302,10 @@ bool HeaderPattern::matchFrom(int p, const QList<QByteArray>& nodes, int c, QLis
 
 bool HeaderPattern::matches(const ScpiCommand& command, QList<int>* suffixes) const
 {
-    if (command.common != m_common || command.nodes.isEmpty()) {
+    // A header with fewer nodes than the required ones, or more than all of
+    // them, cannot match: most patterns are ruled out here.
+    const qsizetype n = command.nodes.size();
+    if (command.common != m_common || n == 0 || n < m_required || n > m_nodes.size()) {
         return false;
     }
     suffixes->clear();

@@ -51,6 +51,7 @@ private:
     static bool nodeMatches(const Node& node, const QByteArray& text, int* suffix);
 
     QList<Node> m_nodes;
+    qsizetype m_required = 0; // nodes that are not optional: a header has at least these
     bool m_query = false;
     bool m_common = false;
 };
