@@ -103,9 +103,11 @@ void UserWaveCatalog::setFactory(int number)
     if (number < 1 || number > SlotCount) {
         return;
     }
+    // The line "0" as parseLine reads it, without splitting it every time.
+    static const QString factoryLine = QStringLiteral("0");
     const auto at = static_cast<size_t>(number - 1);
-    m_lines[at] = QStringLiteral("0");
-    m_slots[at] = parseLine(m_lines[at]);
+    m_lines[at] = factoryLine;
+    m_slots[at] = Slot{factoryLine, {}, {}, {}};
 }
 
 void UserWaveCatalog::setAllFactory()

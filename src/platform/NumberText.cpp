@@ -701,18 +701,28 @@ bool isNumber(QStringView text, double& v)
 
 QStringList tokens(QStringView text, QStringView delimiters)
 {
+    // The delimiters are one or two characters: a loop of our own instead of
+    // a search call for every character of the text.
+    const auto isDelimiter = [delimiters](QChar c) {
+        for (const QChar d : delimiters) {
+            if (c == d) {
+                return true;
+            }
+        }
+        return false;
+    };
     QStringList result;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
-        while (i < n && delimiters.contains(text[i])) {
+        while (i < n && isDelimiter(text[i])) {
             ++i;
         }
         if (i >= n) {
             break;
         }
         const qsizetype start = i;
-        while (i < n && !delimiters.contains(text[i])) {
+        while (i < n && !isDelimiter(text[i])) {
             ++i;
         }
         result.append(text.mid(start, i - start).toString());

@@ -1,33 +1,29 @@
 // libFuzzer target: any bytes as a sequence file. The first byte picks the
-// machine kind and the separator setting; the rest is the file. Each input is
-// loaded, saved, loaded again and read by both chain loaders; nothing may
+// machine kind (low four bits, modulo 9), the separator setting (bit 4) and
+// the reader (bit 5); the rest is the file. The file is either loaded, saved,
+// loaded again and saved again, or read by both chain loaders. Nothing may
 // crash, leak or trip a sanitizer, and a saved file must load again and save
-// to the same bytes.
+// to the same bytes. The folder, the catalogue and the default settings of
+// every machine kind are made once; each input makes only its documents.
 
 #include "config/ConfigSettings.h"
 #include "document/CMainDoc.h"
 #include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
-#include "platform/Notifier.h"
 #include "platform/TextFile.h"
+#include "support/SilentNotifier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-class SilentNotifier final : public ivra::Notifier {
-public:
-    ivra::MessageAnswer show(const QString&, ivra::MessageIcon, ivra::MessageButtons,
-                             ivra::MessageAnswer defaultAnswer) override
-    {
-        return defaultAnswer;
-    }
-};
+constexpr int kKinds = 9;
 
 // Files go to memory when /dev/shm exists, so that the save's flush costs nothing.
 QString workFolder()
@@ -40,14 +36,27 @@ QString workFolder()
 struct Workspace {
     Workspace() : dir(workFolder())
     {
-        ivra::Notifier::setInstance(&notifier);
         QDir().mkpath(dir.filePath(QStringLiteral("mox")));
         ivra::text::writeLines(dir.filePath(QStringLiteral("mox/Arbitray.mox")),
                                {QStringLiteral("1\tIvx1\tOne\tone.arb"), QStringLiteral("0"),
                                 QStringLiteral("1\tIvx3\tThree\tthree.arb")});
+        for (int kind = 0; kind < kKinds; ++kind) {
+            for (int ivx = 0; ivx < 2; ++ivx) {
+                ivra::ConfigSettings& s = settings[static_cast<size_t>(kind * 2 + ivx)];
+                s = ivra::ConfigSettings::defaults(kind, dir.path() + QStringLiteral("/"));
+                s.environment.Ivx = ivx;
+            }
+        }
+        in = dir.filePath(QStringLiteral("in.ivx"));
+        out = dir.filePath(QStringLiteral("out.ivx"));
+        twice = dir.filePath(QStringLiteral("twice.ivx"));
+        userWaveFolder = dir.filePath(QStringLiteral("mox"));
     }
     QTemporaryDir dir;
-    SilentNotifier notifier;
+    ivra::test::SilentNotifier notifier;
+    std::array<ivra::ConfigSettings, kKinds * 2> settings;
+    QString in, out, twice, userWaveFolder;
+    const QStringList waveNames = ivra::WaveNames::MoxWaveNames();
 };
 
 QByteArray readAll(const QString& path)
@@ -70,21 +79,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     Workspace& w = workspace();
-    const int kind = data[0] % 9;
-    ivra::ConfigSettings settings = ivra::ConfigSettings::defaults(kind, w.dir.path() + QStringLiteral("/"));
-    settings.environment.Ivx = (data[0] >> 4) & 1;
+    const int kind = (data[0] & 0x0F) % kKinds;
+    // A copy: reading a file sets the frame's settings its header carries.
+    ivra::ConfigSettings settings = w.settings[static_cast<size_t>(kind * 2 + ((data[0] >> 4) & 1))];
     ivra::WaveMismatchList mismatches;
     ivra::DocumentContext ctx;
     ctx.machineKind = kind;
     ctx.settings = &settings;
     ctx.mismatches = &mismatches;
-    ctx.userWaveFolder = w.dir.filePath(QStringLiteral("mox"));
-    ctx.waveNames = ivra::WaveNames::MoxWaveNames();
+    ctx.userWaveFolder = w.userWaveFolder;
+    ctx.waveNames = w.waveNames;
     ctx.postCommand = [](int) {};
     ivra::CMainDoc doc(ctx);
 
-    const QString in = w.dir.filePath(QStringLiteral("in.ivx"));
-    const QString out = w.dir.filePath(QStringLiteral("out.ivx"));
+    const QString& in = w.in;
+    const QString& out = w.out;
     {
         QFile file(in);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -92,21 +101,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
     }
-    // A sequence without steps writes no file.
-    if (doc.OnOpenDocument(in) && doc.stepCount() > 0 && doc.OnSaveDocument(out)) {
+    if (data[0] & 0x20) {
+        ivra::ChainSequence entry;
+        doc.file().messageFlag = 1;
+        doc.file().LoadForChainEdit(in, entry);
+        doc.file().LoadForChainRun(in, entry, w.waveNames);
+    } else if (doc.OnOpenDocument(in) && doc.stepCount() > 0 && doc.OnSaveDocument(out)) {
+        // (a sequence without steps writes no file)
         ivra::CMainDoc again(ctx);
         if (!again.OnOpenDocument(out)) {
             std::abort(); // the program must read back what it wrote
         }
         // and write it out again byte for byte
-        const QString twice = w.dir.filePath(QStringLiteral("twice.ivx"));
-        if (!again.OnSaveDocument(twice) || readAll(twice) != readAll(out)) {
+        if (!again.OnSaveDocument(w.twice) || readAll(w.twice) != readAll(out)) {
             std::abort();
         }
     }
-    ivra::ChainSequence entry;
-    doc.file().messageFlag = 1;
-    doc.file().LoadForChainEdit(in, entry);
-    doc.file().LoadForChainRun(in, entry, ivra::WaveNames::MoxWaveNames());
     return 0;
 }
