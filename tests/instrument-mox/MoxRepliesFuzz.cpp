@@ -1,0 +1,218 @@
+// libFuzzer target over what the Mox driver reads from an instrument: the
+// identity, the error queue, a program read back, the run state, measurements,
+// the alarm status and the user waveforms as definite-length blocks or value
+// by value. The first byte picks the job and its settings; the rest is the
+// byte stream the instrument sends, read through a transport the way a socket
+// is read (lines up to LF, blocks by their length, in pieces the second byte
+// sizes). Nothing may crash, leak or trip a sanitizer, and what a job reports
+// as read must be whole.
+
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
+#include "document/StepColumn.h"
+#include "instrument/link/LinkTransport.h"
+#include "instrument/link/TransportDriverLink.h"
+#include "instrument/mox/CMox.h"
+#include "instrument/roles/ProgramReadBack.h"
+#include "support/FakeClock.h"
+#include "support/SilentNotifier.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using ivra::BlockRead;
+using ivra::LinkErrorKind;
+
+// An instrument that sends the bytes it was given, whatever was asked.
+class StreamTransport final : public ivra::LinkTransport {
+public:
+    void reset(const QByteArray& bytes, int piece)
+    {
+        m_in = bytes;
+        m_pos = 0;
+        m_piece = std::max(piece, 1);
+        m_open = false;
+    }
+
+    int Open() override
+    {
+        m_open = true;
+        return 1;
+    }
+    int OpenAlternate() override { return Open(); }
+    int Close() override
+    {
+        m_open = false;
+        return 1;
+    }
+    int SendLine(const QString& command) override
+    {
+        QByteArray bytes;
+        if (!m_open || !encodeCommand(command, bytes)) {
+            setError(LinkErrorKind::Io, 1, QStringLiteral("send"));
+            return 0;
+        }
+        return 1;
+    }
+    int ReadLine(QString& reply) override
+    {
+        if (!m_open || m_pos >= m_in.size()) {
+            setError(LinkErrorKind::TimeOut, 2, QStringLiteral("time-out"));
+            return 0;
+        }
+        const qsizetype lf = m_in.indexOf('\n', m_pos);
+        const qsizetype end = lf < 0 ? m_in.size() : lf + 1;
+        reply = decodeLine(m_in.mid(m_pos, end - m_pos));
+        m_pos = end;
+        return 1;
+    }
+    int ReadBytes(char* buffer, int length, int& received) override
+    {
+        received = 0;
+        if (!m_open) {
+            setError(LinkErrorKind::Io, 3, QStringLiteral("closed"));
+            return 0;
+        }
+        const auto readSome = [this](char* data, int count, int& got, bool& end) {
+            got = int(std::min<qsizetype>({qsizetype(count), qsizetype(m_piece), m_in.size() - m_pos}));
+            std::memcpy(data, m_in.constData() + m_pos, size_t(got));
+            m_pos += got;
+            end = m_pos >= m_in.size();
+            return true;
+        };
+        const BlockRead::Outcome outcome = BlockRead::read(readSome, buffer, length);
+        received = outcome.received;
+        if (outcome.complete() && (outcome.received != outcome.expected || outcome.received > length)) {
+            std::abort(); // a complete block is exactly its declared length, within the room
+        }
+        return outcome.complete() ? 1 : failBlock(outcome, 4);
+    }
+    int WriteBytes(const char*, int) override { return m_open ? 1 : 0; }
+    bool isOpen() const override { return m_open; }
+
+private:
+    QByteArray m_in;
+    qsizetype m_pos = 0;
+    int m_piece = 1;
+    bool m_open = false;
+};
+
+struct Bench {
+    Bench() : settings(ivra::ConfigSettings::defaults(ivra::MachineKind::Mox, QStringLiteral("/nonexistent/")))
+    {
+        ivra::Clock::setInstance(&clock);
+    }
+    ivra::test::SilentNotifier notifier;
+    ivra::test::FakeClock clock;
+    ivra::ConfigSettings settings;
+    StreamTransport transport;
+};
+
+Bench& bench()
+{
+    static Bench b;
+    return b;
+}
+
+void require(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void runJob(ivra::CMox& mox, ivra::ConfigSettings& config, int job, int flags)
+{
+    QString a;
+    QString b;
+    QString title;
+    int value = 0;
+    switch (job) {
+    case 0: { // identity, then a query with its error check
+        int firmware = 0;
+        mox.IsNewFirmware(firmware);
+        const int r = mox.SendCommand(QStringLiteral("OUTP?"), a, 0, 0);
+        require(r >= -1 && r <= 1);
+        break;
+    }
+    case 1: { // a program read back
+        ivra::ProgramReadBack read;
+        if (mox.ReadProgram(1 + flags % 16, config.mode, read) == 1) {
+            require(read.stepCount >= 0 && read.stepCount <= ivra::StepTable::RowCount);
+            require(read.rows.size() == read.stepCount && read.times.size() == read.stepCount);
+            for (const QStringList& row : read.rows) {
+                require(row.size() == ivra::StepColumn::Count);
+            }
+        }
+        break;
+    }
+    case 2: { // the run state while a program runs
+        config.run.OutOff = flags & 1;
+        const int r = mox.PollStatus(a, b, title, value, config.run);
+        require(r >= ivra::RunRole::RunStateFailed && r <= ivra::RunRole::RunStatePaused);
+        break;
+    }
+    case 3: // measurements of the monitor, plain or timed
+        config.monitor.Curr = flags & 1;
+        config.monitor.Volt = (flags >> 1) & 1;
+        config.monitor.bMeasTime = (flags >> 2) & 1;
+        mox.Measure(a, b, (flags >> 3) % 5, (flags >> 6) & 1, config.monitor);
+        break;
+    case 4: { // the alarm status
+        const int code = mox.ReadStatus();
+        require(code == -1 || code == 0 || code == 1 || code == 2 || code == 3 || code == 4 || code == 9);
+        break;
+    }
+    case 5:
+    case 6: { // a user waveform as one block, or value by value
+        QList<std::int16_t> samples;
+        if (mox.ReadUserWave(1 + flags % 16, samples, title, job == 5, nullptr) == 1) {
+            require(samples.size() == 1024);
+        }
+        break;
+    }
+    case 7: { // the titles of the sixteen slots
+        QStringList titles;
+        const int r = mox.ReadUserWaveTitles(titles);
+        require(titles.size() <= 16 && (r != 1 || titles.size() == 16));
+        break;
+    }
+    case 8: // a run's start and its end
+        mox.Run(a, b, flags & 1, (flags >> 1) & 1, 3, 3, (flags >> 2) & 1, config);
+        mox.Stop(value, config.run);
+        break;
+    default: { // the identity as the driver reads it
+        int firmware = 0;
+        QString line;
+        bench().transport.Open();
+        if (bench().transport.ReadLine(line)) {
+            ivra::CMox::ParseIdentity(line, firmware);
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) {
+        return 0;
+    }
+    Bench& b = bench();
+    const QByteArray stream(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+    b.transport.reset(stream, 1 + data[1] % 64);
+    ivra::TransportDriverLink link(b.transport);
+    ivra::CMox mox(link);
+    ivra::ConfigSettings config = b.settings;
+    runJob(mox, config, data[0] % 10, data[0] / 10);
+    return 0;
+}
