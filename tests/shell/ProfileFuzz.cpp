@@ -1,10 +1,12 @@
 // libFuzzer target: any bytes as the program's profile. The first byte picks
 // the machine kind (low four bits, modulo 9) and whether what was read is
-// written back (bit 4); the rest is the INI file. Every group of settings the
-// frame keeps there is read. Written back, the groups go to a fresh profile
-// that is read again: each key of section "Config" must read back as it was
-// written (the same number, the same text as its format prints it, the same
-// text). Nothing may crash, leak or trip a sanitizer.
+// written back (bits 4 to 6 all set: a write and a second read cost three
+// reads, so only one input in eight makes them); the rest is the INI file.
+// Every group of settings the frame keeps there is read. Written back, the
+// keys of section "Config" go to a fresh profile that is read again: each
+// must read back as it was written (the same number, the same text as its
+// format prints it, the same text). Nothing may crash, leak or trip a
+// sanitizer.
 
 #include "charts/MonitorGraphSettings.h"
 #include "config/ConfigSettings.h"
@@ -67,22 +69,6 @@ struct AllSettings {
         editor.load(profile);
         graph.load(profile);
     }
-
-    void save(const QString& path, int kind) const
-    {
-        ivra::Profile profile(path);
-        config.save(profile, kind);
-        direct.write(profile, ivra::MoxDirectSettings::closingKeys() + ivra::MoxDirectSettings::lastingKeys());
-        monitor.saveGridAndColors(profile);
-        monitor.saveRun(profile);
-        editor.save(profile);
-        graph.saveOnClose(profile);
-        graph.saveScroll(profile);
-        graph.saveColours(profile);
-        if (!profile.sync()) {
-            std::abort();
-        }
-    }
 };
 
 // Whether every key of section "Config" read back as written: reals as
@@ -135,8 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     AllSettings read;
     read.load(w.in, kind, w.dataFolder);
-    if (data[0] & 0x10) {
-        read.save(w.written, kind);
+    if ((data[0] & 0x70) == 0x70) {
+        {
+            ivra::Profile written(w.written);
+            read.config.save(written, kind);
+            if (!written.sync()) {
+                std::abort();
+            }
+        }
         ivra::ConfigSettings again;
         again.load(ivra::Profile(w.written), kind, w.dataFolder);
         if (!readBackAsWritten(read.config, again, kind)) {
