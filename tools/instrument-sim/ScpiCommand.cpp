@@ -60,6 +60,9 @@ template <class Plain, class Block> void scanOutside(const QByteArray& b, Plain 
 // when there is none): bytes before it are block data, never blanks to trim.
 qsizetype lastBlockEnd(const QByteArray& b)
 {
+    if (!b.contains('#')) {
+        return 0; // most texts: no walk through them
+    }
     qsizetype end = 0;
     scanOutside(
         b, [](qsizetype) {}, [&end](qsizetype after) { end = after; });
