@@ -1,12 +1,12 @@
 // libFuzzer target: any bytes as the program's profile. The first byte picks
-// the machine kind (low four bits, modulo 9) and whether what was read is
-// written back (bits 4 to 6 all set: a write and a second read cost three
-// reads, so only one input in eight makes them); the rest is the INI file.
-// Every group of settings the frame keeps there is read. Written back, the
-// keys of section "Config" go to a fresh profile that is read again: each
-// must read back as it was written (the same number, the same text as its
-// format prints it, the same text). Nothing may crash, leak or trip a
-// sanitizer.
+// the machine kind (low four bits, modulo 9); the rest is the INI file. Every
+// group of settings the frame keeps there is read. An input whose length is a
+// multiple of eight also writes the keys of section "Config" to a fresh
+// profile and reads them again: each must read back as it was written (the
+// same number, the same text as its format prints it, the same text). A
+// write and a second read cost three reads; chosen by length, they stay one
+// input in eight whatever the corpus comes to hold. Nothing may crash, leak
+// or trip a sanitizer.
 
 #include "charts/MonitorGraphSettings.h"
 #include "config/ConfigSettings.h"
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     AllSettings read;
     read.load(w.in, kind, w.dataFolder);
-    if ((data[0] & 0x70) == 0x70) {
+    if (size % 8 == 0) {
         {
             ivra::Profile written(w.written);
             read.config.save(written, kind);
