@@ -5,7 +5,8 @@
 // byte stream the instrument sends, read through a transport the way a socket
 // is read (lines up to LF, blocks by their length, in pieces the second byte
 // sizes). Nothing may crash, leak or trip a sanitizer, and what a job reports
-// as read must be whole.
+// as read must be whole: every number of a program read back and of a
+// measurement finite.
 
 #include "config/ConfigSettings.h"
 #include "config/MachineKind.h"
@@ -13,7 +14,9 @@
 #include "instrument/link/LinkTransport.h"
 #include "instrument/link/TransportDriverLink.h"
 #include "instrument/mox/CMox.h"
+#include "instrument/mox/MoxReadBack.h"
 #include "instrument/roles/ProgramReadBack.h"
+#include "platform/NumberText.h"
 #include "support/FakeClock.h"
 #include "support/SilentNotifier.h"
 
@@ -21,6 +24,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +132,11 @@ void require(bool condition)
     }
 }
 
+bool isFiniteNumber(const QString& text)
+{
+    return ivra::num::isNumber(text) && std::isfinite(ivra::num::toDouble(text));
+}
+
 void runJob(ivra::CMox& mox, ivra::ConfigSettings& config, int job, int flags)
 {
     QString a;
@@ -149,6 +158,12 @@ void runJob(ivra::CMox& mox, ivra::ConfigSettings& config, int job, int flags)
             require(read.rows.size() == read.stepCount && read.times.size() == read.stepCount);
             for (const QStringList& row : read.rows) {
                 require(row.size() == ivra::StepColumn::Count);
+                for (const int column : ivra::moxread::kColumns) {
+                    require(isFiniteNumber(row[column]));
+                }
+            }
+            for (const QString& time : read.times) {
+                require(isFiniteNumber(time));
             }
         }
         break;
@@ -163,7 +178,9 @@ void runJob(ivra::CMox& mox, ivra::ConfigSettings& config, int job, int flags)
         config.monitor.Curr = flags & 1;
         config.monitor.Volt = (flags >> 1) & 1;
         config.monitor.bMeasTime = (flags >> 2) & 1;
-        mox.Measure(a, b, (flags >> 3) % 5, (flags >> 6) & 1, config.monitor);
+        if (mox.Measure(a, b, (flags >> 3) % 5, (flags >> 6) & 1, config.monitor) == 1) {
+            require((a.isEmpty() || isFiniteNumber(a)) && (b.isEmpty() || isFiniteNumber(b)));
+        }
         break;
     case 4: { // the alarm status
         const int code = mox.ReadStatus();
