@@ -11,6 +11,7 @@
 #include "document/WaveMismatchList.h"
 #include "document/WaveNames.h"
 #include "platform/TextFile.h"
+#include "support/FuzzSupport.h"
 #include "support/SilentNotifier.h"
 
 #include <QDir>
@@ -25,16 +26,8 @@ namespace {
 
 constexpr int kKinds = 9;
 
-// Files go to memory when /dev/shm exists, so that the save's flush costs nothing.
-QString workFolder()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(shm).exists() ? shm + QStringLiteral("/ivra-fuzz-XXXXXX")
-                              : QDir::tempPath() + QStringLiteral("/ivra-fuzz-XXXXXX");
-}
-
 struct Workspace {
-    Workspace() : dir(workFolder())
+    Workspace() : dir(ivra::test::fuzzFolderTemplate())
     {
         QDir().mkpath(dir.filePath(QStringLiteral("mox")));
         ivra::text::writeLines(dir.filePath(QStringLiteral("mox/Arbitray.mox")),
@@ -94,13 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString& in = w.in;
     const QString& out = w.out;
-    {
-        QFile file(in);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::abort();
-        }
-        file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
-    }
+    ivra::test::writeInput(in, data + 1, size - 1);
     if (data[0] & 0x20) {
         ivra::ChainSequence entry;
         doc.file().messageFlag = 1;

@@ -11,26 +11,20 @@
 #include "instrument/link/BlockRead.h"
 #include "instrument/link/VisaResource.h"
 #include "platform/TextFile.h"
+#include "support/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 using ivra::BlockRead;
+using ivra::test::require;
 using ivra::visa::Resource;
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void fuzzResource(const QString& text)
 {

@@ -18,6 +18,7 @@
 #include "instrument/roles/ProgramReadBack.h"
 #include "platform/NumberText.h"
 #include "support/FakeClock.h"
+#include "support/FuzzSupport.h"
 #include "support/SilentNotifier.h"
 
 #include <QByteArray>
@@ -26,13 +27,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 using ivra::BlockRead;
 using ivra::LinkErrorKind;
+using ivra::test::require;
 
 // An instrument that sends the bytes it was given, whatever was asked.
 class StreamTransport final : public ivra::LinkTransport {
@@ -93,9 +94,8 @@ public:
         };
         const BlockRead::Outcome outcome = BlockRead::read(readSome, buffer, length);
         received = outcome.received;
-        if (outcome.complete() && (outcome.received != outcome.expected || outcome.received > length)) {
-            std::abort(); // a complete block is exactly its declared length, within the room
-        }
+        // A complete block is exactly its declared length, within the room.
+        require(!outcome.complete() || (outcome.received == outcome.expected && outcome.received <= length));
         return outcome.complete() ? 1 : failBlock(outcome, 4);
     }
     int WriteBytes(const char*, int) override { return m_open ? 1 : 0; }
@@ -123,13 +123,6 @@ Bench& bench()
 {
     static Bench b;
     return b;
-}
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
 }
 
 bool isFiniteNumber(const QString& text)

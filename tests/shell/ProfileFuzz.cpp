@@ -13,12 +13,10 @@
 #include "direct/MoxDirectSettings.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
-#include "support/ProfileFiles.h"
+#include "support/FuzzSupport.h"
 #include "views/GraphViewSettings.h"
 #include "waveforms/ArbEditorSettings.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -28,16 +26,9 @@ namespace {
 
 constexpr int kKinds = 9;
 
-// Files go to memory when /dev/shm exists.
-QString workFolder()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return (QDir(shm).exists() ? shm : QDir::tempPath()) + QStringLiteral("/ivra-fuzz-XXXXXX");
-}
-
 struct Workspace {
     Workspace()
-        : dir(workFolder()), in(dir.filePath(QStringLiteral("in.ini"))),
+        : dir(ivra::test::fuzzFolderTemplate()), in(dir.filePath(QStringLiteral("in.ini"))),
           written(dir.filePath(QStringLiteral("written.ini"))), dataFolder(dir.path() + QStringLiteral("/"))
     {
     }
@@ -112,13 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Workspace& w = workspace();
     const int kind = (data[0] & 0x0F) % kKinds;
-    {
-        QFile file(w.in);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::abort();
-        }
-        file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
-    }
+    ivra::test::writeInput(w.in, data + 1, size - 1);
     AllSettings read;
     read.load(w.in, kind, w.dataFolder);
     if (size % 8 == 0) {

@@ -15,27 +15,19 @@
 #include "instrument/link/VisaResource.h"
 #include "platform/Profile.h"
 #include "shell/core/InterfaceApply.h"
-#include "support/ProfileFiles.h"
+#include "support/FuzzSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
+using ivra::test::require;
 using ivra::visa::Resource;
 
-QString workFolder()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return (QDir(shm).exists() ? shm : QDir::tempPath()) + QStringLiteral("/ivra-fuzz-XXXXXX");
-}
-
 struct Bench {
-    Bench() : dir(workFolder()), path(dir.filePath(QStringLiteral("products.ini"))) {}
+    Bench() : dir(ivra::test::fuzzFolderTemplate()), path(dir.filePath(QStringLiteral("products.ini"))) {}
     QTemporaryDir dir;
     QString path;
     ivra::CInterface link;
@@ -47,13 +39,6 @@ Bench& bench()
     return b;
 }
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -63,13 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Bench& b = bench();
     const QString& path = b.path;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            std::abort();
-        }
-        file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
-    }
+    ivra::test::writeInput(path, data + 1, size - 1);
     const int kind = (data[0] & 1) ? ivra::MachineKind::Duv4w : ivra::MachineKind::Mox;
     ivra::ProductList products;
     if (products.load(kind, path)) {
