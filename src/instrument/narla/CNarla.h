@@ -149,7 +149,7 @@ public:
     // Opens the link, checks the identity and opens the special mode; the
     // link stays open. 1, or 0 (shown, link closed, the mode left).
     int EnterSpecialMode();
-    // Leaves the special mode ("SPEC 0") and closes the link. 1, or 0 when
+    // Leaves the special mode (narlacmd::kLeaveSpecialMode) and closes the link. 1, or 0 when
     // the mode could not be left (shown).
     int LeaveSpecialMode();
     // In the special mode: the 1024 samples ("#Hxxx") of bank 1..14, paced
@@ -198,7 +198,7 @@ private:
     // A bank download failed: leaves the special mode (reopening a dropped
     // link) and shows why together with the bank. Returns 0.
     int bankFailed(int bank, bool linkOpen, const QStringList& causes);
-    // "SPEC 0" on the open link, or over a reopened one when it is closed or
+    // The leave command on the open link, or over a reopened one when it is closed or
     // the send fails; then closes the link. False when the mode could not be
     // left; causes gets the link's messages.
     bool leaveSpecialMode(bool linkOpen, QStringList& causes);

@@ -52,7 +52,7 @@ int tenthSeconds(double v, double whole)
 
 QString specialMode(const QString& accessCode)
 {
-    return QStringLiteral("SPEC ") + accessCode;
+    return QLatin1String(kSpecialModeCommand) + accessCode;
 }
 
 QString modeCommand(int mode, int acs, LineForm form)

@@ -45,10 +45,11 @@ inline QString line(const char* text)
 }
 
 // ---- The special mode, in which the instrument takes waveform banks. It is
-// opened by "SPEC " and an access code the instrument defines: the first code
-// on every instrument, then the second one on an instrument with the
-// polyphase option. The codes are settings (NarlaSpecCode1, NarlaSpecCode2).
-// "SPEC 0" (no code) closes the mode again.
+// opened by the mode command with an access code the instrument defines: the
+// first code on every instrument, then the second one on an instrument with
+// the polyphase option. The codes are settings (NarlaSpecCode1,
+// NarlaSpecCode2). The same command with 0 in place of a code closes the mode.
+inline constexpr char kSpecialModeCommand[] = "SPEC ";
 inline constexpr char kLeaveSpecialMode[] = "SPEC 0";
 QString specialMode(const QString& accessCode);
 
