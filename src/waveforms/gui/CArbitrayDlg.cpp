@@ -23,8 +23,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,15 +74,11 @@ constexpr ArbWaveFile::Layout kLayout = ArbWaveFile::Layout::Unnamed;
 } // namespace
 
 CArbitrayDlg::CArbitrayDlg(ArbEditorContext context, QWidget* parent)
-    : CResizeDlg(parent), m_context(std::move(context))
+    : WaveEditorDlg(std::move(context), kLayout, ArbWaveKind::Square, parent)
 {
-    m_points = new PointTableModel(this);
     build();
     OnInitDialog();
-    m_graph->pointReadout = 1;
-    m_graph->rowSelection = 1;
-    m_graph->compact = 1;
-    m_graph->setRowHost(this);
+    prepareGraph();
     m_graph->SetupChart();
     m_pointView->setCurrentIndex(m_points->index(0, PointTableModel::SampleColumn));
     if (m_context.bPos == 1 && m_context.profile != nullptr) {
@@ -97,10 +91,10 @@ CArbitrayDlg::CArbitrayDlg(ArbEditorContext context, QWidget* parent)
 
 CArbitrayDlg::~CArbitrayDlg()
 {
-    savePlacement();
+    saveSettings();
 }
 
-void CArbitrayDlg::savePlacement()
+void CArbitrayDlg::saveSettings()
 {
     if (!m_placementSaved && m_context.profile != nullptr) {
         m_placementSaved = true;
@@ -129,21 +123,7 @@ void CArbitrayDlg::build()
     m_pointView->setColumnHidden(PointTableModel::PhaseColumn, true);
     m_pointView->setColumnWidth(PointTableModel::SampleColumn, 58);
     m_pointView->fitWidthToColumns();
-    connect(m_pointView, &WaveTableView::copyKey, this, [this] {
-        if (m_nKind == ArbWaveKind::Edited) {
-            copyPoints(*m_pointView, *m_points);
-        }
-    });
-    connect(m_pointView, &WaveTableView::pasteKey, this, [this] {
-        if (m_nKind == ArbWaveKind::Edited) {
-            pastePoints(*m_pointView, *m_points);
-        }
-    });
-    connect(m_pointView, &WaveTableView::fillKey, this, [this] {
-        if (m_nKind == ArbWaveKind::Edited) {
-            fillPoints(*m_pointView, *m_points);
-        }
-    });
+    connectPointKeys();
     connect(m_points, &PointTableModel::samplesEdited, this, [this] {
         Generate();
         m_bModified = 1;
@@ -268,11 +248,6 @@ ArbWaveRecord CArbitrayDlg::record() const
     return r;
 }
 
-const wave::WavePoints& CArbitrayDlg::points() const
-{
-    return m_points->points();
-}
-
 bool CArbitrayDlg::UpdateData(bool saveAndValidate)
 {
     if (!saveAndValidate) {
@@ -319,11 +294,6 @@ void CArbitrayDlg::setRadio()
     }
 }
 
-void CArbitrayDlg::setCaption()
-{
-    setWindowTitle(editorCaption(m_strFileName));
-}
-
 bool CArbitrayDlg::Generate()
 {
     if (!UpdateData(true)) {
@@ -363,16 +333,6 @@ bool CArbitrayDlg::Generate()
         m_nLastKind = m_nKind;
     }
     return true;
-}
-
-void CArbitrayDlg::showPoints(const wave::WavePoints& points)
-{
-    showWavePoints(*m_graph, *m_points, points);
-}
-
-void CArbitrayDlg::RedrawFromGrid()
-{
-    redrawWave(*m_graph, *m_points);
 }
 
 void CArbitrayDlg::OnKindRadio(int kind)
@@ -508,30 +468,12 @@ bool CArbitrayDlg::ReadWaveFile(const QString& path)
     return true;
 }
 
-bool CArbitrayDlg::WriteWaveFile()
+bool CArbitrayDlg::acceptSavePath(const QString& path)
 {
-    const ArbWaveFile::WriteResult w = ArbWaveFile::write(m_strPath, record(), ArbWaveFile::separatorFor(m_context.ivx),
-                                                          ArbWaveFile::ShapeKind::AsEdited, kLayout);
-    ArbWaveFile::report(w);
-    return w.ok;
-}
-
-bool CArbitrayDlg::SaveAs(const QString& proposed)
-{
-    const QString path = askSavePath(proposed, qtFilter(str(wavetext::WaveFileFilter)));
-    if (path.isEmpty()) {
-        return false;
-    }
     if (QFileInfo(path).completeBaseName() == str(kSineTitle)) {
         warn(str(kAvoidSine));
         return false;
     }
-    m_strPath = path;
-    if (!WriteWaveFile()) {
-        return false;
-    }
-    m_strFileName = QFileInfo(path).fileName();
-    m_bModified = 0;
     return true;
 }
 
@@ -551,11 +493,7 @@ void CArbitrayDlg::OnOpen()
         return;
     }
     m_bModified = 0;
-    UpdateData(false);
-    EnableKindControls();
-    Generate();
-    m_strFileName = QFileInfo(path).fileName();
-    setCaption();
+    showReadFile(path);
 }
 
 void CArbitrayDlg::OnSave()
@@ -575,28 +513,14 @@ void CArbitrayDlg::OnImportText()
     if (m_nKind != ArbWaveKind::Edited || !UpdateData(true)) {
         return;
     }
-    if (m_bModified != 0 && !askSaveChanges()) {
-        return;
-    }
-    m_bModified = 0;
-    m_strFileName.clear();
-    setCaption();
-    const QString path = askOpenPath(QString(), qtFilter(str(wavetext::TextFileFilter)));
+    const QString path = askImportPath();
     if (path.isEmpty()) {
         return;
     }
     // A converter for this import alone, from line 1, column 1.
     CConvertDlg converter(m_context.profile, m_context.bPos, nullptr);
-    converter.m_strSource = path;
-    converter.m_nStartLine = 1;
-    converter.m_nColumn = 1;
-    runConverter(converter);
-    if (converter.m_bConverted != 1) {
+    if (!importThrough(converter, path, 1, 1)) {
         return;
-    }
-    {
-        const WaitCursor wait;
-        showPoints(converter.samples());
     }
     m_strFileName = str(kUntitled) + QStringLiteral(".arb");
     m_bModified = 1;
@@ -621,8 +545,7 @@ void CArbitrayDlg::OnWriteSlot()
     // The copy holds the waveform in this editor's layout: line 1 alone for
     // the kinds made from parameters.
     QString problem;
-    w.copyLines = ArbWaveFile::format(record(), ArbWaveFile::separatorFor(m_context.ivx), &problem,
-                                      ArbWaveFile::ShapeKind::AsEdited, kLayout);
+    w.copyLines = ArbWaveFile::format(record(), separator(), &problem, ArbWaveFile::ShapeKind::AsEdited, kLayout);
     if (w.copyLines.isEmpty()) {
         warn(problem);
         return;
@@ -645,49 +568,9 @@ void CArbitrayDlg::OnReadSlot()
 
 // ----- Dialog ---------------------------------------------------------------
 
-void CArbitrayDlg::SelectGridRow(int n)
+bool CArbitrayDlg::mayClose()
 {
-    selectPointRow(*m_pointView, n);
-}
-
-QString CArbitrayDlg::askOpenPath(const QString& startFolder, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(this, QString(), startFolder, filter);
-}
-
-QString CArbitrayDlg::askSavePath(const QString& proposed, const QString& filter)
-{
-    return askWaveSavePath(this, proposed, filter);
-}
-
-int CArbitrayDlg::runConverter(CConvertDlg& converter)
-{
-    return converter.exec();
-}
-
-void CArbitrayDlg::okRequested(bool /*okHasFocus*/)
-{
-    // Enter in a number edit draws (its own return key); elsewhere nothing.
-}
-
-void CArbitrayDlg::reject()
-{
-    if (m_bModified != 0 && !askSaveChanges()) {
-        return;
-    }
-    CResizeDlg::reject();
-}
-
-void CArbitrayDlg::done(int result)
-{
-    savePlacement();
-    CResizeDlg::done(result);
-}
-
-bool CArbitrayDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    layOutOnResize(*m_graph, watched, event);
-    return CResizeDlg::eventFilter(watched, event);
+    return askSaveChanges();
 }
 
 } // namespace ivra

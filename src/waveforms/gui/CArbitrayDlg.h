@@ -9,10 +9,7 @@
 // follows the program's rule: it stops at the first failure and the
 // catalogue changes only once data, title and copy are in place.
 
-#include "charts/ChartHosts.h"
-#include "controls/CResizeDlg.h"
-#include "waveforms/ArbWaveRecord.h"
-#include "waveforms/gui/CArbitrayDlg1.h"
+#include "waveforms/gui/WaveDialogParts.h"
 
 #include <QString>
 
@@ -26,50 +23,35 @@ class QRadioButton;
 namespace ivra {
 
 class CEditTips;
-class CPicCtl3;
-class PointTableModel;
 class UpDownButtons;
-class WaveTableView;
 
-class CArbitrayDlg : public CResizeDlg, public GraphRowHost {
+class CArbitrayDlg : public WaveEditorDlg {
     Q_OBJECT
 public:
     // The editor's context: profile, "Ivx", "WaveFolder", "bPos", the slots.
     explicit CArbitrayDlg(ArbEditorContext context, QWidget* parent = nullptr);
     ~CArbitrayDlg() override;
 
-    int m_nKind = ArbWaveKind::Square;
     int m_nLastKind = ArbWaveKind::Square;
     double m_dDuty1 = 50.0;
     double m_dDuty2 = 50.0;
     double m_dDuty3 = 0.0;
     double m_dCrest = 1.41;
     int m_nSlot = 0;
-    QString m_strName;
-    QString m_strPath;
-    QString m_strFileName;
-    int m_bModified = 0;
 
-    ArbWaveRecord record() const;
-    const wave::WavePoints& points() const;
+    ArbWaveRecord record() const override;
 
-    bool UpdateData(bool saveAndValidate = true);
+    bool UpdateData(bool saveAndValidate = true) override;
     // The points of the kind from the parameters (their checks first).
-    bool Generate();
-    void RedrawFromGrid();
-    void EnableKindControls();
+    bool Generate() override;
+    void EnableKindControls() override;
     void OnKindRadio(int kind);
     bool ReadWaveFile(const QString& path);
-    bool WriteWaveFile();
-    bool SaveAs(const QString& proposed);
     void OnOpen();
     void OnSave();
     void OnImportText();
     void OnWriteSlot();
     void OnReadSlot();
-    void SelectGridRow(int n) override;
-    void reject() override;
-    void done(int result) override;
 
     // ---- Controls (for tests).
     QRadioButton* kindRadio(int kind) const;
@@ -84,31 +66,23 @@ public:
     QPushButton* importButton() const { return m_import; }
     QPushButton* writeButton() const { return m_write; }
     QPushButton* readButton() const { return m_read; }
-    WaveTableView* pointTable() const { return m_pointView; }
-    PointTableModel* pointModel() const { return m_points; }
-    CPicCtl3* graph() const { return m_graph; }
     UpDownButtons* duty1Spin() const { return m_duty1Spin; }
 
 protected:
-    virtual QString askOpenPath(const QString& startFolder, const QString& filter);
-    virtual QString askSavePath(const QString& proposed, const QString& filter);
-    virtual int runConverter(CConvertDlg& converter);
-    void okRequested(bool okHasFocus) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Not under the name of the sine ("正弦波").
+    bool acceptSavePath(const QString& path) override;
+    bool askSaveChanges() override;
+    bool mayClose() override;
+    // The placement alone.
+    void saveSettings() override;
 
 private:
     void build();
-    void setCaption();
-    void savePlacement();
     void setRadio();
-    void showPoints(const wave::WavePoints& points);
-    bool askSaveChanges();
     void stepDuty(bool first, int delta);
     void stepCrest(int delta);
 
-    ArbEditorContext m_context;
     bool m_placementSaved = false;
-    PointTableModel* m_points = nullptr;
     QButtonGroup* m_kinds = nullptr;
     QLabel* m_paramLabel = nullptr;
     CEditTips* m_duty1 = nullptr;
@@ -128,8 +102,6 @@ private:
     QPushButton* m_write = nullptr;
     QPushButton* m_read = nullptr;
     QPushButton* m_close = nullptr;
-    CPicCtl3* m_graph = nullptr;
-    WaveTableView* m_pointView = nullptr;
 };
 
 } // namespace ivra

@@ -28,8 +28,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,9 +123,8 @@ int CArbitrayDlg1::radioOfKind(int kind)
 }
 
 CArbitrayDlg1::CArbitrayDlg1(ArbEditorContext context, QWidget* parent)
-    : CResizeDlg(parent), m_context(std::move(context))
+    : WaveEditorDlg(std::move(context), ArbWaveFile::Layout::Named, ArbWaveKind::Harmonics, parent)
 {
-    m_points = new PointTableModel(this);
     m_harmonics = new HarmonicTableModel(this);
     build();
     initialise();
@@ -390,9 +387,7 @@ QWidget* CArbitrayDlg1::buildRight()
     m_pointView->setColumnWidth(PointTableModel::PhaseColumn, english ? 72 : 66);
     m_pointView->fitWidthToColumns();
     m_pointView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pointView, &WaveTableView::copyKey, this, &CArbitrayDlg1::OnCopy);
-    connect(m_pointView, &WaveTableView::pasteKey, this, &CArbitrayDlg1::OnPaste);
-    connect(m_pointView, &WaveTableView::fillKey, this, &CArbitrayDlg1::OnFillPaste);
+    connectPointKeys();
     connect(m_pointView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         const bool edited = m_nKind == ArbWaveKind::Edited;
@@ -480,10 +475,7 @@ void CArbitrayDlg1::initialise()
     m_transferButton->setEnabled(static_cast<bool>(m_context.slots));
     UpdateData(false);
 
-    m_graph->pointReadout = 1;
-    m_graph->rowSelection = 1;
-    m_graph->compact = 1;
-    m_graph->setRowHost(this);
+    prepareGraph();
     if (m_context.profile != nullptr) {
         SeqGraphSettings& s = m_graph->settings;
         s.load(*m_context.profile, kGraphSection);
@@ -635,21 +627,6 @@ ArbWaveRecord CArbitrayDlg1::record() const
     return r;
 }
 
-const wave::WavePoints& CArbitrayDlg1::points() const
-{
-    return m_points->points();
-}
-
-void CArbitrayDlg1::setCaption()
-{
-    setWindowTitle(editorCaption(m_strFileName));
-}
-
-QChar CArbitrayDlg1::separator() const
-{
-    return ArbWaveFile::separatorFor(m_context.ivx);
-}
-
 QString CArbitrayDlg1::waveFolderPath(const QString& name) const
 {
     return Folders::join(m_context.waveFolder, name);
@@ -666,16 +643,6 @@ QString CArbitrayDlg1::proposedPath() const
 }
 
 // ----- Points ---------------------------------------------------------------
-
-void CArbitrayDlg1::showPoints(const wave::WavePoints& points)
-{
-    showWavePoints(*m_graph, *m_points, points);
-}
-
-void CArbitrayDlg1::RedrawFromGrid()
-{
-    redrawWave(*m_graph, *m_points);
-}
 
 void CArbitrayDlg1::MakeSquare(int count)
 {
@@ -968,28 +935,6 @@ bool CArbitrayDlg1::ReadWaveFile(const QString& path)
     return true;
 }
 
-bool CArbitrayDlg1::WriteWaveFile()
-{
-    const ArbWaveFile::WriteResult w = ArbWaveFile::write(m_strPath, record(), separator());
-    ArbWaveFile::report(w);
-    return w.ok;
-}
-
-bool CArbitrayDlg1::SaveAs(const QString& proposed)
-{
-    const QString path = askSavePath(proposed, qtFilter(str(wavetext::WaveFileFilter)));
-    if (path.isEmpty()) {
-        return false;
-    }
-    m_strPath = path;
-    if (!WriteWaveFile()) {
-        return false;
-    }
-    m_strFileName = QFileInfo(path).fileName();
-    m_bModified = 0;
-    return true;
-}
-
 bool CArbitrayDlg1::askSaveChanges()
 {
     const MessageAnswer a = askSaveChangesAnswer();
@@ -1002,11 +947,7 @@ bool CArbitrayDlg1::askSaveChanges()
 void CArbitrayDlg1::showLoaded(const QString& path)
 {
     setRadioFromKind();
-    UpdateData(false);
-    EnableKindControls();
-    Generate();
-    m_strFileName = QFileInfo(path).fileName();
-    setCaption();
+    showReadFile(path);
 }
 
 void CArbitrayDlg1::OnOpen()
@@ -1200,28 +1141,16 @@ void CArbitrayDlg1::OnImportText()
     }
     m_nStartPosition = num::toInt(m_startRowCombo->currentText());
     m_nStartPosition2 = num::toInt(m_startColumnCombo->currentText());
-    if (m_bModified != 0 && !askSaveChanges()) {
-        return;
-    }
-    m_bModified = 0;
-    m_strFileName.clear();
-    setCaption();
-    const QString path = askOpenPath(QString(), qtFilter(str(wavetext::TextFileFilter)));
+    const QString path = askImportPath();
     if (path.isEmpty()) {
         return;
     }
     CConvertDlg& c = *m_pConvert;
-    c.m_strSource = path;
-    c.m_nStartLine = m_bStartPosition == 1 ? std::max(1, m_nStartPosition) : 1;
-    c.m_nColumn = m_bStartPosition2 == 1 ? std::max(1, m_nStartPosition2) : 1;
-    runConverter(c);
+    const bool converted = importThrough(c, path, m_bStartPosition == 1 ? std::max(1, m_nStartPosition) : 1,
+                                         m_bStartPosition2 == 1 ? std::max(1, m_nStartPosition2) : 1);
     c.m_bFirstSize = 1;
-    if (c.m_bConverted != 1) {
+    if (!converted) {
         return;
-    }
-    {
-        const WaitCursor wait;
-        showPoints(c.samples());
     }
     m_bModified = 1;
     c.m_bConverted = 0;
@@ -1233,11 +1162,6 @@ void CArbitrayDlg1::OnImportText()
     EnableKindControls();
     m_nKind = ArbWaveKind::Edited;
     m_points->setEditable(true);
-}
-
-int CArbitrayDlg1::runConverter(CConvertDlg& converter)
-{
-    return converter.exec();
 }
 
 // ----- Tables ---------------------------------------------------------------
@@ -1252,27 +1176,6 @@ void CArbitrayDlg1::onHarmonicsChanged()
 {
     if (m_nKind == ArbWaveKind::Harmonics) {
         MakeHarmonics();
-    }
-}
-
-void CArbitrayDlg1::OnCopy()
-{
-    if (m_nKind == ArbWaveKind::Edited) {
-        copyPoints(*m_pointView, *m_points);
-    }
-}
-
-void CArbitrayDlg1::OnPaste()
-{
-    if (m_nKind == ArbWaveKind::Edited) {
-        pastePoints(*m_pointView, *m_points);
-    }
-}
-
-void CArbitrayDlg1::OnFillPaste()
-{
-    if (m_nKind == ArbWaveKind::Edited) {
-        fillPoints(*m_pointView, *m_points);
     }
 }
 
@@ -1302,48 +1205,11 @@ void CArbitrayDlg1::DeleteHarmonicRows()
     m_harmonicView->setCurrentIndex(current);
 }
 
-void CArbitrayDlg1::SelectGridRow(int n)
-{
-    selectPointRow(*m_pointView, n);
-}
-
 // ----- Dialog ---------------------------------------------------------------
 
-QString CArbitrayDlg1::askOpenPath(const QString& startFolder, const QString& filter)
+bool CArbitrayDlg1::mayClose()
 {
-    return QFileDialog::getOpenFileName(this, QString(), startFolder, filter);
-}
-
-QString CArbitrayDlg1::askSavePath(const QString& proposed, const QString& filter)
-{
-    return askWaveSavePath(this, proposed, filter);
-}
-
-void CArbitrayDlg1::okRequested(bool /*okHasFocus*/)
-{
-    // Enter outside the number edits does nothing; in them it generates.
-}
-
-void CArbitrayDlg1::reject()
-{
-    if (m_bModified != 0) {
-        if (!UpdateData(true) || !askSaveChanges()) {
-            return;
-        }
-    }
-    CResizeDlg::reject();
-}
-
-void CArbitrayDlg1::done(int result)
-{
-    saveSettings();
-    CResizeDlg::done(result);
-}
-
-bool CArbitrayDlg1::eventFilter(QObject* watched, QEvent* event)
-{
-    layOutOnResize(*m_graph, watched, event);
-    return CResizeDlg::eventFilter(watched, event);
+    return UpdateData(true) && askSaveChanges();
 }
 
 } // namespace ivra

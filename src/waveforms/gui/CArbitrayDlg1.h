@@ -13,14 +13,11 @@
 // button stays disabled without one); the text import runs the editor's own
 // converter, kept from one import to the next.
 
-#include "charts/ChartHosts.h"
-#include "controls/CResizeDlg.h"
 #include "waveforms/ArbEditorSettings.h"
-#include "waveforms/ArbWaveRecord.h"
+#include "waveforms/gui/WaveDialogParts.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -35,29 +32,10 @@ class QWidget;
 
 namespace ivra {
 
-class CConvertDlg;
 class CEditTips;
-class CPicCtl3;
-class CArbitrayDlg1;
 class HarmonicTableModel;
-class PointTableModel;
-class Profile;
-class UserWaveSlots;
-class WaveTableView;
 
-struct ArbEditorContext {
-    Profile* profile = nullptr; // required: "Config", "Graph2" and the placement keys
-    int ivx = 0;                // the setting "Ivx": 1 writes files with ",", else TAB
-    QString waveFolder;         // the setting "WaveFolder"
-    QString userWaveFolder;     // the folder of the default shapes "Arb%d.mox"
-    int bPos = 0;               // 1: the saved placement is restored
-    // The writer and reader of the user slots, made for each transfer.
-    std::function<UserWaveSlots()> slots;
-    // Keeps the windows painting during a value-by-value transfer.
-    std::function<void()> pump;
-};
-
-class CArbitrayDlg1 : public CResizeDlg, public GraphRowHost {
+class CArbitrayDlg1 : public WaveEditorDlg {
     Q_OBJECT
 public:
     // Radio indexes of the kinds, in the order of the radio group.
@@ -76,8 +54,7 @@ public:
     explicit CArbitrayDlg1(ArbEditorContext context, QWidget* parent = nullptr);
     ~CArbitrayDlg1() override;
 
-    // ---- The editor's state -------------------------------------------------
-    int m_nKind = ArbWaveKind::Harmonics;
+    // ---- The editor's state (the kind, name and file in WaveEditorDlg) -------
     int m_nKindRadio = HarmonicsRadio;
     double m_dSqu = 50.0;
     double m_dTri = 50.0;
@@ -85,10 +62,6 @@ public:
     double m_dD2 = 40.0;
     double m_dD3 = 30.0;
     double m_dClip = 1.41;
-    QString m_strName;
-    QString m_strPath;     // the file read or written last
-    QString m_strFileName; // the waveform's file, without folder; empty without one
-    int m_bModified = 0;
     int m_nArbNo = 0;       // default-shape number - 1
     int m_nSlot = 0;        // slot - 1
     int m_nTransferDir = 0; // 0 write, 1 read
@@ -106,29 +79,24 @@ public:
 
     // The waveform as it stands: kind, parameters, name, harmonic rows and
     // the points of the table.
-    ArbWaveRecord record() const;
-    const wave::WavePoints& points() const;
+    ArbWaveRecord record() const override;
 
     // ---- Operations ------------------------------------------------------------
     // Members from the controls (true) with the range checks, or the controls
     // from the members (false). A refused value is reported and focused, and
     // nothing is taken.
-    bool UpdateData(bool saveAndValidate = true);
+    bool UpdateData(bool saveAndValidate = true) override;
     // Applies the parameters: the checks of the kind, then its points.
-    bool Generate();
+    bool Generate() override;
     void MakeSquare(int count);
     void MakeTriangle(int rise);
     void MakeTrapezoid(int rise, int top);
     void MakePeakClip(double crest);
     bool MakeHarmonics();
-    void RedrawFromGrid();
-    void EnableKindControls();
+    void EnableKindControls() override;
     // Reads a file into the editor: nothing changes unless the file reads and
     // its points can be made; the messages are shown.
     bool ReadWaveFile(const QString& path);
-    // Writes the waveform to m_strPath with the separator of "Ivx".
-    bool WriteWaveFile();
-    bool SaveAs(const QString& proposed);
     void OnOpen();
     void OnSave();
     void OnKindRadio(int radio);
@@ -143,20 +111,10 @@ public:
     // The import button: a column of a text file through the converter.
     void OnImportText();
     CConvertDlg* converter() const { return m_pConvert; }
-    void OnCopy();
-    void OnPaste();
-    void OnFillPaste();
     void DeleteHarmonicRows();
-    void SelectGridRow(int n) override;
-    // Closing: a modified waveform asks first; the settings are written once.
-    void reject() override;
-    void done(int result) override;
 
     // ---- Controls (for the hosts of later tools and for tests) --------------
-    CPicCtl3* graph() const { return m_graph; }
-    WaveTableView* pointTable() const { return m_pointView; }
     WaveTableView* harmonicTable() const { return m_harmonicView; }
-    PointTableModel* pointModel() const { return m_points; }
     HarmonicTableModel* harmonicModel() const { return m_harmonics; }
     QRadioButton* kindRadio(int radio) const;
     QLineEdit* nameEdit() const { return m_nameEdit; }
@@ -181,15 +139,11 @@ public:
     QWidget* spinDown(QWidget* edit) const;
 
 protected:
-    // The file dialogs; tests answer them.
-    virtual QString askOpenPath(const QString& startFolder, const QString& filter);
-    virtual QString askSavePath(const QString& proposed, const QString& filter);
-    // Shows the converter; tests drive it.
-    virtual int runConverter(CConvertDlg& converter);
-
-    void okRequested(bool okHasFocus) override;
-    // Lays the graph out again when it changes size.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool askSaveChanges() override;
+    // The values taken from the controls first.
+    bool mayClose() override;
+    // The parameters, the graph's settings and the placement.
+    void saveSettings() override;
 
 private:
     void build();
@@ -197,16 +151,11 @@ private:
     QWidget* buildCentre();
     QWidget* buildRight();
     void initialise();
-    void saveSettings();
-    void setCaption();
     void setRadio(int radio);
     void setRadioFromKind();
-    void showPoints(const wave::WavePoints& points);
-    QChar separator() const;
     QString waveFolderPath(const QString& name) const;
     QString proposedPath() const;
     bool askReset(bool keepModified);
-    bool askSaveChanges();
     void stepSpin(QWidget* edit, int direction);
     void updateSynthesisControls();
     void onSamplesEdited();
@@ -220,12 +169,10 @@ private:
     // Puts a loaded file into the editor: radio, controls, enabling, points, file name.
     void showLoaded(const QString& path);
 
-    ArbEditorContext m_context;
     CConvertDlg* m_pConvert = nullptr; // owned: lives as long as the editor
     ArbEditorSettings m_settings;
     bool m_settingsSaved = false;
 
-    PointTableModel* m_points = nullptr;
     HarmonicTableModel* m_harmonics = nullptr;
 
     QPushButton* m_openButton = nullptr;
@@ -245,8 +192,6 @@ private:
     QComboBox* m_startRowCombo = nullptr;
     QCheckBox* m_startColumnCheck = nullptr;
     QComboBox* m_startColumnCombo = nullptr;
-    WaveTableView* m_pointView = nullptr;
-    CPicCtl3* m_graph = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QCheckBox* m_synthCheck = nullptr;
     QButtonGroup* m_synthFileGroup = nullptr;

@@ -1,10 +1,13 @@
 #include "waveforms/gui/WaveDialogParts.h"
 
 #include "charts/gui/CPicCtl3.h"
+#include "controls/WaitCursor.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
+#include "waveforms/ArbWaveKind.h"
 #include "waveforms/PointTableModel.h"
 #include "waveforms/WaveTexts.h"
+#include "waveforms/gui/CConvertDlg.h"
 #include "waveforms/gui/WaveGraphFeed.h"
 #include "waveforms/gui/WaveTableView.h"
 
@@ -128,6 +131,182 @@ bool stepCrestFactor(double& crest, int delta)
     }
     crest = v;
     return true;
+}
+
+// ----- WaveEditorDlg ----------------------------------------------------------
+
+WaveEditorDlg::WaveEditorDlg(ArbEditorContext context, ArbWaveFile::Layout layout, int kind, QWidget* parent)
+    : CResizeDlg(parent), m_nKind(kind), m_context(std::move(context)), m_layout(layout),
+      m_points(new PointTableModel(this))
+{
+}
+
+const wave::WavePoints& WaveEditorDlg::points() const
+{
+    return m_points->points();
+}
+
+void WaveEditorDlg::RedrawFromGrid()
+{
+    redrawWave(*m_graph, *m_points);
+}
+
+void WaveEditorDlg::showPoints(const wave::WavePoints& points)
+{
+    showWavePoints(*m_graph, *m_points, points);
+}
+
+void WaveEditorDlg::setCaption()
+{
+    setWindowTitle(editorCaption(m_strFileName));
+}
+
+QChar WaveEditorDlg::separator() const
+{
+    return ArbWaveFile::separatorFor(m_context.ivx);
+}
+
+void WaveEditorDlg::prepareGraph()
+{
+    m_graph->pointReadout = 1;
+    m_graph->rowSelection = 1;
+    m_graph->compact = 1;
+    m_graph->setRowHost(this);
+}
+
+void WaveEditorDlg::connectPointKeys()
+{
+    connect(m_pointView, &WaveTableView::copyKey, this, &WaveEditorDlg::OnCopy);
+    connect(m_pointView, &WaveTableView::pasteKey, this, &WaveEditorDlg::OnPaste);
+    connect(m_pointView, &WaveTableView::fillKey, this, &WaveEditorDlg::OnFillPaste);
+}
+
+void WaveEditorDlg::OnCopy()
+{
+    if (m_nKind == ArbWaveKind::Edited) {
+        copyPoints(*m_pointView, *m_points);
+    }
+}
+
+void WaveEditorDlg::OnPaste()
+{
+    if (m_nKind == ArbWaveKind::Edited) {
+        pastePoints(*m_pointView, *m_points);
+    }
+}
+
+void WaveEditorDlg::OnFillPaste()
+{
+    if (m_nKind == ArbWaveKind::Edited) {
+        fillPoints(*m_pointView, *m_points);
+    }
+}
+
+bool WaveEditorDlg::WriteWaveFile()
+{
+    const ArbWaveFile::WriteResult w =
+        ArbWaveFile::write(m_strPath, record(), separator(), ArbWaveFile::ShapeKind::AsEdited, m_layout);
+    ArbWaveFile::report(w);
+    return w.ok;
+}
+
+bool WaveEditorDlg::acceptSavePath(const QString& /*path*/)
+{
+    return true;
+}
+
+bool WaveEditorDlg::SaveAs(const QString& proposed)
+{
+    const QString path = askSavePath(proposed, qtFilter(str(wavetext::WaveFileFilter)));
+    if (path.isEmpty() || !acceptSavePath(path)) {
+        return false;
+    }
+    m_strPath = path;
+    if (!WriteWaveFile()) {
+        return false;
+    }
+    m_strFileName = QFileInfo(path).fileName();
+    m_bModified = 0;
+    return true;
+}
+
+void WaveEditorDlg::showReadFile(const QString& path)
+{
+    UpdateData(false);
+    EnableKindControls();
+    Generate();
+    m_strFileName = QFileInfo(path).fileName();
+    setCaption();
+}
+
+QString WaveEditorDlg::askImportPath()
+{
+    if (m_bModified != 0 && !askSaveChanges()) {
+        return QString();
+    }
+    m_bModified = 0;
+    m_strFileName.clear();
+    setCaption();
+    return askOpenPath(QString(), qtFilter(str(wavetext::TextFileFilter)));
+}
+
+bool WaveEditorDlg::importThrough(CConvertDlg& converter, const QString& path, int startLine, int column)
+{
+    converter.m_strSource = path;
+    converter.m_nStartLine = startLine;
+    converter.m_nColumn = column;
+    runConverter(converter);
+    if (converter.m_bConverted != 1) {
+        return false;
+    }
+    const WaitCursor wait;
+    showPoints(converter.samples());
+    return true;
+}
+
+void WaveEditorDlg::SelectGridRow(int n)
+{
+    selectPointRow(*m_pointView, n);
+}
+
+QString WaveEditorDlg::askOpenPath(const QString& startFolder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(this, QString(), startFolder, filter);
+}
+
+QString WaveEditorDlg::askSavePath(const QString& proposed, const QString& filter)
+{
+    return askWaveSavePath(this, proposed, filter);
+}
+
+int WaveEditorDlg::runConverter(CConvertDlg& converter)
+{
+    return converter.exec();
+}
+
+void WaveEditorDlg::okRequested(bool /*okHasFocus*/)
+{
+    // Enter in a number edit generates (its own return key); elsewhere nothing.
+}
+
+void WaveEditorDlg::reject()
+{
+    if (m_bModified != 0 && !mayClose()) {
+        return;
+    }
+    CResizeDlg::reject();
+}
+
+void WaveEditorDlg::done(int result)
+{
+    saveSettings();
+    CResizeDlg::done(result);
+}
+
+bool WaveEditorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    layOutOnResize(*m_graph, watched, event);
+    return CResizeDlg::eventFilter(watched, event);
 }
 
 } // namespace ivra
