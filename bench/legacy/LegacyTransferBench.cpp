@@ -129,17 +129,7 @@ bool transfer(Bench& b)
 
 void BM_DuvWriteRead1024(benchmark::State& state)
 {
-    for (auto _ : state) {
-        if (!transfer(*g_bench)) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-    }
-}
-
-void BM_BareReplay(benchmark::State& state)
-{
-    ivra::bench::replaySessions(state, g_bench->simulator->tcpPort(), g_bench->sessions);
+    ivra::bench::measureTransfers(state, [] { return transfer(*g_bench); });
 }
 
 } // namespace
@@ -158,18 +148,16 @@ int main(int argc, char** argv)
     bench.sessions = bench.takeSessions();
     const std::int64_t pausedMs = bench.clock.pausedMs() - pausedBefore;
     const int lines = ivra::bench::lineCount(bench.sessions);
-    std::fprintf(stderr, "first transfer %s: %d lines, %d by the algorithm\n", ok ? "done" : "FAILED", lines,
-                 expectedLines());
+    ivra::bench::reportLines(ok ? "first transfer done" : "first transfer FAILED", lines, expectedLines(),
+                             "legacy_write_read_1024_line_difference");
 
     benchmark::RegisterBenchmark("BM_DuvWriteRead1024", BM_DuvWriteRead1024)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-    ivra::bench::addValue("legacy_write_read_1024_line_difference", double(lines - expectedLines()));
     ivra::bench::addValue("legacy_write_read_1024_instrument_pauses_seconds", double(pausedMs) / 1000.0);
-    const int result = ivra::bench::runAndReport(
-        argc, argv,
-        {{"legacy_write_read_1024_vs_bare_replay", "BM_DuvWriteRead1024/iterations:3", "BM_BareReplay/iterations:3"}});
+    const int result = ivra::bench::runAgainstBareReplay(
+        argc, argv, bench.simulator->tcpPort(), bench.sessions,
+        {{"legacy_write_read_1024_vs_bare_replay", "BM_DuvWriteRead1024/iterations:3"}});
     std::fprintf(stderr, "messages shown: %d\n", bench.notifier.count);
     return result;
 }

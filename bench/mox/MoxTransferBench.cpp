@@ -41,15 +41,12 @@ void BM_MoxWriteRead1024(benchmark::State& state)
     }
     TransferSettings transfer;
     transfer.AllDel = 0;
-    for (auto _ : state) {
+    ivra::bench::measureTransfers(state, [&] {
         b.simulator->transcript().clear();
         ProgramReadBack read;
-        if (!b.mox.WriteProgram(stepsOf(b.table), ivra::bench::everyColumn(), transfer, nullptr) ||
-            !b.mox.ReadProgram(1, ivra::bench::everyColumn(), read) || read.stepCount != 1024) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-    }
+        return b.mox.WriteProgram(stepsOf(b.table), ivra::bench::everyColumn(), transfer, nullptr) &&
+               b.mox.ReadProgram(1, ivra::bench::everyColumn(), read) && read.stepCount == 1024;
+    });
     b.lines = b.simulator->transcript().received().size();
     WaitPump::install({});
 }
@@ -67,11 +64,6 @@ qint64 serialBytes(const sim::Transcript& transcript)
         }
     }
     return bytes;
-}
-
-void BM_BareReplay(benchmark::State& state)
-{
-    ivra::bench::replaySessions(state, g_bench->simulator->tcpPort(), g_bench->sessions);
 }
 
 } // namespace
@@ -93,8 +85,8 @@ int main(int argc, char** argv)
     const int firstLines = bench.simulator->transcript().received().size();
     bench.wireBytes = serialBytes(bench.simulator->transcript());
     const int lines = ivra::bench::expectedLines(bench.table, false);
-    std::fprintf(stderr, "first transfer: %d lines, %d by the algorithm\n", firstLines,
-                 ivra::bench::expectedLines(bench.table, true));
+    ivra::bench::reportLines("first transfer", firstLines, ivra::bench::expectedLines(bench.table, true),
+                             "mox_write_read_1024_line_difference");
     // A timed transfer's transcript (the identity already checked) is what
     // the bare socket replays.
     {
@@ -121,19 +113,14 @@ int main(int argc, char** argv)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-    ivra::bench::addValue("mox_write_read_1024_line_difference",
-                          double(firstLines - ivra::bench::expectedLines(bench.table, true)));
     ivra::bench::addValue("mox_write_read_1024_replay_line_difference",
                           double(ivra::bench::lineCount(bench.sessions) - lines));
     // 8N1: ten bits a byte.
     ivra::bench::addValue("mox_write_read_1024_wire_seconds_19200", double(bench.wireBytes) * 10.0 / 19200.0);
-    const int result =
-        ivra::bench::runAndReport(argc, argv,
-                                  {{"mox_write_read_1024_vs_bare_replay", "BM_MoxWriteRead1024/painting:0/iterations:3",
-                                    "BM_BareReplay/iterations:3"},
-                                   {"mox_write_read_1024_painting_vs_bare_replay",
-                                    "BM_MoxWriteRead1024/painting:1/iterations:3", "BM_BareReplay/iterations:3"}});
+    const int result = ivra::bench::runAgainstBareReplay(
+        argc, argv, bench.simulator->tcpPort(), bench.sessions,
+        {{"mox_write_read_1024_vs_bare_replay", "BM_MoxWriteRead1024/painting:0/iterations:3"},
+         {"mox_write_read_1024_painting_vs_bare_replay", "BM_MoxWriteRead1024/painting:1/iterations:3"}});
     std::fprintf(stderr, "lines in a timed transfer: %d (algorithm %d); serial bytes %lld; messages %d\n", bench.lines,
                  lines, static_cast<long long>(bench.wireBytes), bench.notifier.count);
     return result;

@@ -86,17 +86,7 @@ Bench* g_bench = nullptr;
 
 void BM_TransferWriteRead1024(benchmark::State& state)
 {
-    for (auto _ : state) {
-        if (!g_bench->transfer()) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-    }
-}
-
-void BM_BareReplay(benchmark::State& state)
-{
-    ivra::bench::replaySessions(state, g_bench->simulator->tcpPort(), g_bench->sessions);
+    ivra::bench::measureTransfers(state, [] { return g_bench->transfer(); });
 }
 
 } // namespace
@@ -122,17 +112,14 @@ int main(int argc, char** argv)
     bench.sessions << bench.takeSessions();
     const int lines = ivra::bench::lineCount(bench.sessions);
     const int expected = ivra::bench::expectedLines(bench.document->cells(), false);
-    std::fprintf(stderr, "transfer: %d lines, %d by the algorithm\n", lines, expected);
-    ivra::bench::addValue("settings_transfer_1024_line_difference", double(lines - expected));
+    ivra::bench::reportLines("transfer", lines, expected, "settings_transfer_1024_line_difference");
 
     benchmark::RegisterBenchmark("BM_TransferWriteRead1024", BM_TransferWriteRead1024)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-    benchmark::RegisterBenchmark("BM_BareReplay", BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
-    const int result =
-        ivra::bench::runAndReport(argc, argv,
-                                  {{"settings_transfer_1024_vs_bare_replay", "BM_TransferWriteRead1024/iterations:3",
-                                    "BM_BareReplay/iterations:3"}});
+    const int result = ivra::bench::runAgainstBareReplay(
+        argc, argv, bench.simulator->tcpPort(), bench.sessions,
+        {{"settings_transfer_1024_vs_bare_replay", "BM_TransferWriteRead1024/iterations:3"}});
     std::fprintf(stderr, "messages shown: %d\n", bench.notifier.count);
     return result;
 }
