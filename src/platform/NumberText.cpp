@@ -338,6 +338,14 @@ bool tryFast(const char* fmt, std::initializer_list<FormatArg> args, QString* ou
 
 } // namespace
 
+QString checked(const char* fmt, double v, double low, double high)
+{
+    if (!std::isfinite(v) || v < low || v > high) {
+        return {};
+    }
+    return format(fmt, {v});
+}
+
 QString fixed(double v, int decimals)
 {
     if (std::isfinite(v) && decimals >= 0 && decimals <= 17) {

@@ -46,6 +46,16 @@ template <typename... Args> QString sprintf(const char* fmt, Args&&... args)
 // Shorthand for the fixed formats the program uses everywhere: format("%.*f", {decimals, v}).
 QString fixed(double v, int decimals);
 
+// The largest magnitude a command takes through checked(): no set point,
+// time or frequency of an instrument comes near it, and its text stays short.
+inline constexpr double kCommandLimit = 1.0e9;
+
+// A value for an instrument command, formatted with fmt (one real
+// conversion, e.g. "VOLT %.4f") only when it is a finite number in
+// [low, high]; empty otherwise, which the senders refuse, so that "nan",
+// "inf" or a 300-digit number never reaches an instrument.
+QString checked(const char* fmt, double v, double low = -kCommandLimit, double high = kCommandLimit);
+
 // atoi: leading blanks skipped, optional sign, digits up to the first other
 // character; no digits gives 0; clamped to the int range.
 int toInt(QStringView text);

@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 
 #include <functional>
+#include <limits>
 
 namespace ivra::test {
 namespace {
@@ -279,6 +280,14 @@ TEST_F(MoxDirectSimTest, ASetPointThatDidNotReachTheInstrumentLeavesBarFlagAndKe
         EXPECT_EQ(dc.barValue(), 5.0);
         EXPECT_EQ(key("DirectVolt"), QStringLiteral("5.0000"));
     }
+    // A value that is no number (a profile can hold "nan") is not sent at all.
+    forgetTranscript();
+    dc.value = std::numeric_limits<double>::quiet_NaN();
+    control->setPoint(Group::Dc);
+    EXPECT_TRUE(commands().isEmpty());
+    EXPECT_NE(control->result(), u8("OK - DC電圧"));
+    EXPECT_EQ(dc.barValue(), 5.0);
+    EXPECT_EQ(key("DirectVolt"), QStringLiteral("5.0000"));
 
     // In a new opening, a DC set that never arrived leaves the question of ON.
     makeControl();

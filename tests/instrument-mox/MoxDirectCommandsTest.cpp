@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace ivra::test {
 namespace {
 
@@ -49,6 +51,31 @@ TEST(MoxDirectCommands, Lines)
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(line.toStdString(), expected);
+    }
+}
+
+// A value that is no finite number of a sane size gives no line at all, so
+// the dialog sends nothing instead of "VOLT nan" or a 300-digit number.
+TEST(MoxDirectCommands, NoLineForANumberNoInstrumentTakes)
+{
+    using namespace moxcmd;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString lines[] = {
+        dcLevel(0, nan),
+        dcLevel(1, -inf),
+        acAmplitude(0, 1e308),
+        frequencyLevel(inf),
+        squareDutyLine(1, nan),
+        sweepLine(1, nan, 100.0, 1000.0, 0),
+        sweepLine(1, 1.0, 1e308, 1000.0, 0),
+        sweepLine(1, 1.0, 100.0, -inf, 1),
+        softStartLine(1, inf),
+        softStopLine(1, 1e12),
+        directAperture(1, nan),
+    };
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.isEmpty()) << line.toStdString();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -241,6 +242,23 @@ TEST(NumberTextRound, RoundsThroughTheFormat)
 {
     EXPECT_DOUBLE_EQ(num::roundThrough(1.23456, "%.3f"), 1.235);
     EXPECT_DOUBLE_EQ(num::roundThrough(0.0004, "%.3f"), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NumberText, CheckedFormatsOnlyFiniteValuesInTheirRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(num::checked("VOLT %.4f", 1.5), "VOLT 1.5000");
+    EXPECT_EQ(num::checked("VOLT %.4f", -num::kCommandLimit), "VOLT -1000000000.0000");
+    EXPECT_EQ(num::checked("CURR %.2f", 2.0, 0.0, 2.0), "CURR 2.00");
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e308, -1e10}) {
+        EXPECT_TRUE(num::checked("VOLT %.4f", bad).isEmpty()) << bad;
+    }
+    EXPECT_TRUE(num::checked("CURR %.2f", 2.01, 0.0, 2.0).isEmpty());
+    EXPECT_TRUE(num::checked("CURR %.2f", -0.01, 0.0, 2.0).isEmpty());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ QString level(int range, const char* cv, const char* cc, double value)
     if (range != 0 && range != 1) {
         return {};
     }
-    return num::format(range == 0 ? cv : cc, {value});
+    return num::checked(range == 0 ? cv : cc, value);
 }
 
 } // namespace
@@ -29,7 +29,7 @@ QString acAmplitude(int range, double value)
 
 QString frequencyLevel(double hertz)
 {
-    return num::format("FREQ %.2f", {hertz});
+    return num::checked("FREQ %.2f", hertz);
 }
 
 QString polarityLine(int unipolar)
@@ -84,7 +84,7 @@ QString startPhaseLine(int on, int degrees)
 
 QString squareDutyLine(int on, double duty)
 {
-    return on == 1 ? num::format("SQU:DCYC %.1f", {duty}) : QStringLiteral("SQU:DCYC 50.0");
+    return on == 1 ? num::checked("SQU:DCYC %.1f", duty) : QStringLiteral("SQU:DCYC 50.0");
 }
 
 QString sweepLine(int on, double seconds, double start, double stop, int logarithmic)
@@ -92,24 +92,30 @@ QString sweepLine(int on, double seconds, double start, double stop, int logarit
     if (on != 1) {
         return QStringLiteral("SWE:STAT OFF");
     }
-    return num::format("SWE:TIME %.4f;:SWE:FREQ:STAR %.2f;:SWE:FREQ:STOP %.2f", {seconds, start, stop}) +
+    const QString time = num::checked("SWE:TIME %.4f", seconds);
+    const QString from = num::checked(";:SWE:FREQ:STAR %.2f", start);
+    const QString to = num::checked(";:SWE:FREQ:STOP %.2f", stop);
+    if (time.isEmpty() || from.isEmpty() || to.isEmpty()) {
+        return {};
+    }
+    return time + from + to +
            (logarithmic == 1 ? QStringLiteral(";:SWE:SPAC LOG;:SWE:STAT ON")
                              : QStringLiteral(";:SWE:SPAC LIN;:SWE:STAT ON"));
 }
 
 QString softStartLine(int on, double seconds)
 {
-    return on == 1 ? num::format("TRIG:OUTP:SST:RISE %.4f", {seconds}) : QStringLiteral("TRIG:OUTP:SST:RISE 0.0");
+    return on == 1 ? num::checked("TRIG:OUTP:SST:RISE %.4f", seconds) : QStringLiteral("TRIG:OUTP:SST:RISE 0.0");
 }
 
 QString softStopLine(int on, double seconds)
 {
-    return on == 1 ? num::format("TRIG:OUTP:SST:FALL %.4f", {seconds}) : QStringLiteral("TRIG:OUTP:SST:FALL 0.0");
+    return on == 1 ? num::checked("TRIG:OUTP:SST:FALL %.4f", seconds) : QStringLiteral("TRIG:OUTP:SST:FALL 0.0");
 }
 
 QString directAperture(int timed, double seconds)
 {
-    return timed == 1 ? num::format("SENS:APER %.4f", {seconds}) : QString::fromLatin1(kDefaultAperture);
+    return timed == 1 ? num::checked("SENS:APER %.4f", seconds) : QString::fromLatin1(kDefaultAperture);
 }
 
 } // namespace ivra::moxcmd
