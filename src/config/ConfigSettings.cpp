@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace ivra {
 
@@ -396,9 +395,7 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         }
         case ConfigType::Real: {
             double& v = key.realIn(*this);
-            const double read = profile.getReal(sec, key.name, v);
-            // "inf" and "nan" are texts atof accepts but no control holds.
-            v = std::isfinite(read) ? read : 0.0;
+            v = profile.getReal(sec, key.name, v);
             break;
         }
         case ConfigType::Text: {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace ivra {
 
 namespace {
@@ -99,7 +101,11 @@ double Profile::getReal(const QString& section, const QString& key, double defau
     if (!v.isValid()) {
         return defaultValue;
     }
-    return num::toDouble(textOf(v));
+    // A stored value that is no finite number (nan, inf, a number beyond a
+    // double) reads as the default: it would otherwise reach instrument
+    // commands and checks that trust a number.
+    const double value = num::toDouble(textOf(v));
+    return std::isfinite(value) ? value : defaultValue;
 }
 
 void Profile::writeReal(const QString& section, const QString& key, double value, const char* fmt)

@@ -38,7 +38,8 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // Reals: stored as text printed with fmt ("%.3f" and so on), read with atof
-    // semantics (a text that is no number reads as 0).
+    // semantics (a text that is no number reads as 0); a value that is not a
+    // finite number reads as the default.
     double getReal(const QString& section, const QString& key, double defaultValue) const;
     void writeReal(const QString& section, const QString& key, double value, const char* fmt);
 

@@ -53,4 +53,20 @@ TEST(Profile, TextThatIsNoNumberReadsAsZero)
     EXPECT_EQ(p.getInt(QStringLiteral("Config"), QStringLiteral("nComma"), 5), 3);
 }
 
+TEST(Profile, RealsThatAreNoFiniteNumberReadAsTheDefault)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\na=nan\nb=inf\nc=-INF\nd=1e999\ne=1e308\n");
+    }
+    Profile p(path);
+    for (const char* key : {"a", "b", "c", "d"}) {
+        EXPECT_EQ(p.getReal(QStringLiteral("Config"), QLatin1String(key), 2.5), 2.5) << key;
+    }
+    EXPECT_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("e"), 2.5), 1e308);
+}
+
 } // namespace

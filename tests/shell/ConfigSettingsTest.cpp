@@ -174,7 +174,7 @@ TEST_F(ConfigSettingsTest, TextThatIsNoNumberReadsAsZeroAndValuesAreClamped)
     s.load(p, MachineKind::Mox, kData);
     EXPECT_EQ(s.protection.OvpSoft, 0.0);
     EXPECT_EQ(s.series.Freq, 12.5);
-    EXPECT_EQ(s.initial.InitRes, 0.0);
+    EXPECT_EQ(s.initial.InitRes, 1.0); // "nan" is no finite number: the default
     EXPECT_EQ(s.iface.Interface, 3);
     EXPECT_EQ(s.iface.Port, 1);
     EXPECT_EQ(s.iface.Duv1, 8);
