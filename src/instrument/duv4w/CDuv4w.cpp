@@ -23,27 +23,28 @@ ScpiDialect CDuv4w::Dialect()
     return d;
 }
 
-CDuv4w::CDuv4w(DriverLink& link) : ScpiDriver(link, Dialect())
+namespace {
+
+ScpiSeriesDriver::RunRow runRow()
+{
+    ScpiSeriesDriver::RunRow row;
+    row.lastProgram = duv4wcmd::kFastProgram;
+    row.measureCurrent = duv4wcmd::kMeasureCurrent;
+    row.measureVoltage = duv4wcmd::kMeasureVoltage;
+    row.measurePower = duv4wcmd::kMeasurePower;
+    row.selectProgram = duv4wcmd::selectProgram;
+    row.programRun = duv4wcmd::kProgramRun;
+    return row;
+}
+
+} // namespace
+
+CDuv4w::CDuv4w(DriverLink& link) : ScpiSeriesDriver(link, Dialect(), runRow())
 {
 }
 
-CDuv4w::CDuv4w(CInterface& link) : ScpiDriver(link, Dialect())
+CDuv4w::CDuv4w(CInterface& link) : ScpiSeriesDriver(link, Dialect(), runRow())
 {
-}
-
-bool CDuv4w::measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
-                     bool report)
-{
-    return m_exchange.readReadings({{duv4wcmd::kMeasureCurrent, curr, &current},
-                                    {duv4wcmd::kMeasureVoltage, volt, &voltage},
-                                    {duv4wcmd::kMeasurePower, pow, &power}},
-                                   locked, report);
-}
-
-int CDuv4w::Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor)
-{
-    return measure(current, voltage, power, monitor.Curr == 1, monitor.Volt == 1, monitor.Power == 1, false, false) ? 1
-                                                                                                                    : 0;
 }
 
 int CDuv4w::MeasureDirect(QString& current, QString& voltage, QString& power, const int flags[3])

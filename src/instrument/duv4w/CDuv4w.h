@@ -12,12 +12,10 @@
 #include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
 #include "instrument/roles/DirectRole.h"
-#include "instrument/roles/ProgramRole.h"
-#include "instrument/roles/SeriesRunRole.h"
 
 namespace ivra {
 
-class CDuv4w final : public ScpiDriver, public ProgramRole, public SeriesRunRole, public DirectRole {
+class CDuv4w final : public ScpiSeriesDriver, public DirectRole {
 public:
     // The Duv4w row of the SCPI dialects: "*IDN?" at every check (the model
     // "DUV" right after the maker field and its comma; another instrument
@@ -40,13 +38,11 @@ public:
     // kept then and, for the fast program, its interval.
     int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
-    // ---- Series run role. clearProtection non-zero clears a latched
-    // protection and stops any program before the start.
-    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
-            const ConfigSettings& config) override;
+    // ---- Series run role (the start and the measurement are the shared
+    // ones). clearProtection non-zero clears a latched protection and stops
+    // any program before the start; the initial values follow.
     int PollStatus(SeriesPoll& poll, const RunSettings& run) override;
     int Stop(int& alarmBits, const RunSettings& run) override;
-    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
 
     // ---- Direct control: each exchange under the driver's lock.
     // The quantities whose flag is 1 ([0] voltage, [1] current, [2] power).
@@ -62,10 +58,7 @@ public:
     int WriteProtection(double ocp, double opp, double uvp, int ocpTrips, int oppTrips, int uvpOn);
 
 private:
-    // Measures the flagged quantities into the texts (all or none). report:
-    // a failure is reported (a garbled reply shown) and closes the link.
-    bool measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
-                 bool report);
+    bool prepareRun(int clearProtection, const ConfigSettings& config) override;
 };
 
 } // namespace ivra

@@ -1,9 +1,7 @@
 // Run control and status of the Duv4w driver.
 #include "instrument/duv4w/CDuv4w.h"
 #include "instrument/duv4w/Duv4wCommands.h"
-#include "instrument/exchange/ExchangeTexts.h"
 #include "platform/Clock.h"
-#include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 
@@ -11,50 +9,27 @@
 
 namespace ivra {
 
-int CDuv4w::Run(QString& current, QString& voltage, QString& power, int clearProtection, const ConfigSettings& config)
+bool CDuv4w::prepareRun(int clearProtection, const ConfigSettings& config)
 {
     ScpiExchange& x = m_exchange;
-    const MonitorSettings& monitor = config.monitor;
-    if (config.run.RunProgNo < 1 || config.run.RunProgNo > duv4wcmd::kFastProgram) {
-        Notifier::instance().warning(exchangetext::badSettings());
-        return 0;
-    }
-    if (x.busy()) {
-        Notifier::instance().warning(exchangetext::linkBusy());
-        return 0;
-    }
-    if (!x.openChecked()) {
-        return 0;
-    }
     if (clearProtection) {
         if (!x.send(QString::fromLatin1(duv4wcmd::kClearProtection))) {
-            return 0;
+            return false;
         }
         Clock::instance().sleepMs(100);
         if (!x.send(QString::fromLatin1(duv4wcmd::kProgramStop))) {
-            return 0;
+            return false;
         }
     }
     if (!x.sendAll(duv4wcmd::initialValues(config.initial))) {
-        return 0;
+        return false;
     }
     // Values the load refuses: text 243 with the load's error.
     if (!x.CheckError(false, str(243) + u'\n')) {
         x.close();
-        return 0;
+        return false;
     }
-    if (monitor.File == 1 && monitor.MonStart == 1 &&
-        !measure(current, voltage, power, monitor.Curr == 1, monitor.Volt == 1, monitor.Power == 1, false, true)) {
-        return 0;
-    }
-    if (!x.send(duv4wcmd::selectProgram(config.run.RunProgNo)) || !x.send(QString::fromLatin1(duv4wcmd::kProgramRun))) {
-        return 0;
-    }
-    if (!x.CheckError()) {
-        x.close();
-        return 0;
-    }
-    return 1;
+    return true;
 }
 
 int CDuv4w::PollStatus(SeriesPoll& poll, const RunSettings&)

@@ -9,6 +9,8 @@
 #include "instrument/exchange/ScpiExchange.h"
 #include "instrument/link/DriverLink.h"
 #include "instrument/roles/CommandRole.h"
+#include "instrument/roles/ProgramRole.h"
+#include "instrument/roles/SeriesRunRole.h"
 
 #include <memory>
 
@@ -57,6 +59,53 @@ protected:
 private:
     const ConfigSettings* m_frame = nullptr;
     ConfigSettings m_defaults;
+};
+
+// A SCPI series with program memory that the series run dialog starts and
+// measures (Duv4w, Zok). The start and the measurement are one exchange for
+// both: the series' row gives the commands, and the hooks the steps where
+// the series differ (how the link opens, what comes before the first sample
+// and before the program starts).
+class ScpiSeriesDriver : public ScpiDriver, public ProgramRole, public SeriesRunRole {
+public:
+    struct RunRow {
+        int lastProgram = 1; // programs 1 to lastProgram can run
+        // The measurement queries: current, voltage, power.
+        const char* measureCurrent = nullptr;
+        const char* measureVoltage = nullptr;
+        const char* measurePower = nullptr;
+        QString (*selectProgram)(int number) = nullptr;
+        const char* programRun = nullptr;
+    };
+
+    ScpiSeriesDriver(DriverLink& link, ScpiDialect dialect, RunRow row);
+    ScpiSeriesDriver(CInterface& link, ScpiDialect dialect, RunRow row);
+
+    // Checks the program number and that no transfer is in progress, opens
+    // the link (openForRun), runs prepareRun, takes the first sample when
+    // File and MonStart ask, runs beforeProgramRun, selects and runs the
+    // program and checks the error queue.
+    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
+            const ConfigSettings& config) override;
+    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
+
+protected:
+    // Opens the link for a run and checks the identity; closes it on any
+    // failure. The default: the link's normal form.
+    virtual bool openForRun() { return m_exchange.openChecked(); }
+    // On the open link, before the first sample. false: failed (reported,
+    // link closed).
+    virtual bool prepareRun(int /*clearProtection*/, const ConfigSettings& /*config*/) { return true; }
+    // After the first sample, before the program is selected and run.
+    virtual bool beforeProgramRun() { return true; }
+
+    // Measures the flagged quantities into the texts (all or none). report:
+    // a failure is reported (a garbled reply shown) and closes the link.
+    bool measure(QString& current, QString& voltage, QString& power, bool curr, bool volt, bool pow, bool locked,
+                 bool report);
+
+private:
+    RunRow m_row;
 };
 
 } // namespace ivra

@@ -19,11 +19,27 @@ ScpiDialect CZok::Dialect()
     return d;
 }
 
-CZok::CZok(DriverLink& link) : ScpiDriver(link, Dialect())
+namespace {
+
+ScpiSeriesDriver::RunRow runRow()
+{
+    ScpiSeriesDriver::RunRow row;
+    row.lastProgram = 16;
+    row.measureCurrent = zokcmd::kMeasureCurrent;
+    row.measureVoltage = zokcmd::kMeasureVoltage;
+    row.measurePower = zokcmd::kMeasurePower;
+    row.selectProgram = zokcmd::selectProgram;
+    row.programRun = zokcmd::kProgramRun;
+    return row;
+}
+
+} // namespace
+
+CZok::CZok(DriverLink& link) : ScpiSeriesDriver(link, Dialect(), runRow())
 {
 }
 
-CZok::CZok(CInterface& link) : ScpiDriver(link, Dialect())
+CZok::CZok(CInterface& link) : ScpiSeriesDriver(link, Dialect(), runRow())
 {
 }
 

@@ -13,12 +13,10 @@
 #include "config/ConfigSettings.h"
 #include "instrument/exchange/ScpiDriver.h"
 #include "instrument/link/DriverLink.h"
-#include "instrument/roles/ProgramRole.h"
-#include "instrument/roles/SeriesRunRole.h"
 
 namespace ivra {
 
-class CZok final : public ScpiDriver, public ProgramRole, public SeriesRunRole {
+class CZok final : public ScpiSeriesDriver {
 public:
     // The Zok row of the SCPI dialects: "*IDN?" at every check (the reply
     // begins "TORV" or "Zada", case ignored; another instrument gives 9),
@@ -36,16 +34,14 @@ public:
     // the first step.
     int ReadProgram(const ConfigSettings& config, ProgramReadBack& result) override;
 
-    // ---- Series run role. The start opens the link in its second form;
-    // clearProtection is not used (the identity check clears a latched
-    // protection at every start).
-    int Run(QString& current, QString& voltage, QString& power, int clearProtection,
-            const ConfigSettings& config) override;
+    // ---- Series run role (the start and the measurement are the shared
+    // ones). The start opens the link in its second form and switches the
+    // output on 100 ms before the program runs; clearProtection is not used
+    // (the identity check clears a latched protection at every start).
     // The loop text is left to the caller; poll.checkShutdown asks for the
     // shutdown protection (PollShutdown), poll.queryStep for the running step.
     int PollStatus(SeriesPoll& poll, const RunSettings& run) override;
     int Stop(int& alarmBits, const RunSettings& run) override;
-    int Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor) override;
     // Leaves program editing ("PROG:EXIT").
     int EndRun() override { return ExitProgram(); }
 
@@ -61,6 +57,10 @@ public:
     // Mode 0 none, 1 CC, 2 CV, 3 CP; the delay in seconds.
     int ReadFoldback(int& mode, double& delay);
     int WriteFoldback(int mode, double delay);
+
+private:
+    bool openForRun() override;
+    bool beforeProgramRun() override;
 };
 
 } // namespace ivra

@@ -1,9 +1,7 @@
-// Run control, status and measurement of the Zok driver.
-#include "instrument/exchange/ExchangeTexts.h"
+// Run control and status of the Zok driver.
 #include "instrument/zok/CZok.h"
 #include "instrument/zok/ZokCommands.h"
 #include "platform/Clock.h"
-#include "platform/Notifier.h"
 
 namespace ivra {
 
@@ -17,51 +15,23 @@ int CZok::OutputOff()
     return m_exchange.send(QString::fromLatin1(zokcmd::kOutputOff)) ? 1 : 0;
 }
 
-int CZok::Measure(QString& current, QString& voltage, QString& power, const MonitorSettings& monitor)
-{
-    return m_exchange.readReadings({{zokcmd::kMeasureCurrent, monitor.Curr == 1, &current},
-                                    {zokcmd::kMeasureVoltage, monitor.Volt == 1, &voltage},
-                                    {zokcmd::kMeasurePower, monitor.Power == 1, &power}},
-                                   false, false)
-               ? 1
-               : 0;
-}
-
-int CZok::Run(QString& current, QString& voltage, QString& power, int, const ConfigSettings& config)
+bool CZok::openForRun()
 {
     ScpiExchange& x = m_exchange;
-    const MonitorSettings& monitor = config.monitor;
-    if (config.run.RunProgNo < 1 || config.run.RunProgNo > 16) {
-        Notifier::instance().warning(exchangetext::badSettings());
-        return 0;
-    }
-    if (x.busy()) {
-        Notifier::instance().warning(exchangetext::linkBusy());
-        return 0;
-    }
     if (!x.link().OpenAlternate() || x.CheckIdentity() != 1) {
         x.close();
-        return 0;
+        return false;
     }
-    if (monitor.File == 1 && monitor.MonStart == 1 &&
-        !x.readReadings({{zokcmd::kMeasureCurrent, monitor.Curr == 1, &current},
-                         {zokcmd::kMeasureVoltage, monitor.Volt == 1, &voltage},
-                         {zokcmd::kMeasurePower, monitor.Power == 1, &power}},
-                        false, true)) {
-        return 0;
-    }
-    if (!x.send(QString::fromLatin1(zokcmd::kOutputOn))) {
-        return 0;
+    return true;
+}
+
+bool CZok::beforeProgramRun()
+{
+    if (!m_exchange.send(QString::fromLatin1(zokcmd::kOutputOn))) {
+        return false;
     }
     Clock::instance().sleepMs(100);
-    if (!x.send(zokcmd::selectProgram(config.run.RunProgNo)) || !x.send(QString::fromLatin1(zokcmd::kProgramRun))) {
-        return 0;
-    }
-    if (!x.CheckError()) {
-        x.close();
-        return 0;
-    }
-    return 1;
+    return true;
 }
 
 int CZok::PollStatus(SeriesPoll& poll, const RunSettings& run)
