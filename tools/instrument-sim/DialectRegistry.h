@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace ivra::sim {
 
@@ -35,6 +36,19 @@ struct DialectEntry {
     QList<DialectOption> options;
     std::function<std::unique_ptr<Dialect>(const SimulatorOptions& options, Instrument& instrument)> make;
 };
+
+// The entry of a dialect without options of its own.
+inline DialectEntry dialectEntry(QString name, QString model, QString firmware, QString commands,
+                                 decltype(DialectEntry::make) make)
+{
+    DialectEntry e;
+    e.name = std::move(name);
+    e.commands = std::move(commands);
+    e.model = std::move(model);
+    e.firmware = std::move(firmware);
+    e.make = std::move(make);
+    return e;
+}
 
 // Every dialect, the default (Mox) first.
 const QList<DialectEntry>& dialects();

@@ -100,10 +100,7 @@ void Duv4wDialect::addSettingCommands(CommandTable& t)
             },
             [trip] { return *trip ? 1 : 0; });
     }
-    series::measureQueries(t, "%.5f", [&m] {
-        const Duv4wModel::Reading r = m.measure();
-        return std::array<double, 3>{r.curr, r.volt, r.power};
-    });
+    series::modelMeasureQueries(t, "%.5f", m);
 }
 
 Duv4wProgram* Duv4wDialect::program(Call& c)
@@ -122,11 +119,7 @@ void Duv4wDialect::addProgramCommands(CommandTable& t)
         change(m.editProgram());
         return 0;
     };
-    series::integerSetting(t, "PROGram:NAME", 1, kDuv4wPrograms, [&m](int n) {
-        m.selectProgram(n);
-        return 0;
-    });
-    query(t, "PROGram:NAME?", [&m] { return integerText(m.selectedProgram()); });
+    series::programSelection(t, m, kDuv4wPrograms);
     // Normal programs take the normal modes, the fast one the fast ones.
     static const std::vector<const char*> modes = {"NCV", "NCC", "NCP", "NCR", "FCC", "FCR"};
     series::keywordSetting(
@@ -166,30 +159,7 @@ void Duv4wDialect::addProgramCommands(CommandTable& t)
     series::integerSetting(t, "PROGram:CHAin", 0, kDuv4wPrograms,
                            [edit](int n) { return edit([n](Duv4wProgram& p) { p.chain = n; }); });
 
-    t.add("PROGram:STATe", [&m](Call& c) {
-        int k = 0;
-        if (!c.expect(1, 1) || !c.keyword(0, {"RUN", "STOP", "PAUSe", "CONTinue"}, &k)) {
-            return;
-        }
-        bool ok = true;
-        switch (k) {
-        case 0:
-            ok = m.start();
-            break;
-        case 1:
-            m.stop();
-            break;
-        case 2:
-            ok = m.pause();
-            break;
-        default:
-            ok = m.resume();
-            break;
-        }
-        if (!ok) {
-            c.fail(scpi_error::kSettingsConflict);
-        }
-    });
+    series::programState(t, "PROGram:STATe", m);
     // State, program, loop, step, program.
     query(t, "PROGram:EXECuting?", [&m]() -> QByteArray {
         const Duv4wModel::Position p = m.position();
@@ -314,26 +284,23 @@ void Duv4wDialect::addStepCommands(CommandTable& t)
 
 DialectEntry duv4wDialectEntry()
 {
-    DialectEntry e;
-    e.name = QString::fromLatin1(Duv4wDialect::kName);
-    e.model = QStringLiteral("DUV1004W");
-    e.firmware = QStringLiteral("1.00");
-    e.commands = QStringLiteral(
-        "duv4w: the Duv4w electronic load (identity \"TORVANE,DUV1004W,...\"):\n"
-        "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, STAT:QUES:COND? (0x01 OVP, 0x02 OCP, 0x08 OPP, 0x10 OHP,\n"
-        "  0x200 UVP, 0x800 REV), MODE CC|CV|CP|CR, CURR, VOLT, POW, COND, CURR:RANG LOW|MED|HIGH,\n"
-        "  CURR:SLEW, CURR:PROT[:ACT TRIP|LIM], POW:PROT[:ACT TRIP|LIM], VOLT:PROT:UND,\n"
-        "  VOLT:PROT:STAT ON|OFF (and their queries), MEAS:CURR|VOLT|POW?\n"
-        "  PROG:NAME n (1-10 normal, 11 fast), PROG:MODE NCV|NCC|NCP|NCR|FCC|FCR, PROG:LOOP,\n"
-        "  PROG:CRAN, PROG:VRAN, PROG:LINP, PROG:LVAL, PROG:CHA (and queries),\n"
-        "  PROG:NSP:DEL:ALL, PROG:NSP:INS n,value,time,input,ramp,trigger,0, PROG:NSP:COUN?,\n"
-        "  PROG:NSP:EDIT? n, PROG:FSP:END n, PROG:FSP:TIME s, PROG:FSP:EDIT n,value,trigger,\n"
-        "  PROG:FSP:EDIT? n, PROG:STAT RUN|STOP|PAUS|CONT, PROG:EXEC? -> state,program,loop,step,program\n"
-        "  The load draws from a 10 V source behind 0.5 ohm.\n");
-    e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
-        return std::make_unique<Duv4wDialect>(instrument.timeSource(), o.speed);
-    };
-    return e;
+    return dialectEntry(
+        QString::fromLatin1(Duv4wDialect::kName), QStringLiteral("DUV1004W"), QStringLiteral("1.00"),
+        QStringLiteral(
+            "duv4w: the Duv4w electronic load (identity \"TORVANE,DUV1004W,...\"):\n"
+            "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, STAT:QUES:COND? (0x01 OVP, 0x02 OCP, 0x08 OPP, 0x10 OHP,\n"
+            "  0x200 UVP, 0x800 REV), MODE CC|CV|CP|CR, CURR, VOLT, POW, COND, CURR:RANG LOW|MED|HIGH,\n"
+            "  CURR:SLEW, CURR:PROT[:ACT TRIP|LIM], POW:PROT[:ACT TRIP|LIM], VOLT:PROT:UND,\n"
+            "  VOLT:PROT:STAT ON|OFF (and their queries), MEAS:CURR|VOLT|POW?\n"
+            "  PROG:NAME n (1-10 normal, 11 fast), PROG:MODE NCV|NCC|NCP|NCR|FCC|FCR, PROG:LOOP,\n"
+            "  PROG:CRAN, PROG:VRAN, PROG:LINP, PROG:LVAL, PROG:CHA (and queries),\n"
+            "  PROG:NSP:DEL:ALL, PROG:NSP:INS n,value,time,input,ramp,trigger,0, PROG:NSP:COUN?,\n"
+            "  PROG:NSP:EDIT? n, PROG:FSP:END n, PROG:FSP:TIME s, PROG:FSP:EDIT n,value,trigger,\n"
+            "  PROG:FSP:EDIT? n, PROG:STAT RUN|STOP|PAUS|CONT, PROG:EXEC? -> state,program,loop,step,program\n"
+            "  The load draws from a 10 V source behind 0.5 ohm.\n"),
+        [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
+            return std::make_unique<Duv4wDialect>(instrument.timeSource(), o.speed);
+        });
 }
 
 } // namespace ivra::sim

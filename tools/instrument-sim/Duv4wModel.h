@@ -7,6 +7,7 @@
 // the measurements follow the mode and value in force. No SCPI here: the
 // Duv4w command table (Duv4wDialect) reads and writes it.
 
+#include "ProgramMemory.h"
 #include "StepRunner.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ inline constexpr int kDuv4wFastProgram = 11;
 inline constexpr int kDuv4wNormalSteps = 256;
 inline constexpr int kDuv4wFastSteps = 1024;
 
-class Duv4wModel {
+class Duv4wModel : public ProgramMemory<Duv4wProgram, kDuv4wPrograms> {
 public:
     using TimeSource = std::function<std::int64_t()>;
     enum class Mode { Cc, Cv, Cp, Cr };
@@ -78,11 +79,7 @@ public:
     void clearProtection();
     int questionable();
 
-    // Program memory.
-    void selectProgram(int number) { m_edit = number; }
-    int selectedProgram() const { return m_edit; }
-    Duv4wProgram& program(int number) { return m_programs[static_cast<std::size_t>(number - 1)]; }
-    Duv4wProgram& editProgram() { return program(m_edit); }
+    // Program memory (ProgramMemory).
     bool editable(); // not while the selected program runs
 
     // Running the selected program.
@@ -97,9 +94,7 @@ public:
     Position position();
 
     // Measurements.
-    struct Reading {
-        double volt = 0.0, curr = 0.0, power = 0.0;
-    };
+    using Reading = OutputReading;
     Reading measure();
 
 private:
@@ -118,8 +113,6 @@ private:
     Settings m_settings;
     bool m_input = false;
     int m_alarm = 0;
-    std::array<Duv4wProgram, kDuv4wPrograms> m_programs;
-    int m_edit = 1;
     int m_running = 0; // the program of the last start
     StepRunner m_runner;
 };

@@ -5,6 +5,7 @@
 #include "ErrorQueue.h"
 #include "Instrument.h"
 #include "OptionValues.h"
+#include "SeriesCommands.h"
 #include "Simulator.h"
 #include "platform/NumberText.h"
 
@@ -76,14 +77,7 @@ bool ranged(Call& c, int i, double lo, double hi, double* v)
             return true;
         }
     }
-    if (!c.number(i, v)) {
-        return false;
-    }
-    if (*v < lo || *v > hi) {
-        c.fail(scpi_error::kDataOutOfRange);
-        return false;
-    }
-    return true;
+    return series::inRange(c, i, lo, hi, v);
 }
 
 bool flag(Call& c, int i, int* v)
@@ -480,30 +474,7 @@ void MoxDialect::addProgramCommands(CommandTable& t)
     });
     query(t, "PROGram[:SELected]:EDIT:LOOP?", [&m]() -> QByteArray { return integerText(m.editProgram().loop); });
 
-    t.add("PROGram[:SELected]:EXECute[:STATe]", [&m](Call& c) {
-        int k = 0;
-        if (!c.expect(1, 1) || !c.keyword(0, {"RUN", "PAUSe", "CONTinue", "STOP"}, &k)) {
-            return;
-        }
-        bool ok = true;
-        switch (k) {
-        case 0:
-            ok = m.start();
-            break;
-        case 1:
-            ok = m.pause();
-            break;
-        case 2:
-            ok = m.resume();
-            break;
-        default:
-            m.stop();
-            break;
-        }
-        if (!ok) {
-            c.fail(scpi_error::kSettingsConflict);
-        }
-    });
+    series::programState(t, "PROGram[:SELected]:EXECute[:STATe]", m);
     query(t, "PROGram[:SELected]:EXECute[:STATe]?", [&m]() -> QByteArray {
         const MoxModel::Position p = m.position();
         static const char* const words[] = {"STOP", "RUN", "PAUS", "WAIT"};

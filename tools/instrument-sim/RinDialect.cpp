@@ -110,19 +110,16 @@ void RinDialect::addCommands(CommandTable& t)
 
 DialectEntry rinDialectEntry()
 {
-    DialectEntry e;
-    e.name = QString::fromLatin1(RinDialect::kName);
-    e.model = QStringLiteral("RIN-T30-5");
-    e.firmware = QStringLiteral("1.00");
-    e.commands = QStringLiteral(
-        "rin: the Rin DC supply (identity \"TORVANE,RIN-T30-5,...\"), no program memory:\n"
-        "  VOLT, CURR, VOLT:PROT, CURR:PROT (OVP and OCP trip the output), OUTP 0|1 (and their queries),\n"
-        "  OUTP:PROT:CLE, STAT:QUES:COND? (0x01 OVP, 0x02 OCP), STAT:OPER:COND? (0x100 CV, 0x400 CC),\n"
-        "  MEAS:VOLT?, MEAS:CURR?  The output feeds a 10 ohm load.\n");
-    e.make = [](const SimulatorOptions&, Instrument&) -> std::unique_ptr<Dialect> {
-        return std::make_unique<RinDialect>();
-    };
-    return e;
+    return dialectEntry(
+        QString::fromLatin1(RinDialect::kName), QStringLiteral("RIN-T30-5"), QStringLiteral("1.00"),
+        QStringLiteral(
+            "rin: the Rin DC supply (identity \"TORVANE,RIN-T30-5,...\"), no program memory:\n"
+            "  VOLT, CURR, VOLT:PROT, CURR:PROT (OVP and OCP trip the output), OUTP 0|1 (and their queries),\n"
+            "  OUTP:PROT:CLE, STAT:QUES:COND? (0x01 OVP, 0x02 OCP), STAT:OPER:COND? (0x100 CV, 0x400 CC),\n"
+            "  MEAS:VOLT?, MEAS:CURR?  The output feeds a 10 ohm load.\n"),
+        [](const SimulatorOptions&, Instrument&) -> std::unique_ptr<Dialect> {
+            return std::make_unique<RinDialect>();
+        });
 }
 
 } // namespace ivra::sim

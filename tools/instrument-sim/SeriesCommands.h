@@ -1,8 +1,9 @@
 #pragma once
 // Builders of command-table entries that the Duv4w, Zok and Rin dialects
 // share: queries and commands without parameters, number, whole-number,
-// keyword and on/off settings with their queries, the output switch and the
-// measurement queries.
+// keyword and on/off settings with their queries, the output switch, the
+// measurement queries, the selection of the program to edit and the program
+// run state (which the Mox dialect shares too).
 
 #include "CommandTable.h"
 #include "ErrorQueue.h"
@@ -170,6 +171,55 @@ inline void measureQueries(CommandTable& t, const char* format, const std::funct
     for (size_t i = 0; i < 3; ++i) {
         query(t, patterns[i], [read, format, i] { return numberText(format, read()[i]); });
     }
+}
+
+// The measurement queries of a model's measure() (volt, curr and power).
+template <typename Model> void modelMeasureQueries(CommandTable& t, const char* format, Model& model)
+{
+    measureQueries(t, format, [&model] {
+        const auto r = model.measure();
+        return std::array<double, 3>{r.curr, r.volt, r.power};
+    });
+}
+
+// "PROGram:NAME n" (1 to count) selects the program to edit; its query.
+template <typename Model> void programSelection(CommandTable& t, Model& model, int count)
+{
+    integerSetting(t, "PROGram:NAME", 1, count, [&model](int n) {
+        model.selectProgram(n);
+        return 0;
+    });
+    query(t, "PROGram:NAME?", [&model] { return integerText(model.selectedProgram()); });
+}
+
+// RUN, STOP, PAUSe or CONTinue of the model's program (start(), stop(),
+// pause(), resume()); a change the model refuses gives -221.
+template <typename Model> void programState(CommandTable& t, const char* pattern, Model& model)
+{
+    t.add(pattern, [&model](Call& c) {
+        int k = 0;
+        if (!c.expect(1, 1) || !c.keyword(0, {"RUN", "STOP", "PAUSe", "CONTinue"}, &k)) {
+            return;
+        }
+        bool ok = true;
+        switch (k) {
+        case 0:
+            ok = model.start();
+            break;
+        case 1:
+            model.stop();
+            break;
+        case 2:
+            ok = model.pause();
+            break;
+        default:
+            ok = model.resume();
+            break;
+        }
+        if (!ok) {
+            c.fail(scpi_error::kSettingsConflict);
+        }
+    });
 }
 
 } // namespace ivra::sim::series

@@ -68,10 +68,7 @@ void ZokDialect::addSettingCommands(CommandTable& t)
     series::numberValue(t, "VOLTage:PROTection[:LEVel]", "VOLTage:PROTection[:LEVel]?", &s.ovp, 0, kMaxValue, "%.3f");
     series::numberValue(t, "CURRent:PROTection[:LEVel]", "CURRent:PROTection[:LEVel]?", &s.ocp, 0, kMaxValue, "%.3f");
     series::numberValue(t, "POWer:PROTection[:LEVel]", "POWer:PROTection[:LEVel]?", &s.opp, 0, kMaxValue, "%.3f");
-    series::measureQueries(t, "%.4f", [&m] {
-        const ZokModel::Reading r = m.measure();
-        return std::array<double, 3>{r.curr, r.volt, r.power};
-    });
+    series::modelMeasureQueries(t, "%.4f", m);
 }
 
 ZokProgram* ZokDialect::program(Call& c)
@@ -82,11 +79,7 @@ ZokProgram* ZokDialect::program(Call& c)
 void ZokDialect::addProgramCommands(CommandTable& t)
 {
     ZokModel& m = m_model;
-    series::integerSetting(t, "PROGram:NAME", 1, kZokPrograms, [&m](int n) {
-        m.selectProgram(n);
-        return 0;
-    });
-    query(t, "PROGram:NAME?", [&m] { return integerText(m.selectedProgram()); });
+    series::programSelection(t, m, kZokPrograms);
     series::command(t, "PROGram:EXIT", [&m] { m.exitEditing(); });
     t.add("PROGram:DELete", [this](Call& c) {
         if (c.expect(0, 0)) {
@@ -181,11 +174,8 @@ void ZokDialect::addProgramCommands(CommandTable& t)
 
 DialectEntry zokDialectEntry()
 {
-    DialectEntry e;
-    e.name = QString::fromLatin1(ZokDialect::kName);
-    e.model = QStringLiteral("ZOK-T60-20");
-    e.firmware = QStringLiteral("1.10");
-    e.commands =
+    return dialectEntry(
+        QString::fromLatin1(ZokDialect::kName), QStringLiteral("ZOK-T60-20"), QStringLiteral("1.10"),
         QStringLiteral("zok: the Zok DC supply (identity \"TORVANE,ZOK-T60-20,...\"):\n"
                        "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, VOLT, CURR, :VOLT:PROT, :CURR:PROT, :POW:PROT,\n"
                        "  OUTP:PROT:FOLD NONE|CC|CV|CP, OUTP:PROT:FOLD:DEL (and their queries),\n"
@@ -194,11 +184,10 @@ DialectEntry zokDialectEntry()
                        "  PROG:NAME n (1-16), PROG:DEL, PROG:STEPk:INS volt,curr,power,ovp,seconds, PROG:STEPk?\n"
                        "  (-> volt,curr,power,ovp,h:mm:ss.sss), PROG:SEQ:STEP:COUN?, PROG:REP n|FOR, PROG:REP?\n"
                        "  (9.9E37 without end), PROG:EXIT, PROG:STAT RUN|STOP, PROG:STAT?, PROG:STEP:EXEC?\n"
-                       "  The output feeds a 10 ohm load.\n");
-    e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
-        return std::make_unique<ZokDialect>(instrument.timeSource(), o.speed);
-    };
-    return e;
+                       "  The output feeds a 10 ohm load.\n"),
+        [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
+            return std::make_unique<ZokDialect>(instrument.timeSource(), o.speed);
+        });
 }
 
 } // namespace ivra::sim

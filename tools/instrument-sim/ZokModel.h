@@ -7,6 +7,7 @@
 // ("FOR"), and the run that follows the steps' own times. No SCPI here: the
 // Zok command table (ZokDialect) reads and writes it.
 
+#include "ProgramMemory.h"
 #include "StepRunner.h"
 
 #include <QList>
@@ -33,7 +34,7 @@ struct ZokProgram {
 inline constexpr int kZokPrograms = 16;
 inline constexpr int kZokProgramSteps = 99;
 
-class ZokModel {
+class ZokModel : public ProgramMemory<ZokProgram, kZokPrograms> {
 public:
     using TimeSource = std::function<std::int64_t()>;
     enum class Fold { None, Cc, Cv, Cp };
@@ -64,14 +65,11 @@ public:
     // Program memory; editing ends with PROG:EXIT.
     void selectProgram(int number)
     {
-        m_edit = number;
+        ProgramMemory::selectProgram(number);
         m_editing = true;
     }
     void exitEditing() { m_editing = false; }
     bool editing() const { return m_editing; }
-    int selectedProgram() const { return m_edit; }
-    ZokProgram& program(int number) { return m_programs[static_cast<std::size_t>(number - 1)]; }
-    ZokProgram& editProgram() { return program(m_edit); }
     bool editable(); // not while the selected program runs
 
     bool start(); // the selected program, output on
@@ -79,9 +77,7 @@ public:
     bool running();
     int runningStep(); // 1-based, 0 when not running
 
-    struct Reading {
-        double volt = 0.0, curr = 0.0, power = 0.0;
-    };
+    using Reading = OutputReading;
     Reading measure();
 
 private:
@@ -96,8 +92,6 @@ private:
     Settings m_settings;
     bool m_output = false;
     int m_shutdown = 0;
-    std::array<ZokProgram, kZokPrograms> m_programs;
-    int m_edit = 1;
     bool m_editing = false;
     int m_running = 0;
     StepRunner m_runner;
