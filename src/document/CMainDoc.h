@@ -28,6 +28,8 @@ public:
 
     const DocumentContext& context() const { return m_context; }
     int machineKind() const { return m_context.machineKind; }
+    // The series changed while this document was open (it holds no steps then).
+    void setMachineKind(int kind) { m_context.machineKind = kind; }
 
     StepTable& cells() { return m_cells; }
     const StepTable& cells() const { return m_cells; }

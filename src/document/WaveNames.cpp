@@ -2,6 +2,9 @@
 
 #include "platform/NumberText.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ivra::WaveNames {
 
 namespace {
@@ -125,6 +128,23 @@ void setEnglish(bool english)
 {
     moxNames() = english ? englishMoxNames() : japaneseMoxNames();
     defaultNames() = english ? englishDefaultNames() : japaneseDefaultNames();
+}
+
+QStringList acSourceWaveNames(const QString& folder, const QString& sineName)
+{
+    QStringList names{sineName};
+    if (folder.isEmpty()) {
+        return names;
+    }
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.arb")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString title = file.completeBaseName();
+        if (title != sineName) {
+            names << title;
+        }
+    }
+    return names;
 }
 
 } // namespace ivra::WaveNames

@@ -26,6 +26,11 @@ const QStringList& DefaultWaveNames();
 // MoxWaveNames, then DefaultWaveNames.
 QStringList FactoryMoxWaveNames();
 
+// The waveform names an AC source's step may use: the sine (sineName), then
+// the title of every "*.arb" file in folder by name, a file titled like the
+// sine left out.
+QStringList acSourceWaveNames(const QString& folder, const QString& sineName);
+
 // Switches the display names to English (true) or back to the built-in
 // Japanese ones. Called once at start-up before any window exists.
 void setEnglish(bool english);

@@ -34,7 +34,17 @@ void CommandRouter::setHandler(int command, Run run, Update update)
 
 bool CommandRouter::hasHandler(int command) const
 {
-    return m_handlers.count(command) != 0;
+    return m_handlers.count(command) != 0 || m_series.has(command);
+}
+
+void CommandRouter::addSeriesCommand(int command, SeriesSet series, Run open, Update rule)
+{
+    m_series.add(command, series, std::move(open), std::move(rule));
+}
+
+bool CommandRouter::servesSeries(int command) const
+{
+    return m_series.serves(command, facts().series);
 }
 
 void CommandRouter::setDeferral(std::function<bool()> busy, std::function<void(int)> defer)
@@ -61,6 +71,16 @@ bool CommandRouter::route(int command)
             return true;
         }
     }
+    if (m_series.has(command)) {
+        const SeriesCommandTable::Row* row = m_series.find(command, facts().series);
+        if (row == nullptr || !row->open || !state(command).enabled) {
+            return false;
+        }
+        // A copy: what it opens may change the series and so the rows.
+        const Run open = row->open;
+        open();
+        return true;
+    }
     auto it = m_handlers.find(command);
     if (it == m_handlers.end() || !it->second.run || !state(command).enabled) {
         return false;
@@ -79,6 +99,19 @@ CommandState CommandRouter::state(int command) const
             return s;
         }
     }
+    if (m_series.has(command)) {
+        const FrameFacts f = facts();
+        const SeriesCommandTable::Row* row = m_series.find(command, f.series);
+        if (row == nullptr) {
+            s.enabled = false; // nothing of this series answers it
+            return s;
+        }
+        frameRule(command, f, s);
+        if (row->rule) {
+            row->rule(s);
+        }
+        return s;
+    }
     auto it = m_handlers.find(command);
     if (it == m_handlers.end()) {
         s.enabled = false; // no one handles it
@@ -87,7 +120,7 @@ CommandState CommandRouter::state(int command) const
     if (it->second.update) {
         it->second.update(s);
     } else {
-        frameRule(command, m_facts ? m_facts() : FrameFacts{}, s);
+        frameRule(command, facts(), s);
     }
     return s;
 }

@@ -8,6 +8,8 @@
 // the instrument is in progress.
 
 #include "config/CommandTarget.h"
+#include "config/SeriesChoice.h"
+#include "shell/core/SeriesCommands.h"
 
 #include <functional>
 #include <map>
@@ -18,9 +20,10 @@ namespace ivra {
 struct FrameFacts {
     bool hasDocument = false;
     int machineKind = 0;
-    bool savePosition = false; // "bPos" is 1
-    bool lastFile = false;     // "bFile" is 1
-    bool waveView = false;     // the waveform view is shown
+    Series series = Series::Mox; // the series in use (its kind is machineKind)
+    bool savePosition = false;   // "bPos" is 1
+    bool lastFile = false;       // "bFile" is 1
+    bool waveView = false;       // the waveform view is shown
     bool toolBarShown = false;
     bool statusBarShown = false;
 };
@@ -34,6 +37,12 @@ public:
     // an empty update the frame's rule for the command applies, if it has one.
     void setHandler(int command, Run run, Update update = {});
     bool hasHandler(int command) const;
+    // Adds a row of the series table: while the series in use is one of
+    // series, the command runs open, enabled by the frame's rule for it and
+    // then by rule. A command with rows is disabled for every other series.
+    void addSeriesCommand(int command, SeriesSet series, Run open, Update rule = {});
+    // True when the command has a row for the series in use.
+    bool servesSeries(int command) const;
 
     // The view that sees each command first; the function may return null.
     void setActiveView(std::function<CommandTarget*()> activeView) { m_activeView = std::move(activeView); }
@@ -61,8 +70,10 @@ private:
     };
 
     CommandTarget* activeView() const { return m_activeView ? m_activeView() : nullptr; }
+    FrameFacts facts() const { return m_facts ? m_facts() : FrameFacts{}; }
 
     std::map<int, Handler> m_handlers;
+    SeriesCommandTable m_series;
     std::function<CommandTarget*()> m_activeView;
     std::function<FrameFacts()> m_facts;
     std::function<bool()> m_busy;

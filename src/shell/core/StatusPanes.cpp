@@ -118,4 +118,17 @@ QString statusPaneText(StatusPane pane, const ConfigSettings& settings, int mach
     return QString();
 }
 
+QString statusPaneText(StatusPane pane, const ConfigSettings& settings, Series series, bool hasDocument)
+{
+    if (pane == StatusPane::Series) {
+        if (series == Series::Narm) {
+            return str(145);
+        }
+        if (series == Series::Narw) {
+            return str(2600);
+        }
+    }
+    return statusPaneText(pane, settings, machineKindOf(series), hasDocument);
+}
+
 } // namespace ivra

@@ -3,6 +3,7 @@
 // the time unit, the operation mode and the link.
 
 #include "config/ConfigSettings.h"
+#include "config/SeriesChoice.h"
 
 #include <QString>
 
@@ -15,5 +16,8 @@ constexpr StatusPane kStatusPanes[] = {StatusPane::Series, StatusPane::Speed, St
                                        StatusPane::Link};
 
 QString statusPaneText(StatusPane pane, const ConfigSettings& settings, int machineKind, bool hasDocument);
+// The same for a series: NAR-M and NAR-W name themselves in the series pane
+// and show the rest as the NAR-L kind they work as.
+QString statusPaneText(StatusPane pane, const ConfigSettings& settings, Series series, bool hasDocument);
 
 } // namespace ivra

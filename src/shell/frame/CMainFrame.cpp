@@ -16,6 +16,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/WaitPump.h"
+#include "settings/gui/CMachineDlg.h"
 #include "shell/core/InterfaceApply.h"
 #include "shell/core/StatusPanes.h"
 #include "shell/dialogs/CEnvDlg.h"
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -221,7 +223,9 @@ void CMainFrame::OnCreate()
     buildStatusBar();
     installFrameHandlers();
 
-    MachineKind = ivra::MachineKind::Mox;
+    // The series chosen last time (the Mox when none was).
+    SeriesInUse = series::read(m_profile);
+    MachineKind = machineKindOf(SeriesInUse);
 
     // An unreadable profile is reported once; the frame is built on the defaults
     // and shut-down leaves the file as it is.
@@ -258,13 +262,7 @@ void CMainFrame::OnCreate()
     statusBar()->setVisible(Config.display.StatusBar != 0);
 
     UserWaveFolder = Folders::userWaveFolder();
-    // The waveform names offered for steps: sine, triangle, square, user 1 to 16.
-    WaveNameList.clear();
-    WaveNameList << str(418);
-    const QStringList& moxNames = WaveNames::MoxWaveNames();
-    for (qsizetype i = 1; i < moxNames.size(); ++i) {
-        WaveNameList << moxNames.at(i);
-    }
+    buildWaveNameList();
     loadUserWaveTables();
 
     showMenuFor(false);
@@ -274,6 +272,22 @@ void CMainFrame::OnCreate()
     m_updateTimer->start();
     updateCommandUi();
     m_created = true;
+}
+
+void CMainFrame::buildWaveNameList()
+{
+    WaveNameList.clear();
+    if (MachineKind == ivra::MachineKind::Narla) {
+        // The AC sources name the waveform files of their folder.
+        WaveNameList = WaveNames::acSourceWaveNames(Config.environment.WaveFolder, str(400));
+        return;
+    }
+    // The waveform names offered for steps: sine, triangle, square, user 1 to 16.
+    WaveNameList << str(418);
+    const QStringList& moxNames = WaveNames::MoxWaveNames();
+    for (qsizetype i = 1; i < moxNames.size(); ++i) {
+        WaveNameList << moxNames.at(i);
+    }
 }
 
 void CMainFrame::loadUserWaveTables()
@@ -312,6 +326,7 @@ void CMainFrame::OnDestroy()
     writePlacement();
     m_profile.writeInt(QString(), QStringLiteral("bPos"), bPos);
     m_profile.writeInt(QString(), QStringLiteral("bFile"), bFile);
+    series::write(m_profile, SeriesInUse);
     Config.save(m_profile, MachineKind);
     if (!m_profile.sync()) {
         Notifier::instance().error(QStringLiteral("Error! [Profile] ") + m_profile.path());
@@ -324,6 +339,92 @@ void CMainFrame::writePlacement()
     const QRect g = geometry();
     WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString())
         .write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+}
+
+void CMainFrame::reinterpretSettings(int oldKind, int newKind)
+{
+    if (m_profileReadable) {
+        Config.save(m_profile, oldKind);
+        Config.load(m_profile, newKind, DataFolder);
+        return;
+    }
+    // A profile that could not be read is left as it is: the same through a scratch copy.
+    QTemporaryDir scratch;
+    Profile copy(scratch.filePath(QStringLiteral("series.ini")));
+    Config.save(copy, oldKind);
+    Config.load(copy, newKind, DataFolder);
+}
+
+void CMainFrame::AdjustModeForKind()
+{
+    SeriesSettings& s = Config.series;
+    switch (MachineKind) {
+    case ivra::MachineKind::Duv3w:
+    case ivra::MachineKind::Duv4w:
+        if (s.SeqMode == 1 && Config.mode.Mode == 0) {
+            Config.mode.Mode = 1;
+            s.SeqMode = 0;
+        }
+        break;
+    case ivra::MachineKind::Narla:
+    case ivra::MachineKind::Kev:
+        if (s.SeqMode == 1) {
+            s.SeqMode = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SetSeries(Series series)
+{
+    const int oldKind = MachineKind;
+    const int newKind = machineKindOf(series);
+    reinterpretSettings(oldKind, newKind);
+    SeriesInUse = series;
+    MachineKind = newKind;
+    AdjustModeForKind();
+    if (m_profileReadable) {
+        // The profile holds the choice and the settings as the new kind keeps them.
+        series::write(m_profile, SeriesInUse);
+        Config.save(m_profile, MachineKind);
+        if (!m_profile.sync()) {
+            Notifier::instance().error(QStringLiteral("Error! [Profile] ") + m_profile.path());
+        }
+    }
+    if (!Products.load(MachineKind, ProductList::profilePath(MachineKind))) {
+        Notifier::instance().error(QStringLiteral("Error! [RegCreateKey]"));
+    }
+    ApplyInterfaceSettings();
+    ChartEnvironment charts = ChartEnvironment::current();
+    charts.machineKind = MachineKind;
+    ChartEnvironment::setCurrent(charts);
+    if (oldKind != newKind) {
+        buildWaveNameList();
+        StepWaves = StepWaveTables();
+    }
+    if (m_activeDoc != nullptr) {
+        // Its sheet takes the new kind's columns and headers, its graph the new axes.
+        m_activeDoc->setMachineKind(MachineKind);
+        m_activeDoc->RefreshViews();
+        if (GraphViewHooks* graph = m_activeDoc->GetGraphView()) {
+            graph->UpdateAxisTexts(m_activeDoc->sequenceIndex());
+        }
+    }
+    showMenuFor(m_activeDoc != nullptr);
+    Q_EMIT seriesChanged();
+    updateCommandUi();
+}
+
+void CMainFrame::OnMachine()
+{
+    CMachineDlg dlg(
+        SeriesInUse, [this] { return m_activeDoc ? m_activeDoc->stepCount() : 0; }, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        return;
+    }
+    SetSeries(dlg.series());
 }
 
 void CMainFrame::SetActiveSeqDoc(CMainDoc* doc)
@@ -575,21 +676,11 @@ void CMainFrame::showMenuFor(bool hasDocument)
         }
         sheet->addSeparator();
         add(sheet, cmd::WaveMismatch);
-        // The sequence popup as the first graph view leaves it: transfer and
-        // run, the settings, the waveforms.
-        QMenu* seq = addPopup(Popup::Sequence);
-        add(seq, cmd::Transfer);
-        add(seq, cmd::Run);
-        seq->addSeparator();
-        add(seq, cmd::Mode);
-        add(seq, cmd::MonitorSettings);
-        commandAction(cmd::SeqsEditOrProtect)->setText(str(148));
-        add(seq, cmd::SeqsEditOrProtect);
-        seq->addSeparator();
-        add(seq, cmd::ArbitraryWave);
+        fillSequencePopup(*addPopup(Popup::Sequence));
         QMenu* settings = addPopup(Popup::Settings);
         add(settings, cmd::Interface);
         add(settings, cmd::Environment);
+        add(settings, cmd::Machine);
         QMenu* tools = addPopup(Popup::Tools);
         add(tools, cmd::DirectControl);
         add(tools, cmd::CommandControl);
@@ -607,6 +698,51 @@ void CMainFrame::showMenuFor(bool hasDocument)
     if (!m_recentActions.isEmpty()) {
         file->insertActions(m_recentAnchor, m_recentActions);
     }
+}
+
+void CMainFrame::fillSequencePopup(QMenu& seq)
+{
+    const auto add = [&](int command) { seq.addAction(commandAction(command)); };
+    if (SeriesInUse == Series::Mox) {
+        // As the first graph view leaves it: transfer and run, the settings
+        // (32890 is the protection here), the waveforms.
+        add(cmd::Transfer);
+        add(cmd::Run);
+        seq.addSeparator();
+        add(cmd::Mode);
+        add(cmd::MonitorSettings);
+        commandAction(cmd::SeqsEditOrProtect)->setText(str(148));
+        add(cmd::SeqsEditOrProtect);
+        seq.addSeparator();
+        add(cmd::ArbitraryWave);
+        return;
+    }
+    // The other series: their own settings and the continuous sequences, each
+    // where the series has something to open for it.
+    const auto addServed = [&](std::initializer_list<int> commands) {
+        bool any = false;
+        for (int command : commands) {
+            if (servesSeries(command)) {
+                add(command);
+                any = true;
+            }
+        }
+        return any;
+    };
+    add(cmd::Transfer);
+    add(cmd::Run);
+    addServed({cmd::ChainTransfer});
+    seq.addSeparator();
+    add(cmd::Mode);
+    add(cmd::MonitorSettings);
+    addServed({cmd::Options, cmd::WaveOptions, cmd::InitialValues, cmd::ProtectLegacy, cmd::Protection, cmd::Node});
+    commandAction(cmd::SeqsEditOrProtect)->setText(str(StringTable::commandKey(cmd::SeqsEditOrProtect)));
+    QAction* separator = seq.addSeparator();
+    if (!addServed({cmd::SeqsEditOrProtect, cmd::SeqsRun})) {
+        seq.removeAction(separator);
+    }
+    seq.addSeparator();
+    add(cmd::ArbitraryWave);
 }
 
 void CMainFrame::setRecentFiles(const QStringList& files, const std::function<void(const QString&)>& open)
@@ -648,6 +784,17 @@ void CMainFrame::setCommandHandler(int command, std::function<void()> run, std::
     m_router.setHandler(command, std::move(run), std::move(update));
 }
 
+void CMainFrame::addSeriesCommand(int command, SeriesSet series, std::function<void()> open,
+                                  std::function<void(CommandState&)> update)
+{
+    commandAction(command);
+    m_router.addSeriesCommand(command, series, std::move(open), std::move(update));
+    // A row added while the menus stand (a series item) shows at once.
+    if (m_created && popup(Popup::Sequence) != nullptr) {
+        showMenuFor(m_activeDoc != nullptr);
+    }
+}
+
 CommandTarget* CMainFrame::activeViewTarget() const
 {
     QMdiSubWindow* sub = m_mdi->activeSubWindow();
@@ -667,6 +814,7 @@ FrameFacts CMainFrame::frameFacts() const
     FrameFacts facts;
     facts.hasDocument = m_activeDoc != nullptr;
     facts.machineKind = MachineKind;
+    facts.series = SeriesInUse;
     facts.savePosition = bPos == 1;
     facts.lastFile = bFile == 1;
     facts.waveView = WaveViewShown != 0;
@@ -702,7 +850,7 @@ QStringList CMainFrame::statusPaneTexts() const
 {
     QStringList texts;
     for (StatusPane p : kStatusPanes) {
-        texts << statusPaneText(p, Config, MachineKind, m_activeDoc != nullptr);
+        texts << statusPaneText(p, Config, SeriesInUse, m_activeDoc != nullptr);
     }
     return texts;
 }
@@ -725,6 +873,7 @@ void CMainFrame::installFrameHandlers()
     setCommandHandler(cmd::WaveView, [this] { OnWaveView(); });
     setCommandHandler(cmd::AppExit, [this] { close(); });
     setCommandHandler(cmd::Environment, [this] { OnEnvironment(); });
+    setCommandHandler(cmd::Machine, [this] { OnMachine(); });
     setCommandHandler(cmd::WindowCascade, [this] { m_mdi->cascadeSubWindows(); });
     setCommandHandler(cmd::WindowTileHorz, [this] { TileWindows(false); });
     setCommandHandler(cmd::WindowTileVert, [this] { TileWindows(true); });
@@ -800,6 +949,16 @@ void CMainFrame::OnEnvironment()
         Config.environment.bArbMsg = r.confirmWaveformWrite;
         if (r.resetGraphColours == 1) {
             ResetGraphColours();
+        }
+    } else if (MachineKind == ivra::MachineKind::Narla) {
+        // The steps name the waveform files of the folder now chosen.
+        Config.environment.WaveFolder = r.waveFolder;
+        buildWaveNameList();
+        StepWaves.StepWaveNames = StepWaves.StepWaveNames.mid(0, 1);
+        StepWaves.StepWaveTypes = StepWaves.StepWaveTypes.mid(0, 1);
+        StepWaves.WrittenStepWaves = StepWaves.WrittenStepWaves.mid(0, 1);
+        if (m_waveViewHooks.refresh) {
+            m_waveViewHooks.refresh();
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "config/CommandTarget.h"
 #include "config/ConfigSettings.h"
 #include "config/ProductList.h"
+#include "config/SeriesChoice.h"
 #include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/duv4w/CDuv4w.h"
@@ -78,6 +79,9 @@ public:
 
     // ---- State that other parts read and write -------------------------------
     int MachineKind = 0;
+    // The series in use: MachineKind with, for the NAR-L kind, the AC source
+    // whose direct-control and protection dialogs apply.
+    Series SeriesInUse = Series::Mox;
     ConfigSettings Config;
     CInterface Link;
     InterfaceDriverLink DriverLinkAdapter{Link}; // the link as the drivers use it
@@ -144,6 +148,20 @@ public:
     // Hands the interface settings to the link (kind, address, texts, MachineKind).
     void ApplyInterfaceSettings();
 
+    // Makes another series the one in use, at once: the settings are written
+    // under the old machine kind and read again under the new one (defaults
+    // and formats by kind), the choice is stored, the mode rules of the new
+    // kind applied, the product list reloaded, the link set up for the kind,
+    // and the open document's sheet and graph, the menus and the status panes
+    // shown anew. Callers make sure the open sequence holds no steps.
+    void SetSeries(Series series);
+    // The mode rules after a change of series: Duv3w and Duv4w leave the fast
+    // speed for the normal one with CC where the mode was CV; Narla and Kev
+    // leave the fast speed.
+    void AdjustModeForKind();
+    // The series command: the series dialog, then SetSeries on OK.
+    void OnMachine();
+
     // Opens or closes the waveform view and the image view by WaveViewShown.
     // A second call with the flag unchanged does nothing.
     void ShowWaveView();
@@ -185,6 +203,13 @@ public:
     // is disabled.
     void setCommandHandler(int command, std::function<void()> run, std::function<void(CommandState&)> update = {});
     bool hasCommandHandler(int command) const { return m_router.hasHandler(command); }
+    // Installs what a command opens while one of the series is in use; for the
+    // others the command is disabled and left out of the menus. update refines
+    // the frame's own rule for the command and may be empty.
+    void addSeriesCommand(int command, SeriesSet series, std::function<void()> open,
+                          std::function<void(CommandState&)> update = {});
+    // True when the command has something to open for the series in use.
+    bool servesSeries(int command) const { return m_router.servesSeries(command); }
     // Runs a command as a menu choice would: the active view first, then the frame.
     bool routeCommand(int command);
     // The state a menu item of the command shows now.
@@ -214,6 +239,8 @@ public:
 
 Q_SIGNALS:
     void activeDocumentChanged();
+    // The series in use changed (SetSeries): what is made per series is made anew.
+    void seriesChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -227,9 +254,16 @@ private:
     void buildStatusBar();
     void installFrameHandlers();
     void showMenuFor(bool hasDocument);
+    void fillSequencePopup(QMenu& seq);
+    // The settings in their profile form under one machine kind and read back
+    // under another; the real profile, or a scratch copy when it is read-only.
+    void reinterpretSettings(int oldKind, int newKind);
     FrameFacts frameFacts() const;
     CommandTarget* activeViewTarget() const;
     void loadUserWaveTables();
+    // The waveform names offered for steps: the Mox's 19, or for the AC
+    // sources the sine and the waveform files of the waveform folder.
+    void buildWaveNameList();
     void OnHelpManual();
     void writePlacement();
     // Hands the image view (or none) to the sequence views and the sheet to the image view.

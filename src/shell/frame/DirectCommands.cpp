@@ -1,7 +1,6 @@
 #include "shell/frame/DirectCommands.h"
 
 #include "config/CommandIds.h"
-#include "config/MachineKind.h"
 #include "direct/gui/CDirectMoxDlg.h"
 #include "shell/frame/CMainFrame.h"
 
@@ -11,11 +10,7 @@ namespace ivra {
 
 void installDirectCommands(CMainFrame& frame)
 {
-    frame.setCommandHandler(cmd::DirectControl, [&frame] {
-        // The other series' direct-control dialogs join here by machine kind.
-        if (frame.MachineKind != MachineKind::Mox) {
-            return;
-        }
+    frame.addSeriesCommand(cmd::DirectControl, {Series::Mox}, [&frame] {
         DirectMoxContext context;
         context.commands = &frame.Mox;
         context.direct = &frame.Mox;

@@ -1,7 +1,6 @@
 #include "shell/frame/SettingsCommands.h"
 
 #include "config/CommandIds.h"
-#include "config/MachineKind.h"
 #include "document/CMainDoc.h"
 #include "document/ViewHooks.h"
 #include "instrument/mox/CMox.h"
@@ -17,16 +16,8 @@
 namespace ivra {
 namespace {
 
-bool isMox(const CMainFrame& frame)
-{
-    return frame.MachineKind == MachineKind::Mox;
-}
-
 void OnMode(CMainFrame& frame)
 {
-    if (!isMox(frame)) {
-        return;
-    }
     CSeqModeDlg8 dlg(
         frame.Config.mode,
         [&frame] {
@@ -64,9 +55,6 @@ DocumentHost documentHost(CIvraApp& app)
 
 void OnTransfer(CIvraApp& app, CMainFrame& frame, CMox& mox)
 {
-    if (!isMox(frame)) {
-        return;
-    }
     MoxTransfer transfer(frame.Config, mox, mox, frame.Prepared);
     CSeqTransmitDlg3::Context context;
     context.transfer = &transfer;
@@ -83,9 +71,6 @@ void OnTransfer(CIvraApp& app, CMainFrame& frame, CMox& mox)
 
 void OnProtect(CMainFrame& frame, CMox& mox)
 {
-    if (!isMox(frame)) {
-        return;
-    }
     // The identity check of the firmware query leaves the link open; the
     // protection commands open their own.
     MoxProtection protection(mox, [&mox](int& newFirmware) {
@@ -101,11 +86,12 @@ void OnProtect(CMainFrame& frame, CMox& mox)
 
 } // namespace
 
-void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& mox)
+void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& moxDriver)
 {
-    frame.setCommandHandler(cmd::Mode, [&frame] { OnMode(frame); });
-    frame.setCommandHandler(cmd::Transfer, [&app, &frame, &mox] { OnTransfer(app, frame, mox); });
-    frame.setCommandHandler(cmd::SeqsEditOrProtect, [&frame, &mox] { OnProtect(frame, mox); });
+    const SeriesSet mox{Series::Mox};
+    frame.addSeriesCommand(cmd::Mode, mox, [&frame] { OnMode(frame); });
+    frame.addSeriesCommand(cmd::Transfer, mox, [&app, &frame, &mox = moxDriver] { OnTransfer(app, frame, mox); });
+    frame.addSeriesCommand(cmd::SeqsEditOrProtect, mox, [&frame, &mox = moxDriver] { OnProtect(frame, mox); });
 }
 
 } // namespace ivra

@@ -11,7 +11,7 @@ class CMainFrame;
 class CMox;
 
 // The application, the frame and the driver must outlive the handlers (they
-// live as long as the frame). The commands act while the machine kind is Mox.
+// live as long as the frame). These are the Mox series' rows of the commands.
 void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& mox);
 
 } // namespace ivra
