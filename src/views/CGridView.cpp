@@ -96,7 +96,12 @@ void CGridView::rememberColumnWidths()
 {
     for (int c = 1; c <= sheet::kColumnCount; ++c) {
         const int px = m_grid->columnWidth(c - 1);
-        if (!m_grid->isColumnHidden(c - 1) && px > 0)
+        // Only a width the user changed: a width shown as it was remembered
+        // (or as the default) keeps its twips, so that merely showing a
+        // column does not round it down.
+        const int remembered = m_editor->rememberedWidth(c);
+        const int shown = (remembered > 0 ? remembered : sheet::kDefaultWidthTwips) / kTwipsPerPixel;
+        if (!m_grid->isColumnHidden(c - 1) && px > 0 && px != shown)
             m_editor->setRememberedWidth(c, px * kTwipsPerPixel);
     }
 }
