@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace ivra {
 
@@ -413,6 +414,23 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         }
         }
     }
+}
+
+void ConfigSettings::followKindDefaults(int oldKind, int newKind)
+{
+    const ConfigSettings was = defaults(oldKind, QString());
+    const ConfigSettings now = defaults(newKind, QString());
+    if (mode.Mode == was.mode.Mode) {
+        mode.Mode = now.mode.Mode;
+    }
+    // The stored texts' precision: a value within it of the old default is that default.
+    const auto follow = [](double& value, double oldDefault, double newDefault) {
+        if (std::abs(value - oldDefault) < 0.005) {
+            value = newDefault;
+        }
+    };
+    follow(protection.Ovp, was.protection.Ovp, now.protection.Ovp);
+    follow(protection.Ocp, was.protection.Ocp, now.protection.Ocp);
 }
 
 void ConfigSettings::save(Profile& profile, int machineKind) const

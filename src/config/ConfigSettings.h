@@ -241,6 +241,10 @@ struct ConfigSettings {
     void load(const Profile& profile, int machineKind, const QString& dataFolder);
     // Writes every key (ints as ints, reals in their formats, texts as texts).
     void save(Profile& profile, int machineKind) const;
+    // After a change of machine kind: a setting whose default depends on the
+    // kind (the operation mode, OVP and OCP) and that still holds the old
+    // kind's default takes the new kind's; what the user set stays.
+    void followKindDefaults(int oldKind, int newKind);
 
     static const QString& section();
 };

@@ -38,12 +38,16 @@ const QString& variantKey()
 Series read(const Profile& profile)
 {
     const QString& sec = ConfigSettings::section();
-    const int kind = profile.getInt(sec, kindKey(), MachineKind::Mox);
-    if (kind < MachineKind::Sov || kind > MachineKind::Mox) {
-        return Series::Mox;
-    }
-    const int variant = kind == MachineKind::Narla ? profile.getInt(sec, variantKey(), 0) : 0;
-    return seriesOf(kind, variant >= 0 && variant <= 2 ? variant : 0);
+    // A stored text that is no whole number in range reads as the default:
+    // "x" must not mean the Sov.
+    const auto stored = [&](const QString& key, int lowest, int highest, int fallback) {
+        bool ok = false;
+        const int v = profile.getString(sec, key, QString()).trimmed().toInt(&ok);
+        return ok && v >= lowest && v <= highest ? v : fallback;
+    };
+    const int kind = stored(kindKey(), MachineKind::Sov, MachineKind::Mox, MachineKind::Mox);
+    const int variant = kind == MachineKind::Narla ? stored(variantKey(), 0, 2, 0) : 0;
+    return seriesOf(kind, variant);
 }
 
 void write(Profile& profile, Series s)

@@ -162,4 +162,56 @@ TEST(CommandRouter, AHandlerMayReplaceItself)
     EXPECT_EQ(second, 1);
 }
 
+// A command with series rows runs what the row of the series in use opens;
+// for a series without a row it is disabled and runs nothing, whatever the
+// frame's rule would allow; the frame's rule and the row's own apply on top.
+TEST(CommandRouter, SeriesRowsChooseWhatACommandOpens)
+{
+    CommandRouter router;
+    FrameFacts facts;
+    facts.hasDocument = true;
+    router.setFacts([&] { return facts; });
+    QList<QString> opened;
+    router.addSeriesCommand(cmd::Transfer, {Series::Mox}, [&] { opened << QStringLiteral("mox"); });
+    router.addSeriesCommand(cmd::Transfer, SeriesSet::others().without({Series::Lom, Series::Narm, Series::Narw}),
+                            [&] { opened << QStringLiteral("other"); });
+    // A later row for a series takes the place of the earlier one.
+    router.addSeriesCommand(cmd::Transfer, {Series::Duv4w}, [&] { opened << QStringLiteral("duv4w"); });
+    bool nodeAllowed = false;
+    router.addSeriesCommand(
+        cmd::Node, {Series::Lom}, [&] { opened << QStringLiteral("node"); },
+        [&](CommandState& s) { s.enabled = s.enabled && nodeAllowed; });
+    router.addSeriesCommand(cmd::Mode, {Series::Sov}, [&] { opened << QStringLiteral("mode"); });
+
+    const struct {
+        Series series;
+        int command;
+        bool enabled;
+        const char* opens;
+    } cases[] = {
+        {Series::Mox, cmd::Transfer, true, "mox"},     {Series::Sov, cmd::Transfer, true, "other"},
+        {Series::Duv4w, cmd::Transfer, true, "duv4w"}, {Series::Lom, cmd::Transfer, false, nullptr},
+        {Series::Narw, cmd::Transfer, false, nullptr}, {Series::Lom, cmd::Node, false, nullptr},
+        {Series::Sov, cmd::Node, false, nullptr},      {Series::Mox, cmd::Mode, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        facts.series = c.series;
+        facts.machineKind = machineKindOf(c.series);
+        opened.clear();
+        EXPECT_EQ(router.state(c.command).enabled, c.enabled) << int(c.series) << " " << c.command;
+        const bool served = c.opens != nullptr || (c.command == cmd::Node && c.series == Series::Lom);
+        EXPECT_EQ(router.servesSeries(c.command), served) << int(c.series) << " " << c.command;
+        EXPECT_EQ(router.route(c.command), c.enabled);
+        EXPECT_EQ(opened, c.opens ? QList<QString>{QLatin1String(c.opens)} : QList<QString>{});
+    }
+    // The row's rule and the frame's rule both hold.
+    facts.series = Series::Lom;
+    nodeAllowed = true;
+    EXPECT_TRUE(router.route(cmd::Node));
+    facts.series = Series::Sov;
+    facts.hasDocument = false; // the mode needs an open sequence
+    EXPECT_FALSE(router.state(cmd::Mode).enabled);
+    EXPECT_FALSE(router.route(cmd::Mode));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "config/ConfigSettings.h"
 
 #include "config/MachineKind.h"
+#include "config/SeriesChoice.h"
 #include "platform/Profile.h"
 
 #include <QFile>
@@ -235,6 +236,64 @@ TEST_F(ConfigSettingsTest, LimitNoIsNeverReadAndTivKeysOnlyForTivAndMox)
     ConfigSettings zok;
     zok.load(p, MachineKind::Zok, kData);
     EXPECT_EQ(zok.protection.UvpTiv, -20.0);
+}
+
+// The series choice as the profile keeps it: a kind outside 0 to 8 is the
+// Mox, the NAR variant counts only with the NAR-L kind.
+TEST_F(ConfigSettingsTest, SeriesChoiceIsReadWithinItsRange)
+{
+    const struct {
+        const char* kind;
+        const char* variant;
+        Series expected;
+    } cases[] = {
+        {nullptr, nullptr, Series::Mox}, {"0", nullptr, Series::Sov},  {"5", "2", Series::Duv4w},
+        {"3", "1", Series::Narm},        {"3", "2", Series::Narw},     {"3", "7", Series::Narla},
+        {"9", nullptr, Series::Mox},     {"-1", nullptr, Series::Mox}, {"x", nullptr, Series::Mox},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path());
+        if (c.kind) {
+            put("MachineKind", QLatin1String(c.kind));
+        }
+        if (c.variant) {
+            put("NarSeries", QLatin1String(c.variant));
+        }
+        EXPECT_EQ(series::read(Profile(path())), c.expected) << (c.kind ? c.kind : "-");
+    }
+    for (Series s : kSeriesOrder) {
+        {
+            Profile p(path());
+            series::write(p, s);
+            ASSERT_TRUE(p.sync());
+        }
+        EXPECT_EQ(series::read(Profile(path())), s);
+    }
+}
+
+// A change of kind: what still holds the old kind's default takes the new
+// kind's, what the user set stays.
+TEST_F(ConfigSettingsTest, KindDependentDefaultsFollowTheKind)
+{
+    ConfigSettings s = ConfigSettings::defaults(MachineKind::Mox, kData);
+    s.followKindDefaults(MachineKind::Mox, MachineKind::Sov);
+    EXPECT_EQ(s.protection.Ovp, 35.0);
+    EXPECT_EQ(s.protection.Ocp, 10.0);
+    EXPECT_EQ(s.mode.Mode, 0);
+    s.followKindDefaults(MachineKind::Sov, MachineKind::Duv4w);
+    EXPECT_EQ(s.protection.Ovp, 10.0);
+    EXPECT_EQ(s.mode.Mode, 1);
+    s.followKindDefaults(MachineKind::Duv4w, MachineKind::Mox);
+    EXPECT_EQ(s.protection.Ovp, 20.0);
+    EXPECT_EQ(s.protection.Ocp, 5.0);
+    EXPECT_EQ(s.mode.Mode, 0);
+
+    s.protection.Ovp = 12.5;
+    s.mode.Mode = 1;
+    s.followKindDefaults(MachineKind::Mox, MachineKind::Sov);
+    EXPECT_EQ(s.protection.Ovp, 12.5);
+    EXPECT_EQ(s.protection.Ocp, 10.0);
+    EXPECT_EQ(s.mode.Mode, 1);
 }
 
 } // namespace

@@ -137,6 +137,14 @@ TEST(StatusPanes, EveryNamedTextExistsInBothLanguages)
     ConfigSettings s = ConfigSettings::defaults(MachineKind::Narla, QString());
     s.series.Acs = 1;
     EXPECT_EQ(statusPaneText(StatusPane::Mode, s, MachineKind::Narla, true), QStringLiteral("AC-S電圧"));
+    // NAR-M and NAR-W name themselves and show the rest as the NAR-L kind.
+    EXPECT_EQ(statusPaneText(StatusPane::Series, s, Series::Narm, true),
+              QStringLiteral("トルベーン電子工業NAR-Mシリーズ"));
+    EXPECT_EQ(statusPaneText(StatusPane::Series, s, Series::Narw, true),
+              QStringLiteral("トルベーン電子工業NAR-Wシリーズ"));
+    EXPECT_EQ(statusPaneText(StatusPane::Mode, s, Series::Narw, true), QStringLiteral("AC-S電圧"));
+    EXPECT_EQ(statusPaneText(StatusPane::Series, s, Series::Kev, true),
+              QStringLiteral("トルベーン電子工業KEV-LETシリーズ"));
     EXPECT_EQ(statusPaneText(StatusPane::Series, s, MachineKind::Lom, true),
               QStringLiteral("トルベーン電子工業LOMシリーズ"));
 }

@@ -382,6 +382,7 @@ void CMainFrame::SetSeries(Series series)
     const int oldKind = MachineKind;
     const int newKind = machineKindOf(series);
     reinterpretSettings(oldKind, newKind);
+    Config.followKindDefaults(oldKind, newKind);
     SeriesInUse = series;
     MachineKind = newKind;
     AdjustModeForKind();
