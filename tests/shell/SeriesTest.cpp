@@ -133,6 +133,9 @@ TEST_F(ShellFrameTest, ASeriesTakesEffectAtOnceAndAtTheNextStart)
                 EXPECT_EQ(f.commandState(command).enabled, f.servesSeries(command)) << command;
             }
             EXPECT_TRUE(popupCommands(f, CMainFrame::Popup::Settings).contains(cmd::Machine));
+            // The link's line settings and terminators, and the product list, follow the kind.
+            EXPECT_EQ(f.Link.settings().machineKind, machineKindOf(c.series));
+            EXPECT_EQ(f.Products.entry(0), c.series == Series::Lom ? QStringLiteral("FEJ6350,1014") : QString());
         };
         {
             CIvraApp app(setup());
