@@ -18,6 +18,11 @@ namespace ivra {
 
 using LineList = std::vector<std::unique_ptr<CLine>>;
 
+// The grid counts the tick-count dialog allows, and to which every stored
+// count is held where the profile is read.
+inline constexpr int kGridCountMin = 1;
+inline constexpr int kGridCountMax = 100;
+
 class ChartFrame {
 public:
     ChartFrame();

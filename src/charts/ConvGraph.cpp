@@ -1,6 +1,7 @@
 #include "charts/ConvGraph.h"
 
 #include "charts/ChartEnvironment.h"
+#include "charts/ChartFrame.h"
 #include "charts/ChartText.h"
 #include "charts/PixelMath.h"
 #include "charts/SeqGraphSettings.h"
@@ -51,8 +52,8 @@ void ConvGraph::SetupChart(const WinRect& client)
         colorLineY = readColorKey(*m_profile, kSection, QStringLiteral("colorLineY"), colorLineY);
         colorLineCap = readColorKey(*m_profile, kSection, QStringLiteral("colorLineCap"), colorLineCap);
         colorGrid = readColorKey(*m_profile, kSection, QStringLiteral("colorGrid"), colorGrid);
-        GridX = m_profile->getInt(kSection, QStringLiteral("GridX"), GridX);
-        GridY = m_profile->getInt(kSection, QStringLiteral("GridY"), GridY);
+        GridX = m_profile->getInt(kSection, QStringLiteral("GridX"), GridX, kGridCountMin, kGridCountMax);
+        GridY = m_profile->getInt(kSection, QStringLiteral("GridY"), GridY, kGridCountMin, kGridCountMax);
         colorLineY1 = readColorKey(*m_profile, kSection, QStringLiteral("colorLineY1"), colorLineY1);
         colorLineY3 = readColorKey(*m_profile, kSection, QStringLiteral("colorLineY3"), colorLineY3);
     }

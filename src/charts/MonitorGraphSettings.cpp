@@ -1,5 +1,6 @@
 #include "charts/MonitorGraphSettings.h"
 
+#include "charts/ChartFrame.h"
 #include "charts/SeqGraphSettings.h"
 #include "config/MachineKind.h"
 #include "platform/Profile.h"
@@ -43,8 +44,8 @@ void MonitorGraphSettings::loadGridAndColors(const Profile& p)
 {
     bGridY3 = p.getInt(kSection, QStringLiteral("bGridY3"), bGridY3);
     bGridX3 = p.getInt(kSection, QStringLiteral("bGridX3"), bGridX3);
-    GridX3 = p.getInt(kSection, QStringLiteral("GridX3"), GridX3);
-    GridY3 = p.getInt(kSection, QStringLiteral("GridY3"), GridY3);
+    GridX3 = p.getInt(kSection, QStringLiteral("GridX3"), GridX3, kGridCountMin, kGridCountMax);
+    GridY3 = p.getInt(kSection, QStringLiteral("GridY3"), GridY3, kGridCountMin, kGridCountMax);
     bDotGridX3 = p.getInt(kSection, QStringLiteral("bDotGridX3"), bDotGridX3);
     bDotGridY3 = p.getInt(kSection, QStringLiteral("bDotGridY3"), bDotGridY3);
     for (int i = 0; i < 3; ++i) {

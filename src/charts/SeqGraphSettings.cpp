@@ -1,5 +1,6 @@
 #include "charts/SeqGraphSettings.h"
 
+#include "charts/ChartFrame.h"
 #include "platform/Profile.h"
 #include "platform/gui/ProfileColor.h"
 
@@ -44,8 +45,8 @@ void SeqGraphSettings::load(const Profile& profile, const QString& section)
     bLineY2 = profile.getInt(section, QStringLiteral("bLineY2"), bLineY2);
     bGridY2 = profile.getInt(section, QStringLiteral("bGridY2"), bGridY2);
     bGridX2 = profile.getInt(section, QStringLiteral("bGridX2"), bGridX2);
-    GridX2 = profile.getInt(section, QStringLiteral("GridX2"), GridX2);
-    GridY2 = profile.getInt(section, QStringLiteral("GridY2"), GridY2);
+    GridX2 = profile.getInt(section, QStringLiteral("GridX2"), GridX2, kGridCountMin, kGridCountMax);
+    GridY2 = profile.getInt(section, QStringLiteral("GridY2"), GridY2, kGridCountMin, kGridCountMax);
     bDotGridX2 = profile.getInt(section, QStringLiteral("bDotGridX2"), bDotGridX2);
     bDotGridY2 = profile.getInt(section, QStringLiteral("bDotGridY2"), bDotGridY2);
     for (const auto& [key, member] : kColours) {

@@ -391,7 +391,7 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         switch (key.type) {
         case ConfigType::Int: {
             int& v = key.intIn(*this);
-            v = std::clamp(profile.getInt(sec, key.name, v), key.minimum, key.maximumFor(machineKind));
+            v = profile.getInt(sec, key.name, v, key.minimum, key.maximumFor(machineKind));
             break;
         }
         case ConfigType::Real: {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ivra {
@@ -68,6 +69,11 @@ int Profile::getInt(const QString& section, const QString& key, int defaultValue
         return defaultValue;
     }
     return num::toInt(textOf(v));
+}
+
+int Profile::getInt(const QString& section, const QString& key, int defaultValue, int low, int high) const
+{
+    return std::clamp(getInt(section, key, defaultValue), low, high);
 }
 
 void Profile::writeInt(const QString& section, const QString& key, int value)

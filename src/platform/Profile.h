@@ -32,6 +32,11 @@ public:
     void remove(const QString& section, const QString& key);
 
     int getInt(const QString& section, const QString& key, int defaultValue) const;
+    // The ranged read: the value read (or the default) held to [low, high],
+    // the range of the control that edits it, so that a count or an index
+    // from a hand-edited file never reaches the code that uses it beyond what
+    // its dialog allows.
+    int getInt(const QString& section, const QString& key, int defaultValue, int low, int high) const;
     void writeInt(const QString& section, const QString& key, int value);
 
     QString getString(const QString& section, const QString& key, const QString& defaultValue) const;

@@ -1,5 +1,6 @@
 #include "views/GraphViewSettings.h"
 
+#include "charts/ChartFrame.h"
 #include "platform/Profile.h"
 #include "platform/gui/ProfileColor.h"
 
@@ -34,8 +35,8 @@ void GraphViewSettings::load(const Profile& p)
     bValueMin = p.getInt(g, QStringLiteral("bValueMin"), bValueMin);
     bGridY = p.getInt(g, QStringLiteral("bGridY"), bGridY);
     bGridX = p.getInt(g, QStringLiteral("bGridX"), bGridX);
-    GridX = p.getInt(g, QStringLiteral("GridX"), GridX);
-    GridY = p.getInt(g, QStringLiteral("GridY"), GridY);
+    GridX = p.getInt(g, QStringLiteral("GridX"), GridX, kGridCountMin, kGridCountMax);
+    GridY = p.getInt(g, QStringLiteral("GridY"), GridY, kGridCountMin, kGridCountMax);
     bDotGridX = p.getInt(g, QStringLiteral("bDotGridX"), bDotGridX);
     bDotGridY = p.getInt(g, QStringLiteral("bDotGridY"), bDotGridY);
     TimeMax = p.getString(g, QStringLiteral("TimeMax"), TimeMax);
@@ -46,10 +47,6 @@ void GraphViewSettings::load(const Profile& p)
         this->*member = readColor(p, g, QLatin1String(key), this->*member);
     dGraphStep = p.getReal(kConfig, QStringLiteral("dGraphStep"), dGraphStep);
     dGraphDelta = p.getReal(kConfig, QStringLiteral("dGraphDelta"), dGraphDelta);
-    if (!(GridX >= 1 && GridX <= 100))
-        GridX = 5;
-    if (!(GridY >= 1 && GridY <= 100))
-        GridY = 5;
     // The scale dialog's ranges; anything else (inf and nan included) is the default.
     if (!(dGraphStep >= 0.001 && dGraphStep <= 999999999.0))
         dGraphStep = 1.0;

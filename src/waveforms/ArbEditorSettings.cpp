@@ -48,16 +48,16 @@ void ArbEditorSettings::load(const Profile& p)
     d2 = held(p.getReal(kSection, key("m_dD2"), defaults.d2), lo, hi - d1, defaults.d2);
     triangleDuty = held(p.getReal(kSection, key("m_dTri"), defaults.triangleDuty), lo, hi, defaults.triangleDuty);
     squareDuty = held(p.getReal(kSection, key("m_dSqu"), defaults.squareDuty), lo, hi, defaults.squareDuty);
-    arbNo = std::clamp(p.getInt(kSection, key("m_nArbNo"), 0), 0, 15);
+    arbNo = p.getInt(kSection, key("m_nArbNo"), 0, 0, 15);
 
-    const int count = std::clamp(p.getInt(kSection, key("m_nHarmoStep"), 2), 1, ArbWaveRecord::MaxHarmonicRows);
+    const int count = p.getInt(kSection, key("m_nHarmoStep"), 2, 1, ArbWaveRecord::MaxHarmonicRows);
     harmonics.clear();
     for (int i = 0; i < count; ++i) {
         const wave::HarmonicRow fallback = i == 0   ? wave::HarmonicRow{1, 100.0, 0.0}
                                            : i == 1 ? wave::HarmonicRow{100, 4.95, 0.0}
                                                     : wave::HarmonicRow{1, 0.0, 0.0};
         wave::HarmonicRow row;
-        row.degree = std::clamp(p.getInt(kSection, rowKey("m_nDegree", i), fallback.degree), 1, 999);
+        row.degree = p.getInt(kSection, rowKey("m_nDegree", i), fallback.degree, 1, 999);
         row.amplitude = held(p.getReal(kSection, rowKey("m_dAmpli", i), fallback.amplitude), 0.0, 100.0, 0.0);
         row.phase = held(p.getReal(kSection, rowKey("m_dPha", i), fallback.phase), 0.0, 359.99, 0.0);
         harmonics.append(row);

@@ -69,4 +69,29 @@ TEST(Profile, RealsThatAreNoFiniteNumberReadAsTheDefault)
     EXPECT_EQ(p.getReal(QStringLiteral("Config"), QStringLiteral("e"), 2.5), 1e308);
 }
 
+// The ranged read holds what it reads, and a missing key's default, to the
+// range of the control that edits it.
+TEST(Profile, RangedReadHoldsTheValueToItsRange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Graph]\nhuge=10000000\nbeyond=99999999999\nlow=-7\nzero=0\ninside=42\ntext=abc\n");
+    }
+    const Profile p(path);
+    const QString g = QStringLiteral("Graph");
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    for (const Case c : {Case{"huge", 100}, Case{"beyond", 100}, Case{"low", 1}, Case{"zero", 1}, Case{"inside", 42},
+                         Case{"text", 1}, Case{"missing", 5}}) {
+        EXPECT_EQ(p.getInt(g, QLatin1String(c.key), 5, 1, 100), c.expected) << c.key;
+    }
+    EXPECT_EQ(p.getInt(g, QStringLiteral("missing"), 500, 1, 100), 100);
+    EXPECT_EQ(p.getInt(g, QStringLiteral("huge"), 5), 10000000); // the plain read takes it as it stands
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -130,6 +131,48 @@ TEST_F(ShellProcessTest, ALockLeftByACrashedCopyDoesNotBlockTheNextStart)
     start(next, {});
     EXPECT_TRUE(waitReady(next)); // it runs
     stop(next);
+}
+
+// Grid counts far beyond what the tick-count dialog allows, as a damaged or
+// hand-edited profile may hold them: the window comes up as usual and every
+// chart keeps the count held to the dialog's range, which is what the
+// program writes back when it closes.
+TEST_F(ShellProcessTest, StoredGridCountsAtTheirExtremesAreHeldAndTheWindowComesUp)
+{
+    struct Stored {
+        const char* section;
+        const char* key;
+        const char* text;
+        int held;
+    };
+    const Stored stored[] = {
+        {"Graph", "GridX2", "10000000", 100},   {"Graph", "GridY2", "-2147483648", 1},
+        {"Graph", "GridX3", "2147483647", 100}, {"Graph", "GridY3", "0", 1},
+        {"Graph", "GridX", "99999999999", 100}, {"Graph", "GridY", "-1", 1},
+        {"Graph4", "GridX", "10000000", 100},   {"Graph4", "GridY", "-5", 1},
+        {"Graph1", "GridX2", "10000000", 100},  {"Graph2", "GridY2", "10000000", 100},
+    };
+    {
+        QDir().mkpath(QFileInfo(ini("Mox2")).path());
+        QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+        for (const Stored& s : stored) {
+            mox2.setValue(QLatin1String(s.section) + u'/' + QLatin1String(s.key), QLatin1String(s.text));
+        }
+    }
+    QProcess p;
+    start(p, {});
+    ASSERT_TRUE(waitReady(p));
+    stop(p);
+
+    // The sequence graph of the run dialog, the monitor graph and the graph
+    // view write their counts when they close.
+    QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+    for (const Stored& s : stored) {
+        if (QLatin1String(s.section) == QLatin1String("Graph")) {
+            const QString key = QLatin1String(s.section) + u'/' + QLatin1String(s.key);
+            EXPECT_EQ(mox2.value(key).toInt(), s.held) << key.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -379,6 +379,8 @@ TEST_F(GraphView, ProfileValuesBeyondTheDialogsRangesAreNotTaken)
         p.writeInt(QStringLiteral("Graph"), QStringLiteral("bTimeMax"), 0);
         p.writeInt(QStringLiteral("Graph"), QStringLiteral("bValueMax"), 0);
         p.writeInt(QStringLiteral("Graph"), QStringLiteral("bValueMin"), 0);
+        p.writeInt(QStringLiteral("Graph"), QStringLiteral("GridX"), 10000000);
+        p.writeInt(QStringLiteral("Graph"), QStringLiteral("GridY"), -3);
         ASSERT_TRUE(p.sync());
     }
     Profile profile(ini);
@@ -398,6 +400,11 @@ TEST_F(GraphView, ProfileValuesBeyondTheDialogsRangesAreNotTaken)
     EXPECT_TRUE(std::isfinite(r.timeMax) && std::isfinite(r.valueMax)) << r.timeMax << " " << r.valueMax;
     EXPECT_LT(r.timeMin, r.timeMax);
     EXPECT_FALSE(graph->grab().toImage().isNull());
+    // The grid counts are held to the tick-count dialog's range.
+    EXPECT_EQ(editor().display().GridX, 100);
+    EXPECT_EQ(editor().display().GridY, 1);
+    EXPECT_EQ(layer().gridLinesH.size(), 100u);
+    EXPECT_EQ(layer().gridLinesV.size(), 1u);
     graph.reset(); // it writes its settings into the profile
 }
 

@@ -1,5 +1,6 @@
 #include "charts/gui/CGridScale.h"
 
+#include "charts/ChartFrame.h"
 #include "charts/ChartText.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
@@ -44,12 +45,12 @@ QWidget* CGridScale::makeGroup(const QString& title, const QString& label, CEdit
     edit->setAccessibleName(QString(label).remove(u'&'));
     edit->CreateTip();
     edit->SetTipText(str(charttext::CountRangeTip));
-    edit->SetRange(1, 100);
+    edit->SetRange(kGridCountMin, kGridCountMax);
     caption->setBuddy(edit);
     check = new QCheckBox(checkText, group);
     row->addWidget(caption);
     row->addWidget(edit);
-    row->addWidget(new UpDownButtons(edit, 1, 100, text(kIncrease), text(kDecrease), group));
+    row->addWidget(new UpDownButtons(edit, kGridCountMin, kGridCountMax, text(kIncrease), text(kDecrease), group));
     row->addWidget(check);
     return group;
 }
@@ -89,7 +90,8 @@ bool CGridScale::DoDataExchange(bool save)
     }
     int x = 0;
     int y = 0;
-    if (!DialogExchange::readInt(m_editX, x, 1, 100) || !DialogExchange::readInt(m_editY, y, 1, 100)) {
+    if (!DialogExchange::readInt(m_editX, x, kGridCountMin, kGridCountMax) ||
+        !DialogExchange::readInt(m_editY, y, kGridCountMin, kGridCountMax)) {
         return false;
     }
     m_nCountX = x;

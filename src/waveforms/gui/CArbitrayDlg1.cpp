@@ -479,8 +479,6 @@ void CArbitrayDlg1::initialise()
     if (m_context.profile != nullptr) {
         SeqGraphSettings& s = m_graph->settings;
         s.load(*m_context.profile, kGraphSection);
-        s.GridX2 = std::clamp(s.GridX2, 1, 100);
-        s.GridY2 = std::clamp(s.GridY2, 1, 100);
         for (int* flag : {&s.bLineY2, &s.bGridY2, &s.bGridX2, &s.bDotGridX2, &s.bDotGridY2}) {
             *flag = *flag != 0 ? 1 : 0;
         }

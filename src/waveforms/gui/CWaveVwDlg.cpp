@@ -135,8 +135,6 @@ void CWaveVwDlg::restore()
         const Profile& profile = *m_context.profile;
         SeqGraphSettings& g = m_graph->settings;
         g.load(profile, kGraphSection);
-        g.GridX2 = std::clamp(g.GridX2, 1, 100);
-        g.GridY2 = std::clamp(g.GridY2, 1, 100);
         const bool firstInRun = m_context.openedInRun != nullptr && !*m_context.openedInRun;
         // Without "bPos" the first opening of a run keeps the template's place.
         const bool placed = profile.getInt(QString(), QStringLiteral("bWaveVw"), 0) == 1;
@@ -145,11 +143,11 @@ void CWaveVwDlg::restore()
         }
         m_follow->setChecked(profile.getInt(QString(), QStringLiteral("WaveVwWork"), 1) != 0);
         for (int i = 0; i < 4; ++i) {
-            const int w = profile.getInt(kTabSection, num::sprintf("m_nColWidth%d", i), kColumnWidths[i]);
-            m_list->setColumnWidth(i, std::clamp(w, 10, 2000));
+            m_list->setColumnWidth(
+                i, profile.getInt(kTabSection, num::sprintf("m_nColWidth%d", i), kColumnWidths[i], 10, 2000));
         }
         m_result->setText(profile.getString(QString(), QStringLiteral("SyncTime"), QStringLiteral(" ")));
-        ShowTabPage(std::clamp(profile.getInt(kTabSection, QStringLiteral("m_nTabIdx"), 0), 0, 1));
+        ShowTabPage(profile.getInt(kTabSection, QStringLiteral("m_nTabIdx"), 0, 0, 1));
     } else {
         m_follow->setChecked(true);
         for (int i = 0; i < 4; ++i) {
