@@ -122,6 +122,12 @@ QString monitoringWord()
     return str(274);
 }
 
+QString monitorFileCaption(const QString& fileName)
+{
+    return QStringLiteral(" - ") + str(286) + (StringTable::isEnglish() ? QStringLiteral(" ") : QString()) + str(283) +
+           QStringLiteral(": ") + fileName;
+}
+
 QString dcNotSet(int range)
 {
     return str(range == 1 ? 436 : 437);

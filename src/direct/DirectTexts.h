@@ -44,6 +44,9 @@ inline QString errorWord()
     return QStringLiteral("ERROR");
 }
 QString monitoringWord();
+// What the caption adds while a monitor file is written: " - ", text 286,
+// text 283, ": " and the file's name (the English texts joined by a blank).
+QString monitorFileCaption(const QString& fileName);
 
 // The questions of output ON (range 0 CV, 1 CC) and of closing.
 QString dcNotSet(int range);

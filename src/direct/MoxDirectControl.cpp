@@ -31,29 +31,24 @@ bool readsAs(const QString& reply, int value)
 
 MoxDirectControl::MoxDirectControl(CommandRole& commands, DirectRole& direct, DriverLink& link, Profile& profile,
                                    Timers& timers, Environment environment, QObject* parent)
-    : QObject(parent), m_session(commands, link), m_timers(timers), m_direct(direct), m_profile(profile),
-      m_environment(std::move(environment)), m_softStart(
-                                                 timers, kSoftStartTimer, [this] { Q_EMIT changed(); }, [] {}),
+    : DirectControl(commands, link, profile, timers, std::move(environment), parent), m_direct(direct),
+      m_softStart(
+          timers, kSoftStartTimer, [this] { Q_EMIT changed(); }, [] {}),
       m_softStop(
-          timers, kSoftStopTimer, [this] { Q_EMIT changed(); }, [this] { showOutput(false); }),
-      m_monitor(m_session, *this, timers)
+          timers, kSoftStopTimer, [this] { Q_EMIT changed(); }, [this] { showOutput(false); })
 {
     m_settings.load(m_profile);
-    connect(&m_monitor, &DirectMonitor::changed, this, &MoxDirectControl::changed);
-    timers.setHandler([this](int id) {
-        if (id == kSoftStopTimer) {
-            m_softStop.tick();
-        } else if (id == kSoftStartTimer) {
-            m_softStart.tick();
-        } else {
-            m_monitor.timerFired(id);
-        }
-    });
 }
 
-MoxDirectControl::~MoxDirectControl()
+void MoxDirectControl::timerFired(int id)
 {
-    m_timers.setHandler({});
+    if (id == kSoftStopTimer) {
+        m_softStop.tick();
+    } else if (id == kSoftStartTimer) {
+        m_softStart.tick();
+    } else {
+        DirectControl::timerFired(id);
+    }
 }
 
 SetPointGroup& MoxDirectControl::group(Group g)
@@ -69,51 +64,9 @@ SetPointGroup& MoxDirectControl::group(Group g)
     return m_settings.dc;
 }
 
-QString MoxDirectControl::separator() const
-{
-    return m_environment.commaSeparator != 0 ? QStringLiteral(",") : QStringLiteral("\t");
-}
-
-void MoxDirectControl::setResult(const QString& reply, const QString& item)
-{
-    m_result = directtext::result(reply, item);
-}
-
 void MoxDirectControl::writeKeys(const QStringList& keys)
 {
     m_settings.write(m_profile, keys);
-}
-
-void MoxDirectControl::play(int sound)
-{
-    if (m_environment.sound == 1) {
-        SoundPlayer::instance().play(m_environment.soundFiles[std::size_t(sound)]);
-    }
-}
-
-void MoxDirectControl::showOutput(bool on)
-{
-    m_outputOn = on;
-    Q_EMIT changed();
-}
-
-bool MoxDirectControl::runSteps(const QList<Step>& steps, const QString& finalItem, const QStringList& finalKeys)
-{
-    QString reply;
-    for (const Step& step : steps) {
-        const DirectSession::Outcome outcome = m_session.send(step.line);
-        if (!outcome.accepted()) {
-            setResult(outcome.reply, step.item);
-            Q_EMIT changed();
-            return false;
-        }
-        writeKeys(step.keys);
-        reply = outcome.reply;
-    }
-    writeKeys(finalKeys);
-    setResult(reply, finalItem);
-    Q_EMIT changed();
-    return true;
 }
 
 // ---- Set points and settings.
@@ -243,19 +196,6 @@ void MoxDirectControl::clearAlarm()
 
 // ---- Output.
 
-bool MoxDirectControl::askOnce(SetPointGroup& target, const QString& question)
-{
-    if (target.isSet()) {
-        return true;
-    }
-    if (Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::OkCancel, MessageAnswer::Cancel) !=
-        MessageAnswer::Ok) {
-        return false;
-    }
-    target.waive();
-    return true;
-}
-
 void MoxDirectControl::rereadOutput()
 {
     if (m_session.holdsLink()) {
@@ -367,26 +307,6 @@ bool MoxDirectControl::switchOutput(bool on)
 
 // ---- Monitoring.
 
-bool MoxDirectControl::startMonitoring()
-{
-    const DirectMonitorSettings& m = m_settings.monitor;
-    DirectMonitorSetup setup;
-    setup.intervalMs = m.MonitorTimeMon;
-    setup.voltFlag = m.bVoltMon;
-    setup.currFlag = m.bCurrMon;
-    setup.fileOn = m.bFileMon;
-    setup.folder = m_environment.monitorFolder;
-    setup.extension = m_environment.extension;
-    setup.separator = separator();
-    setup.passTime = m.PassTimeMon;
-    return m_monitor.start(setup);
-}
-
-void MoxDirectControl::stopMonitoring()
-{
-    m_monitor.stop();
-}
-
 bool MoxDirectControl::prepareMonitoring()
 {
     DriverLink& link = m_session.link();
@@ -427,27 +347,6 @@ DirectPoll MoxDirectControl::poll()
         return {DirectPoll::Failed, QString()};
     }
     return {DirectPoll::Alarm, directtext::moxAlarmName(code)};
-}
-
-MonitorColumns MoxDirectControl::fileColumns(int passTime) const
-{
-    const auto& c = m_settings.monitor.columns;
-    return MonitorColumns({c[0], c[1], c[2]}, {MC_TIME, MC_VOLT, MC_CURR}, passTime);
-}
-
-QStringList MoxDirectControl::fileTitles(int passTime) const
-{
-    return fileColumns(passTime).titles();
-}
-
-QStringList MoxDirectControl::fileFields(const QString& time, const DirectReadings& readings, int passTime) const
-{
-    MonitorValues values;
-    values.time = time;
-    values.volt = readings.volt;
-    values.curr = readings.curr;
-    values.power = readings.power;
-    return fileColumns(passTime).fields(values);
 }
 
 void MoxDirectControl::monitoringAlarmed()

@@ -5,29 +5,18 @@
 // holds each key's name, type, format and default; a stored index outside
 // its control's items (a value another series left) reads as the default.
 
+#include "direct/DirectBarColors.h"
+#include "direct/DirectMonitorSettings.h"
 #include "direct/SetPointGroup.h"
-#include "platform/ColorRef.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <array>
 
 namespace ivra {
 
 class Profile;
 
-// The monitor settings every direct-control dialog keeps under the same keys.
-struct DirectMonitorSettings {
-    int MonitorTimeMon = 1000; // interval in ms, 500 to 600000
-    int bVoltMon = 1;
-    int bCurrMon = 1;
-    int bFileMon = 0;
-    int PassTimeMon = 0;                 // elapsed time: 0 seconds, 1 h:m:s
-    std::array<int, 3> columns{0, 1, 2}; // "m_nCol1Direct" ...: 0 time, 1 voltage, 2 current
-};
-
-struct MoxDirectSettings {
+struct MoxDirectSettings : DirectBarColors {
     // Set points: value, limits and step of each group.
     SetPointGroup dc;        // "DirectVolt", "m_dVoltMax", "m_dVoltMin", "dVoltStep"
     SetPointGroup ac;        // "DirectCurr", "m_dCurrMax", "m_dCurrMin", "dCurrStep"
@@ -53,10 +42,6 @@ struct MoxDirectSettings {
     int m_bSoftStart = 0, m_bSoftStop = 0;
     double m_dSoftStart = 10.0, m_dSoftStop = 10.0;
     DirectMonitorSettings monitor;
-
-    // Level-bar colours, section "Graph" (read only).
-    ColorRef colorLine1 = 255, colorLine2 = 65280, colorLine3 = 16711808;
-    ColorRef colorArea2 = 14483435, colorArea3 = 16770815;
 
     MoxDirectSettings();
 

@@ -4,28 +4,22 @@
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
-#include "controls/UpDownButtons.h"
 #include "direct/DirectTexts.h"
-#include "direct/gui/CDirectFolderDlg.h"
 #include "direct/gui/CTickScale.h"
 #include "document/WaveNames.h"
-#include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "platform/gui/ProfileColor.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -38,12 +32,6 @@ namespace {
 using Group = MoxDirectControl::Group;
 
 constexpr int kDialog = 216;
-
-// The dialog's caption (0) and labels in the language in use.
-QString ownText(int control)
-{
-    return str(StringTable::dialogKey(kDialog, control));
-}
 
 // A label's text without its mnemonic, as a screen reader names a control.
 QString plain(const QString& text)
@@ -72,7 +60,6 @@ enum : int {
     VoltMonMin = 1009,
     CurrMonMax = 1007,
     CurrMonMin = 1010,
-    Interval = 1049,
     SoftStartTime = 1030,
     SoftStopTime = 1031,
     Phase = 1032,
@@ -81,13 +68,7 @@ enum : int {
     SweepStop = 1035,
     SweepTime = 1036,
     MeasTime = 1037,
-    Result = 1218,
     WaveName = 1233,
-    VoltReading = 1132,
-    CurrReading = 1113,
-    OutputBox = 1019,
-    MonitorBox = 1020,
-    ElapsedBox = 1028,
     DcBar = 1229,
     AcBar = 1230,
     FreqBar = 1248,
@@ -137,21 +118,12 @@ enum : int {
     MeasMin = 1124,
     MeasTimeCheck = 1171,
     SetMeasurement = 1182,
-    FileCheck = 1225,
-    Folder = 1048,
-    Start = 1014,
-    Stop = 1015,
-    On = 1178,
-    Off = 1179,
     SoftStartCheck = 1101,
     SoftStopCheck = 1102,
     StopMark = 1295,
     StopLabel = 1296,
     StartMark = 1297,
     StartLabel = 1298,
-    AlarmClear = 1068,
-    CloseButton = 1,
-    CancelButton = 2,
     DcGroup = 53038,
     AcGroup = 53039,
     DcValueLabel = 53000,
@@ -161,49 +133,20 @@ enum : int {
 const int kDcUnits[] = {53001, 53003, 53004, 53043};
 const int kAcUnits[] = {53005, 53006, 53008, 53011};
 
-// The edits checked when they lose the focus: the limits and the steps.
-const int kRangeEdits[] = {DcMax,      DcMin,      AcMax,      AcMin,  FreqMax, FreqMin, VoltMonMax,
-                           VoltMonMin, CurrMonMax, CurrMonMin, DcStep, AcStep,  FreqStep};
-
-const QColor kGrey(192, 192, 192);
-
 } // namespace
 
 // ---- Construction.
 
 CDirectMoxDlg::CDirectMoxDlg(const DirectMoxContext& context, QWidget* parent)
-    : OkButtonDialog(parent), m_context(context), m_ownTimers(context.timers ? nullptr : std::make_unique<QtTimers>()),
+    : CDirectDialog(kDialog, context.timers, parent), m_context(context),
       m_core(std::make_unique<MoxDirectControl>(*context.commands, *context.direct, *context.link, *context.profile,
-                                                context.timers ? *context.timers : *m_ownTimers, context.environment))
+                                                timers(), context.environment))
 {
-    runFolderDialog = [this](DirectFolderChoice& choice) {
-        CDirectFolderDlg dlg(choice, this);
-        if (dlg.exec() != QDialog::Accepted) {
-            return false;
-        }
-        choice = dlg.choice();
-        return true;
-    };
     build();
-    m_caption = windowTitle();
-
-    const MoxDirectSettings& s = m_core->settings();
-    auto initBar = [this](int id, double maximum, double minimum, double value, ColorRef line, ColorRef area) {
-        bar(id)->Init(maximum, minimum, value, toQColor(line), toQColor(area));
-    };
-    initBar(DcBar, s.dc.maximum, s.dc.minimum, SetPointGroup::kNoValue, s.colorLine2, s.colorArea2);
-    initBar(AcBar, s.ac.maximum, s.ac.minimum, SetPointGroup::kNoValue, s.colorLine1, s.colorArea2);
-    initBar(FreqBar, s.frequency.maximum, s.frequency.minimum, SetPointGroup::kNoValue, s.colorLine3, s.colorArea2);
-    initBar(VoltBar, s.m_dVoltMonMax, s.m_dVoltMonMin, 0.0, s.colorLine2, s.colorArea3);
-    initBar(CurrBar, s.m_dCurrMonMax, s.m_dCurrMonMin, 0.0, s.colorLine1, s.colorArea3);
-    const TickScale quarters{0, 4, {0, 1, 2, 3, 4}};
-    scale(VoltScale)->setScale(quarters);
-    scale(CurrScale)->setScale(quarters);
-
-    m_shownModel = s.m_nModelResp;
+    setCore(*m_core);
+    m_shownModel = m_core->settings().m_nModelResp;
     fillCurrentResponses();
     exchangeToControls();
-    connect(m_core.get(), &MoxDirectControl::changed, this, [this] { showState(); });
 }
 
 CDirectMoxDlg::~CDirectMoxDlg()
@@ -211,105 +154,9 @@ CDirectMoxDlg::~CDirectMoxDlg()
     m_core->settings().write(*m_context.profile, MoxDirectSettings::lastingKeys());
 }
 
-template <typename W> W* CDirectMoxDlg::add(int id, W* widget)
-{
-    m_controls[id] = widget;
-    return widget;
-}
-
-QWidget* CDirectMoxDlg::control(int id) const
-{
-    const auto it = m_controls.find(id);
-    return it == m_controls.end() ? nullptr : it->second;
-}
-
-QLineEdit* CDirectMoxDlg::edit(int id) const
-{
-    return qobject_cast<QLineEdit*>(control(id));
-}
-
-QAbstractButton* CDirectMoxDlg::button(int id) const
-{
-    return qobject_cast<QAbstractButton*>(control(id));
-}
-
-QComboBox* CDirectMoxDlg::combo(int id) const
-{
-    return qobject_cast<QComboBox*>(control(id));
-}
-
-CProgBar* CDirectMoxDlg::bar(int id) const
-{
-    return qobject_cast<CProgBar*>(control(id));
-}
-
-CTickScale* CDirectMoxDlg::scale(int id) const
-{
-    return qobject_cast<CTickScale*>(control(id));
-}
-
 void CDirectMoxDlg::build()
 {
-    setWindowTitle(ownText(0));
-    const QString face = str(109);
-
-    auto label = [this](const QString& text, QWidget* buddy, int id = 0) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        if (id) {
-            add(id, l);
-        }
-        return l;
-    };
-    auto unit = [this](const QString& text, int id = 0) {
-        auto* l = new QLabel(text, this);
-        if (id) {
-            add(id, l);
-        }
-        return l;
-    };
-    auto pushButton = [this](int id, int text) {
-        auto* b = add(id, new QPushButton(ownText(text), this));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto radio = [this](int id, int text, QButtonGroup* group, int index) {
-        auto* r = add(id, new QRadioButton(ownText(text), this));
-        group->addButton(r, index);
-        return r;
-    };
-    auto check = [this](int id, int text) { return add(id, new QCheckBox(ownText(text), this)); };
-    auto plainEdit = [this](int id) { return add(id, new QLineEdit(this)); };
-    auto tipEdit = [this](int id, int tip, double minimum, double maximum) {
-        auto* e = add(id, new CEditTips(this));
-        e->CreateTip();
-        e->SetTipText(str(tip));
-        e->SetRange(minimum, maximum);
-        return e;
-    };
-    auto status = [this, &face](int id, int tenths) {
-        auto* e = add(id, new CStatusEdit(this));
-        e->SetTextColor(Qt::black);
-        e->SetBkColor(kGrey);
-        e->SetPointFont(tenths, face);
-        return e;
-    };
-
-    // An edit with its up-down buttons beside it.
-    auto spinned = [this](QLineEdit* e, int spinId, int minimum, int maximum) {
-        auto* box = new QWidget(this);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(e, 1);
-        row->addWidget(add(spinId, new UpDownButtons(e, minimum, maximum, ownText(9077), ownText(9078), box)));
-        for (const auto& [id, widget] : m_controls) {
-            if (widget == e) {
-                m_spinOf[spinId] = id;
-            }
-        }
-        return box;
-    };
+    MoxDirectSettings& s = m_core->settings();
 
     // ---- Mode, response, result.
     auto* modeBox = new QGroupBox(ownText(9001), this);
@@ -403,100 +250,125 @@ void CDirectMoxDlg::build()
     waveGrid->addWidget(pushButton(SetWave, 9017), 4, 2);
 
     // ---- The three set-point groups.
-    struct SetGroup {
-        int box, maxEdit, minEdit, scaleId, barId, valueLabel, valueEdit, setButton, setText, stepBox, up, upText, down,
-            downText, stepEdit, stepText;
-        const int* units; // the unit labels of the group, or null
-        int valueSpin, valueSpinMin, valueSpinMax, stepSpin, stepSpinMax;
-    };
-    const SetGroup groups[] = {
-        {DcGroup, DcMax,  DcMin, DcScale, DcBar, DcValueLabel, DcValue, SetDc,   9032,      9033, DcUp,
-         9034,    DcDown, 9035,  DcStep,  9036,  kDcUnits,     1141,    -100000, 999999999, 1238, 9999},
-        {AcGroup, AcMax,  AcMin, AcScale, AcBar, AcValueLabel, AcValue, SetAc,   9037,      9033, AcUp,
-         9038,    AcDown, 9039,  AcStep,  9040,  kAcUnits,     1140,    -100000, 999999999, 1239, 9999},
-        {0,    FreqMax,  FreqMin, FreqScale, FreqBar, 0,       FreqValue, SetFreq, 9042,   9033, FreqUp,
-         9043, FreqDown, 9044,    FreqStep,  9045,    nullptr, 1142,      1,       100000, 1250, 100000},
-    };
     auto* setPoints = new QHBoxLayout;
-    for (const SetGroup& g : groups) {
-        auto* box = new QGroupBox(g.box ? QString() : str(187), this);
-        if (g.box) {
-            add(g.box, box);
-        }
-        auto* grid = new QGridLayout(box);
-        auto* maxEdit = plainEdit(g.maxEdit);
-        auto* minEdit = plainEdit(g.minEdit);
-        const QString unitText = g.units ? QString() : QStringLiteral("[Hz]");
-        grid->addWidget(label(ownText(9030), maxEdit), 0, 0);
-        grid->addWidget(maxEdit, 0, 1);
-        grid->addWidget(unit(unitText, g.units ? g.units[0] : 0), 0, 2);
-        auto* barRow = new QHBoxLayout;
-        barRow->addWidget(add(g.scaleId, new CTickScale(this)));
-        auto* levelBar = add(g.barId, new CProgBar(this));
-        levelBar->setMinimumSize(24, 120);
-        barRow->addWidget(levelBar);
-        barRow->addStretch();
-        grid->addLayout(barRow, 1, 0, 1, 3);
-        grid->addWidget(label(ownText(9031), minEdit), 2, 0);
-        grid->addWidget(minEdit, 2, 1);
-        grid->addWidget(unit(unitText, g.units ? g.units[1] : 0), 2, 2);
-        QLineEdit* value = g.valueEdit == FreqValue ? static_cast<QLineEdit*>(tipEdit(FreqValue, 383, 0.01, 100000))
-                                                    : plainEdit(g.valueEdit);
-        grid->addWidget(label(g.valueLabel ? QString() : ownText(9041), value, g.valueLabel), 3, 0, 1, 3);
-        grid->addWidget(spinned(value, g.valueSpin, g.valueSpinMin, g.valueSpinMax), 4, 0, 1, 2);
-        grid->addWidget(unit(unitText, g.units ? g.units[2] : 0), 4, 2);
-        grid->addWidget(pushButton(g.setButton, g.setText), 5, 0, 1, 3);
-        auto* stepBox = new QGroupBox(ownText(g.stepBox), box);
-        auto* stepGrid = new QGridLayout(stepBox);
-        stepGrid->addWidget(pushButton(g.up, g.upText), 0, 0);
-        stepGrid->addWidget(pushButton(g.down, g.downText), 0, 1);
-        auto* stepEdit = plainEdit(g.stepEdit);
-        stepGrid->addWidget(label(ownText(g.stepText), stepEdit), 1, 0, 1, 2);
-        stepGrid->addWidget(spinned(stepEdit, g.stepSpin, 0, g.stepSpinMax), 2, 0);
-        stepGrid->addWidget(unit(unitText, g.units ? g.units[3] : 0), 2, 1);
-        grid->addWidget(stepBox, 6, 0, 1, 3);
-        setPoints->addWidget(box);
-    }
+    SetGroupSpec dc;
+    dc.box = DcGroup;
+    dc.maxEdit = DcMax;
+    dc.minEdit = DcMin;
+    dc.scaleId = DcScale;
+    dc.barId = DcBar;
+    dc.valueLabel = DcValueLabel;
+    dc.valueEdit = DcValue;
+    dc.valueSpin = 1141;
+    dc.valueSpinMin = -100000;
+    dc.valueSpinMax = 999999999;
+    dc.setButton = SetDc;
+    dc.setTextKey = 9032;
+    dc.stepBoxTextKey = 9033;
+    dc.up = DcUp;
+    dc.upTextKey = 9034;
+    dc.down = DcDown;
+    dc.downTextKey = 9035;
+    dc.stepEdit = DcStep;
+    dc.stepTextKey = 9036;
+    dc.stepSpin = 1238;
+    dc.stepSpinMax = 9999;
+    std::copy(std::begin(kDcUnits), std::end(kDcUnits), dc.unitIds.begin());
+    dc.barLine = s.colorLine2;
+    dc.barArea = s.colorArea2;
+    dc.group = [this]() -> SetPointGroup& { return m_core->settings().dc; };
+    dc.set = [this] { OnSetDcValue(); };
+    setPoints->addWidget(buildSetGroup(dc));
+
+    SetGroupSpec ac = dc;
+    ac.box = AcGroup;
+    ac.maxEdit = AcMax;
+    ac.minEdit = AcMin;
+    ac.scaleId = AcScale;
+    ac.barId = AcBar;
+    ac.valueLabel = AcValueLabel;
+    ac.valueEdit = AcValue;
+    ac.valueSpin = 1140;
+    ac.setButton = SetAc;
+    ac.setTextKey = 9037;
+    ac.up = AcUp;
+    ac.upTextKey = 9038;
+    ac.down = AcDown;
+    ac.downTextKey = 9039;
+    ac.stepEdit = AcStep;
+    ac.stepTextKey = 9040;
+    ac.stepSpin = 1239;
+    std::copy(std::begin(kAcUnits), std::end(kAcUnits), ac.unitIds.begin());
+    ac.barLine = s.colorLine1;
+    ac.group = [this]() -> SetPointGroup& { return m_core->settings().ac; };
+    ac.set = [this] { OnSetAcValue(); };
+    setPoints->addWidget(buildSetGroup(ac));
+
+    SetGroupSpec freq = dc;
+    freq.box = 0;
+    freq.title = str(187);
+    freq.maxEdit = FreqMax;
+    freq.minEdit = FreqMin;
+    freq.scaleId = FreqScale;
+    freq.barId = FreqBar;
+    freq.valueLabel = 0;
+    freq.valueText = ownText(9041);
+    freq.valueEdit = FreqValue;
+    freq.valueRanged = true;
+    freq.valueTip = 383;
+    freq.valueMin = 0.01;
+    freq.valueMax = 100000;
+    freq.valueSpin = 1142;
+    freq.valueSpinMin = 1;
+    freq.valueSpinMax = 100000;
+    freq.setButton = SetFreq;
+    freq.setTextKey = 9042;
+    freq.up = FreqUp;
+    freq.upTextKey = 9043;
+    freq.down = FreqDown;
+    freq.downTextKey = 9044;
+    freq.stepEdit = FreqStep;
+    freq.stepTextKey = 9045;
+    freq.stepSpin = 1250;
+    freq.stepSpinMax = 100000;
+    freq.unitText = QStringLiteral("[Hz]");
+    freq.unitIds = {};
+    freq.barLine = s.colorLine3;
+    freq.group = [this]() -> SetPointGroup& { return m_core->settings().frequency; };
+    freq.set = [this] { OnSetFrequency(); };
+    setPoints->addWidget(buildSetGroup(freq));
 
     // ---- Monitor readings, measurement, monitoring, output, alarm.
-    auto* monitorBox = new QGroupBox(ownText(9046), this);
-    auto* monitorGrid = new QGridLayout(monitorBox);
-    m_monitorBoxes = new QButtonGroup(this);
-    m_monitorBoxes->setExclusive(false);
-    struct Reading {
-        int maxEdit, minEdit, scaleId, barId, checkId, checkText, readingId, readingName;
-        const char* unitText;
-    };
-    const Reading readings[] = {
-        {VoltMonMax, VoltMonMin, VoltScale, VoltBar, VoltCheck, 9047, VoltReading, 9075, "[V]"},
-        {CurrMonMax, CurrMonMin, CurrScale, CurrBar, CurrCheck, 9048, CurrReading, 9076, "[A]"},
-    };
-    int column = 0;
-    for (const Reading& r : readings) {
-        auto* maxEdit = plainEdit(r.maxEdit);
-        auto* minEdit = plainEdit(r.minEdit);
-        monitorGrid->addWidget(label(ownText(9030), maxEdit), 0, column);
-        monitorGrid->addWidget(maxEdit, 0, column + 1);
-        monitorGrid->addWidget(unit(QString::fromLatin1(r.unitText)), 0, column + 2);
-        auto* barRow = new QHBoxLayout;
-        barRow->addWidget(add(r.scaleId, new CTickScale(this)));
-        auto* levelBar = add(r.barId, new CProgBar(this));
-        levelBar->setMinimumSize(24, 120);
-        barRow->addWidget(levelBar);
-        barRow->addStretch();
-        monitorGrid->addLayout(barRow, 1, column, 1, 3);
-        monitorGrid->addWidget(label(ownText(9031), minEdit), 2, column);
-        monitorGrid->addWidget(minEdit, 2, column + 1);
-        monitorGrid->addWidget(unit(QString::fromLatin1(r.unitText)), 2, column + 2);
-        auto* box = check(r.checkId, r.checkText);
-        m_monitorBoxes->addButton(box, r.checkId);
-        monitorGrid->addWidget(box, 3, column, 1, 3);
-        auto* reading = status(r.readingId, 140);
-        reading->setAccessibleName(ownText(r.readingName));
-        monitorGrid->addWidget(reading, 4, column, 1, 2);
-        monitorGrid->addWidget(unit(QString::fromLatin1(r.unitText)), 4, column + 2);
-        column += 3;
-    }
+    ReadingSpec volt;
+    volt.quantity = VoltQuantity;
+    volt.maxEdit = VoltMonMax;
+    volt.minEdit = VoltMonMin;
+    volt.scaleId = VoltScale;
+    volt.barId = VoltBar;
+    volt.checkId = VoltCheck;
+    volt.checkTextKey = 9047;
+    volt.readingId = VoltReading;
+    volt.readingNameKey = 9075;
+    volt.unitText = QStringLiteral("[V]");
+    volt.maximum = &s.m_dVoltMonMax;
+    volt.minimum = &s.m_dVoltMonMin;
+    volt.line = s.colorLine2;
+    volt.area = s.colorArea3;
+    ReadingSpec curr = volt;
+    curr.quantity = CurrQuantity;
+    curr.maxEdit = CurrMonMax;
+    curr.minEdit = CurrMonMin;
+    curr.scaleId = CurrScale;
+    curr.barId = CurrBar;
+    curr.checkId = CurrCheck;
+    curr.checkTextKey = 9048;
+    curr.readingId = CurrReading;
+    curr.readingNameKey = 9076;
+    curr.unitText = QStringLiteral("[A]");
+    curr.maximum = &s.m_dCurrMonMax;
+    curr.minimum = &s.m_dCurrMonMin;
+    curr.line = s.colorLine1;
+    auto* monitorBox = buildReadings(ownText(9046), {volt, curr});
 
     auto* measureBox = new QGroupBox(ownText(9049), this);
     auto* measureGrid = new QGridLayout(measureBox);
@@ -516,31 +388,11 @@ void CDirectMoxDlg::build()
 
     auto* settingsBox = new QGroupBox(ownText(9056), this);
     auto* settingsGrid = new QGridLayout(settingsBox);
-    auto* interval = tipEdit(Interval, 220, 500, 600000);
-    settingsGrid->addWidget(label(ownText(9057), interval), 0, 0);
-    settingsGrid->addWidget(spinned(interval, 1120, 500, 600000), 0, 1);
-    settingsGrid->addWidget(unit(QStringLiteral("[ms]")), 0, 2);
-    settingsGrid->addWidget(check(FileCheck, 9058), 1, 0);
-    settingsGrid->addWidget(pushButton(Folder, 9059), 1, 1);
-    auto* monitorState = status(MonitorBox, 170);
-    monitorState->setText(QStringLiteral("OFF"));
-    settingsGrid->addWidget(label(ownText(9060), monitorState), 2, 0);
-    settingsGrid->addWidget(monitorState, 2, 1, 1, 2);
-    auto* elapsed = status(ElapsedBox, 160);
-    elapsed->setText(QStringLiteral("--"));
-    settingsGrid->addWidget(label(ownText(9061), elapsed), 3, 0);
-    settingsGrid->addWidget(elapsed, 3, 1, 1, 2);
-    settingsGrid->addWidget(pushButton(Start, 9062), 4, 0);
-    settingsGrid->addWidget(pushButton(Stop, 9063), 4, 1);
+    buildMonitorControls(settingsGrid, 0, {9057, 9058, 9059, 9060, 9061, 9062, 9063});
 
     auto* outputBox = new QGroupBox(ownText(9064), this);
     auto* outputGrid = new QGridLayout(outputBox);
-    auto* outputState = status(OutputBox, 250);
-    outputState->setText(QStringLiteral("OFF"));
-    outputGrid->addWidget(label(ownText(9060), outputState), 0, 0);
-    outputGrid->addWidget(outputState, 0, 1, 1, 3);
-    outputGrid->addWidget(pushButton(On, 9065), 1, 0, 1, 2);
-    outputGrid->addWidget(pushButton(Off, 9066), 1, 2, 1, 2);
+    buildOutputBox(outputGrid, 0, 9060, 9065, 9066);
     struct Soft {
         int checkId, text, editId, spinId, markId, labelId;
         QStyle::StandardPixmap icon;
@@ -548,16 +400,16 @@ void CDirectMoxDlg::build()
     const Soft softs[] = {{SoftStartCheck, 9067, SoftStartTime, 1246, StartMark, StartLabel, QStyle::SP_ArrowUp},
                           {SoftStopCheck, 9068, SoftStopTime, 1263, StopMark, StopLabel, QStyle::SP_ArrowDown}};
     row = 2;
-    for (const Soft& s : softs) {
-        auto* e = tipEdit(s.editId, 385, 0, 1000);
-        e->setAccessibleName(ownText(s.text));
-        outputGrid->addWidget(check(s.checkId, s.text), row, 0);
-        outputGrid->addWidget(spinned(e, s.spinId, 0, 1000), row, 1);
+    for (const Soft& sf : softs) {
+        auto* e = tipEdit(sf.editId, 385, 0, 1000);
+        e->setAccessibleName(ownText(sf.text));
+        outputGrid->addWidget(check(sf.checkId, sf.text), row, 0);
+        outputGrid->addWidget(spinned(e, sf.spinId, 0, 1000), row, 1);
         outputGrid->addWidget(unit(QStringLiteral("[s]")), row, 2);
-        auto* mark = add(s.markId, new QLabel(this));
-        mark->setPixmap(style()->standardIcon(s.icon).pixmap(16, 16));
+        auto* mark = add(sf.markId, new QLabel(this));
+        mark->setPixmap(style()->standardIcon(sf.icon).pixmap(16, 16));
         mark->hide();
-        auto* left = add(s.labelId, new QLabel(this));
+        auto* left = add(sf.labelId, new QLabel(this));
         left->hide();
         auto* countdown = new QHBoxLayout;
         countdown->addWidget(mark);
@@ -604,15 +456,6 @@ void CDirectMoxDlg::build()
 
     // ---- Wiring.
     auto onClick = [this](int id, auto handler) { connect(button(id), &QAbstractButton::clicked, this, handler); };
-    onClick(SetDc, [this] { OnSetDcValue(); });
-    onClick(SetAc, [this] { OnSetAcValue(); });
-    onClick(SetFreq, [this] { OnSetFrequency(); });
-    onClick(DcUp, [this] { OnStep(Group::Dc, true); });
-    onClick(DcDown, [this] { OnStep(Group::Dc, false); });
-    onClick(AcUp, [this] { OnStep(Group::Ac, true); });
-    onClick(AcDown, [this] { OnStep(Group::Ac, false); });
-    onClick(FreqUp, [this] { OnStep(Group::Frequency, true); });
-    onClick(FreqDown, [this] { OnStep(Group::Frequency, false); });
     onClick(SetPolarity, [this] { OnSetPolarity(); });
     onClick(SetCvCc, [this] { OnSetCvCc(); });
     onClick(SetAcState, [this] { OnSetAcState(); });
@@ -622,66 +465,22 @@ void CDirectMoxDlg::build()
     onClick(AlarmClear, [this] { OnAlarmClear(); });
     onClick(On, [this] { OnOutputOn(); });
     onClick(Off, [this] { OnOutputOff(); });
-    onClick(Start, [this] { OnMonitorStart(); });
-    onClick(Stop, [this] { OnMonitorStop(); });
-    onClick(Folder, [this] { OnFolder(); });
-    for (int id : {PhaseCheck, DutyCheck, SweepCheck, MeasTimeCheck, SoftStartCheck, SoftStopCheck, FileCheck}) {
+    for (int id : {PhaseCheck, DutyCheck, SweepCheck, MeasTimeCheck, SoftStartCheck, SoftStopCheck}) {
         onClick(id, [this] { updateEnables(); });
     }
-    onClick(VoltCheck, [this] { monitorCheck(VoltCheck); });
-    onClick(CurrCheck, [this] { monitorCheck(CurrCheck); });
     connect(m_acMode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
     connect(m_cvcc, &QButtonGroup::idClicked, this, [this] { relabelRange(); });
     connect(model, &QComboBox::activated, this, [this] { OnModelChange(); });
     connect(wave, &QComboBox::activated, this, [this] { OnWaveformChange(); });
-    for (int id : kRangeEdits) {
-        edit(id)->installEventFilter(this);
-    }
-    for (int id : {DcValue, AcValue, FreqValue}) {
-        edit(id)->installEventFilter(this);
-    }
-    button(Stop)->setEnabled(false);
 }
 
-// ---- Data exchange.
+// ---- Data exchange of the Mox controls.
 
-bool CDirectMoxDlg::exchangeFromControls()
+bool CDirectMoxDlg::readSeriesControls()
 {
-    MoxDirectSettings s = m_core->settings();
-    DirectMonitorSettings& m = s.monitor;
-    struct Real {
-        int id;
-        double* target;
-        bool ranged;
-        double minimum, maximum;
-    };
-    const Real reals[] = {
-        {AcValue, &s.ac.value, false, 0, 0},
-        {DcValue, &s.dc.value, false, 0, 0},
-        {DcStep, &s.dc.step, false, 0, 0},
-        {AcStep, &s.ac.step, false, 0, 0},
-        {FreqStep, &s.frequency.step, false, 0, 0},
-        {DcMin, &s.dc.minimum, false, 0, 0},
-        {AcMin, &s.ac.minimum, false, 0, 0},
-        {DcMax, &s.dc.maximum, false, 0, 0},
-        {AcMax, &s.ac.maximum, false, 0, 0},
-        {VoltMonMax, &s.m_dVoltMonMax, false, 0, 0},
-        {CurrMonMax, &s.m_dCurrMonMax, false, 0, 0},
-        {VoltMonMin, &s.m_dVoltMonMin, false, 0, 0},
-        {CurrMonMin, &s.m_dCurrMonMin, false, 0, 0},
-        {FreqMax, &s.frequency.maximum, false, 0, 0},
-        {FreqMin, &s.frequency.minimum, false, 0, 0},
-        {FreqValue, &s.frequency.value, true, 0.01, 100000},
-    };
-    for (const Real& r : reals) {
-        const bool ok = r.ranged ? DialogExchange::readReal(edit(r.id), *r.target, r.minimum, r.maximum)
-                                 : DialogExchange::readReal(edit(r.id), *r.target);
-        if (!ok) {
-            return false;
-        }
-    }
-    if (!DialogExchange::readInt(edit(Interval), m.MonitorTimeMon, 500, 600000) ||
-        !DialogExchange::readReal(edit(SoftStartTime), s.m_dSoftStart, 0, 1000) ||
+    MoxDirectSettings& s = m_staged;
+    s = m_core->settings();
+    if (!DialogExchange::readReal(edit(SoftStartTime), s.m_dSoftStart, 0, 1000) ||
         !DialogExchange::readReal(edit(SoftStopTime), s.m_dSoftStop, 0, 1000) ||
         !DialogExchange::readReal(edit(MeasTime), s.m_dMeasTime, 0.0001, 3600) ||
         !DialogExchange::readInt(edit(Phase), s.m_nDeg, 0, 359) ||
@@ -692,9 +491,6 @@ bool CDirectMoxDlg::exchangeFromControls()
         return false;
     }
     auto checked = [this](int id) { return button(id)->isChecked() ? 1 : 0; };
-    m.bCurrMon = checked(CurrCheck);
-    m.bVoltMon = checked(VoltCheck);
-    m.bFileMon = checked(FileCheck);
     s.m_bSoftStart = checked(SoftStartCheck);
     s.m_bSoftStop = checked(SoftStopCheck);
     s.m_bMeasTime = checked(MeasTimeCheck);
@@ -713,31 +509,30 @@ bool CDirectMoxDlg::exchangeFromControls()
     s.m_nVoltResp = index(VoltResponse, s.m_nVoltResp);
     s.m_nCurrResp = index(CurrResponse, s.m_nCurrResp);
     s.m_nModelResp = index(Model, s.m_nModelResp);
-    m_core->settings() = s;
     return true;
 }
 
-void CDirectMoxDlg::exchangeToControls()
+void CDirectMoxDlg::commitSeriesControls()
+{
+    // The shared parts (groups, monitor limits and settings) are taken over
+    // already; the rest comes from the staged values.
+    MoxDirectSettings& s = m_core->settings();
+    MoxDirectSettings staged = m_staged;
+    staged.dc = s.dc;
+    staged.ac = s.ac;
+    staged.frequency = s.frequency;
+    staged.monitor = s.monitor;
+    staged.m_dVoltMonMax = s.m_dVoltMonMax;
+    staged.m_dVoltMonMin = s.m_dVoltMonMin;
+    staged.m_dCurrMonMax = s.m_dCurrMonMax;
+    staged.m_dCurrMonMin = s.m_dCurrMonMin;
+    s = staged;
+}
+
+void CDirectMoxDlg::writeSeriesControls()
 {
     const MoxDirectSettings& s = m_core->settings();
-    const DirectMonitorSettings& m = s.monitor;
     auto real = [this](int id, double v) { DialogExchange::writeReal(edit(id), v); };
-    real(AcValue, s.ac.value);
-    real(DcValue, s.dc.value);
-    real(FreqValue, s.frequency.value);
-    real(DcStep, s.dc.step);
-    real(AcStep, s.ac.step);
-    real(FreqStep, s.frequency.step);
-    real(DcMax, s.dc.maximum);
-    real(DcMin, s.dc.minimum);
-    real(AcMax, s.ac.maximum);
-    real(AcMin, s.ac.minimum);
-    real(FreqMax, s.frequency.maximum);
-    real(FreqMin, s.frequency.minimum);
-    real(VoltMonMax, s.m_dVoltMonMax);
-    real(VoltMonMin, s.m_dVoltMonMin);
-    real(CurrMonMax, s.m_dCurrMonMax);
-    real(CurrMonMin, s.m_dCurrMonMin);
     real(SoftStartTime, s.m_dSoftStart);
     real(SoftStopTime, s.m_dSoftStop);
     real(MeasTime, s.m_dMeasTime);
@@ -745,12 +540,8 @@ void CDirectMoxDlg::exchangeToControls()
     real(SweepStart, s.m_dStartFreq);
     real(SweepStop, s.m_dEndFreq);
     real(SweepTime, s.m_dFreqTime);
-    DialogExchange::writeInt(edit(Interval), m.MonitorTimeMon);
     DialogExchange::writeInt(edit(Phase), s.m_nDeg);
     auto check = [this](int id, int v) { button(id)->setChecked(v == 1); };
-    check(CurrCheck, m.bCurrMon);
-    check(VoltCheck, m.bVoltMon);
-    check(FileCheck, m.bFileMon);
     check(SoftStartCheck, s.m_bSoftStart);
     check(SoftStopCheck, s.m_bSoftStop);
     check(MeasTimeCheck, s.m_bMeasTime);
@@ -773,25 +564,12 @@ void CDirectMoxDlg::exchangeToControls()
     combo(Model)->setCurrentIndex(s.m_nModelResp);
     edit(WaveName)->setText(waveName(s.nBank));
     relabelRange();
-    showState();
 }
 
 // ---- What the control reports.
 
-void CDirectMoxDlg::showState()
+void CDirectMoxDlg::showSeriesState()
 {
-    const MoxDirectSettings& s = m_core->settings();
-    edit(Result)->setText(m_core->result());
-    bar(DcBar)->SetValue(s.dc.barValue());
-    bar(AcBar)->SetValue(s.ac.barValue());
-    bar(FreqBar)->SetValue(s.frequency.barValue());
-    scale(DcScale)->setScale(s.dc.tickScale());
-    scale(AcScale)->setScale(s.ac.tickScale());
-    scale(FreqScale)->setScale(s.frequency.tickScale());
-
-    auto* output = static_cast<CStatusEdit*>(control(OutputBox));
-    output->setText(m_core->outputIsOn() ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    output->SetBkColor(m_core->outputIsOn() ? QColor(0, 255, 0) : kGrey);
     const QString remaining = ownText(9069);
     struct Countdown {
         const SoftCountdown& countdown;
@@ -804,45 +582,12 @@ void CDirectMoxDlg::showState()
         static_cast<QLabel*>(control(c.label))
             ->setText(num::format(remaining.toUtf8().constData(), {c.countdown.secondsLeft()}));
     }
-
-    const DirectMonitor& monitor = m_core->monitor();
-    auto* state = static_cast<CStatusEdit*>(control(MonitorBox));
-    state->setText(monitor.stateText());
-    switch (monitor.state()) {
-    case DirectMonitor::State::Monitoring:
-        state->SetBkColor(QColor(0, 255, 255));
-        break;
-    case DirectMonitor::State::Alarm:
-        state->SetBkColor(toQColor(4227327));
-        break;
-    case DirectMonitor::State::Error:
-        state->SetBkColor(QColor(255, 0, 0));
-        break;
-    case DirectMonitor::State::Idle:
-        state->SetBkColor(kGrey);
-        break;
-    }
-    edit(ElapsedBox)->setText(monitor.elapsedText());
-    edit(VoltReading)->setText(monitor.readings().volt);
-    edit(CurrReading)->setText(monitor.readings().curr);
-    bar(VoltBar)->SetValue(monitor.voltBar());
-    bar(CurrBar)->SetValue(monitor.currBar());
-    const QString file = monitor.fileName();
-    setWindowTitle(file.isEmpty()
-                       ? m_caption
-                       : m_caption + QStringLiteral(" - ") + str(286) + str(283) + QStringLiteral(": ") + file);
-    updateEnables();
 }
 
-void CDirectMoxDlg::updateEnables()
+void CDirectMoxDlg::updateSeriesEnables()
 {
     const bool monitoring = m_core->monitoring();
     const bool outputOn = m_core->outputIsOn();
-    auto enable = [this](std::initializer_list<int> ids, bool on) {
-        for (int id : ids) {
-            control(id)->setEnabled(on);
-        }
-    };
     auto checked = [this](int id) { return button(id)->isChecked(); };
 
     // The AC superposition chooses which groups may be set.
@@ -865,16 +610,9 @@ void CDirectMoxDlg::updateEnables()
     enable({SoftStartTime}, !m_core->softStart().running() && checked(SoftStartCheck));
     enable({SoftStopCheck}, !m_core->softStop().running());
     enable({SoftStopTime}, !m_core->softStop().running() && checked(SoftStopCheck));
-    // Monitoring holds its settings and the ways of closing.
-    enable({FileCheck, Interval, Start, VoltCheck, CurrCheck, MeasTimeCheck, CloseButton, CancelButton}, !monitoring);
-    enable({Stop}, monitoring);
-    enable({Folder}, !monitoring && checked(FileCheck));
+    // Monitoring keeps its measurement time.
+    enable({MeasTimeCheck}, !monitoring);
     enable({MeasTime}, !monitoring && checked(MeasTimeCheck));
-    enable({VoltReading, VoltMonMax, VoltMonMin}, checked(VoltCheck));
-    enable({CurrReading, CurrMonMax, CurrMonMin}, checked(CurrCheck));
-    for (const auto& [spin, editId] : m_spinOf) {
-        control(spin)->setEnabled(control(editId)->isEnabled());
-    }
 }
 
 void CDirectMoxDlg::relabelRange()
@@ -923,30 +661,9 @@ QString CDirectMoxDlg::waveName(int wave) const
 
 // ---- Handlers.
 
-template <typename Command> void CDirectMoxDlg::run(Command&& command)
-{
-    if (!exchangeFromControls()) {
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    command();
-    QApplication::restoreOverrideCursor();
-    exchangeToControls();
-}
-
 void CDirectMoxDlg::setPoint(Group group)
 {
     run([this, group] { m_core->setPoint(group); });
-}
-
-void CDirectMoxDlg::OnStep(Group group, bool up)
-{
-    if (!exchangeFromControls()) {
-        return;
-    }
-    m_core->step(group, up);
-    exchangeToControls();
-    setPoint(group);
 }
 
 void CDirectMoxDlg::OnSetPolarity()
@@ -994,23 +711,6 @@ void CDirectMoxDlg::OnOutputOff()
     run([this] { m_core->outputOff(); });
 }
 
-void CDirectMoxDlg::OnMonitorStart()
-{
-    run([this] {
-        if (m_core->startMonitoring()) {
-            button(Stop)->setFocus();
-        }
-    });
-}
-
-void CDirectMoxDlg::OnMonitorStop()
-{
-    run([this] {
-        m_core->stopMonitoring();
-        button(Start)->setFocus();
-    });
-}
-
 void CDirectMoxDlg::OnModelChange()
 {
     const int before = m_shownModel;
@@ -1030,169 +730,9 @@ void CDirectMoxDlg::OnWaveformChange()
     updateEnables();
 }
 
-void CDirectMoxDlg::OnFolder()
+void CDirectMoxDlg::writeClosingKeys()
 {
-    if (!exchangeFromControls()) {
-        return;
-    }
-    MoxDirectSettings& s = m_core->settings();
-    DirectFolderChoice choice;
-    choice.folder = m_core->monitorFolder();
-    choice.timeUnit = s.monitor.PassTimeMon;
-    choice.columns = {s.monitor.columns[0], s.monitor.columns[1], s.monitor.columns[2], 3};
-    if (!runFolderDialog(choice)) {
-        return;
-    }
-    m_core->setMonitorFolder(choice.folder);
-    s.monitor.PassTimeMon = choice.timeUnit;
-    s.monitor.columns = {choice.columns[0], choice.columns[1], choice.columns[2]};
-}
-
-void CDirectMoxDlg::monitorCheck(int id)
-{
-    if (m_core->monitoring()) {
-        exchangeToControls();
-        return;
-    }
-    if (!button(VoltCheck)->isChecked() && !button(CurrCheck)->isChecked()) {
-        button(id)->setChecked(true); // one quantity is always measured
-    }
-    updateEnables();
-}
-
-void CDirectMoxDlg::rangeEditLeft(int id)
-{
-    MoxDirectSettings& s = m_core->settings();
-    // The member an edit holds, the member of its other end (none for a
-    // step), its bar, and whether that bar places its value again (the
-    // monitor bars always; a set-point bar once it holds a value).
-    struct Target {
-        int id;
-        double* member;
-        const double* other;
-        bool maximum;
-        int barId;
-        bool reapply;
-    };
-    const Target targets[] = {
-        {DcMax, &s.dc.maximum, &s.dc.minimum, true, DcBar, s.dc.hasBarValue()},
-        {DcMin, &s.dc.minimum, &s.dc.maximum, false, DcBar, s.dc.hasBarValue()},
-        {AcMax, &s.ac.maximum, &s.ac.minimum, true, AcBar, s.ac.hasBarValue()},
-        {AcMin, &s.ac.minimum, &s.ac.maximum, false, AcBar, s.ac.hasBarValue()},
-        {FreqMax, &s.frequency.maximum, &s.frequency.minimum, true, FreqBar, s.frequency.hasBarValue()},
-        {FreqMin, &s.frequency.minimum, &s.frequency.maximum, false, FreqBar, s.frequency.hasBarValue()},
-        {VoltMonMax, &s.m_dVoltMonMax, &s.m_dVoltMonMin, true, VoltBar, true},
-        {VoltMonMin, &s.m_dVoltMonMin, &s.m_dVoltMonMax, false, VoltBar, true},
-        {CurrMonMax, &s.m_dCurrMonMax, &s.m_dCurrMonMin, true, CurrBar, true},
-        {CurrMonMin, &s.m_dCurrMonMin, &s.m_dCurrMonMax, false, CurrBar, true},
-        {DcStep, &s.dc.step, nullptr, false, 0, false},
-        {AcStep, &s.ac.step, nullptr, false, 0, false},
-        {FreqStep, &s.frequency.step, nullptr, false, 0, false},
-    };
-    for (const Target& t : targets) {
-        if (t.id != id) {
-            continue;
-        }
-        const double previous = *t.member;
-        double value = 0;
-        if (!DialogExchange::readReal(edit(id), value)) {
-            return;
-        }
-        const bool accepted = !t.other ? value > 0.0 : t.maximum ? value > *t.other : value < *t.other;
-        if (!accepted) {
-            Notifier::instance().warning(str(t.other ? 331 : 365));
-            DialogExchange::writeReal(edit(id), previous);
-            return;
-        }
-        *t.member = value;
-        if (t.barId && t.maximum) {
-            bar(t.barId)->SetMax(value, t.reapply ? 1 : 0);
-        } else if (t.barId) {
-            bar(t.barId)->SetMin(value, t.reapply ? 1 : 0);
-        }
-        showState();
-        return;
-    }
-}
-
-bool CDirectMoxDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (!field) {
-        return OkButtonDialog::eventFilter(watched, event);
-    }
-    int id = 0;
-    for (const auto& [key, widget] : m_controls) {
-        if (widget == field) {
-            id = key;
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (id == DcValue || id == AcValue || id == FreqValue)) {
-            if (id == DcValue) {
-                OnSetDcValue();
-            } else if (id == AcValue) {
-                OnSetAcValue();
-            } else {
-                OnSetFrequency();
-            }
-            return true; // sent; the dialog does not close
-        }
-    } else if (event->type() == QEvent::FocusOut && id != DcValue && id != AcValue && id != FreqValue) {
-        rangeEditLeft(id);
-    }
-    return OkButtonDialog::eventFilter(watched, event);
-}
-
-// ---- Closing.
-
-bool CDirectMoxDlg::askOutputStillOn()
-{
-    if (!m_core->outputIsOn()) {
-        return true;
-    }
-    return Notifier::instance().show(directtext::outputStillOn(), MessageIcon::Warning, MessageButtons::YesNo,
-                                     MessageAnswer::No) == MessageAnswer::Yes;
-}
-
-void CDirectMoxDlg::okRequested(bool okHasFocus)
-{
-    if (!exchangeFromControls() || !okHasFocus || m_core->monitoring()) {
-        return;
-    }
-    if (!askOutputStillOn()) {
-        return;
-    }
     m_core->settings().write(*m_context.profile, MoxDirectSettings::closingKeys());
-    accept();
-}
-
-bool CDirectMoxDlg::userMayClose()
-{
-    return !m_core->monitoring() && askOutputStillOn();
-}
-
-void CDirectMoxDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (userMayClose()) {
-            reject();
-        }
-        return;
-    }
-    OkButtonDialog::keyPressEvent(event);
-}
-
-void CDirectMoxDlg::closeEvent(QCloseEvent* event)
-{
-    if (!userMayClose()) {
-        event->ignore();
-        return;
-    }
-    OkButtonDialog::closeEvent(event);
 }
 
 } // namespace ivra
