@@ -1,5 +1,6 @@
 #include "views/SheetKinds.h"
 
+#include "document/StepBounds.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "views/GraphTexts.h"
@@ -175,48 +176,19 @@ EditorSpec otherEditorFor(int r, int c, int stepCount, const std::array<QString,
 
 std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QString& previousText, const ViewSettings& s)
 {
-    const auto inRange = [&typed](double lo, double hi) {
-        const double v = num::toDouble(typed);
-        return !typed.isEmpty() && v >= lo && v <= hi;
+    const auto inBounds = [&typed](const StepBounds::Range& r) {
+        return !typed.isEmpty() && r.contains(num::toDouble(typed));
     };
     const auto fixed = [&typed](const char* format) { return num::format(format, {num::toDouble(typed)}); };
     const bool zok = s.machineKind == KindZok;
     switch (c) {
     case 2:
-        if (!inRange(-1000.0, 300000.0)) {
+        if (!inBounds(StepBounds::Value)) {
             return std::nullopt;
         }
         return fixed(zok ? "%.3f" : valueFormatOf(s));
     case 3: {
-        if (typed == previousText) {
-            return std::nullopt;
-        }
-        double lo = 0.1;
-        double hi = 9999999.9;
-        switch (zok ? -1 : s.unit) {
-        case -1: // Zok
-            lo = s.unit == 1 ? 0.01 : s.unit == 3 ? 0.1 : 0.001;
-            hi = s.unit == 1 ? 999.99 : s.unit == 3 ? 99.0 : 999.9;
-            break;
-        case 1:
-            lo = s.machineKind == KindLom                                   ? 0.5
-                 : s.machineKind == KindDuv4w || s.machineKind == KindNarla ? 0.001
-                                                                            : 0.0001;
-            hi = s.machineKind == KindLom     ? 999.5
-                 : s.machineKind == KindDuv4w ? 99999.999
-                 : s.machineKind == KindNarla ? 999.999
-                                              : 99999.9999;
-            break;
-        case 2:
-            hi = 9999.9;
-            break;
-        case 3:
-            hi = 999.9;
-            break;
-        default:
-            break;
-        }
-        if (!inRange(lo, hi)) {
+        if (typed == previousText || !inBounds(StepBounds::interval(s.machineKind, s.unit))) {
             return std::nullopt;
         }
         if (zok) {
@@ -227,15 +199,15 @@ std::optional<QString> otherAcceptEdit(int c, const QString& typed, const QStrin
     case 4:
     case 5:
     case 9:
-        if (!inRange(-1000.0, 300000.0)) {
+        if (!inBounds(StepBounds::Value)) {
             return std::nullopt;
         }
         return fixed("%.3f");
     case 7:
         if (sovOrKev(s)) {
-            return inRange(-1000.0, 300000.0) ? std::optional<QString>(fixed("%.3f")) : std::nullopt;
+            return inBounds(StepBounds::Value) ? std::optional<QString>(fixed("%.3f")) : std::nullopt;
         }
-        return inRange(1.0, 999.9) ? std::optional<QString>(fixed("%.2f")) : std::nullopt;
+        return inBounds(StepBounds::Frequency) ? std::optional<QString>(fixed("%.2f")) : std::nullopt;
     default:
         return std::nullopt;
     }

@@ -126,6 +126,23 @@ TEST_F(CHovSimTest, RefusalsOfTheLoad)
     EXPECT_EQ(received().last(), QStringLiteral("LOAD 0"));
 }
 
+// The first step's value goes as the sheet writes it; one beyond the sheet's
+// is refused before anything is sent.
+TEST_F(CHovSimTest, TheStepValueGoesAsWritten)
+{
+    sheet = tableOf({loadStep("7.5", "1.0", "0", "1"), loadStep("12.50", "1.0", "0", "1")});
+    ASSERT_EQ(hov.Run(stepsOf(sheet), {600.0, 20.0, 1}), 1);
+    ASSERT_EQ(hov.SetStep(stepsOf(sheet), 1), 1);
+    EXPECT_EQ(received().filter(QStringLiteral("ISET ")), (QStringList{"ISET 7.5", "ISET 12.50"}));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+
+    clearTranscript();
+    sheet.setCell(1, col::Value, QStringLiteral("300000.5"));
+    EXPECT_EQ(hov.SetStep(stepsOf(sheet), 1), 0);
+    EXPECT_EQ(notifier.last(), QStringLiteral("ステップ2の定電流が正しくありません。"));
+    EXPECT_TRUE(received().isEmpty());
+}
+
 TEST_F(CHovSimTest, AnotherInstrumentIsNamed)
 {
     link.Close();

@@ -86,12 +86,18 @@ TEST(LegacyLines, StepLinesOfEachLayout)
         const char* line;
     };
     const Row cv = {{1, "5.000"}, {2, "100.0"}, {3, "0"}, {6, "1"}, {7, "1"}};
+    // Every number goes as the cell writes it; minutes and hours as whole
+    // seconds of the cell's number.
     for (const Case& c : {
              Case{&sov(), 0, 0, 0, 0, 0, cv, "STEP 1,0,5.000V, ,1A,1,1,0,100.0MS"},
              Case{&sov(), 1, 0, 0, 0, 0, cv, "STEP 1, ,1V,0,5.000A,1,1,0,100.0MS"},
-             Case{&sov(), 0, 0, 0, 0, 1, {{1, "5"}, {2, "1.5"}, {3, "1"}}, "STEP 1,1,5.000V, ,1A,0,1,0,1.5000S"},
+             Case{&sov(), 0, 0, 0, 0, 1, {{1, "5"}, {2, "1.5"}, {3, "1"}}, "STEP 1,1,5V, ,1A,0,1,0,1.5S"},
+             Case{&sov(), 0, 0, 0, 0, 0, {{1, "10.00"}, {2, "250"}}, "STEP 1,0,10.00V, ,1A,0,1,0,250MS"},
+             Case{&sov(), 0, 0, 0, 0, 1, {{1, "1e1"}, {2, "2.50"}}, "STEP 1,0,10.000V, ,1A,0,1,0,2.50S"},
              Case{&sov(), 0, 0, 0, 0, 2, {{1, "5.000"}, {2, "1.5"}}, "STEP 1,0,5.000V, ,1A,0,1,0,90S"},
+             Case{&sov(), 0, 0, 0, 0, 2, {{1, "5.000"}, {2, "0.25"}}, "STEP 1,0,5.000V, ,1A,0,1,0,15S"},
              Case{&kev(), 0, 0, 0, 0, 3, {{1, "5.000"}, {2, "1.5"}}, "STEP 1,0,5.000V, ,1A,0,1,0,5400S"},
+             Case{&kev(), 0, 0, 0, 0, 3, {{1, "5.000"}, {2, "0.125"}}, "STEP 1,0,5.000V, ,1A,0,1,0,450S"},
              Case{&sov(),
                   0,
                   0,
@@ -99,7 +105,7 @@ TEST(LegacyLines, StepLinesOfEachLayout)
                   0,
                   1,
                   {{1, "5.000"}, {2, "1"}, {3, "1"}, {4, "1.2"}, {5, "0"}},
-                  "STEP 1,1,5.000V,0,1.2000A,0,1,0,1.0000S"},
+                  "STEP 1,1,5.000V,0,1.2A,0,1,0,1S"},
              Case{&kev(),
                   1,
                   0,
@@ -107,13 +113,14 @@ TEST(LegacyLines, StepLinesOfEachLayout)
                   1,
                   1,
                   {{1, "2.5"}, {2, "1"}, {3, "0"}, {4, "30"}, {5, "1"}},
-                  "STEP 1,1,30.0000V,0,2.500A,0,1,0,1.0000S"},
+                  "STEP 1,1,30V,0,2.5A,0,1,0,1S"},
              Case{&sov(), 0, 1, 0, 0, 0, {{1, "5.000"}, {6, "1"}}, "STEP 1,5.000V,1"},
-             Case{&tiv(), 0, 0, 0, 0, 0, {{1, "5.000"}, {2, "250"}, {6, "1"}}, "STEP 1,0,5.000V,1,1,0,250.0MS"},
-             Case{&tiv(), 1, 0, 0, 0, 1, {{1, "2.5"}, {2, "1.5"}, {3, "1"}, {7, "0"}}, "STEP 1,1,2.500A,0,0,0,1.5000S"},
-             Case{&tiv(), 1, 1, 0, 0, 1, {{1, "2.5"}}, "STEP 1,2.500A,0"},
-             Case{&duv(), 2, 0, 0, 0, 1, {{1, "150"}, {2, "1.5"}, {7, "1"}}, "STEP 1,0,150.000,1.5000S,0,1,0,0"},
-             Case{&duv(), 3, 1, 0, 0, 1, {{1, "12.5"}, {6, "1"}}, "STEP 1,12.5000,1"},
+             Case{&tiv(), 0, 0, 0, 0, 0, {{1, "5.000"}, {2, "250"}, {6, "1"}}, "STEP 1,0,5.000V,1,1,0,250MS"},
+             Case{&tiv(), 1, 0, 0, 0, 1, {{1, "2.5"}, {2, "1.5"}, {3, "1"}, {7, "0"}}, "STEP 1,1,2.5A,0,0,0,1.5S"},
+             Case{&tiv(), 1, 1, 0, 0, 1, {{1, "2.5"}}, "STEP 1,2.5A,0"},
+             Case{&duv(), 2, 0, 0, 0, 1, {{1, "150"}, {2, "1.5"}, {7, "1"}}, "STEP 1,0,150,1.5S,0,1,0,0"},
+             Case{&duv(), 1, 0, 0, 0, 1, {{2, "1.5"}}, "STEP 1,0,,1.5S,0,1,0,0"}, // an empty value stays empty
+             Case{&duv(), 3, 1, 0, 0, 1, {{1, "12.5"}, {6, "1"}}, "STEP 1,12.5,1"},
          }) {
         ConfigSettings config = settingsOf(c.mode, c.seqMode, c.unit);
         config.series.bCv = c.bCv;
@@ -139,6 +146,9 @@ TEST(LegacyLines, CellsThatAreNoValueRefuseTheWrite)
              Case{{{1, "5"}, {2, "1"}, {3, "2"}}, "ステップ3の遷移が正しくありません。"},
              Case{{{1, "5"}, {2, "-1"}}, "ステップ3の間隔が正しくありません。"},
              Case{{{1, "5"}, {2, "1e999"}}, "ステップ3の間隔が正しくありません。"},
+             Case{{{1, "5"}, {2, "0.00001"}}, "ステップ3の間隔が正しくありません。"}, // below the shortest step
+             Case{{{1, "5"}}, "ステップ3の間隔が正しくありません。"},                 // no step time
+             Case{{{1, "300001"}, {2, "1"}}, "ステップ3の電圧が正しくありません。"},  // beyond the sheet's values
              Case{{{1, "5"}, {2, "1"}, {7, "on"}}, "ステップ3の出力が正しくありません。"},
          }) {
         const StepTable table = tableOf({{{1, "1"}, {2, "1"}}, {}, c.row});
@@ -148,13 +158,13 @@ TEST(LegacyLines, CellsThatAreNoValueRefuseTheWrite)
         EXPECT_FALSE(legacycmd::parseSteps(stepsOf(table), config, sov(), S::Cv, steps, error));
         EXPECT_EQ(error, QString::fromUtf8(c.message));
     }
-    // A load writes every row: an empty value is 0.
+    // A load writes every row: an empty value goes as it is.
     const StepTable table = tableOf({{{2, "1"}}});
     QList<legacycmd::LegacyStep> steps;
     QString error;
     ASSERT_TRUE(legacycmd::parseSteps(stepsOf(table), config, duv(), S::Cv, steps, error));
     EXPECT_FALSE(steps[0].skip);
-    EXPECT_EQ(steps[0].value, QStringLiteral("0.000"));
+    EXPECT_EQ(steps[0].value, QString());
 }
 
 TEST(LegacyReplies, StepRepliesBecomeCells)
@@ -179,13 +189,13 @@ TEST(LegacyReplies, StepRepliesBecomeCells)
                   S::Cc,
                   1,
                   "1, ,1V,1,2.5A,0,1,0,2",
-                  {{1, "2.500"}, {3, "1"}, {4, "0"}, {5, "0"}, {6, "0"}, {7, "1"}},
+                  {{1, "2.5"}, {3, "1"}, {4, "0"}, {5, "0"}, {6, "0"}, {7, "1"}},
                   "2"},
              Case{&sov(),
                   S::Cvcc,
                   0,
                   "1,1,5.000V,0,1.2A,0,1,0,1.5",
-                  {{1, "5.000"}, {3, "1"}, {4, "1.2000"}, {5, "0"}, {6, "0"}, {7, "1"}},
+                  {{1, "5.000"}, {3, "1"}, {4, "1.2"}, {5, "0"}, {6, "0"}, {7, "1"}},
                   "1.5"},
              Case{&sov(),
                   S::FastCv,
@@ -193,21 +203,21 @@ TEST(LegacyReplies, StepRepliesBecomeCells)
                   "1,5.000V,1",
                   {{1, "5.000"}, {2, "10.0"}, {3, "0"}, {4, "0"}, {5, "0"}, {6, "1"}, {7, "1"}},
                   ""},
-             Case{&tiv(), S::Cc, 1, " 1 ,1, 2.5A ,0,1,0, 0.25 ", {{1, "2.500"}, {3, "1"}, {6, "0"}, {7, "1"}}, "0.25"},
-             Case{
-                 &duv(), S::Cr, 3, "1,0,12.5,3.0000,1,0,0,0", {{1, "12.5000"}, {3, "0"}, {6, "1"}, {7, "0"}}, "3.0000"},
-             Case{&sov(), S::Cv, 0, "2,0,5.000V, ,1A,1,1,0,0.1", {}, ""}, // another step
-             Case{&sov(), S::Cv, 0, "1,0,5.000V, ,1A,1,1,0", {}, ""},     // a field short
-             Case{&sov(), S::Cv, 0, "1,0,five V, ,1A,1,1,0,0.1", {}, ""}, // no value
-             Case{&tiv(), S::Cv, 0, "1,2,5.000V,1,1,0,0.1", {}, ""},      // no transition
-             Case{&duv(), S::Cv, 0, "1,0,5.000,-1,1,1,0,0", {}, ""},      // no step time
+             Case{&tiv(), S::Cc, 1, " 1 ,1, 2.5A ,0,1,0, 0.25 ", {{1, "2.5"}, {3, "1"}, {6, "0"}, {7, "1"}}, "0.25"},
+             Case{&duv(), S::Cr, 3, "1,0,12.5,3.0000,1,0,0,0", {{1, "12.5"}, {3, "0"}, {6, "1"}, {7, "0"}}, "3.0000"},
+             Case{&sov(), S::Cv, 0, "1,0,10.00V, ,1A,1,1,0,0.1", {{1, "10.00"}}, "0.1"}, // as the instrument wrote it
+             Case{&duv(), S::Cv, 0, "1,0,,1.0,1,1,0,0", {{1, ""}}, "1.0"},               // an empty value held
+             Case{&sov(), S::Cv, 0, "2,0,5.000V, ,1A,1,1,0,0.1", {}, ""},                // another step
+             Case{&sov(), S::Cv, 0, "1,0,5.000V, ,1A,1,1,0", {}, ""},                    // a field short
+             Case{&sov(), S::Cv, 0, "1,0,five V, ,1A,1,1,0,0.1", {}, ""},                // no value
+             Case{&tiv(), S::Cv, 0, "1,2,5.000V,1,1,0,0.1", {}, ""},                     // no transition
+             Case{&duv(), S::Cv, 0, "1,0,5.000,-1,1,1,0,0", {}, ""},                     // no step time
          }) {
         SCOPED_TRACE(c.reply);
-        ConfigSettings read = settingsOf(c.mode, legacycmd::isFast(c.type) ? 1 : 0, 1);
         QStringList cells(StepColumn::Count);
         QString time;
-        const bool ok = legacycmd::readStep(QString::fromLatin1(c.reply), 1, c.type, *c.series, read,
-                                            QStringLiteral("10.0"), cells, time);
+        const bool ok = legacycmd::readStep(QString::fromLatin1(c.reply), 1, c.type, *c.series, QStringLiteral("10.0"),
+                                            cells, time);
         ASSERT_EQ(ok, !c.cells.empty());
         for (const auto& [column, text] : c.cells) {
             EXPECT_EQ(cells[column], QString::fromLatin1(text)) << "column " << column;
@@ -302,10 +312,11 @@ TEST(LomLines, FirstStepAndLimits)
         const char* output;
     };
     for (const Case& c : {
-             Case{0, 1, {{1, "5"}, {2, "0.5"}, {3, "1"}}, "VSET 5.000", "OUT 1"}, // a ramp of half a second jumps
+             Case{0, 1, {{1, "5"}, {2, "0.5"}, {3, "1"}}, "VSET 5", "OUT 1"},       // a ramp of half a second jumps
+             Case{0, 1, {{1, "12.5"}, {2, "1.0"}, {3, "0"}}, "VSET 12.5", "OUT 1"}, // the value as written
              Case{0, 1, {{1, "5"}, {2, "1.0"}, {3, "1"}}, "VSET 0", "OUT 1"},
              Case{0, 2, {{1, "5"}, {2, "0.5"}, {3, "1"}}, "VSET 0", "OUT 1"},
-             Case{1, 1, {{1, "2.5"}, {2, "9"}, {3, "0"}, {6, "0"}}, "ISET 2.500", "OUT 0"},
+             Case{1, 1, {{1, "2.50"}, {2, "9"}, {3, "0"}, {6, "0"}}, "ISET 2.50", "OUT 0"},
          }) {
         ConfigSettings config = settingsOf(c.mode, 0, c.unit);
         const StepTable table = tableOf({c.row});

@@ -211,5 +211,75 @@ TEST_F(CNarlaSimTest, TheNarlWritesItsOwnFormAndReadsItBack)
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
+// The numbers of a sheet go as the cells write them (an empty one empty, a
+// number beyond the sheet's refused before anything is sent), and come back
+// as the instrument writes them.
+TEST_F(CNarlaSimTest, CellsGoOnTheWireAsWritten)
+{
+    struct Case {
+        const char* name;
+        int mode, unit;
+        Row row;
+        const char* line;    // the step line the instrument hears; empty: nothing sent
+        const char* message; // how the message begins; empty: none
+    };
+    for (const Case& c : {
+             Case{"s", 0, 1, acStep("100.5", "0.5", "50.00"), "SEDIT 0,0,50.00,0,100.5,0,0,0.5,0,0,0,0,0,1", ""},
+             Case{"ms", 0, 0, acStep("99", "250", "60"), "SEDIT 0,0,60,0,99,0,0,0.250,0,0,0,0,0,1", ""},
+             Case{"min", 0, 2, acStep("100.5", "2.3", "50.00"), "SEDIT 0,0,50.00,0,100.5,0,2,18,0,0,0,0,0,1", ""},
+             Case{"DC", 1, 1, acStep("12.50", "1.5", "50.00"), "SEDIT 0,0,50.00,0,0,0,0,1.5,0,0,12.50,0,0,1", ""},
+             // An empty value goes empty; the instrument refuses it and says so.
+             Case{"empty value", 0, 1, acStep("", "1", "50"), "SEDIT 0,0,50,0,,0,0,1,0,0,0,0,0,1",
+                  "エラーが発生しました。"},
+             Case{"frequency beyond the sheet's", 0, 1, acStep("100", "1", "1000"), "",
+                  "ステップ1の周波数が正しくありません。"},
+         }) {
+        SCOPED_TRACE(c.name);
+        startSim("narla");
+        notifier.clear();
+        MoxModeSettings m = mode;
+        m.Mode = c.mode;
+        m.Unit = c.unit;
+        const StepTable steps = tableOf({c.row});
+        const bool refused = *c.message != 0;
+        ASSERT_EQ(narla.WriteProgram(stepsOf(steps), with(m), nullptr), refused ? 0 : 1);
+        const QStringList lines = received().filter(QStringLiteral("SEDIT "));
+        EXPECT_EQ(lines, *c.line ? QStringList{QString::fromLatin1(c.line)} : QStringList{});
+        if (refused) {
+            ASSERT_EQ(notifier.texts().size(), 1);
+            EXPECT_TRUE(notifier.last().startsWith(QString::fromUtf8(c.message))) << notifier.last().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+        ProgramReadBack read;
+        ASSERT_EQ(narla.ReadProgram(with(m), read), 1);
+        ASSERT_EQ(read.stepCount, 1);
+        EXPECT_EQ(read.rows[0][col::Value], steps.cell(0, col::Value));
+        if (c.mode == 0) {
+            EXPECT_EQ(read.rows[0][col::Frequency], steps.cell(0, col::Frequency));
+        }
+    }
+}
+
+TEST_F(CNarlaSimTest, TheNarlSendsItsCellsAsWritten)
+{
+    startSim("narla", "NARL150");
+    CNar narl(wire);
+    mode.Unit = 0;
+    const StepTable steps = tableOf({acStep("100.5", "250", "50.00")});
+    ASSERT_EQ(narl.WriteProgram(stepsOf(steps), with(mode), nullptr), 1);
+    EXPECT_EQ(received().filter(QStringLiteral("SEDIT ")),
+              QStringList{"SEDIT 0,0,50.00,0,100.5,0,0,0.250,0,0,0,0,0,1"});
+    ProgramReadBack read;
+    ASSERT_EQ(narl.ReadProgram(with(mode), read), 1);
+    EXPECT_EQ((QStringList{read.rows[0][col::Value], read.rows[0][col::Frequency]}), (QStringList{"100.5", "50.00"}));
+
+    // Refused before anything is sent.
+    clearTranscript();
+    EXPECT_EQ(narl.WriteProgram(stepsOf(tableOf({acStep("300000.5", "250", "50")})), with(mode), nullptr), 0);
+    EXPECT_TRUE(received().isEmpty());
+    EXPECT_TRUE(notifier.last().endsWith(QStringLiteral("が正しくありません。"))) << notifier.last().toStdString();
+}
+
 } // namespace
 } // namespace ivra::test

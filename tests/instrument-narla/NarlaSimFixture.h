@@ -28,6 +28,7 @@ protected:
         options.clock = &clock;
         session.stop();
         session.start(std::move(options));
+        wire.reset(); // what the link sent to the last simulator is forgotten
     }
     void TearDown() override { session.stop(); }
 

@@ -51,15 +51,20 @@ TEST_F(ZokSimTest, CcProgramRepeatedWithoutEndWrittenAndReadBackCellByCell)
 TEST_F(ZokSimTest, ReadBackUnitFollowsTheLongestStep)
 {
     struct Case {
-        const char* seconds;
+        int writtenUnit;
+        const char* time;
         int unit;
         const char* cell;
     };
-    for (const Case& c : {Case{"0.0500", 1, "0.050"}, Case{"999.0000", 1, "999.000"}, Case{"1000.0000", 2, "16.7"},
-                          Case{"60000.0000", 3, "16.7"}}) {
-        SCOPED_TRACE(c.seconds);
-        const StepTable table = tableOf({{{1, "1.000"}, {2, c.seconds}, {6, "2.000"}, {8, "1.000"}}});
-        ASSERT_EQ(driver.WriteProgram(stepsOf(table), writing(), nullptr), 1);
+    // Steps longer than the sheet takes in seconds are written in minutes or
+    // hours.
+    for (const Case& c : {Case{1, "0.0500", 1, "0.050"}, Case{1, "999.0000", 1, "999.000"}, Case{2, "16.7", 2, "16.7"},
+                          Case{3, "16.7", 3, "16.7"}}) {
+        SCOPED_TRACE(c.time);
+        const StepTable table = tableOf({{{1, "1.000"}, {2, c.time}, {6, "2.000"}, {8, "1.000"}}});
+        ConfigSettings written = writing();
+        written.mode.Unit = c.writtenUnit;
+        ASSERT_EQ(driver.WriteProgram(stepsOf(table), written, nullptr), 1);
         ProgramReadBack read;
         ASSERT_EQ(driver.ReadProgram(reading(5, mode), read), 1);
         EXPECT_EQ(read.mode.Unit, c.unit);

@@ -67,10 +67,9 @@ TEST(Duv4wProgramLines, NormalCrProgramWithItsHead)
              << "PROG:VRAN LOW"
              << "PROG:LINP ON"
              << "PROG:LVAL 0.12500000"
-             // 4 ohm is 0.25 S; whole milliseconds in three decimals, a
-             // tenth of a millisecond kept.
+             // 4 ohm is 0.25 S; the whole milliseconds in three decimals.
              << "PROG:NSP:INS 1,0.25000000,1.500,1,0,1,0"
-             << "PROG:NSP:INS 2,0.40000000,1.5005,0,1,0,0";
+             << "PROG:NSP:INS 2,0.40000000,1.500,0,1,0,0";
     EXPECT_EQ(lines(s, table), expected);
 }
 
@@ -92,9 +91,9 @@ TEST(Duv4wProgramLines, StepTimesInEveryUnit)
         const char* cell;
         const char* sent;
     };
-    for (const Case& c :
-         {Case{0, "1500", "1.500"}, Case{0, "50", "0.050"}, Case{1, "2.5000", "2.5000"}, Case{2, "2", "120"},
-          Case{2, "2.5", "150"}, Case{2, "0.01", "0.6"}, Case{3, "0.75", "2700"}}) {
+    for (const Case& c : {Case{0, "1500", "1.500"}, Case{0, "50", "0.050"}, Case{0, "250.5", "0.250"},
+                          Case{1, "2.5000", "2.5000"}, Case{1, "2.5", "2.5"}, Case{2, "2", "120"},
+                          Case{2, "2.5", "150"}, Case{2, "0.25", "15"}, Case{3, "0.75", "2700"}}) {
         SCOPED_TRACE(c.cell);
         const QStringList out = lines(write(1, c.unit), tableOf({{{1, "1.0"}, {2, c.cell}}}));
         ASSERT_FALSE(out.isEmpty());
@@ -122,6 +121,11 @@ TEST(Duv4wProgramLines, RefusedBeforeAnythingIsSent)
         {"a flag that is no flag", write(0, 1), tableOf({{{1, "1"}, {2, "1"}, {7, "2"}}}),
          "ステップ1の出力が正しくありません。"},
         {"a negative time", write(2, 1), tableOf({{{1, "1"}, {2, "-1"}}}), "ステップ1の時間が正しくありません。"},
+        {"a time below the shortest step", write(1, 2), tableOf({{{1, "1"}, {2, "0.01"}}}),
+         "ステップ1の時間が正しくありません。"},
+        {"no time", write(1, 1), tableOf({{{1, "1"}}}), "ステップ1の時間が正しくありません。"},
+        {"a value beyond the sheet's", write(1, 1), tableOf({{{1, "300000.5"}, {2, "1"}}}),
+         "ステップ1の電流が正しくありません。"},
         {"257 normal steps", write(1, 1), repeated({{1, "1"}, {2, "1"}}, 257),
          "ノーマルモードは256ステップまで有効です。"},
         {"a fast CV program", write(0, 1, true), tableOf({{{1, "1"}}}),
@@ -149,21 +153,21 @@ TEST(Duv4wReadBack, StepRepliesBecomeCells)
 {
     QStringList cells(20);
     QString time;
-    ASSERT_TRUE(readNormalStep(QStringLiteral("0.25,1.5000,1,0,1"), 3, 5, cells, time));
+    ASSERT_TRUE(readNormalStep(QStringLiteral("0.25,1.5000,1,0,1"), 3, cells, time));
     EXPECT_EQ(cells[1], QStringLiteral("4.00000")); // the resistance of 0.25 S
     EXPECT_EQ(time, QStringLiteral("1.5000"));
     EXPECT_EQ((QStringList{cells[7], cells[3], cells[6]}), (QStringList{"1", "0", "1"}));
-    ASSERT_TRUE(readNormalStep(QStringLiteral("1.234567,2,0,1,0"), 1, 3, cells, time));
-    EXPECT_EQ(cells[1], QStringLiteral("1.235"));
-    ASSERT_TRUE(readFastStep(QStringLiteral("0.500000,1"), 1, 4, cells));
-    EXPECT_EQ((QStringList{cells[1], cells[6], cells[3], cells[7]}), (QStringList{"0.5000", "1", "0", "1"}));
+    ASSERT_TRUE(readNormalStep(QStringLiteral("1.234567,2,0,1,0"), 1, cells, time));
+    EXPECT_EQ(cells[1], QStringLiteral("1.234567")); // as the load wrote it
+    ASSERT_TRUE(readFastStep(QStringLiteral("0.500000,1"), 1, cells));
+    EXPECT_EQ((QStringList{cells[1], cells[6], cells[3], cells[7]}), (QStringList{"0.500000", "1", "0", "1"}));
 
     for (const char* bad : {"1,2,1,0", "x,1,1,0,1", "1,1,2,0,1", "1,-1,1,0,1", "1,1,1,0,1,9", ""}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(readNormalStep(QString::fromLatin1(bad), 1, 3, cells, time));
+        EXPECT_FALSE(readNormalStep(QString::fromLatin1(bad), 1, cells, time));
     }
-    EXPECT_FALSE(readNormalStep(QStringLiteral("0,1,1,0,1"), 3, 5, cells, time)); // no resistance
-    EXPECT_FALSE(readFastStep(QStringLiteral("1,1,1"), 1, 3, cells));
+    EXPECT_FALSE(readNormalStep(QStringLiteral("0,1,1,0,1"), 3, cells, time)); // no resistance
+    EXPECT_FALSE(readFastStep(QStringLiteral("1,1,1"), 1, cells));
 }
 
 TEST(Duv4wReadBack, SettingRepliesAreReadOrRefused)

@@ -25,10 +25,12 @@ protected:
         o.speed = 10.0;
         return o;
     }
+    // A new simulator: what the link sent to the last one is forgotten.
     void startSim(sim::SimulatorOptions o)
     {
         session.stop();
         session.start(std::move(o));
+        session.wire.reset();
     }
     void SetUp() override
     {

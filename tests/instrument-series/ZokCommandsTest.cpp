@@ -44,7 +44,8 @@ TEST(ZokStepLines, StepTimesInSeconds)
         const char* sent;
     };
     for (const Case& c :
-         {Case{0, "1500", "1.500"}, Case{1, "0.0500", "0.0500"}, Case{2, "2.5", "150"}, Case{3, "0.75", "2700"}}) {
+         {Case{0, "1500", "1.500"}, Case{0, "250.7", "0.250"}, Case{1, "0.0500", "0.0500"}, Case{1, "2.5", "2.5"},
+          Case{2, "2.5", "150"}, Case{2, "0.25", "15"}, Case{3, "0.75", "2700"}}) {
         SCOPED_TRACE(c.cell);
         const QStringList out = lines(0, c.unit, tableOf({{{1, "1"}, {2, c.cell}, {6, "2"}, {8, "1"}}}));
         ASSERT_EQ(out.size(), 1);
@@ -61,6 +62,8 @@ TEST(ZokStepLines, RefusedBeforeAnythingIsSent)
     EXPECT_EQ(error, QStringLiteral("ステップ1の電圧が正しくありません。"));
     EXPECT_TRUE(lines(0, 1, repeated({{1, "1"}, {2, "1"}}, 100), &error).isEmpty());
     EXPECT_EQ(error, QStringLiteral("99ステップまで有効です。"));
+    EXPECT_TRUE(lines(0, 1, tableOf({{{1, "1"}, {2, "1000"}}}), &error).isEmpty()); // beyond the sheet's 999.99 s
+    EXPECT_EQ(error, QStringLiteral("ステップ1の時間が正しくありません。"));
     EXPECT_TRUE(lines(2, 1, tableOf({{{1, "1"}, {2, "1"}}}), &error).isEmpty()); // no CP on a Zok
     EXPECT_EQ(error, QStringLiteral("転送の設定が正しくありません。"));
 }
@@ -85,8 +88,9 @@ TEST(ZokReadBack, StepRepliesBecomeCells)
     QStringList cells(20);
     double seconds = 0;
     ASSERT_TRUE(readStep(QStringLiteral("2.5,12,6180.0,13.2,0:02:30.500"), 1, cells, seconds));
+    // The fields as the supply wrote them.
     EXPECT_EQ((QStringList{cells[8], cells[1], cells[4], cells[6], cells[3], cells[7]}),
-              (QStringList{"2.500", "12.000", "6180.0", "13.200", "0", "1"}));
+              (QStringList{"2.5", "12", "6180.0", "13.2", "0", "1"}));
     EXPECT_DOUBLE_EQ(seconds, 150.5);
     const QList<std::pair<const char*, double>> times = {{"1:0:0", 3600}, {"0:0:0.05", 0.05}, {"16:40:0", 60000}};
     for (const auto& [text, s] : times) {

@@ -71,12 +71,8 @@ LegacyCommands::Row LegacyCommands::rowOf(Family family)
     r.alarmBits = {0x04, 0x01, 0x02};
     switch (family) {
     case Family::Sov:
+    case Family::Kev: // a Kev can hold fast sequences too, which the program reads back but never writes
         r.codes = {1, 2, 3, 10, 11};
-        r.cvLamp = 0x10;
-        r.ccLamp = 0x20;
-        break;
-    case Family::Kev:
-        r.codes = {1, 2, 3};
         r.cvLamp = 0x10;
         r.ccLamp = 0x20;
         break;
@@ -213,8 +209,13 @@ bool LegacyCommands::readStep(const QList<QByteArray>& f, LegacyModel::Step& ste
     const auto flag = [](const QByteArray& t, bool blankAllowed) {
         return t == "0" || t == "1" || (blankAllowed && t.isEmpty());
     };
-    // A number, with its letter where the line gives one.
-    const auto value = [](QByteArray t, char letter, double* v) {
+    // A number, with its letter where the line gives one; a load takes an
+    // empty value as 0.
+    const auto value = [this](QByteArray t, char letter, double* v) {
+        if (t.isEmpty() && m_row.layout == L::Load) {
+            *v = 0.0;
+            return true;
+        }
         if (letter) {
             if (!t.endsWith(letter)) {
                 return false;
@@ -578,7 +579,8 @@ DialectEntry legacyDialectEntry()
         "  controller \"<maker>,FEJ6350,<serial>,<firmware>\"), ERR? (\"000\" or the code; Lom \"0\" or the\n"
         "  number), TERM 0, TRM 0, HEAD 0, SILENT 1,\n"
         "  memory (not Lom): EXECUTE 0|1, NEWSEQ code,unit (fast: NEWSEQ code; Duv \"NEWSEQ 12,\"),\n"
-        "  SEQUENCE n,n,repeat,next,0[,interval s], PROGRAM n, STEP n,<fields of the family>, FSAVE 0,\n"
+        "  SEQUENCE n,n,repeat,next,0[,interval s], PROGRAM n, STEP n,<fields of the family> (Duv: an\n"
+        "  empty value is 0), FSAVE 0,\n"
         "  SEQMODE? (Duv SEQMOD?), SEQUENCE?,n (also \"SEQUENCE? ,n\"), STEP?,n -> fields or EOS,\n"
         "  RUN n (after EXECUTE 1), STOP, RUNNING? -> state (2 running, 1 not),step,sequence,loop,step\n"
         "  (Duv: ...,step,loop), CCCR 1|2 (Duv), OVPSET, OCPSET and their queries,\n"

@@ -117,14 +117,13 @@ int CDuv4w::ReadProgram(const ConfigSettings& config, ProgramReadBack& result)
             read.series.SeqTime = seconds * 1000.0;
             interval = num::fixed(*read.series.SeqTime, 3);
         }
-        const int decimals = duv4wcmd::valueDecimals(mode, config.display);
         for (int n = 1; n <= read.stepCount; ++n) {
             QStringList cells(StepColumn::Count);
             QString time;
             const QString query = num::format(fast ? "PROG:FSP:EDIT? %d" : "PROG:NSP:EDIT? %d", {n});
             if (!x.queryWith(query, [&](const QString& r) {
-                    return fast ? duv4wcmd::readFastStep(r, mode, decimals, cells)
-                                : duv4wcmd::readNormalStep(r, mode, decimals, cells, time);
+                    return fast ? duv4wcmd::readFastStep(r, mode, cells)
+                                : duv4wcmd::readNormalStep(r, mode, cells, time);
                 })) {
                 return 0;
             }

@@ -1,5 +1,7 @@
 #include "instrument/duv4w/Duv4wCommands.h"
 
+#include "config/MachineKind.h"
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/exchange/DriverExchange.h"
 #include "instrument/exchange/ExchangeTexts.h"
@@ -46,15 +48,15 @@ bool isFlag(const QString& text, int& flag)
     return DriverExchange::readKeyword(text, {{"0", 0}, {"1", 1}}, flag);
 }
 
-// A step's value as the sheet shows it: the field, or in CR mode the
-// resistance of the conductance the load keeps.
-bool valueCell(const QString& field, int mode, int decimals, QString& cell)
+// A step's value as the sheet shows it: the field as the load wrote it, or
+// in CR mode the resistance of the conductance the load keeps ("%.5f").
+bool valueCell(const QString& field, int mode, QString& cell)
 {
     double v = 0;
     if (!DriverExchange::readNumber(field, v) || (mode == kCr && v <= 0.0)) {
         return false;
     }
-    cell = num::fixed(mode == kCr ? 1.0 / v : v, decimals);
+    cell = mode == kCr ? num::fixed(1.0 / v, 5) : field.trimmed();
     return true;
 }
 
@@ -157,28 +159,34 @@ bool stepLines(const StepSource& source, const Program& p, QStringList& lines, Q
         return false;
     }
     const int mode = p.mode;
+    const StepBounds::Range time = StepBounds::interval(MachineKind::Duv4w, p.unit);
     for (int row = 0; row < source.count; ++row) {
         stepcells::RowReader cells(source, row, [mode](int column) { return columnName(column, mode); });
+        // The numbers go as the sheet writes them (an empty value stays
+        // empty); a resistance goes as its conductance, a time in ms, min or
+        // h as seconds.
         QString value;
         if (p.mode == kCr) {
-            const double ohm = cells.number(col::Value);
+            const double ohm = cells.number(col::Value, StepBounds::Value);
             if (!(ohm > 0.0)) {
                 cells.fail(col::Value);
             }
             value = num::fixed(reciprocal(ohm), 8);
         } else {
-            value = cells.decimal(col::Value, 5);
+            value = cells.written(col::Value, StepBounds::Value, 5);
         }
-        const int n = row + 1;
+        const int trigger = cells.flag(col::Trigger);
         if (p.fast) {
-            const int trigger = cells.flag(col::Trigger);
-            lines << num::format("PROG:FSP:EDIT %d,", {n}) + value + num::format(",%d", {trigger});
+            lines << num::format("PROG:FSP:EDIT %d,", {row + 1}) + value + num::format(",%d", {trigger});
         } else {
-            const QString time = cells.seconds(col::Interval, p.unit, true);
+            QString written;
+            const double v = cells.stepTime(col::Interval, time, &written);
+            const QString seconds = p.unit == 1   ? written
+                                    : p.unit == 0 ? stepcells::millisecondsAsSeconds(v)
+                                                  : stepcells::wholeSeconds(v, p.unit);
             const int output = cells.flag(col::Output);
             const int transition = cells.flag(col::Transition);
-            const int trigger = cells.flag(col::Trigger);
-            lines << num::format("PROG:NSP:INS %d,", {n}) + value + u',' + time +
+            lines << num::format("PROG:NSP:INS %d,", {row + 1}) + value + u',' + seconds +
                          num::format(",%d,%d,%d,0", {output, transition, trigger});
         }
         if (!cells.ok(error)) {
@@ -219,50 +227,34 @@ bool readCount(const QString& reply, int limit, int& count)
     return true;
 }
 
-int valueDecimals(int mode, const DisplaySettings& d)
-{
-    switch (mode) {
-    case 0:
-        return d.VoltPlace != 0 ? 3 : 2;
-    case 1:
-        return d.CurrPlace == 0 ? 2 : d.CurrPlace == 1 ? 3 : d.CurrPlace == 2 ? 4 : 5;
-    case 2:
-        return d.PowerPlace == 0 ? 2 : d.PowerPlace == 1 ? 3 : 4;
-    default:
-        return 5;
-    }
-}
-
-bool readNormalStep(const QString& reply, int mode, int decimals, QStringList& cells, QString& time)
+bool readNormalStep(const QString& reply, int mode, QStringList& cells, QString& time)
 {
     const QStringList f = DriverExchange::replyFields(reply, 5);
     double seconds = 0;
-    int output = 0;
-    int transition = 0;
-    int trigger = 0;
+    int flag = 0;
     QString value;
-    if (f.size() != 5 || !valueCell(f[0], mode, decimals, value) || !DriverExchange::readNumber(f[1], seconds) ||
-        seconds < 0 || !isFlag(f[2], output) || !isFlag(f[3], transition) || !isFlag(f[4], trigger)) {
+    if (f.size() != 5 || !valueCell(f[0], mode, value) || !DriverExchange::readNumber(f[1], seconds) || seconds < 0 ||
+        !isFlag(f[2], flag) || !isFlag(f[3], flag) || !isFlag(f[4], flag)) {
         return false;
     }
     cells[col::Value] = value;
     time = f[1].trimmed();
-    cells[col::Output] = num::format("%d", {output});
-    cells[col::Transition] = num::format("%d", {transition});
-    cells[col::Trigger] = num::format("%d", {trigger});
+    cells[col::Output] = f[2].trimmed();
+    cells[col::Transition] = f[3].trimmed();
+    cells[col::Trigger] = f[4].trimmed();
     return true;
 }
 
-bool readFastStep(const QString& reply, int mode, int decimals, QStringList& cells)
+bool readFastStep(const QString& reply, int mode, QStringList& cells)
 {
     const QStringList f = DriverExchange::replyFields(reply, 2);
     int trigger = 0;
     QString value;
-    if (f.size() != 2 || !valueCell(f[0], mode, decimals, value) || !isFlag(f[1], trigger)) {
+    if (f.size() != 2 || !valueCell(f[0], mode, value) || !isFlag(f[1], trigger)) {
         return false;
     }
     cells[col::Value] = value;
-    cells[col::Trigger] = num::format("%d", {trigger});
+    cells[col::Trigger] = f[1].trimmed();
     cells[col::Transition] = QStringLiteral("0");
     cells[col::Output] = QStringLiteral("1");
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 // Every Duv4w command line the driver's jobs send, the program writer's lines
-// made from checked, re-formatted values, and the readers of the load's
-// replies: nothing a cell holds reaches the load as text of its own, and a
-// reply that is not what its query asks for is refused.
+// made from checked cells (sent as the sheet writes them, where the line
+// carries a cell), and the readers of the load's replies: a reply that is
+// not what its query asks for is refused.
 
 #include "config/ConfigSettings.h"
 #include "instrument/roles/StepSource.h"
@@ -84,8 +84,11 @@ QString selectProgram(int number);
 // loop count, ranges, input at the end and the value kept then.
 QStringList programHead(const Program& program, int stepCount);
 
-// Checks and formats every row; lines gets one step line per row. error
-// names the first bad cell, or the step limit of the speed.
+// Checks every row; lines gets one step line per row: the value, flags and
+// a time in s as the cells write them, a resistance as "%.8f" of its
+// conductance, a time in ms as "%d.%03d" seconds of its whole milliseconds,
+// one in min or h as "%.0f" whole seconds. error names the first bad cell,
+// or the step limit of the speed.
 bool stepLines(const StepSource& source, const Program& program, QStringList& lines, QString& error);
 
 // ---- Read-back: each gives false for a reply that is not what its query
@@ -98,15 +101,13 @@ bool readVoltRange(const QString& reply, int& range);
 bool readInputOffAtEnd(const QString& reply, int& outOff);
 // A whole step count of 0 to the limit.
 bool readCount(const QString& reply, int limit, int& count);
-// The decimals of a value cell in the mode, by the display settings (CR:
-// the resistance, 5 decimals).
-int valueDecimals(int mode, const DisplaySettings& display);
 // One step of a normal program: value, time (s), output, transition,
-// trigger. cells gets the sheet's texts (the value with the decimals; in CR
-// the resistance 1/field), time the step time in seconds as the load sent it.
-bool readNormalStep(const QString& reply, int mode, int decimals, QStringList& cells, QString& time);
+// trigger. cells gets the sheet's texts as the load wrote them (in CR the
+// resistance 1/field, "%.5f"), time the step time in seconds as the load
+// sent it.
+bool readNormalStep(const QString& reply, int mode, QStringList& cells, QString& time);
 // One step of the fast program: value, trigger.
-bool readFastStep(const QString& reply, int mode, int decimals, QStringList& cells);
+bool readFastStep(const QString& reply, int mode, QStringList& cells);
 // The value kept after the end as the frame stores it (CR: resistance).
 bool readEndValue(const QString& reply, int mode, double& value);
 

@@ -1,5 +1,6 @@
 #include "instrument/hov/HovCommands.h"
 
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/roles/StepCells.h"
 #include "platform/NumberText.h"
@@ -54,7 +55,8 @@ bool stepLines(const StepSource& steps, int row, int mode, int unit, StepLines& 
         return false;
     }
     stepcells::RowReader cells(steps, row, [mode](int column) { return columnName(column, mode); });
-    const QString value = cells.decimal(col::Value, 3);
+    // The value as the sheet writes it; a load takes no negative one.
+    const QString value = cells.written(col::Value, StepBounds::Value);
     if (cells.number(col::Value) < 0) {
         cells.fail(col::Value);
     }

@@ -22,6 +22,7 @@ LegacySeries CDuv::Series()
     s.skipEmptyValues = false;
     s.commaAfterFast = true;
     s.modeFirst = true;
+    s.missingRepeatIsZero = true;
     s.modeQuery = QStringLiteral("SEQMOD?");
     s.headerQuery = QStringLiteral("SEQUENCE? ,%d");
     s.stepQuery = QStringLiteral("STEP? ,%d");

@@ -14,6 +14,9 @@ LegacySeries CKev::Series()
     s.dialect.machineKind = MachineKind::Kev;
     s.sequences = sequenceBit(LegacySequence::Cv) | sequenceBit(LegacySequence::Cc) |
                   sequenceBit(LegacySequence::Cvcc) | sequenceBit(LegacySequence::Cccv);
+    // A fast sequence is never written (the write refuses it with a message)
+    // but one the instrument holds is read back.
+    s.readOnlySequences = sequenceBit(LegacySequence::FastCv) | sequenceBit(LegacySequence::FastCc);
     s.chains = false;
     s.firmwareGate = 1.26;
     s.intervalOverSerial = false;

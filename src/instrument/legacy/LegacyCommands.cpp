@@ -1,6 +1,6 @@
 #include "instrument/legacy/LegacyCommands.h"
 
-#include "document/SeqFields.h"
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/legacy/LegacyTexts.h"
@@ -52,12 +52,6 @@ QString columnName(const LegacySeries& series, int mode, int column)
     default:
         return {};
     }
-}
-
-int decimals(int machineKind, int column, const ConfigSettings& config)
-{
-    const SeqFields::CellForm form = SeqFields::cellForm(machineKind, column, config);
-    return form.kind == SeqFields::CellForm::Fixed ? form.decimals : 3;
 }
 
 QString flagText(int v)
@@ -238,15 +232,14 @@ QString stepQuery(const LegacySeries& series, int step)
     return num::format(series.stepQuery.toLatin1().constData(), {step});
 }
 
-QString stepTimeField(const QString& cell, int unit)
+QString stepTimeField(const QString& cell, double value, int unit)
 {
     switch (unit) {
     case 0:
         return cell + QStringLiteral("MS");
     case 2:
-        return num::format("%.0fS", {num::toDouble(cell) * 60.0});
     case 3:
-        return num::format("%.0fS", {num::toDouble(cell) * 3600.0});
+        return stepcells::wholeSeconds(value, unit) + u'S';
     default:
         return cell + u'S';
     }
@@ -272,9 +265,8 @@ bool parseSteps(const StepSource& source, const ConfigSettings& config, const Le
         return false;
     }
     const int kind = series.dialect.machineKind;
-    const int valueDecimals = decimals(kind, col::Value, config);
-    const int secondDecimals = decimals(kind, col::Frequency, config);
-    const int timeDecimals = decimals(kind, col::Interval, config);
+    const int unit = config.mode.Unit;
+    const StepBounds::Range time = StepBounds::interval(kind, unit);
     const bool limits = s == LegacySequence::Cvcc || s == LegacySequence::Cccv;
     const auto name = [&series, mode = config.mode.Mode](int column) { return columnName(series, mode, column); };
     for (int row = 0; row < source.count; ++row) {
@@ -285,18 +277,20 @@ bool parseSteps(const StepSource& source, const ConfigSettings& config, const Le
             steps << step;
             continue;
         }
-        step.value = cells.fixed(col::Value, valueDecimals);
+        // Every number goes as the sheet writes it (an empty value stays
+        // empty), only minutes and hours become whole seconds; a flag is "0"
+        // or "1", an empty one read as the sheet shows it (trigger off,
+        // output on).
+        step.value = cells.written(col::Value, StepBounds::Value);
         step.trigger = flagText(cells.flag(col::Trigger));
         if (!isFast(s)) {
-            const double t = cells.number(col::Interval);
-            if (t < 0) {
-                cells.fail(col::Interval);
-            }
-            step.time = stepTimeField(num::fixed(t, timeDecimals), config.mode.Unit);
+            QString written;
+            const double seconds = cells.stepTime(col::Interval, time, &written);
+            step.time = stepTimeField(written, seconds, unit);
             step.transition = flagText(cells.flag(col::Transition));
             step.output = flagText(cells.flag(col::Output, 1));
             if (limits) {
-                step.second = cells.fixed(col::Frequency, secondDecimals);
+                step.second = cells.written(col::Frequency, StepBounds::Value);
                 step.secondTransition = flagText(cells.flag(col::Sweep));
             }
         }
@@ -391,8 +385,8 @@ bool wholeNumber(const QString& text, long long& value)
     return true;
 }
 
-bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries& series, const ConfigSettings& read,
-              const QString& interval, QStringList& c, QString& time)
+bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries& series, const QString& interval,
+              QStringList& c, QString& time)
 {
     using L = LegacySeries::Layout;
     QStringList f = reply.split(u',');
@@ -402,21 +396,18 @@ bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries&
     if (f.first() != num::format("%d", {n})) {
         return false;
     }
-    const int kind = series.dialect.machineKind;
     const bool lettered = series.layout != L::Load;
     bool ok = true;
-    // A value, with its unit letter where the layout gives one.
+    // A value as the instrument wrote it (empty as the step line took it),
+    // without its unit letter where the layout gives one.
     const auto value = [&](int i, int column) {
         QString t = f[i];
         if (lettered && (t.endsWith(u'V') || t.endsWith(u'A'))) {
             t.chop(1);
+            t = t.trimmed();
         }
-        const double v = num::toDouble(t);
-        if (!num::isNumber(t) || !std::isfinite(v)) {
-            ok = false;
-            return;
-        }
-        c[column] = num::fixed(v, decimals(kind, column, read));
+        ok = ok && (t.isEmpty() || (num::isNumber(t) && std::isfinite(num::toDouble(t))));
+        c[column] = t;
     };
     const auto flag = [&](int i, int column) {
         ok = ok && (f[i] == u"0" || f[i] == u"1");

@@ -1,6 +1,7 @@
 #pragma once
 // Every line of the legacy command set that the memory series' jobs send,
-// made from checked and re-formatted values, and the readers of its replies:
+// made from checked values (the cells as the sheet writes them), and the
+// readers of its replies:
 // pure functions, so that each series' lines are table-tested without a link.
 
 #include "config/ConfigSettings.h"
@@ -57,11 +58,12 @@ QString programLine(int program);
 QString runLine(int program);
 QString headerQuery(const LegacySeries& series, int program);
 QString stepQuery(const LegacySeries& series, int step);
-// The time field of a step line from its formatted step-time cell: ms and s
-// as the cell with "MS" or "S"; minutes and hours as whole seconds.
-QString stepTimeField(const QString& cell, int unit);
+// The time field of a step line from its step-time cell and the cell's
+// value: ms and s as the cell with "MS" or "S"; minutes and hours as whole
+// seconds ("%.0f" of the value × 60 or × 3600) with "S".
+QString stepTimeField(const QString& cell, double value, int unit);
 
-// One sheet row, checked and formatted for the wire.
+// One sheet row, checked, with its cells as they go on the wire.
 struct LegacyStep {
     bool skip = false; // no value: no line (the step number is used up)
     QString value;     // column 1
@@ -84,11 +86,11 @@ QStringList initialLines(const ConfigSettings& config, LegacySeries::Initial ini
 // The sheet columns a read-back fills.
 std::span<const int> readColumns(LegacySeries::Layout layout);
 // One "STEP?" reply of step n into the cells of a row (StepColumn::Count
-// texts) and its time in seconds; read holds the settings as read so far,
-// interval the step-time cell of a fast sequence. False when the reply is no
-// step n of that type.
-bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries& series, const ConfigSettings& read,
-              const QString& interval, QStringList& cells, QString& time);
+// texts, each as the instrument wrote it) and its time in seconds; interval
+// is the step-time cell of a fast sequence. False when the reply is no step
+// n of that type.
+bool readStep(const QString& reply, int n, LegacySequence s, const LegacySeries& series, const QString& interval,
+              QStringList& cells, QString& time);
 // A whole number (blanks around it allowed).
 bool wholeNumber(const QString& text, long long& value);
 

@@ -31,7 +31,7 @@ bool LegacyDriver::readMode(LegacySequence& s)
     long long code = 0;
     s = legacycmd::wholeNumber(reply, code) && code > 0 && code < 100 ? legacycmd::sequenceOfCode(int(code))
                                                                       : LegacySequence::None;
-    if (s == LegacySequence::None || !(m_series.sequences & sequenceBit(s))) {
+    if (s == LegacySequence::None || !((m_series.sequences | m_series.readOnlySequences) & sequenceBit(s))) {
         x.refuse(exchangetext::badSequenceMode());
         return false;
     }
@@ -73,8 +73,11 @@ int LegacyDriver::ReadProgram(const ConfigSettings& config, ProgramReadBack& res
                 return 0;
             }
             header = LegacyExchange::Fields(reply);
+            const bool missing = header.size() < 3 || header[2].trimmed().isEmpty();
             long long repeat = 0;
-            if (header.size() < 3 || !legacycmd::wholeNumber(header[2], repeat) || repeat < 0 || repeat > 65535) {
+            if (missing && m_series.missingRepeatIsZero) {
+                repeat = 0;
+            } else if (missing || !legacycmd::wholeNumber(header[2], repeat) || repeat < 0 || repeat > 65535) {
                 x.refuse(legacytext::noRepeatCount());
                 return 0;
             }
@@ -105,9 +108,6 @@ int LegacyDriver::ReadProgram(const ConfigSettings& config, ProgramReadBack& res
         if (!x.send(legacycmd::programLine(program))) {
             return 0;
         }
-        ConfigSettings asRead = config;
-        asRead.mode = read.mode;
-        asRead.series = series;
         for (int n = 1; n <= legacycmd::kMaxSteps; ++n) {
             QString reply;
             if (!x.exchange(legacycmd::stepQuery(m_series, n), &reply, false)) {
@@ -118,7 +118,7 @@ int LegacyDriver::ReadProgram(const ConfigSettings& config, ProgramReadBack& res
             }
             QStringList cells(StepColumn::Count);
             QString time;
-            if (!legacycmd::readStep(reply, n, s, m_series, asRead, interval, cells, time)) {
+            if (!legacycmd::readStep(reply, n, s, m_series, interval, cells, time)) {
                 x.refuse(legacytext::badStep());
                 return 0;
             }

@@ -7,13 +7,15 @@
 //                 Sov         Kev        Tiv         Duv3w
 //   sequences     CV CC CVCC  CV CC      CV CC       CV CC CP CR
 //                 CCCV fast   CVCC CCCV  fast CV CC  fast CC CR
-//                 CV CC
+//                 CV CC       (reads
+//                             fast CV CC)
 //   step layout   Supply      Supply     Tiv         Load
 //   "EXECUTE 0"   yes         yes        yes         no (write, read)
 //   "FSAVE 0"     yes         yes        yes         no
 //   header check  no          no         no          yes
 //   empty value   skipped     skipped    skipped     sent
 //   gate          1.15        1.26       1.15        none
+//   no repeat     refused     refused    refused     repeat 0
 //   interval      over RS-232C too       as Sov      always
 //                             only off RS-232C
 //   initial       both        both       by mode     load (CCCR, four)
@@ -64,6 +66,9 @@ struct LegacySeries {
     LegacyDialect dialect;
     Layout layout = Layout::Supply;
     unsigned sequences = 0; // sequenceBit of each type the series keeps
+    // Types the reader takes besides these: a program the instrument holds
+    // that the writer does not make (the Kev's fast sequences).
+    unsigned readOnlySequences = 0;
 
     // ---- Writer.
     bool editState = true;       // "EXECUTE 0" before a write or a read-back
@@ -81,9 +86,12 @@ struct LegacySeries {
     // only off RS-232C.
     bool intervalOverSerial = true;
     bool modeFirst = false; // the mode query before the header query
-    QString modeQuery;      // "SEQMODE?"
-    QString headerQuery;    // "SEQUENCE?,%d"
-    QString stepQuery;      // "STEP?,%d"
+    // A header reply without a repeat count (fewer than three fields, or an
+    // empty third) reads as repeat 0; false: it ends the read-back.
+    bool missingRepeatIsZero = false;
+    QString modeQuery;   // "SEQMODE?"
+    QString headerQuery; // "SEQUENCE?,%d"
+    QString stepQuery;   // "STEP?,%d"
 
     // ---- Run control.
     Initial initial = Initial::Both;

@@ -1,7 +1,6 @@
 #include "instrument/legacy/LomCommands.h"
 
-#include "config/MachineKind.h"
-#include "document/SeqFields.h"
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/legacy/LegacyTexts.h"
 #include "instrument/roles/StepCells.h"
@@ -46,8 +45,7 @@ bool firstStep(const StepSource& steps, const ConfigSettings& config, FirstStep&
             return str(185); // the Lom sheet's output column
         }
     });
-    const SeqFields::CellForm form = SeqFields::cellForm(MachineKind::Lom, col::Value, config);
-    const QString value = cells.fixed(col::Value, form.kind == SeqFields::CellForm::Fixed ? form.decimals : 3);
+    const QString value = cells.written(col::Value, StepBounds::Value); // as the sheet writes it
     const double time = cells.number(col::Interval);
     const bool ramp = cells.flag(col::Transition) == 1;
     step.outputOn = cells.flag(col::Trigger, 1) == 1;

@@ -25,7 +25,7 @@ QString nodeLine(int node);
 // limit.
 QString limitLine(int mode, double limitCurr, double limitVolt);
 
-// The first step of a run, checked and formatted.
+// The first step of a run, checked; its value as the sheet writes it.
 struct FirstStep {
     QString valueLine;  // "VSET <value>" (CV) or "ISET <value>"; a ramp starts at 0
     QString outputLine; // "OUT 0" or "OUT 1"

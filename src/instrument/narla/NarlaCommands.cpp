@@ -1,5 +1,7 @@
 #include "instrument/narla/NarlaCommands.h"
 
+#include "config/MachineKind.h"
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/exchange/DriverExchange.h"
 #include "instrument/narla/NarlaTexts.h"
@@ -15,9 +17,8 @@ namespace {
 
 namespace col = StepColumn;
 
-// The decimals of the sheet's cells, used for a number that is not written
-// as a plain decimal.
-constexpr int kValueDecimals = 3;
+// The decimals of a step time in seconds that is not written as a plain
+// decimal.
 constexpr int kSecondsDecimals = 4;
 // A step time no instrument field can hold (about 11 years).
 constexpr double kLongestStep = 1e8;
@@ -162,26 +163,30 @@ bool buildSteps(const StepSource& source, const LineSettings& s, QList<QStringLi
         return false;
     }
     const QString zero = QStringLiteral("0");
+    const StepBounds::Range time = StepBounds::interval(MachineKind::Narla, s.unit);
     for (int row = 0; row < source.count; ++row) {
         stepcells::RowReader cells(source, row, [dc](int column) { return narlatext::columnName(column, dc); });
+        // The numbers go as the sheet writes them (an empty one stays empty);
+        // the time fields and a peak value are the line's own formats.
         QStringList f(13, zero);
-        TimeFields time;
-        if (!timeFields(source.cell(row, col::Interval), s.unit, s.form, time)) {
+        TimeFields fields;
+        cells.stepTime(col::Interval, time);
+        if (!timeFields(source.cell(row, col::Interval), s.unit, s.form, fields)) {
             cells.fail(col::Interval);
         }
-        f[4] = time.hours;
-        f[5] = time.minutes;
-        f[6] = time.seconds;
+        f[4] = fields.hours;
+        f[5] = fields.minutes;
+        f[6] = fields.seconds;
         if (dc) {
             f[1] = num::fixed(s.freq, 2);
-            f[9] = cells.decimal(col::Value, kValueDecimals);
+            f[9] = cells.written(col::Value, StepBounds::Value);
         } else {
             f[0] = flagText(cells.flag(col::Sweep));
-            f[1] = cells.decimal(col::Frequency, kValueDecimals);
+            f[1] = cells.written(col::Frequency, StepBounds::Frequency);
             f[2] = flagText(cells.flag(col::Transition));
-            f[3] = cells.decimal(col::Value, kValueDecimals);
+            f[3] = cells.written(col::Value, StepBounds::Value);
             if (acdc) {
-                f[9] = cells.decimal(col::RampStart, kValueDecimals);
+                f[9] = cells.written(col::RampStart, StepBounds::Value);
             }
         }
         // The wave number: by the table (also for a DC step, whose name is
@@ -191,7 +196,7 @@ bool buildSteps(const StepSource& source, const LineSettings& s, QList<QStringLi
             const int kind = waveKind(s, source.cell(row, col::Wave).trimmed(), wave);
             f[7] = num::sprintf("%d", wave);
             if (!dc && kind >= 0 && kind < int(s.waveTypes.size()) && s.waveTypes[size_t(kind)] == 0) {
-                f[3] = num::fixed(cells.number(col::Value) / kPeakFactor, 2);
+                f[3] = num::fixed(cells.number(col::Value, StepBounds::Value) / kPeakFactor, 2);
             }
         } else if (s.form == LineForm::Runner) {
             f[7] = num::sprintf("%d", cells.integer(col::WaveIndex, 0, kLastBank));

@@ -337,26 +337,18 @@ bool NarlaJobs::readSequence(bool narl, int seqMode, int maxSteps, ProgramReadBa
         read.columns = dcColumn ? std::span<const int>(kReadDc) : std::span<const int>(kRead);
     }
 
-    // Values in the sheet's forms, so that a sequence read back reads as the
-    // one written.
-    ConfigSettings forms;
-    forms.mode = read.mode;
-    forms.series.SeqMode = seqMode;
-    const int kind = MachineKind::Narla;
-    const auto cell = [&](int column, const QString& text) {
-        return SeqFields::formatted(SeqFields::cellForm(kind, column, forms), text);
-    };
+    // The fields as the instrument wrote them.
     read.rows.clear();
     for (const narlacmd::ReadStep& s : steps) {
         QStringList c(col::Count);
         const bool dcOnly = read.mode.Mode == 1 && dc;
-        c[col::Value] = cell(col::Value, dcOnly ? s.dcValue : s.acValue);
-        c[col::Transition] = cell(col::Transition, s.voltageTransition);
-        c[col::Frequency] = cell(col::Frequency, s.frequency);
-        c[col::Sweep] = cell(col::Sweep, s.frequencyTransition);
-        c[col::Trigger] = cell(col::Trigger, s.trigger);
-        c[col::Output] = cell(col::Output, s.output);
-        c[col::RampStart] = cell(col::RampStart, s.dcValue);
+        c[col::Value] = dcOnly ? s.dcValue : s.acValue;
+        c[col::Transition] = s.voltageTransition;
+        c[col::Frequency] = s.frequency;
+        c[col::Sweep] = s.frequencyTransition;
+        c[col::Trigger] = s.trigger;
+        c[col::Output] = s.output;
+        c[col::RampStart] = s.dcValue;
         c[col::Wave] = str(narlatext::kSine);
         read.rows << c;
         read.times << num::fixed(s.totalSeconds(), 3);

@@ -1,5 +1,6 @@
 #include "instrument/narm/NarmCommands.h"
 
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/narla/NarlaTexts.h"
 #include "instrument/roles/StepCells.h"
@@ -35,9 +36,10 @@ bool firstStep(const StepSource& steps, int mode, int unit, bool legacy, FirstSt
         return false;
     }
     stepcells::RowReader cells(steps, 0, [dc](int column) { return narlatext::columnName(column, dc); });
-    const QString frequency = dc ? QString() : cells.decimal(col::Frequency, 3);
-    QString value = cells.decimal(col::Value, 3);
-    const QString dcPart = mode == 2 ? cells.decimal(col::RampStart, 3) : QString();
+    // The cells as the sheet writes them.
+    const QString frequency = dc ? QString() : cells.written(col::Frequency, StepBounds::Frequency);
+    QString value = cells.written(col::Value, StepBounds::Value);
+    const QString dcPart = mode == 2 ? cells.written(col::RampStart, StepBounds::Value) : QString();
     const double time = cells.number(col::Interval);
     const bool ramp = cells.flag(col::Transition) == 1;
     const bool on = cells.flag(col::Trigger, 1) == 1; // an empty cell is on, as the sheet leaves it

@@ -1,5 +1,6 @@
 #include "instrument/rin/RinCommands.h"
 
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/exchange/ExchangeTexts.h"
 #include "instrument/roles/StepCells.h"
@@ -43,7 +44,7 @@ bool stepLines(const StepSource& steps, int row, const ConfigSettings& config, S
     }
     stepcells::RowReader cells(steps, row, [mode](int column) { return columnName(column, mode); });
     const QString word = mode == 0 ? QStringLiteral("VOLT ") : QStringLiteral("CURR ");
-    const QString value = cells.decimal(col::Value, 3);
+    const QString value = cells.written(col::Value, StepBounds::Value); // as the sheet writes it
     // As the sheet leaves them: a transition other than "0" is a ramp, an
     // output other than "0" is on (an empty cell included).
     const bool step = steps.cell(row, col::Transition).trimmed() == QLatin1String("0");

@@ -101,17 +101,31 @@ QString RowReader::decimal(int column, int decimals)
     return out;
 }
 
-QString RowReader::seconds(int column, int unit, bool asWritten)
+QString RowReader::written(int column, const StepBounds::Range& range, int decimals)
 {
-    const double v = number(column);
-    if (asWritten && unit == 1 && v >= 0.0) {
-        return decimal(column, 4);
+    QString cell = text(column);
+    if (cell.isEmpty()) {
+        return cell;
     }
-    const QString text = stepSeconds(v, unit, asWritten);
-    if (text.isEmpty()) {
+    QString out = decimalText(cell, decimals);
+    if (out.isEmpty() || !range.contains(num::toDouble(cell))) {
         fail(column);
+        return {};
     }
-    return text;
+    return out;
+}
+
+double RowReader::stepTime(int column, const StepBounds::Range& range, QString* out)
+{
+    if (empty(column)) {
+        fail(column);
+        return 0.0;
+    }
+    const QString written = this->written(column, range, 4);
+    if (out) {
+        *out = written;
+    }
+    return written.isEmpty() ? 0.0 : num::toDouble(written);
 }
 
 int RowReader::integer(int column, int low, int high)
@@ -150,7 +164,7 @@ QString decimalText(const QString& text, int decimals)
     return isPlainDecimal(t) ? t : num::fixed(v, decimals);
 }
 
-QString stepSeconds(double value, int unit, bool wholeMsInThree)
+QString stepSeconds(double value, int unit)
 {
     if (!(value >= 0.0)) {
         return {};
@@ -158,10 +172,6 @@ QString stepSeconds(double value, int unit, bool wholeMsInThree)
     switch (unit) {
     case 0: {
         const long long tenths = num::toLongLong(num::format("%.0f", {value * 10.0}));
-        if (wholeMsInThree && tenths % 10 == 0) {
-            const long long ms = tenths / 10;
-            return num::format("%lld.%03lld", {ms / 1000, ms % 1000});
-        }
         return num::format("%lld.%04lld", {tenths / 10000, tenths % 10000});
     }
     case 1:
@@ -175,6 +185,20 @@ QString stepSeconds(double value, int unit, bool wholeMsInThree)
     default:
         return {};
     }
+}
+
+QString wholeSeconds(double value, int unit)
+{
+    if (unit != 2 && unit != 3) {
+        return {};
+    }
+    return num::format("%.0f", {value * (unit == 2 ? 60.0 : 3600.0)});
+}
+
+QString millisecondsAsSeconds(double ms)
+{
+    const long long whole = static_cast<long long>(std::trunc(ms));
+    return num::format("%lld.%03lld", {whole / 1000, whole % 1000});
 }
 
 QString badCell(int step, const QString& columnName)

@@ -1,8 +1,11 @@
 #pragma once
 // What every program writer does with the sheet's cells before the first
-// command goes out: each cell it sends is read as a whole number text and
-// re-formatted, so nothing a cell holds reaches the instrument as text of its
-// own. The series differ in their columns, formats and column names only.
+// command goes out: each cell it sends is checked (a plain finite number
+// within the column's bounds, a flag "0" or "1"), then a number goes out as
+// the cell writes it where the step line carries the cell, or in the line's
+// own format where the line formats a value (whole seconds of a time in
+// minutes or hours). The series differ in their columns, formats and column
+// names.
 
 #include "document/StepBounds.h"
 #include "instrument/roles/StepSource.h"
@@ -37,11 +40,16 @@ public:
     // the sheet writes every value; another number form ("1e3") formatted
     // with the decimals. The instrument gets the value as the user sees it.
     QString decimal(int column, int decimals);
-    // The step time in seconds of a step-time cell in the unit (see
-    // stepSeconds); with asWritten a time in s goes as the cell writes it
-    // and whole milliseconds in three decimals. A time that is none marks the
+    // ---- Cells a step line carries as they are written.
+    // The cell's text: an empty cell stays empty; a plain decimal within the
+    // range goes as it stands ("10.00" stays "10.00"); another number form
+    // within the range ("1e1") with the decimals; anything else marks the
     // column bad.
-    QString seconds(int column, int unit, bool asWritten);
+    QString written(int column, const StepBounds::Range& range, int decimals = 3);
+    // A step time, which must be a number within the range (an empty cell
+    // marks it bad too); text gets it as written() gives it.
+    double stepTime(int column, const StepBounds::Range& range, QString* text = nullptr);
+
     // A flag cell: 0 or 1; an empty cell is emptyValue.
     int flag(int column, int emptyValue = 0) { return empty(column) ? emptyValue : integer(column, 0, 1); }
     // A whole number in [low, high].
@@ -65,14 +73,18 @@ private:
 QString decimalText(const QString& text, int decimals);
 
 // The step time in seconds that a step-time cell of the unit (0 ms, 1 s,
-// 2 min, 3 h) stands for; empty for an unknown unit or a negative time.
-//   ms: tenths of a millisecond as seconds with four decimals ("0.0505");
-//       with wholeMsInThree, a whole number of milliseconds as three
-//       decimals ("1.500"), as the series that take milliseconds get them.
-//   s: four decimals. min, h: whole seconds as the instruments always got
-//       them ("90"); anything else keeps its fraction ("0.6") instead of
-//       becoming another step time.
-QString stepSeconds(double value, int unit, bool wholeMsInThree = false);
+// 2 min, 3 h) stands for, as the Mox gets it; empty for an unknown unit or a
+// negative time.
+//   ms: tenths of a millisecond as seconds with four decimals ("0.0505").
+//   s: four decimals. min, h: whole seconds ("90"); anything else keeps its
+//       fraction ("0.6") instead of becoming another step time.
+QString stepSeconds(double value, int unit);
+
+// The whole seconds of a step time in minutes or hours ("%.0f" of the value
+// × 60 or × 3600: 0.25 min is "15"); empty for another unit.
+QString wholeSeconds(double value, int unit);
+// Whole milliseconds as seconds, "%d.%03d" (1500.7 ms is "1.500").
+QString millisecondsAsSeconds(double ms);
 
 // "ステップ%dの%sが正しくありません。": the step number (from 1) and the column's name.
 QString badCell(int step, const QString& columnName);

@@ -1,5 +1,7 @@
 #include "instrument/zok/ZokCommands.h"
 
+#include "config/MachineKind.h"
+#include "document/StepBounds.h"
 #include "document/StepColumn.h"
 #include "instrument/exchange/DriverExchange.h"
 #include "instrument/exchange/ExchangeTexts.h"
@@ -76,12 +78,19 @@ bool stepLines(const StepSource& source, const Program& p, QStringList& lines, Q
     }
     const QString power = num::fixed(p.limitPower, 1);
     const int mode = p.mode;
+    const StepBounds::Range range = StepBounds::interval(MachineKind::Zok, p.unit);
     for (int row = 0; row < source.count; ++row) {
         stepcells::RowReader cells(source, row, [mode](int column) { return columnName(column, mode); });
-        const QString value = cells.decimal(col::Value, 3);
-        const QString other = cells.decimal(kLimitColumn, 3);
-        const QString ovp = cells.decimal(kOvpColumn, 3);
-        const QString time = cells.seconds(col::Interval, p.unit, true);
+        // The cells go as the sheet writes them; a time in ms, min or h as
+        // seconds.
+        const QString value = cells.written(col::Value, StepBounds::Value);
+        const QString other = cells.written(kLimitColumn, StepBounds::Value);
+        const QString ovp = cells.written(kOvpColumn, StepBounds::Value);
+        QString written;
+        const double v = cells.stepTime(col::Interval, range, &written);
+        const QString time = p.unit == 1   ? written
+                             : p.unit == 0 ? stepcells::millisecondsAsSeconds(v)
+                                           : stepcells::wholeSeconds(v, p.unit);
         if (!cells.ok(error)) {
             lines.clear();
             return false;
@@ -120,19 +129,20 @@ bool clockSeconds(const QString& text, double& seconds)
 bool readStep(const QString& reply, int mode, QStringList& cells, double& seconds)
 {
     const QStringList f = DriverExchange::replyFields(reply, 5);
-    double v[4] = {};
     if (f.size() != 5 || !clockSeconds(f[4], seconds)) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
-        if (!DriverExchange::readNumber(f[i], v[i])) {
+        double v = 0;
+        if (!DriverExchange::readNumber(f[i], v)) {
             return false;
         }
     }
-    cells[mode == 0 ? col::Value : kLimitColumn] = num::fixed(v[0], 3);
-    cells[mode == 0 ? kLimitColumn : col::Value] = num::fixed(v[1], 3);
-    cells[kPowerColumn] = num::fixed(v[2], 1);
-    cells[kOvpColumn] = num::fixed(v[3], 3);
+    // The fields as the supply wrote them.
+    cells[mode == 0 ? col::Value : kLimitColumn] = f[0].trimmed();
+    cells[mode == 0 ? kLimitColumn : col::Value] = f[1].trimmed();
+    cells[kPowerColumn] = f[2].trimmed();
+    cells[kOvpColumn] = f[3].trimmed();
     cells[col::Transition] = QStringLiteral("0");
     cells[col::Output] = QStringLiteral("1");
     return true;

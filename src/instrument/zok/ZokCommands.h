@@ -1,7 +1,8 @@
 #pragma once
 // Every Zok command line the driver's jobs send, the program writer's step
-// lines made from checked, re-formatted cells, and the readers of the
-// supply's replies (a reply that is not what its query asks for is refused).
+// lines made from checked cells (sent as the sheet writes them), and the
+// readers of the supply's replies (a reply that is not what its query asks
+// for is refused).
 
 #include "config/ConfigSettings.h"
 #include "instrument/roles/StepSource.h"
@@ -63,16 +64,18 @@ QString selectProgram(int number);
 // "PROG:REP FOR" or "PROG:REP n".
 QString repeatCommand(int repeat);
 
-// Checks and formats every row: "PROG:STEPk:INS volt,curr,power,ovp,seconds".
-// error names the first bad cell, or the step limit.
+// Checks every row: "PROG:STEPk:INS volt,curr,power,ovp,seconds", the
+// cells as written, a time in ms as "%d.%03d" seconds of its whole
+// milliseconds, in min or h as "%.0f" whole seconds. error names the first
+// bad cell, or the step limit.
 bool stepLines(const StepSource& source, const Program& program, QStringList& lines, QString& error);
 
 // ---- Read-back.
 // "PROG:STEPk?".
 QString stepQuery(int step);
 // One step: volt, curr, power, ovp and its time "h:m:s". cells gets the
-// sheet's texts (columns 1 and 8 by the mode, 4, 6, and 3 "0", 7 "1"),
-// seconds the step time.
+// fields as the supply wrote them (columns 1 and 8 by the mode, 4, 6, and 3
+// "0", 7 "1"), seconds the step time.
 bool readStep(const QString& reply, int mode, QStringList& cells, double& seconds);
 // "h:m:s", each part a number: the seconds it stands for; false for any
 // other text.
