@@ -35,10 +35,13 @@ ConvGraph::~ConvGraph() = default;
 
 ConvPointRow& ConvGraph::point(int i)
 {
-    if (m_points.empty()) {
-        m_points.resize(kMaxPoints);
+    // Rows are made as they are reached; a deque keeps the rows handed out
+    // where they are when it grows.
+    const auto at = static_cast<std::size_t>(std::clamp(i, 0, kMaxPoints - 1));
+    if (m_points.size() <= at) {
+        m_points.resize(at + 1);
     }
-    return m_points[static_cast<std::size_t>(std::clamp(i, 0, kMaxPoints - 1))];
+    return m_points[at];
 }
 
 void ConvGraph::SetupChart(const WinRect& client)

@@ -14,7 +14,7 @@
 #include <QColor>
 #include <QString>
 
-#include <vector>
+#include <deque>
 
 class QPainter;
 
@@ -116,7 +116,7 @@ private:
 
     ConverterGraphHost* m_host = nullptr;
     Profile* m_profile = nullptr;
-    std::vector<ConvPointRow> m_points;
+    std::deque<ConvPointRow> m_points;
 };
 
 } // namespace ivra

@@ -16,11 +16,14 @@ int GraphStepTable::clampStep(int step)
 
 GraphStepRow& GraphStepTable::row(int slot, int step)
 {
+    // Rows are made as they are reached; a deque keeps the rows handed out
+    // where they are when it grows.
     auto& rows = m_rows[static_cast<std::size_t>(clampSlot(slot))];
-    if (rows.empty()) {
-        rows.resize(kMaxSteps);
+    const auto at = static_cast<std::size_t>(clampStep(step));
+    if (rows.size() <= at) {
+        rows.resize(at + 1);
     }
-    return rows[static_cast<std::size_t>(clampStep(step))];
+    return rows[at];
 }
 
 const GraphStepRow& GraphStepTable::row(int slot, int step) const
@@ -30,10 +33,11 @@ const GraphStepRow& GraphStepTable::row(int slot, int step) const
 
 QString& GraphStepTable::acFlag(int step)
 {
-    if (m_acFlags.empty()) {
-        m_acFlags.resize(kMaxSteps);
+    const auto at = static_cast<std::size_t>(clampStep(step));
+    if (m_acFlags.size() <= at) {
+        m_acFlags.resize(at + 1);
     }
-    return m_acFlags[static_cast<std::size_t>(clampStep(step))];
+    return m_acFlags[at];
 }
 
 const QString& GraphStepTable::acFlag(int step) const

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <array>
-#include <vector>
+#include <deque>
 
 namespace ivra {
 
@@ -42,8 +42,8 @@ public:
 private:
     static int clampSlot(int slot);
     static int clampStep(int step);
-    mutable std::array<std::vector<GraphStepRow>, kSlots> m_rows;
-    mutable std::vector<QString> m_acFlags;
+    mutable std::array<std::deque<GraphStepRow>, kSlots> m_rows;
+    mutable std::deque<QString> m_acFlags;
 };
 
 } // namespace ivra
