@@ -1,6 +1,7 @@
 #include "config/ProductList.h"
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
+#include "instrument/dialogs/CInterfaceDlg1.h"
 #include "platform/Profile.h"
 #include "support/DialogAccess.h"
 
@@ -31,6 +32,14 @@ TEST(InstrumentDialogTexts, EveryControlIsNamedAndEnglishHasNoJapanese)
             context.profile = &profile;
             context.memory = &memory;
             return std::make_unique<CInterfaceDlg>(settings, context);
+        });
+        dialogs.emplace_back("older interface", [&, choice] {
+            InterfaceSettings settings;
+            settings.Interface = choice;
+            InterfaceDlgContext context;
+            context.machineKind = 5;
+            context.products = &products;
+            return std::make_unique<CInterfaceDlg1>(settings, context);
         });
     }
     expectNamedInBothLanguages(dialogs);

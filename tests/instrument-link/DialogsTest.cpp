@@ -3,6 +3,7 @@
 #include "config/ProductList.h"
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
+#include "instrument/dialogs/CInterfaceDlg1.h"
 #include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/VisaLibrary.h"
 #include "platform/NumberText.h"
@@ -199,6 +200,100 @@ TEST_F(Dialogs, FailedConnectionTestSaysSo)
     dlg.OnConnectionTest();
     EXPECT_NE(notifier.last(), str(354)); // refused before the test runs
     EXPECT_FALSE(dlg.OnOK());
+}
+
+// The older form: its own caption and test button, the maker list in place of
+// the GPIB board, the LAN address typed, no search, no adapter switch, and a
+// connection test that reaches no instrument.
+TEST_F(Dialogs, OlderInterfaceDialogChecksWhatWasTypedAndReachesNoInstrument)
+{
+    InterfaceSettings s;
+    s.Interface = 2;
+    s.SN1 = QStringLiteral("AB12345");
+    s.Maker = 5;
+    ProductList products;
+    products.setEntry(0, QStringLiteral("MOX1,1234"));
+    InterfaceDlgMemory memory;
+    memory.foundUsb = {QStringLiteral("USB0::0x0F5D::0x1234::AB123456::INSTR")};
+    int tests = 0;
+    int resets = 0;
+    InterfaceDlgContext context;
+    context.machineKind = 5;
+    context.products = &products;
+    context.memory = &memory;
+    context.connectionTest = [&](const InterfaceSettings&, QString&) { return ++tests; };
+    context.resetRunDisplay = [&] { ++resets; };
+    CInterfaceDlg1 dlg(s, context);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("インターフェース"));
+    EXPECT_EQ(dlg.testButton()->text(), QStringLiteral("接続テスト"));
+    ASSERT_EQ(dlg.makerBox()->count(), 6);
+    EXPECT_TRUE(dlg.makerBox()->isVisible());
+    EXPECT_EQ(dlg.makerBox()->itemText(5), QStringLiteral("Agilent 82357B USB/GPIB"));
+    EXPECT_FALSE(dlg.gpibIdBox()->isVisible());
+    EXPECT_FALSE(dlg.lanBox()->isVisible());
+    EXPECT_TRUE(dlg.ipEdit()->isVisible());
+    EXPECT_EQ(dlg.ipEdit()->maxLength(), 15);
+    EXPECT_FALSE(dlg.ratocShown());
+    EXPECT_EQ(dlg.serialBox()->count(), 0); // no search
+    EXPECT_TRUE(dlg.choiceButton(2)->isEnabled());
+    EXPECT_TRUE(dlg.serialBox()->isEnabled());
+    EXPECT_FALSE(dlg.ipEdit()->isEnabled());
+
+    // GPIB enables the maker list; the adapter switch is not there.
+    dlg.choiceButton(1)->click();
+    EXPECT_TRUE(dlg.makerBox()->isEnabled());
+    QTest::keyClick(&dlg, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    dlg.OnRatocToggle();
+    EXPECT_EQ(dlg.maker(), 5);
+
+    // USB: the test and OK both want 8 characters; the test never reaches the instrument.
+    dlg.choiceButton(2)->click();
+    dlg.OnConnectionTest();
+    EXPECT_EQ(notifier.last(), str(353));
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_EQ(notifier.last(), str(353));
+    dlg.serialBox()->setEditText(QStringLiteral("  AB123456 "));
+    dlg.OnConnectionTest();
+    EXPECT_EQ(notifier.last(), str(354));
+    dlg.serialBox()->setEditText(QString());
+    dlg.OnConnectionTest();
+    EXPECT_EQ(notifier.last(), str(349));
+
+    // LAN: the typed address; empty, or one that would change the resource, is refused.
+    dlg.choiceButton(3)->click();
+    EXPECT_TRUE(dlg.ipEdit()->isEnabled());
+    EXPECT_FALSE(dlg.serialBox()->isEnabled());
+    dlg.OnConnectionTest();
+    EXPECT_EQ(notifier.last(), str(464));
+    dlg.ipEdit()->setText(QStringLiteral("1.2.3.4::99"));
+    EXPECT_FALSE(dlg.OnOK());
+    EXPECT_NE(notifier.last(), str(464));
+    dlg.ipEdit()->setText(QStringLiteral(" 10.0.0.7"));
+    dlg.OnConnectionTest();
+    EXPECT_EQ(notifier.last(), str(354));
+    EXPECT_EQ(tests, 0);
+    EXPECT_EQ(resets, 0);
+    EXPECT_TRUE(dlg.OnOK());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(dlg.settings().Interface, 3);
+    EXPECT_EQ(dlg.settings().IpAddr, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(dlg.settings().Maker, 5); // the maker list carries no value
+    EXPECT_EQ(dlg.settings().FindUsb, s.FindUsb);
+}
+
+TEST_F(Dialogs, OlderInterfaceDialogOffersUsbOnlyToTheKindsThatHadIt)
+{
+    for (const int kind : {0, 3, 5, 6, 8}) {
+        InterfaceSettings s;
+        InterfaceDlgContext context;
+        context.machineKind = kind;
+        CInterfaceDlg1 dlg(s, context);
+        EXPECT_EQ(dlg.choiceButton(2)->isEnabled(), kind == 5 || kind == 6) << kind;
+    }
 }
 
 } // namespace

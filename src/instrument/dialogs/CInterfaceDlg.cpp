@@ -26,11 +26,15 @@ namespace ivra {
 
 namespace {
 
-// The dialog's caption (0) and labels in the language in use.
-QString ownText(int control)
-{
-    return str(StringTable::dialogKey(137, control));
-}
+// The dialog's caption (0) and labels in the language in use; the older form
+// has its own caption and test button and shares the other labels.
+constexpr int kDialog = 137;
+constexpr int kOlderDialog = 208;
+constexpr int kTestButton = 1174;
+
+// The GPIB makers of the older form's list, which carries no value.
+const char* const kOlderMakers[] = {"National Instruments", "Interface",        "Contec",
+                                    "Ratoc REX-5052",       "Ratoc REX-USB220", "Agilent 82357B USB/GPIB"};
 
 QComboBox* numberList(QWidget* parent, int first, int last, const char* prefix = "")
 {
@@ -44,7 +48,13 @@ QComboBox* numberList(QWidget* parent, int first, int last, const char* prefix =
 } // namespace
 
 CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgContext context, QWidget* parent)
-    : OkButtonDialog(parent), m_settings(settings), m_values(InterfaceDlgValues::fromSettings(settings)),
+    : CInterfaceDlg(InterfaceDlgForm::Current, settings, std::move(context), parent)
+{
+}
+
+CInterfaceDlg::CInterfaceDlg(InterfaceDlgForm form, const InterfaceSettings& settings, InterfaceDlgContext context,
+                             QWidget* parent)
+    : OkButtonDialog(parent), m_form(form), m_settings(settings), m_values(InterfaceDlgValues::fromSettings(settings)),
       m_context(std::move(context))
 {
     if (!m_context.memory) {
@@ -52,6 +62,7 @@ CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgCont
     }
     setWindowTitle(ownText(0));
     buildControls();
+    placeControls();
 
     // Instrument list: the model names of the product list.
     if (m_context.products) {
@@ -62,10 +73,17 @@ CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgCont
         }
     }
     const int mk = m_context.machineKind;
-    m_radio[2]->setEnabled(mk == 5 || mk == 6 || mk == 8);
     m_nodeLabel->setVisible(mk == 6);
     m_node->setVisible(mk == 6);
     m_speed->setVisible(mk == 3);
+    if (m_form == InterfaceDlgForm::Older) {
+        m_radio[2]->setEnabled(mk == 5 || mk == 6);
+        showOlderForm();
+        valuesToControls();
+        updateControls();
+        return;
+    }
+    m_radio[2]->setEnabled(mk == 5 || mk == 6 || mk == 8);
     showRatoc(mk == MachineKind::Mox && !m_context.english && m_values.maker == 5);
     valuesToControls();
     runSearch();
@@ -76,6 +94,12 @@ CInterfaceDlg::CInterfaceDlg(const InterfaceSettings& settings, InterfaceDlgCont
 }
 
 CInterfaceDlg::~CInterfaceDlg() = default;
+
+QString CInterfaceDlg::ownText(int control) const
+{
+    const bool own = m_form == InterfaceDlgForm::Older && (control == 0 || control == kTestButton);
+    return str(StringTable::dialogKey(own ? kOlderDialog : kDialog, control));
+}
 
 void CInterfaceDlg::buildControls()
 {
@@ -131,10 +155,14 @@ void CInterfaceDlg::buildControls()
     m_node = numberList(this, 5, 36);
     m_nodeLabel->setBuddy(m_node);
 
-    m_test = new QPushButton(ownText(9009), this);
+    m_test = new QPushButton(ownText(m_form == InterfaceDlgForm::Older ? kTestButton : 9009), this);
     m_test->setAutoDefault(false);
     connect(m_test, &QPushButton::clicked, this, [this] { OnConnectionTest(); });
+}
 
+void CInterfaceDlg::placeControls()
+{
+    const bool older = m_form == InterfaceDlgForm::Older;
     auto* grid = new QGridLayout;
     grid->addWidget(m_radio[0], 0, 0);
     grid->addWidget(m_port, 0, 1);
@@ -142,15 +170,20 @@ void CInterfaceDlg::buildControls()
     grid->addWidget(m_speed, 0, 3);
     grid->addWidget(m_radio[1], 1, 0);
     grid->addWidget(m_address, 1, 1);
-    grid->addWidget(m_gpibIdLabel, 1, 2);
-    grid->addWidget(m_gpibId, 1, 3);
-    grid->addWidget(m_makerLabel, 2, 2);
-    grid->addWidget(m_ratocLabel, 2, 3);
+    if (older) {
+        grid->addWidget(m_makerLabel, 1, 2);
+        grid->addWidget(m_makerList, 1, 3);
+    } else {
+        grid->addWidget(m_gpibIdLabel, 1, 2);
+        grid->addWidget(m_gpibId, 1, 3);
+        grid->addWidget(m_makerLabel, 2, 2);
+        grid->addWidget(m_ratocLabel, 2, 3);
+    }
     grid->addWidget(m_radio[2], 3, 0);
     grid->addWidget(m_product, 3, 1);
     grid->addWidget(m_serial, 3, 2, 1, 2);
     grid->addWidget(m_radio[3], 4, 0);
-    grid->addWidget(m_lan, 4, 1, 1, 3);
+    grid->addWidget(older ? static_cast<QWidget*>(m_ip) : m_lan, 4, 1, 1, 3);
     grid->addWidget(m_nodeLabel, 5, 0);
     grid->addWidget(m_node, 5, 1);
 
@@ -189,6 +222,25 @@ void CInterfaceDlg::showRatoc(bool ratoc)
     m_gpibIdLabel->setEnabled(!ratoc);
     m_gpibId->setVisible(!ratoc);
     m_gpibId->setEnabled(!ratoc);
+}
+
+// The older form: the maker list shows the GPIB makers, the LAN address is
+// typed; the board combo, the LAN combo and the adapter's labels are not there.
+void CInterfaceDlg::showOlderForm()
+{
+    m_makerList->clear();
+    for (const char* maker : kOlderMakers) {
+        m_makerList->addItem(QLatin1String(maker));
+    }
+    m_makerLabel->setBuddy(m_makerList);
+    m_makerLabel->show();
+    m_makerList->show();
+    for (QWidget* absent : std::initializer_list<QWidget*>{m_gpibIdLabel, m_gpibId, m_ratocLabel, m_lan}) {
+        absent->hide();
+        absent->setEnabled(false);
+    }
+    m_ip->setAccessibleName(str(StringTable::dialogKey(kDialog, 9007)));
+    m_ip->show();
 }
 
 void CInterfaceDlg::updatePortPath()
@@ -307,6 +359,13 @@ InterfaceSettings CInterfaceDlg::settings() const
 void CInterfaceDlg::OnConnectionTest()
 {
     controlsToValues();
+    if (m_form == InterfaceDlgForm::Older) {
+        // The older form checks what was typed and reaches no instrument.
+        const QString problem = m_values.checkOlderForm();
+        valuesToControls();
+        Notifier::instance().warning(problem.isEmpty() ? str(354) : problem);
+        return;
+    }
     InterfaceDlgMemory& memory = *m_context.memory;
     memory.serialIndex = InterfaceSearch::matchIndex(m_found.serials, m_values.serial.trimmed());
     memory.lanIndex = InterfaceSearch::matchIndex(m_found.hosts, m_values.lanText.trimmed());
@@ -334,7 +393,8 @@ void CInterfaceDlg::OnConnectionTest()
 void CInterfaceDlg::OnRatocToggle()
 {
     controlsToValues();
-    if (m_values.linkChoice != static_cast<int>(LinkChoice::Gpib) || m_context.english) {
+    if (m_form == InterfaceDlgForm::Older || m_values.linkChoice != static_cast<int>(LinkChoice::Gpib) ||
+        m_context.english) {
         return;
     }
     m_values.maker = m_values.maker == 5 ? 1 : 5;
@@ -345,7 +405,9 @@ void CInterfaceDlg::OnRatocToggle()
 bool CInterfaceDlg::OnOK()
 {
     controlsToValues();
-    const QString problem = m_values.check(InterfaceDlgValues::Purpose::Ok, m_found);
+    const QString problem = m_form == InterfaceDlgForm::Older
+                                ? m_values.checkOlderForm()
+                                : m_values.check(InterfaceDlgValues::Purpose::Ok, m_found);
     if (!problem.isEmpty()) {
         valuesToControls();
         Notifier::instance().warning(problem);

@@ -1,7 +1,8 @@
 #pragma once
 // The interface dialog: how the program reaches the instrument (RS-232C,
 // GPIB, USB or LAN), with a VISA search for instruments present and a
-// connection test that asks the instrument for its identity.
+// connection test that asks the instrument for its identity. Its older form
+// (CInterfaceDlg1) is a variant of the same dialog.
 
 #include "config/ConfigSettings.h"
 #include "controls/OkButtonDialog.h"
@@ -46,6 +47,11 @@ struct InterfaceDlgContext {
     std::function<void()> resetRunDisplay;
 };
 
+// The current form, and the older one: a GPIB maker list bound to no value,
+// the LAN address typed into an edit, no search, no adapter switch, and a
+// connection test that only checks what was typed.
+enum class InterfaceDlgForm { Current, Older };
+
 class CInterfaceDlg : public OkButtonDialog {
     Q_OBJECT
 public:
@@ -68,13 +74,21 @@ public:
     QComboBox* portBox() const { return m_port; }
     QLabel* portPathLabel() const { return m_portPath; }
     QPushButton* testButton() const { return m_test; }
+    QComboBox* makerBox() const { return m_makerList; }
+    QLineEdit* ipEdit() const { return m_ip; }
     bool ratocShown() const;
+    InterfaceDlgForm form() const { return m_form; }
 
 protected:
+    CInterfaceDlg(InterfaceDlgForm form, const InterfaceSettings& settings, InterfaceDlgContext context,
+                  QWidget* parent);
     void okRequested(bool okHasFocus) override;
 
 private:
     void buildControls();
+    void placeControls();
+    void showOlderForm();
+    QString ownText(int control) const;
     void runSearch();
     void updateControls();
     void valuesToControls();
@@ -82,6 +96,7 @@ private:
     void showRatoc(bool ratoc);
     void updatePortPath();
 
+    InterfaceDlgForm m_form;
     InterfaceSettings m_settings;
     InterfaceDlgValues m_values;
     InterfaceDlgContext m_context;

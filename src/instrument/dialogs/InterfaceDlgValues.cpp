@@ -92,4 +92,35 @@ QString InterfaceDlgValues::check(Purpose purpose, const InterfaceSearchResult& 
     return QString();
 }
 
+QString InterfaceDlgValues::checkOlderForm()
+{
+    switch (static_cast<LinkChoice>(linkChoice)) {
+    case LinkChoice::Usb:
+        serial = serial.trimmed();
+        if (serial.isEmpty()) {
+            return str(349);
+        }
+        if (serial.size() != 8) {
+            return str(353);
+        }
+        if (!visa::isValidSerial(serial)) {
+            return linktext::badResourceText(serial);
+        }
+        break;
+    case LinkChoice::Lan:
+        ipAddr = ipAddr.trimmed();
+        if (ipAddr.isEmpty()) {
+            return str(464);
+        }
+        if (!visa::isValidHost(ipAddr)) {
+            return linktext::badResourceText(ipAddr);
+        }
+        break;
+    case LinkChoice::Rs232:
+    case LinkChoice::Gpib:
+        break;
+    }
+    return QString();
+}
+
 } // namespace ivra

@@ -36,6 +36,10 @@ struct InterfaceDlgValues {
     // typed) and returns the message of the first problem, empty when none.
     // The connection test also wants a serial number of exactly 8 characters.
     QString check(Purpose purpose, const InterfaceSearchResult& found);
+    // The older form's check, the same for its connection test and its OK: a
+    // serial number of exactly 8 characters for USB, an address for LAN
+    // (typed into "IpAddr"); GPIB and RS-232C need nothing.
+    QString checkOlderForm();
 };
 
 } // namespace ivra
