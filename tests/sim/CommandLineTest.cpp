@@ -1,5 +1,9 @@
 #include "instrument-sim/CommandLine.h"
 
+#include "instrument-sim/DialectRegistry.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace ivra::sim {
@@ -149,6 +153,26 @@ TEST(CommandLine, HelpDocumentsEveryOption)
         EXPECT_TRUE(cl.helpText.contains(QLatin1String(option))) << option;
     }
     EXPECT_TRUE(cl.helpText.contains(QLatin1String("PROG:EXEC:STAT RUN|PAUS|CONT|STOP"))); // the dialect's commands
+}
+
+// The README's section on the simulator names every dialect of the registry
+// and every option a dialect adds, so that it stays true as dialects come.
+TEST(CommandLine, ReadmeNamesEveryDialectAndItsOptions)
+{
+    QFile readme(QStringLiteral(IVRA_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QLatin1String("## The simulated instrument"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = text.indexOf(QLatin1String("\n## "), from + 1);
+    const QString section = text.mid(from, to < 0 ? -1 : to - from);
+    for (const DialectEntry& entry : dialects()) {
+        EXPECT_TRUE(section.contains(u'`' + entry.name + u'`')) << qPrintable(entry.name);
+        for (const DialectOption& option : entry.options) {
+            const QString name = QStringLiteral("`--") + option.option.names().constFirst();
+            EXPECT_TRUE(section.contains(name)) << qPrintable(name);
+        }
+    }
 }
 
 } // namespace
