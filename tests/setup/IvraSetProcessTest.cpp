@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ivra::test;
@@ -175,13 +177,14 @@ TEST_F(IvraSetProcessTest, FoldersThatCannotBeMadeEndWithTheirMessage)
 // Every file the installation carries, where the README says it goes.
 TEST_F(IvraSetProcessTest, InstallationPlacesEveryFile)
 {
-    for (const char* file : {"bin/ivra", "bin/ivra-sim", "bin/ivraset", "libexec/ivra/ivra",
-                             "libexec/ivra/libIvraOpt.so", "share/ivra/samples/MoxTestData.ivx",
-                             "share/ivra/samples/NarTestData.ivx", "share/ivra/samples/SovTestData.ivx",
-                             "share/ivra/samples/TestData.ivx", "share/ivra/samples/data/NoiseWaveform.csv",
-                             "share/applications/ivra.desktop", "share/mime/packages/ivra.xml",
-                             "share/icons/hicolor/scalable/apps/ivra.svg", "libexec/ivra/waveforms/ArbSin.mox",
-                             "libexec/ivra/waveforms/ArbTri.mox", "libexec/ivra/waveforms/ArbSqu.mox"}) {
+    for (const char* file :
+         {"bin/ivra", "bin/ivra-sim", "bin/ivraset", "libexec/ivra/ivra", "libexec/ivra/libIvraOpt.so",
+          "share/ivra/samples/MoxTestData.ivx", "share/ivra/samples/NarTestData.ivx",
+          "share/ivra/samples/SovTestData.ivx", "share/ivra/samples/TestData.ivx",
+          "share/ivra/samples/data/NoiseWaveform.csv", "share/applications/ivra.desktop",
+          "share/mime/packages/ivra.xml", "share/icons/hicolor/scalable/apps/ivra.svg",
+          "libexec/ivra/waveforms/ArbSin.mox", "libexec/ivra/waveforms/ArbTri.mox", "libexec/ivra/waveforms/ArbSqu.mox",
+          "lib/udev/rules.d/70-ivra-usbtmc.rules"}) {
         EXPECT_TRUE(QFileInfo(installed(QLatin1String(file))).isFile()) << file;
     }
     // The sixteen default shapes the user-waveform folder receives.
@@ -193,6 +196,13 @@ TEST_F(IvraSetProcessTest, InstallationPlacesEveryFile)
     for (const char* program : {"bin/ivra", "bin/ivra-sim", "bin/ivraset"}) {
         EXPECT_TRUE(QFileInfo(installed(QLatin1String(program))).isExecutable()) << program;
     }
+    // The udev rule tags the usbtmc devices for the logged-in user's access.
+    const QByteArray rule = fileBytes(installed(QStringLiteral("lib/udev/rules.d/70-ivra-usbtmc.rules")));
+    const QList<QByteArray> ruleLines = rule.split('\n');
+    EXPECT_TRUE(std::any_of(ruleLines.begin(), ruleLines.end(), [](const QByteArray& line) {
+        return line.startsWith("SUBSYSTEM==\"usbmisc\"") && line.contains("KERNEL==\"usbtmc[0-9]*\"") &&
+               line.contains("TAG+=\"uaccess\"");
+    })) << rule.toStdString();
     const QStringList sounds = QDir(installed(QStringLiteral("libexec/ivra/sounds")))
                                    .entryList({QStringLiteral("*.wav"), QStringLiteral("*.WAV")});
     EXPECT_FALSE(sounds.isEmpty());
