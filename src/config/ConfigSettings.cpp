@@ -21,22 +21,26 @@ public:
     template <typename Field> void integer(const QString& name, Field field, int minimum = kAny, int maximum = kAnyMax)
     {
         m_keys.push_back(
-            {name, ConfigType::Int, nullptr, nullptr, minimum, maximum, maximum, false, false, wrap(field)});
+            {name, ConfigType::Int, nullptr, nullptr, minimum, maximum, maximum, false, false, wrap(field), false});
     }
+    // The last key is the index of a list: outside its range it reads as the default.
+    void listIndex() { m_keys.back().outsideReadsDefault = true; }
     template <typename Field> void flag(const QString& name, Field field) { integer(name, field, 0, 1); }
     template <typename Field>
     void real(const QString& name, Field field, const char* format, const char* formatDuv4w = nullptr)
     {
         m_keys.push_back(
-            {name, ConfigType::Real, format, formatDuv4w, kAny, kAnyMax, kAnyMax, false, false, wrap(field)});
+            {name, ConfigType::Real, format, formatDuv4w, kAny, kAnyMax, kAnyMax, false, false, wrap(field), false});
     }
     template <typename Field> void text(const QString& name, Field field)
     {
-        m_keys.push_back({name, ConfigType::Text, nullptr, nullptr, kAny, kAnyMax, kAnyMax, false, false, wrap(field)});
+        m_keys.push_back(
+            {name, ConfigType::Text, nullptr, nullptr, kAny, kAnyMax, kAnyMax, false, false, wrap(field), false});
     }
     template <typename Field> void digits(const QString& name, Field field, int count)
     {
-        m_keys.push_back({name, ConfigType::Digits, nullptr, nullptr, count, count, count, false, false, wrap(field)});
+        m_keys.push_back(
+            {name, ConfigType::Digits, nullptr, nullptr, count, count, count, false, false, wrap(field), false});
     }
     // The last key's largest value for the Mox kind.
     void moxMaximum(int maximum) { m_keys.back().moxMaximum = maximum; }
@@ -114,10 +118,13 @@ std::vector<ConfigKey> buildTable()
     t.flag(QStringLiteral("ChainLoop"), [](S& s) -> int& { return s.series.ChainLoop; });
     t.integer(
         QStringLiteral("WriteProgNo"), [](S& s) -> int& { return s.transfer.WriteProgNo; }, 1, 16);
+    t.listIndex();
     t.integer(
         QStringLiteral("ReadProgNo"), [](S& s) -> int& { return s.transfer.ReadProgNo; }, 1, 16);
+    t.listIndex();
     t.integer(
         QStringLiteral("RunProgNo"), [](S& s) -> int& { return s.run.RunProgNo; }, 1, 16);
+    t.listIndex();
     t.flag(QStringLiteral("Memory"), [](S& s) -> int& { return s.series.Memory; });
     t.real(
         QStringLiteral("Freq"), [](S& s) -> double& { return s.series.Freq; }, "%.2f");
@@ -144,16 +151,22 @@ std::vector<ConfigKey> buildTable()
     t.flag(QStringLiteral("bSlew"), [](S& s) -> int& { return s.series.bSlew; });
     t.integer(
         QStringLiteral("CurrRange"), [](S& s) -> int& { return s.series.CurrRange; }, 1, 3);
+    t.listIndex();
     t.integer(
         QStringLiteral("nVoltRange"), [](S& s) -> int& { return s.series.nVoltRange; }, 1, 2);
+    t.listIndex();
     t.integer(
-        QStringLiteral("VoltPlace"), [](S& s) -> int& { return s.display.VoltPlace; }, 0, 5);
+        QStringLiteral("VoltPlace"), [](S& s) -> int& { return s.display.VoltPlace; }, 0, 1);
+    t.listIndex();
     t.integer(
-        QStringLiteral("CurrPlace"), [](S& s) -> int& { return s.display.CurrPlace; }, 0, 5);
+        QStringLiteral("CurrPlace"), [](S& s) -> int& { return s.display.CurrPlace; }, 0, 3);
+    t.listIndex();
     t.integer(
-        QStringLiteral("PowerPlace"), [](S& s) -> int& { return s.display.PowerPlace; }, 0, 5);
+        QStringLiteral("PowerPlace"), [](S& s) -> int& { return s.display.PowerPlace; }, 0, 2);
+    t.listIndex();
     t.integer(
-        QStringLiteral("ResistPlace"), [](S& s) -> int& { return s.display.ResistPlace; }, 0, 5);
+        QStringLiteral("ResistPlace"), [](S& s) -> int& { return s.display.ResistPlace; }, 0, 1);
+    t.listIndex();
     t.real(
         QStringLiteral("Ovp"), [](S& s) -> double& { return s.protection.Ovp; }, "%.2f");
     t.real(
@@ -173,6 +186,7 @@ std::vector<ConfigKey> buildTable()
     t.flag(QStringLiteral("OppOn"), [](S& s) -> int& { return s.protection.OppOn; });
     t.integer(
         QStringLiteral("Node"), [](S& s) -> int& { return s.iface.Node; }, 5, 36);
+    t.listIndex();
     t.flag(QStringLiteral("MonFirst"), [](S& s) -> int& { return s.protection.MonFirst; });
     t.real(
         QStringLiteral("OvpSoft"), [](S& s) -> double& { return s.protection.OvpSoft; }, "%.2f");
@@ -234,6 +248,7 @@ std::vector<ConfigKey> buildTable()
     for (int i = 0; i < 5; ++i) {
         t.integer(
             indexed("WaveType%d", i), [i](S& s) -> int& { return s.series.WaveType[static_cast<size_t>(i)]; }, 0, 1);
+        t.listIndex();
     }
     t.flag(QStringLiteral("FileMem"), [](S& s) -> int& { return s.monitor.FileMem; });
     t.integer(QStringLiteral("JorPower"), [](S& s) -> int& { return s.series.JorPower; });
@@ -391,7 +406,13 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         switch (key.type) {
         case ConfigType::Int: {
             int& v = key.intIn(*this);
-            v = profile.getInt(sec, key.name, v, key.minimum, key.maximumFor(machineKind));
+            const int maximum = key.maximumFor(machineKind);
+            if (!key.outsideReadsDefault) {
+                v = profile.getInt(sec, key.name, v, key.minimum, maximum);
+            } else if (const int stored = profile.getInt(sec, key.name, v);
+                       stored >= key.minimum && stored <= maximum) {
+                v = stored; // else the default stays
+            }
             break;
         }
         case ConfigType::Real: {

@@ -265,6 +265,10 @@ struct ConfigKey {
     bool tivMoxOnly; // read and written only for the Tiv and Mox kinds
     bool writeOnly;
     std::function<void*(ConfigSettings&)> field;
+    // ints shown as the items of a list (program numbers, ranges, places,
+    // the node): a stored value outside the range reads as the default, not
+    // as the nearest item.
+    bool outsideReadsDefault;
 
     int& intIn(ConfigSettings& s) const { return *static_cast<int*>(field(s)); }
     double& realIn(ConfigSettings& s) const { return *static_cast<double*>(field(s)); }

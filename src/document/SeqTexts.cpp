@@ -5,6 +5,11 @@
 
 namespace ivra::SeqTexts {
 
+namespace {
+// "%d行目の%d番目のデータが不正です。": the line and the place of a refused field.
+constexpr int kBadField = 2899;
+} // namespace
+
 QString text(int number)
 {
     return StringTable::text(number);
@@ -17,7 +22,7 @@ QString lineMessage(int lineNumber, int number)
 
 QString fieldMessage(int lineNumber, int field)
 {
-    return num::format(text(607).toUtf8().constData(), {lineNumber, field});
+    return num::format(text(kBadField).toUtf8().constData(), {lineNumber, field});
 }
 
 } // namespace ivra::SeqTexts

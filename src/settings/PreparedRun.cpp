@@ -22,28 +22,49 @@ double PreparedRun::secondsPerUnit(int unit)
 
 namespace {
 
-PreparedRun prepare(const StepTable& rows, const MoxModeSettings& settings, int previousSerial)
+// The Mox's own settings as a series row: groups and the endless mark as its mode says.
+PreparedSeries moxSeries(const MoxModeSettings& settings)
+{
+    PreparedSeries series;
+    series.mode = settings;
+    series.endlessMark = true;
+    series.groups = settings.bGroup == 1;
+    return series;
+}
+
+} // namespace
+
+PreparedRun PreparedRun::forSeries(const StepTable& rows, const PreparedSeries& series, bool read, int previousSerial)
 {
     PreparedRun run;
     run.serial = previousSerial + 1;
-    run.settings = settings;
+    run.settings = series.mode;
+    // The mode's group and endless flags mean something only where the series says so.
+    run.settings.bGroup = series.groups ? 1 : 0;
+    if (!series.endlessMark) {
+        run.settings.bInf = 0;
+    }
     run.steps = rows;
     run.programSteps = rows.stepCount();
-    run.repeat = settings.Repeat;
+    run.repeat = run.settings.Repeat;
     double total = 0.0;
     for (int row = 0; row < rows.stepCount(); ++row) {
         total += rows.number(row, StepColumn::Interval);
     }
-    run.passSeconds = total * PreparedRun::secondsPerUnit(settings.Unit);
-    if (settings.bGroup != 1) {
-        run.loopTotal = settings.bInf == 1 ? settingstext::transferText(settingstext::EndlessLoops)
-                                           : num::sprintf("/ %d", settings.Repeat);
+    run.passSeconds = total * PreparedRun::secondsPerUnit(run.settings.Unit);
+    if (!series.groups) {
+        run.loopTotal = run.settings.bInf == 1 ? settingstext::transferText(settingstext::EndlessLoops)
+                                               : num::sprintf("/ %d", run.settings.Repeat);
         run.stepTotal = num::sprintf("/ %d", run.programSteps);
     }
+    if (series.sequences > 0) {
+        run.sequenceTotal = num::sprintf("/ %d", series.sequences);
+    }
+    run.currentRange = series.currentRange;
+    run.voltageRange = series.voltageRange;
+    run.automaticRange = read;
     return run;
 }
-
-} // namespace
 
 ConfigSettings PreparedRun::runConfig(const ConfigSettings& frame) const
 {
@@ -54,18 +75,28 @@ ConfigSettings PreparedRun::runConfig(const ConfigSettings& frame) const
     return config;
 }
 
+PreparedRun PreparedRun::emptied(const MoxModeSettings& settings, int previousSerial)
+{
+    PreparedRun run;
+    run.serial = previousSerial + 1;
+    run.settings = settings;
+    run.settings.bGroup = 0;
+    run.repeat = settings.Repeat;
+    run.loopTotal = QStringLiteral(" ");
+    run.stepTotal = QStringLiteral(" ");
+    return run;
+}
+
 PreparedRun PreparedRun::afterWrite(const StepTable& rows, const MoxModeSettings& settings, int previousSerial)
 {
-    return prepare(rows, settings, previousSerial);
+    return forSeries(rows, moxSeries(settings), false, previousSerial);
 }
 
 PreparedRun PreparedRun::afterRead(const StepTable& rows, const MoxModeSettings& settings, int previousSerial)
 {
-    MoxModeSettings read = settings;
-    read.bGroup = 0;
-    PreparedRun run = prepare(rows, read, previousSerial);
-    run.automaticRange = true;
-    return run;
+    PreparedSeries series = moxSeries(settings);
+    series.groups = false; // a read gives one program, never a script
+    return forSeries(rows, series, true, previousSerial);
 }
 
 } // namespace ivra

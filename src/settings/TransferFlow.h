@@ -1,12 +1,13 @@
 #pragma once
 // What every transfer dialog shares, whatever the series: how a transfer
-// shows itself (status text, controls off while it runs, progress), the
+// shows itself (status texts, controls off while it runs, progress), the
 // application's side of a read into a new document, the guard that lets one
 // transfer run at a time, and the read flow itself. The series' transfer
-// logic (MoxTransfer) builds its write on these; a series with other checks
-// or drivers gives its own write and read functions.
+// logic (MoxTransfer, SeriesTransfer, ChainTransfer) builds on these.
 
 #include "instrument/roles/TransferProgress.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -33,6 +34,14 @@ public:
     // come back.
     virtual void transferEnded() = 0;
     virtual void showStatus(int message) = 0;
+    // A status made of several texts ("シーケンス-書き込み中", the waveform
+    // bank being written).
+    virtual void showStatusText(const QString& status) = 0;
+    // The second status line (the waveform being written); empty clears it.
+    // A view without one ignores it.
+    virtual void showDetail(const QString& detail) = 0;
+    // A further stage of the same exchange: progress 0 of range.
+    virtual void restartProgress(int range) = 0;
 };
 
 // The application's operations a read into a new document uses.

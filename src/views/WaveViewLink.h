@@ -16,6 +16,26 @@ public:
     virtual void showWave(int n) = 0;
 };
 
+// The waveform view as the transfer of the series other than Mox uses it
+// while it writes the waveform banks (the view that implements WaveViewLink
+// implements this too).
+class WaveViewWriteInfo {
+public:
+    virtual ~WaveViewWriteInfo() = default;
+    virtual bool followOn() const = 0;
+    // The page shown: 0 the waveform, 1 the write information.
+    virtual int pageIndex() const = 0;
+    virtual void showPage(int index) = 0;
+    // The write information: emptied to its rows "1" to "16", and the
+    // waveform name of one row (bank).
+    virtual void clearWriteInfo() = 0;
+    virtual void setWriteInfoName(int row, const QString& name) = 0;
+    // Selects the waveform of that name in the view's list.
+    virtual void showWaveNamed(const QString& name) = 0;
+    // Fills the view's list again from the frame's waveform names.
+    virtual void refillWaves() = 0;
+};
+
 // "波形ビュー" and "波形ビュー - ステップ<n>".
 QString waveViewTitle();
 QString waveViewStepTitle(int step);

@@ -38,6 +38,9 @@ public:
         busy = false;
     }
     void showStatus(int message) override { statuses << message; }
+    void showStatusText(const QString& status) override { statusTexts << status; }
+    void showDetail(const QString& detail) override { details << detail; }
+    void restartProgress(int range) override { restarts << range; }
     void setPosition(int position) override
     {
         positions << position;
@@ -48,7 +51,10 @@ public:
     void pump() override {}
 
     QList<int> ranges;
+    QList<int> restarts;
     QList<int> statuses;
+    QStringList statusTexts;
+    QStringList details;
     QList<int> positions;
     int ended = 0;
     bool busy = false;

@@ -23,6 +23,15 @@
 #include "platform/gui/QtNotifier.h"
 #include "run/gui/CMonitorScaleDlg.h"
 #include "settings/gui/CDuvSeriesDlg.h"
+#include "settings/gui/CGroupRepeatDlg.h"
+#include "settings/gui/CInitDlg.h"
+#include "settings/gui/CNodeDlg.h"
+#include "settings/gui/CSeqChainDlg.h"
+#include "settings/gui/CSeqOptionDlg.h"
+#include "settings/gui/CSeqOptionDlg2.h"
+#include "settings/gui/CSeqOptionDlg3.h"
+#include "settings/gui/CSeqTransmitDlg.h"
+#include "settings/gui/CSeqTransmitDlg2.h"
 #include "shell/ShellFixture.h"
 #include "shell/dialogs/CEnvDlg.h"
 #include "shell/dialogs/CSimDlg.h"
@@ -31,6 +40,7 @@
 #include "shell/frame/InstrumentCommands.h"
 #include "shell/frame/RunCommands.h"
 #include "shell/frame/SettingsCommands.h"
+#include "shell/frame/TransferCommands.h"
 #include "shell/frame/WaveformCommands.h"
 #include "support/UiTexts.h"
 #include "views/CGraphView.h"
@@ -121,6 +131,30 @@ std::vector<std::pair<const char*, DialogFactory>> dialogFactories()
              dialog->setOption(QColorDialog::DontUseNativeDialog);
              return dialog;
          }},
+        {"transfer, Narla",
+         [](CMainFrame&) {
+             CSeqTransmitDlg::Context context;
+             context.machineKind = MachineKind::Narla;
+             return std::make_unique<CSeqTransmitDlg>(1, context);
+         }},
+        {"transfer, Duv4w",
+         [](CMainFrame&) {
+             return std::make_unique<CSeqTransmitDlg2>(CSeqTransmitDlg2::Values{}, CSeqTransmitDlg2::Context{});
+         }},
+        {"chain transfer", [](CMainFrame&) { return std::make_unique<CSeqChainDlg>(1, 0, CSeqChainDlg::Context{}); }},
+        {"options", [](CMainFrame&) { return std::make_unique<CSeqOptionDlg>(MachineKind::Sov, ProgramOptions{}); }},
+        {"decimal places",
+         [](CMainFrame&) { return std::make_unique<CSeqOptionDlg2>(DecimalPlaces{}, std::function<int()>{}); }},
+        {"wave types",
+         [](CMainFrame&) {
+             return std::make_unique<CSeqOptionDlg3>(std::array<int, 5>{1, 1, 1, 1, 1});
+         }},
+        {"initial values, Duv4w",
+         [](CMainFrame&) { return std::make_unique<CInitDlg>(MachineKind::Duv4w, InitialValueSettings{}); }},
+        {"initial values, Duv3w",
+         [](CMainFrame&) { return std::make_unique<CInitOrgDlg>(MachineKind::Duv3w, InitialValueSettings{}); }},
+        {"node", [](CMainFrame&) { return std::make_unique<CNodeDlg>(5); }},
+        {"group repeats", [](CMainFrame&) { return std::make_unique<CGroupRepeatDlg>(); }},
     };
     // Each link choice of the interface dialog shows its own controls.
     for (int choice = 1; choice <= 3; ++choice) {
@@ -311,6 +345,7 @@ protected:
         InterfaceDlgMemory memory;
         installInstrumentCommands(f, f.Mox, memory);
         installSettingsCommands(app, f, f.Mox);
+        installTransferCommands(app, f);
         installDirectCommands(f);
         installRunCommands(f, f.Mox);
         installWaveformCommands(f);
@@ -337,10 +372,12 @@ protected:
 // The English words the Japanese program shows as its own: units, the sheet's
 // on/off, file extensions; and its English whole texts (product names, the
 // version box, the drivers' English messages).
-const QSet<QString> kOwnWords{
-    QStringLiteral("Ivra"), QStringLiteral("ms"),  QStringLiteral("min"), QStringLiteral("deg"), QStringLiteral("Hz"),
-    QStringLiteral("Vpp"),  QStringLiteral("App"), QStringLiteral("on"),  QStringLiteral("off"), QStringLiteral("txt"),
-    QStringLiteral("csv"),  QStringLiteral("log"), QStringLiteral("ivx"), QStringLiteral("Arb")};
+const QSet<QString> kOwnWords{QStringLiteral("Ivra"), QStringLiteral("ms"), QStringLiteral("min"),
+                              QStringLiteral("deg"), QStringLiteral("Hz"), QStringLiteral("Vpp"), QStringLiteral("App"),
+                              QStringLiteral("on"), QStringLiteral("off"), QStringLiteral("txt"), QStringLiteral("csv"),
+                              QStringLiteral("log"), QStringLiteral("ivx"), QStringLiteral("Arb"),
+                              // The Duv4w's ranges, as the load names them.
+                              QStringLiteral("Low"), QStringLiteral("Mid"), QStringLiteral("High")};
 const QSet<QString> kOwnTexts{QStringLiteral("QX517-MOX Sequence Creation Software Ivra"),
                               QStringLiteral("Version 6.0.1.0"), QStringLiteral("Ratoc REX-USB220")};
 

@@ -19,9 +19,10 @@ public:
     explicit CSov(CInterface& link) : LegacyDriver(link, Series()) {}
 
     // Writes the sequences as a chain (see LegacyDriver::writeChain).
-    int WriteChain(const QList<StepSource>& sequences, const ConfigSettings& config)
+    int WriteChain(const QList<StepSource>& sequences, const ConfigSettings& config,
+                   TransferProgress* progress = nullptr)
     {
-        return writeChain(sequences, config);
+        return writeChain(sequences, config, progress);
     }
 
     // ---- Direct-control role ("IOUT?", "VOUT?", "STS?" under the Sov lock).

@@ -18,9 +18,10 @@ public:
     explicit CTiv(CInterface& link) : LegacyDriver(link, Series()) {}
 
     // Writes the sequences as a chain (see LegacyDriver::writeChain).
-    int WriteChain(const QList<StepSource>& sequences, const ConfigSettings& config)
+    int WriteChain(const QList<StepSource>& sequences, const ConfigSettings& config,
+                   TransferProgress* progress = nullptr)
     {
-        return writeChain(sequences, config);
+        return writeChain(sequences, config, progress);
     }
     // The query and its reply on the open link under the lock: 1 when a reply
     // came, else 0 (silent).

@@ -80,7 +80,9 @@ protected:
     // Writes the sequences as a chain 1..n (at most eight, repeat counts
     // config.series.Repeat[k - 1], the last one continuing with sequence 1
     // when config.series.ChainLoop is 1); the type by speed and mode only.
-    int writeChain(const QList<StepSource>& sequences, const ConfigSettings& config);
+    // progress (may be null) gets each sequence's rows as they go out.
+    int writeChain(const QList<StepSource>& sequences, const ConfigSettings& config,
+                   TransferProgress* progress = nullptr);
 
     // What a measurement found.
     enum class Sample { Taken, LinkFailure, BadReply };

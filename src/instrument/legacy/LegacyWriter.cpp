@@ -63,7 +63,8 @@ int LegacyDriver::WriteProgram(const StepSource& source, const ConfigSettings& c
     });
 }
 
-int LegacyDriver::writeChain(const QList<StepSource>& sequences, const ConfigSettings& config)
+int LegacyDriver::writeChain(const QList<StepSource>& sequences, const ConfigSettings& config,
+                             TransferProgress* progress)
 {
     const LegacySequence s = legacycmd::chainSequenceOf(config, m_series);
     if (s == LegacySequence::None) {
@@ -100,7 +101,7 @@ int LegacyDriver::writeChain(const QList<StepSource>& sequences, const ConfigSet
             }
         }
         for (int k = 1; k <= n; ++k) {
-            if (!x.send(legacycmd::programLine(k)) || !writeSteps(chain[k - 1], s, nullptr)) {
+            if (!x.send(legacycmd::programLine(k)) || !writeSteps(chain[k - 1], s, progress)) {
                 return 0;
             }
         }

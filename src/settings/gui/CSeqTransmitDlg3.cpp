@@ -5,16 +5,12 @@
 #include "settings/MoxTransfer.h"
 #include "settings/SettingsTexts.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,7 +46,7 @@ QComboBox* programCombo(QWidget* parent)
 } // namespace
 
 CSeqTransmitDlg3::CSeqTransmitDlg3(const TransferSettings& settings, Context context, QWidget* parent)
-    : OkButtonDialog(parent), m_context(std::move(context))
+    : TransferDialog(context.pump, parent), m_context(std::move(context))
 {
     setWindowTitle(t(0));
 
@@ -78,38 +74,19 @@ CSeqTransmitDlg3::CSeqTransmitDlg3(const TransferSettings& settings, Context con
     readLayout->addWidget(m_readProgram);
     readLayout->addWidget(m_read);
 
-    auto* statusLabel = new QLabel(t(StatusLabel), this);
-    m_status = new QLabel(this);
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setFrameShape(QFrame::StyledPanel);
-    m_status->setObjectName(QStringLiteral("status1125"));
-    m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(t(ProgressName));
-    m_progress->setTextVisible(false);
-    m_close = new QPushButton(t(CloseText), this);
-    setOkButton(m_close);
+    QLayout* rows = transferRows({t(StatusLabel), t(ProgressName), t(CloseText), false});
     m_write->setAutoDefault(false);
     m_read->setAutoDefault(false);
 
-    auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(statusLabel);
-    statusRow->addWidget(m_status, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_progress, 1);
-    bottom->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(writeBox);
     layout->addWidget(readBox);
-    layout->addLayout(statusRow);
-    layout->addLayout(bottom);
+    layout->addLayout(rows);
 
     m_writeProgram->setCurrentIndex(std::clamp(settings.WriteProgNo, 1, 16) - 1);
     m_readProgram->setCurrentIndex(std::clamp(settings.ReadProgNo, 1, 16) - 1);
     m_allDelete->setChecked(settings.AllDel == 1);
     m_rampSplit->setChecked(settings.RampSplit == 1);
-    m_status->setText(text::text(text::Waiting));
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
     // A group write takes its program numbers from the sheet.
     m_writeProgram->setEnabled(m_context.group != 1);
     EnableControls(true);
@@ -153,81 +130,11 @@ void CSeqTransmitDlg3::OnRead()
     }
 }
 
-void CSeqTransmitDlg3::EnableControls(bool enable)
+void CSeqTransmitDlg3::enableOwnControls(bool enable)
 {
-    if (enable) {
-        // Clicks and keys given while the transfer ran reach disabled
-        // controls now and are lost.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    m_transferring = !enable;
     const bool document = m_context.activeDocument && m_context.activeDocument() != nullptr;
     m_write->setEnabled(enable && document);
     m_read->setEnabled(enable);
-    m_close->setEnabled(enable);
-}
-
-void CSeqTransmitDlg3::transferStarted(int range)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    EnableControls(false);
-    m_progress->setRange(0, std::max(range, 1));
-    m_progress->setValue(0);
-}
-
-void CSeqTransmitDlg3::transferEnded()
-{
-    EnableControls(true);
-    QApplication::restoreOverrideCursor();
-}
-
-void CSeqTransmitDlg3::showStatus(int message)
-{
-    m_status->setText(text::text(message));
-}
-
-void CSeqTransmitDlg3::setPosition(int position)
-{
-    m_progress->setValue(position);
-    if (m_stepHook) {
-        m_stepHook(position);
-    }
-}
-
-void CSeqTransmitDlg3::pump()
-{
-    if (m_context.pump) {
-        m_context.pump();
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
-void CSeqTransmitDlg3::reject()
-{
-    // Escape and the close box end the dialog only while no transfer runs.
-    if (!m_transferring) {
-        OkButtonDialog::reject();
-    }
-}
-
-void CSeqTransmitDlg3::keyPressEvent(QKeyEvent* event)
-{
-    if (m_transferring) {
-        event->accept();
-        return;
-    }
-    OkButtonDialog::keyPressEvent(event);
-}
-
-void CSeqTransmitDlg3::closeEvent(QCloseEvent* event)
-{
-    if (m_transferring) {
-        event->ignore();
-        return;
-    }
-    OkButtonDialog::closeEvent(event);
 }
 
 } // namespace ivra

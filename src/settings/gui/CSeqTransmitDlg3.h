@@ -7,23 +7,19 @@
 // settings() back when the dialog is closed with its Close button.
 
 #include "config/ConfigSettings.h"
-#include "controls/OkButtonDialog.h"
-#include "settings/TransferFlow.h"
+#include "settings/gui/TransferDialog.h"
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace ivra {
 
 class CMainDoc;
 class MoxTransfer;
 
-class CSeqTransmitDlg3 : public OkButtonDialog, private TransferView {
+class CSeqTransmitDlg3 : public TransferDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -42,7 +38,6 @@ public:
 
     void OnWrite();
     void OnRead();
-    bool transferring() const { return m_transferring; }
 
     QComboBox* writeProgramCombo() const { return m_writeProgram; }
     QComboBox* readProgramCombo() const { return m_readProgram; }
@@ -50,43 +45,18 @@ public:
     QCheckBox* rampSplitCheck() const { return m_rampSplit; }
     QPushButton* writeButton() const { return m_write; }
     QPushButton* readButton() const { return m_read; }
-    QPushButton* closeButton() const { return m_close; }
-    QLabel* statusText() const { return m_status; }
-    QProgressBar* progressBar() const { return m_progress; }
-
-    // Called for each step the driver writes (after the bar moved), before
-    // the waiting messages are handled: tests act in the middle of a transfer.
-    void setStepHook(std::function<void(int position)> hook) { m_stepHook = std::move(hook); }
-
-public Q_SLOTS:
-    void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void enableOwnControls(bool enable) override;
 
 private:
-    // TransferView
-    void transferStarted(int range) override;
-    void transferEnded() override;
-    void showStatus(int message) override;
-    void setPosition(int position) override;
-    void pump() override;
-
-    void EnableControls(bool enable);
-
     Context m_context;
-    bool m_transferring = false;
-    std::function<void(int)> m_stepHook;
     QComboBox* m_writeProgram = nullptr;
     QComboBox* m_readProgram = nullptr;
     QCheckBox* m_allDelete = nullptr;
     QCheckBox* m_rampSplit = nullptr;
     QPushButton* m_write = nullptr;
     QPushButton* m_read = nullptr;
-    QPushButton* m_close = nullptr;
-    QLabel* m_status = nullptr;
-    QProgressBar* m_progress = nullptr;
 };
 
 } // namespace ivra

@@ -37,22 +37,6 @@ void OnMode(CMainFrame& frame)
     frame.updateCommandUi();
 }
 
-// The application's side of a read into a new document.
-DocumentHost documentHost(CIvraApp& app)
-{
-    DocumentHost host;
-    host.closeDocuments = [&app] { return app.closeDocument(); };
-    host.createDocument = [&app] { return app.CreateSeqDocument() ? app.document() : nullptr; };
-    host.showDocument = [&app](CMainDoc& doc) {
-        doc.RefreshViews();
-        app.ArrangeDocFrames();
-        if (GraphViewHooks* graph = doc.GetGraphView()) {
-            graph->OnAutoScaleRefresh();
-        }
-    };
-    return host;
-}
-
 void OnTransfer(CIvraApp& app, CMainFrame& frame, CMox& mox)
 {
     MoxTransfer transfer(frame.Config, mox, mox, frame.Prepared);
@@ -85,6 +69,21 @@ void OnProtect(CMainFrame& frame, CMox& mox)
 }
 
 } // namespace
+
+DocumentHost documentHost(CIvraApp& app)
+{
+    DocumentHost host;
+    host.closeDocuments = [&app] { return app.closeDocument(); };
+    host.createDocument = [&app] { return app.CreateSeqDocument() ? app.document() : nullptr; };
+    host.showDocument = [&app](CMainDoc& doc) {
+        doc.RefreshViews();
+        app.ArrangeDocFrames();
+        if (GraphViewHooks* graph = doc.GetGraphView()) {
+            graph->OnAutoScaleRefresh();
+        }
+    };
+    return host;
+}
 
 void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& moxDriver)
 {

@@ -18,10 +18,11 @@ namespace ivra {
 
 namespace {
 
-// The waveform view as the sheet and the graph follow it.
-class ViewLink final : public views::WaveViewLink {
+// The waveform view as the sheet and the graph follow it, and as the other
+// series' transfer writes its banks.
+class ViewLink final : public views::WaveViewLink, public views::WaveViewWriteInfo {
 public:
-    explicit ViewLink(QPointer<CWaveVwDlg>& view) : m_view(view) {}
+    ViewLink(QPointer<CWaveVwDlg>& view, const QStringList& names) : m_view(view), m_names(names) {}
     bool followOn() const override { return m_view && m_view->followOn(); }
     void setTitle(const QString& title) override
     {
@@ -35,15 +36,47 @@ public:
             m_view->ShowWave(n);
         }
     }
+    int pageIndex() const override { return m_view ? m_view->tabs()->currentIndex() : 0; }
+    void showPage(int index) override
+    {
+        if (m_view) {
+            m_view->ShowTabPage(index);
+        }
+    }
+    void clearWriteInfo() override
+    {
+        if (m_view) {
+            m_view->ClearWriteInfo();
+        }
+    }
+    void setWriteInfoName(int row, const QString& name) override
+    {
+        if (m_view) {
+            m_view->SetWriteInfoName(row, name);
+        }
+    }
+    void showWaveNamed(const QString& name) override
+    {
+        if (m_view) {
+            m_view->ShowWaveNamed(name);
+        }
+    }
+    void refillWaves() override
+    {
+        if (m_view) {
+            m_view->FillCombo(m_names);
+        }
+    }
 
 private:
     QPointer<CWaveVwDlg>& m_view;
+    const QStringList& m_names;
 };
 
 // What the wiring keeps for the frame's life: the mismatch dialog, the view.
 class WaveformTools final : public QObject {
 public:
-    explicit WaveformTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_link(m_view) {}
+    explicit WaveformTools(CMainFrame& frame) : QObject(&frame), m_frame(frame), m_link(m_view, frame.WaveNameList) {}
 
     CMainFrame& m_frame;
     QPointer<CWaveVwDlg> m_view;
@@ -99,6 +132,14 @@ void OnWaveMismatch(WaveformTools& tools)
     tools.m_showingMismatch = false;
 }
 
+// The second page: the Mox's slots, or the waveform banks the other series'
+// transfer wrote.
+void showSlotsOrWriteInfo(WaveformTools& tools)
+{
+    const CMainFrame& frame = tools.m_frame;
+    tools.m_view->ShowWriteInfo(frame.SeriesInUse != Series::Mox, frame.StepWaves.WrittenStepWaves);
+}
+
 void openView(WaveformTools& tools)
 {
     CMainFrame& frame = tools.m_frame;
@@ -122,6 +163,7 @@ void openView(WaveformTools& tools)
             &frame, [&frame] { frame.ShowWaveView(); }, Qt::QueuedConnection);
     };
     tools.m_view = new CWaveVwDlg(context, &frame);
+    showSlotsOrWriteInfo(tools);
     tools.m_view->FillCombo(frame.WaveNameList);
     tools.m_view->show();
     frame.activateWindow();
@@ -169,11 +211,18 @@ void installWaveformCommands(CMainFrame& frame)
     hooks.link = [tools]() -> views::WaveViewLink* { return tools->m_view ? &tools->m_link : nullptr; };
     hooks.refresh = [tools] {
         if (tools->m_view) {
+            showSlotsOrWriteInfo(*tools);
             tools->m_view->LoadCatalog();
             tools->m_view->ShowPreview();
         }
     };
     frame.setWaveViewHooks(std::move(hooks));
+    QObject::connect(&frame, &CMainFrame::seriesChanged, tools, [tools] {
+        if (tools->m_view) {
+            showSlotsOrWriteInfo(*tools);
+            tools->m_view->FillCombo(tools->m_frame.WaveNameList);
+        }
+    });
 }
 
 } // namespace ivra

@@ -12,6 +12,7 @@
 #include "shell/frame/RunCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
+#include "shell/frame/TransferCommands.h"
 #include "shell/frame/WaveformCommands.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
             ivra::CMainFrame& frame = *ivraApp.frame();
             ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
             ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
+            ivra::installTransferCommands(ivraApp, frame);
             ivra::installDirectCommands(frame);
             ivra::installRunCommands(frame, frame.Mox);
             ivra::installWaveformCommands(frame);

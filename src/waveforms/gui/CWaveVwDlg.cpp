@@ -106,6 +106,9 @@ void CWaveVwDlg::build()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &CWaveVwDlg::showSlotMenu);
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (m_writeInfo) {
+            return; // the banks' rows name no slot
+        }
         const int row = m_list->indexOfTopLevelItem(item);
         if (row >= 0 && row < UserWaveCatalog::SlotCount) {
             ShowWave(row + WaveNames::FirstUserWave);
@@ -118,8 +121,9 @@ void CWaveVwDlg::build()
     connect(m_check, &QPushButton::clicked, this, &CWaveVwDlg::OnCheck);
     m_result = new QLabel(slots);
     m_result->setTextFormat(Qt::PlainText);
+    m_checkLabel = new QLabel(ownText(1056), slots);
     bottom->addWidget(m_check);
-    bottom->addWidget(new QLabel(ownText(1056), slots));
+    bottom->addWidget(m_checkLabel);
     bottom->addWidget(m_result, 1);
     s->addLayout(bottom);
     m_tabs->addTab(slots, str(402));
@@ -186,8 +190,55 @@ void CWaveVwDlg::ShowTabPage(int index)
     }
 }
 
+void CWaveVwDlg::ShowWriteInfo(bool on, const QStringList& written)
+{
+    m_writeInfo = on;
+    m_check->setVisible(!on);
+    m_checkLabel->setVisible(!on);
+    m_result->setVisible(!on);
+    m_checkFlag = false;
+    if (!on) {
+        LoadCatalog();
+        return;
+    }
+    ClearWriteInfo();
+    for (int row = 0; row < written.size(); ++row) {
+        SetWriteInfoName(row, written.at(row));
+    }
+}
+
+void CWaveVwDlg::ClearWriteInfo()
+{
+    if (!m_writeInfo) {
+        return; // the Mox's slots are the catalogue's
+    }
+    m_list->clear();
+    for (int row = 0; row < UserWaveCatalog::SlotCount; ++row) {
+        m_list->addTopLevelItem(new QTreeWidgetItem({num::sprintf("%d", row + 1)}));
+    }
+}
+
+void CWaveVwDlg::SetWriteInfoName(int row, const QString& name)
+{
+    if (m_writeInfo && row >= 0 && row < m_list->topLevelItemCount()) {
+        m_list->topLevelItem(row)->setText(1, name);
+    }
+}
+
+void CWaveVwDlg::ShowWaveNamed(const QString& name)
+{
+    const int n = m_combo->findText(name, Qt::MatchExactly);
+    if (n >= 0) {
+        m_combo->setCurrentIndex(n);
+        m_caption->setText(name);
+    }
+}
+
 void CWaveVwDlg::LoadCatalog()
 {
+    if (m_writeInfo) {
+        return;
+    }
     m_catalog.read(m_context.userWaveFolder);
     if (m_context.titles != nullptr && m_context.names != nullptr) {
         m_catalog.fillTables(*m_context.titles, *m_context.names);

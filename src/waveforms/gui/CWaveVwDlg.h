@@ -6,6 +6,11 @@
 // a check that found differences, can mark every slot as factory again. The
 // frame creates and deletes it; the sheet and the graph can make it follow
 // the current step.
+//
+// For the series other than Mox the second tab is the write information
+// instead: sixteen rows "1" to "16" naming the waveforms the last sequence
+// transfer wrote into the instrument's banks (row n: bank n), without the
+// check against the instrument.
 
 #include "controls/CResizeDlg.h"
 #include "document/UserWaveCatalog.h"
@@ -64,6 +69,20 @@ public:
     void ShowTabPage(int index);
     void SaveSettings();
 
+    // ---- The write information (series other than Mox).
+    // Makes the second tab the write information, its rows named by written
+    // (entry n for row n; the sine of entry 0 included), or (false) the
+    // catalogue's slots again.
+    void ShowWriteInfo(bool on, const QStringList& written = {});
+    bool writeInfoShown() const { return m_writeInfo; }
+    // Empties the write information: the rows "1" to "16" and nothing else.
+    void ClearWriteInfo();
+    // Names the waveform of a row (0..15) of the write information.
+    void SetWriteInfoName(int row, const QString& name);
+    // Selects the waveform of that name in the combo, when it is there, and
+    // shows its caption.
+    void ShowWaveNamed(const QString& name);
+
     // ---- Controls (for the frame and tests).
     QComboBox* combo() const { return m_combo; }
     QLabel* captionLabel() const { return m_caption; }
@@ -92,6 +111,8 @@ private:
     UserWaveCatalog m_catalog;
     bool m_checkFlag = false;
     bool m_saved = false;
+    bool m_writeInfo = false;
+    QLabel* m_checkLabel = nullptr;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_combo = nullptr;
     QLabel* m_caption = nullptr;

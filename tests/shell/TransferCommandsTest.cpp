@@ -1,0 +1,188 @@
+// The other series' transfer and settings commands on the program's frame:
+// with the series set to Sov, F8 opens "転送" and its write reaches the
+// simulated Sov over the frame's own link; each series' options, initial
+// values, node and waveform options open their own dialogs and give their
+// settings back on OK only.
+
+#include "shell/frame/TransferCommands.h"
+
+#include "document/CMainDoc.h"
+#include "instrument-sim/Simulator.h"
+#include "platform/Profile.h"
+#include "settings/gui/CInitDlg.h"
+#include "settings/gui/CNodeDlg.h"
+#include "settings/gui/CSeqChainDlg.h"
+#include "settings/gui/CSeqOptionDlg.h"
+#include "settings/gui/CSeqOptionDlg2.h"
+#include "settings/gui/CSeqOptionDlg3.h"
+#include "settings/gui/CSeqTransmitDlg.h"
+#include "settings/gui/CSeqTransmitDlg2.h"
+#include "shell/ShellFixture.h"
+#include "shell/frame/SettingsCommands.h"
+#include "support/FakeClock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ivra;
+using ivra::test::runWithDialog;
+using ivra::test::ShellFrameTest;
+
+namespace {
+
+TEST_F(ShellFrameTest, WithTheSovSeriesF8OpensItsTransferAndTheWriteReachesTheInstrument)
+{
+    test::FakeClock clock; // the serial link's pauses take no time
+    test::ScopedClock processClock(&clock);
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installSettingsCommands(app, f, f.Mox);
+    installTransferCommands(app, f);
+    f.SetSeries(Series::Sov);
+    ASSERT_EQ(f.MachineKind, MachineKind::Sov);
+
+    sim::SimulatorOptions o;
+    o.dialect = QStringLiteral("legacy");
+    o.identity.model = QStringLiteral("SOV20-5");
+    o.ptyPath = m_dir.filePath(QStringLiteral("ttySov"));
+    o.clock = &clock;
+    sim::Simulator simulator(o);
+    QString error;
+    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
+    f.Config.iface.Interface = 0;
+    f.Config.iface.Port = 1;
+    f.ApplyInterfaceSettings();
+    f.Config.mode.Mode = 0;
+    f.Config.mode.Unit = 1;
+    f.Config.transfer.WriteProgNo = 2;
+
+    CMainDoc* doc = f.GetActiveSeqDoc();
+    ASSERT_NE(doc, nullptr);
+    StepTable& cells = doc->cells();
+    cells.setCell(0, 1, QStringLiteral("5.000"));
+    cells.setCell(0, 2, QStringLiteral("1.0000"));
+    cells.setCell(0, 3, QStringLiteral("0"));
+    cells.setCell(0, 7, QStringLiteral("1"));
+    cells.setCell(1, 1, QStringLiteral("10.000"));
+    cells.setCell(1, 2, QStringLiteral("2.5000"));
+    cells.setCell(1, 3, QStringLiteral("1"));
+    cells.setCell(1, 7, QStringLiteral("1"));
+    cells.setStepCount(2);
+
+    EXPECT_TRUE(f.commandState(cmd::Transfer).enabled);
+    QString caption;
+    QString status;
+    EXPECT_TRUE(runWithDialog<CSeqTransmitDlg>(f, cmd::Transfer, [&](CSeqTransmitDlg& dlg) {
+        caption = dlg.windowTitle();
+        dlg.repeatEdit()->setText(QStringLiteral("4"));
+        dlg.writeButton()->click();
+        status = dlg.statusText()->text();
+        dlg.closeButton()->click();
+    }));
+    EXPECT_EQ(caption, QStringLiteral("転送"));
+    EXPECT_EQ(status, QStringLiteral("終了"));
+    QStringList lines;
+    for (const QByteArray& line : simulator.transcript().received()) {
+        lines << QString::fromLatin1(line);
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("SEQUENCE 2,2,4,0,0"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("STEP 2,1,10.000V, ,1A,0,1,0,2.5000S")));
+    EXPECT_EQ(f.Config.mode.Repeat, 4);
+    EXPECT_EQ(f.Prepared.stepTotal, QStringLiteral("/ 2"));
+    EXPECT_FALSE(f.Link.isOpen());
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    simulator.stop();
+    m_notes.script({MessageAnswer::No}); // the sheet's steps are not saved
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, EachSeriesOpensItsOwnSettingsDialogs)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installSettingsCommands(app, f, f.Mox);
+    installTransferCommands(app, f);
+
+    // The Mox has none of them.
+    for (const int command : {cmd::ChainTransfer, cmd::Options, cmd::InitialValues, cmd::Node, cmd::WaveOptions}) {
+        EXPECT_FALSE(f.servesSeries(command)) << command;
+    }
+
+    f.SetSeries(Series::Sov);
+    EXPECT_TRUE(f.commandState(cmd::ChainTransfer).enabled);
+    EXPECT_TRUE(runWithDialog<CSeqChainDlg>(f, cmd::ChainTransfer, [](CSeqChainDlg& dlg) { dlg.reject(); }));
+    f.Config.transfer.WriteProgNo = 12; // beyond the Sov's programs
+    f.Config.run.RunProgNo = 1;
+    EXPECT_TRUE(runWithDialog<CSeqOptionDlg>(f, cmd::Options, [](CSeqOptionDlg& dlg) {
+        EXPECT_EQ(dlg.writeProgramCombo()->currentText(), QStringLiteral("1"));
+        dlg.writeProgramCombo()->setCurrentIndex(4);
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.transfer.WriteProgNo, 5);
+    EXPECT_EQ(f.Config.run.RunProgNo, 5);
+    EXPECT_EQ(f.Prepared.loopTotal, QStringLiteral(" ")); // the run shows no program now
+    f.Config.initial.bInitVolt = 0;
+    EXPECT_TRUE(runWithDialog<CInitOrgDlg>(f, cmd::InitialValues, [](CInitOrgDlg& dlg) {
+        dlg.check(CInitDlg::Voltage)->click();
+        dlg.edit(CInitDlg::Voltage)->setText(QStringLiteral("3.5"));
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.initial.bInitVolt, 1);
+    EXPECT_EQ(f.Config.initial.InitVolt, 3.5);
+
+    f.SetSeries(Series::Zok);
+    EXPECT_FALSE(f.servesSeries(cmd::ChainTransfer));
+    f.Config.run.RunProgNo = 3;
+    EXPECT_TRUE(runWithDialog<CSeqOptionDlg>(f, cmd::Options, [](CSeqOptionDlg& dlg) {
+        EXPECT_EQ(dlg.writeProgramCombo()->count(), 10);
+        dlg.writeProgramCombo()->setCurrentIndex(9);
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.transfer.WriteProgNo, 10);
+    EXPECT_EQ(f.Config.run.RunProgNo, 3); // the Zok's run program is not the options'
+
+    f.SetSeries(Series::Duv4w);
+    EXPECT_TRUE(runWithDialog<CSeqTransmitDlg2>(f, cmd::Transfer, [](CSeqTransmitDlg2& dlg) { dlg.reject(); }));
+    EXPECT_TRUE(runWithDialog<CSeqOptionDlg2>(f, cmd::Options, [](CSeqOptionDlg2& dlg) {
+        dlg.combo(1)->setCurrentIndex(0);
+        dlg.reject();
+    }));
+    EXPECT_EQ(f.Config.display.CurrPlace, 2); // Cancel changes nothing
+    EXPECT_TRUE(runWithDialog<CInitDlg>(f, cmd::InitialValues, [](CInitDlg& dlg) { dlg.reject(); }));
+
+    f.SetSeries(Series::Lom);
+    EXPECT_FALSE(f.servesSeries(cmd::Transfer)); // its F8 is its protection dialog's
+    f.Config.iface.Node = 36;
+    for (const int command : {cmd::Options, cmd::Node}) {
+        EXPECT_TRUE(runWithDialog<CNodeDlg>(f, command, [](CNodeDlg& dlg) {
+            EXPECT_EQ(dlg.nodeCombo()->currentText(), QStringLiteral("36"));
+            dlg.okButton()->click();
+        }));
+    }
+    EXPECT_TRUE(runWithDialog<CNodeDlg>(f, cmd::Node, [](CNodeDlg& dlg) {
+        dlg.nodeCombo()->setCurrentIndex(0);
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.iface.Node, 5);
+
+    f.SetSeries(Series::Narla);
+    EXPECT_FALSE(f.commandState(cmd::Options).enabled);
+    EXPECT_TRUE(runWithDialog<CSeqOptionDlg3>(f, cmd::WaveOptions, [](CSeqOptionDlg3& dlg) {
+        dlg.radio(4, false)->click();
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.series.WaveType[4], 0);
+    f.SetSeries(Series::Narm);
+    EXPECT_FALSE(f.servesSeries(cmd::Transfer));
+    EXPECT_FALSE(f.servesSeries(cmd::WaveOptions));
+    shutDown(app);
+}
+
+} // namespace
