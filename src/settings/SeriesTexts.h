@@ -57,6 +57,8 @@ enum Message {
     RangeNotSet = 2801,
     SlewNotRead = 2802,
     SlewNotSet = 2803,
+    // "%s": a waveform name that would reach another folder.
+    BadWaveName = 2804,
 };
 
 inline QString text(int message)

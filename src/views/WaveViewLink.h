@@ -3,6 +3,7 @@
 // whether its follow box ("連動する") is on, its title, and showing one
 // waveform number in its list and preview. The waveform tools implement it.
 
+#include <QList>
 #include <QString>
 
 namespace ivra::views {
@@ -30,8 +31,10 @@ public:
     // waveform name of one row (bank).
     virtual void clearWriteInfo() = 0;
     virtual void setWriteInfoName(int row, const QString& name) = 0;
-    // Selects the waveform of that name in the view's list.
-    virtual void showWaveNamed(const QString& name) = 0;
+    // Selects the waveform of that name in the view's list and plots the
+    // bank written from it: its 12-bit samples, or (none) the peak clip of
+    // the crest factor.
+    virtual void showBankWave(const QString& name, const QList<int>& samples, double crest) = 0;
     // Fills the view's list again from the frame's waveform names.
     virtual void refillWaves() = 0;
 };

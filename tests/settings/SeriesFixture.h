@@ -72,6 +72,16 @@ protected:
 
     sim::Simulator& simulator() { return session.simulator(); }
     QStringList received() const { return session.received(); }
+    // What has arrived so far, without waiting for lines sent into a
+    // dropped link (they never will).
+    QStringList arrived()
+    {
+        QStringList lines;
+        for (const QByteArray& line : session.simulator().transcript().received()) {
+            lines << QString::fromLatin1(line);
+        }
+        return lines;
+    }
     void clearTranscript() { session.clearTranscript(); }
     void setFaults(const sim::FaultPlan& plan) { session.simulator().instrument().setFaults(plan); }
 

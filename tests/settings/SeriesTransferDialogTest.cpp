@@ -6,23 +6,32 @@
 
 #include "SeriesFixture.h"
 #include "config/MachineKind.h"
+#include "document/StepWaveTables.h"
+#include "instrument-narla/NarlaRows.h"
+#include "instrument-sim/NarlaDialect.h"
 #include "instrument/duv4w/CDuv4w.h"
 #include "instrument/legacy/CDuv.h"
 #include "instrument/legacy/CKev.h"
 #include "instrument/legacy/CSov.h"
 #include "instrument/legacy/CTiv.h"
+#include "instrument/narla/CNarla.h"
 #include "instrument/zok/CZok.h"
 #include "platform/NumberText.h"
+#include "settings/NarlaWaveBanks.h"
 #include "settings/gui/CSeqTransmitDlg.h"
 #include "settings/gui/CSeqTransmitDlg2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <vector>
 
@@ -458,6 +467,268 @@ TEST_F(Duv4wTransferDialog, AFailedWriteOfAnotherSeriesShowsTheErrorToo)
     EXPECT_TRUE(dlg->writeButton()->isEnabled());
     EXPECT_EQ(prepared.serial, 0);
     EXPECT_EQ(notifier.texts().size(), 1);
+}
+
+} // namespace
+} // namespace ivra::test
+
+namespace ivra::test {
+namespace {
+
+// The Narla: its sequence with the waveforms its steps name, the banks
+// written from the waveform files before the program, and its limits.
+class NarlaTransferDialog : public SeriesTransferTest {
+protected:
+    void SetUp() override
+    {
+        startSim(QStringLiteral("narla"));
+        config = ConfigSettings::defaults(MachineKind::Narla, folder.path() + QLatin1Char('/'));
+        config.environment.WaveFolder = folder.filePath(QStringLiteral("data"));
+        config.mode.Mode = 0;
+        config.mode.Unit = 1;
+        QDir().mkpath(config.environment.WaveFolder);
+        driver.setFrameSettings(&config);
+        driver.setStepWaves(&waves);
+        document = makeDocument(MachineKind::Narla);
+        writeWave(QStringLiteral("Sq"), "0\t25\tSq\r\n");
+        writeWave(QStringLiteral("Clip"), "3\t1.8\tClip\r\n");
+    }
+
+    void writeWave(const QString& name, const QByteArray& content)
+    {
+        QFile f(QDir(config.environment.WaveFolder).filePath(name + QStringLiteral(".arb")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    // Three AC steps: a sine, a ramp on the square, a sine again.
+    void threeSteps(const char* second = "Sq", const char* third = "正弦波")
+    {
+        document->cells() =
+            tableOf({acStep("100.000", "0.500", "50.000"), acStep("80.000", "1.500", "60.000", second, "1"),
+                     acStep("120.000", "2.000", "55.500", third, "1")});
+    }
+
+    std::unique_ptr<CSeqTransmitDlg> open(int addWaves)
+    {
+        NarlaWaveBanks::Context b;
+        b.config = &config;
+        b.driver = &driver;
+        b.waves = &waves;
+        b.addWaves = [this] { return dlg ? dlg->addWaves() : 1; };
+        banks = std::make_unique<NarlaWaveBanks>(b);
+        transfer = std::make_unique<SeriesTransfer>(MachineKind::Narla, config, driver, prepared);
+        transfer->setHooks(banks->hooks());
+        CSeqTransmitDlg::Context context;
+        context.transfer = transfer.get();
+        context.activeDocument = [this] { return document.get(); };
+        context.machineKind = MachineKind::Narla;
+        auto d = std::make_unique<CSeqTransmitDlg>(addWaves, context);
+        dlg = d.get();
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        return d;
+    }
+
+    template <typename F> void model(F&& f)
+    {
+        ASSERT_TRUE(simulator().withDialect<sim::NarlaDialect>([&f](sim::NarlaDialect& d) { f(d.model()); }));
+    }
+
+    StepWaveTables waves;
+    CNarla driver{session.wire};
+    std::unique_ptr<NarlaWaveBanks> banks;
+    std::unique_ptr<SeriesTransfer> transfer;
+    std::unique_ptr<CMainDoc> document;
+    CSeqTransmitDlg* dlg = nullptr;
+};
+
+TEST_F(NarlaTransferDialog, WritesTheBanksThenTheSequenceAndReadsItBack)
+{
+    threeSteps("Sq", "Clip");
+    auto d = open(0);
+    EXPECT_FALSE(d->addWavesCheck()->isHidden());
+    d->repeatEdit()->setText(QStringLiteral("2"));
+    QStringList statuses;
+    d->setStepHook([&](int position) {
+        if (position == 1) {
+            statuses << d->statusText()->text() + QLatin1Char('|') + d->detailText()->text();
+        }
+    });
+    d->writeButton()->click();
+    EXPECT_EQ(d->statusText()->text(), QStringLiteral("終了"));
+    // (A peak clip goes as its crest factor, without samples to count.)
+    EXPECT_EQ(statuses, (QStringList{"任意波形(1/2)-書き込み中|波形: Sq", "シーケンス-書き込み中|"}));
+    const QStringList lines = received();
+    const qsizetype leave = lines.indexOf(QStringLiteral("SPEC 0"));
+    ASSERT_GE(leave, 0);
+    EXPECT_EQ(lines.filter(QStringLiteral("WAVEWRITE")), QStringList{"WAVEWRITE 1"});
+    EXPECT_EQ(lines.mid(leave + 1),
+              (QStringList{"IDN?", "*CLS", "OPT?", "OUT?", "ACDC 0", "SEDIT 0,0,50.000,0,100.000,0,0,0.500,0,0,0,0,0,1",
+                           "SEDIT 1,0,60.000,1,80.000,0,0,1.500,1,0,0,0,0,1",
+                           "SEDIT 2,0,55.500,1,120.000,0,0,2.000,2,0,0,0,0,1", "SEQSTART 0", "SEQEND 2", "SEQLOOP 2",
+                           "ERR?"}));
+    model([](sim::NarlaModel& m) {
+        ASSERT_EQ(m.bank(1).size(), 1024);
+        EXPECT_EQ(m.bank(1)[0], 2047); // 25 % of the period high
+        EXPECT_EQ(m.bank(1)[300], -2048);
+        EXPECT_DOUBLE_EQ(m.peakClip(2), 1.8);
+        EXPECT_EQ(m.specialMode(), 0);
+    });
+    EXPECT_EQ(waves.StepWaveNames, (QStringList{"正弦波", "Sq", "Clip"}));
+    EXPECT_EQ(waves.StepWaveTypes, (QList<int>{3, 0, 3}));
+    EXPECT_EQ(waves.WrittenStepWaves, waves.StepWaveNames);
+    EXPECT_EQ(prepared.stepTotal, QStringLiteral("/ 3"));
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+
+    clearTranscript();
+    std::unique_ptr<CMainDoc> target;
+    CSeqTransmitDlg::Context context;
+    context.transfer = transfer.get();
+    context.activeDocument = [this] { return document.get(); };
+    context.host = hostFor(target, MachineKind::Narla);
+    context.machineKind = MachineKind::Narla;
+    CSeqTransmitDlg reader(1, context);
+    reader.readButton()->click();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->stepCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        for (const int column : {1, 2, 3, 4}) {
+            EXPECT_EQ(target->cells().cell(r, column), document->cells().cell(r, column)) << r << " " << column;
+        }
+    }
+}
+
+TEST_F(NarlaTransferDialog, AWriteThatFailsAtTheSecondStepClaimsNothing)
+{
+    for (const auto& [name, plan] : faultsAt("SEDIT 1")) {
+        SCOPED_TRACE(name);
+        startSim(QStringLiteral("narla"));
+        setFaults(plan);
+        notifier.clear();
+        threeSteps("正弦波");
+        const StepTable before = document->cells();
+        auto d = open(0);
+        d->writeButton()->click();
+        EXPECT_EQ(d->statusText()->text(), QStringLiteral("エラー"));
+        EXPECT_TRUE(d->writeButton()->isEnabled());
+        EXPECT_EQ(notifier.texts().size(), 1) << notifier.texts().join(u'|').toStdString();
+        EXPECT_TRUE(document->cells() == before);
+        EXPECT_EQ(prepared.serial, 0);
+        EXPECT_FALSE(session.link.isOpen());
+    }
+}
+
+TEST_F(NarlaTransferDialog, OneStepIsRefusedAndOf150StepsTheFirst100AreWritten)
+{
+    document->cells() = tableOf({acStep("100.000", "0.500", "50.000")});
+    auto d = open(1);
+    d->writeButton()->click();
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("２ステップ以上必要です。")});
+    EXPECT_TRUE(received().isEmpty());
+
+    notifier.clear();
+    StepTable& cells = document->cells();
+    for (int r = 0; r < 150; ++r) {
+        cells.setCell(r, col::Value, QStringLiteral("100.000"));
+        cells.setCell(r, col::Interval, QStringLiteral("0.500"));
+        cells.setCell(r, col::Frequency, QStringLiteral("50.000"));
+        cells.setCell(r, col::Transition, QStringLiteral("0"));
+        cells.setCell(r, col::Sweep, QStringLiteral("0"));
+        cells.setCell(r, col::Wave, QStringLiteral("正弦波"));
+    }
+    cells.setStepCount(150);
+    d->writeButton()->click();
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("ステップ数は100が最大です。101以上は無視します。")});
+    EXPECT_EQ(d->statusText()->text(), QStringLiteral("終了"));
+    const QStringList lines = received();
+    EXPECT_EQ(lines.filter(QStringLiteral("SEDIT ")).size(), 100);
+    EXPECT_TRUE(lines.contains(QStringLiteral("SEQEND 99")));
+    EXPECT_EQ(document->stepCount(), 150);
+    EXPECT_EQ(prepared.programSteps, 100);
+}
+
+TEST_F(NarlaTransferDialog, AddingTwoNewWaveformsAsksFirstAndCancelSendsNothing)
+{
+    threeSteps("Sq", "Clip");
+    auto d = open(1);
+    notifier.script({MessageAnswer::Cancel});
+    d->writeButton()->click();
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("2波形書き込みます。書き込みしますか？")});
+    EXPECT_EQ(d->statusText()->text(), QStringLiteral("中止"));
+    EXPECT_TRUE(received().isEmpty());
+    EXPECT_EQ(prepared.serial, 0);
+
+    notifier.clear();
+    notifier.script({MessageAnswer::Ok});
+    d->writeButton()->click();
+    EXPECT_EQ(d->statusText()->text(), QStringLiteral("終了"));
+    EXPECT_EQ(received().filter(QStringLiteral("WAVEWRITE")), QStringList{"WAVEWRITE 1"});
+    EXPECT_EQ(waves.StepWaveNames, (QStringList{"正弦波", "Sq", "Clip"}));
+    // The same sheet again: nothing new, no question, no bank.
+    notifier.clear();
+    clearTranscript();
+    d->writeButton()->click();
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_TRUE(received().filter(QStringLiteral("SPEC")).isEmpty());
+    // One more: its own question.
+    writeWave(QStringLiteral("Sq2"), "0\t75\tSq2\r\n");
+    threeSteps("Sq2", "Clip");
+    notifier.script({MessageAnswer::Ok});
+    d->writeButton()->click();
+    EXPECT_EQ(notifier.texts().value(0), QStringLiteral("1波形追加します。追加書き込みしますか？"));
+    EXPECT_EQ(received().filter(QStringLiteral("WAVEWRITE")), QStringList{"WAVEWRITE 3"});
+}
+
+TEST_F(NarlaTransferDialog, EveryFailedBankLeavesTheSpecialModeAndWritesNoProgram)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    const QList<Case> cases = {
+        {"a waveform file missing", [this] { QFile::remove(QDir(config.environment.WaveFolder).filePath("Sq.arb")); }},
+        {"the link dropped in the bank",
+         [this] {
+             sim::FaultPlan drop;
+             drop.dropAfterLines = 300;
+             setFaults(drop);
+         }},
+        {"a name that reaches another folder", [this] { threeSteps("../Sq"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startSim(QStringLiteral("narla"));
+        writeWave(QStringLiteral("Sq"), "0\t25\tSq\r\n");
+        notifier.clear();
+        threeSteps();
+        c.fault();
+        const StepTable before = document->cells();
+        auto d = open(0);
+        d->writeButton()->click();
+        EXPECT_EQ(d->statusText()->text(), QStringLiteral("エラー"));
+        EXPECT_TRUE(d->writeButton()->isEnabled());
+        EXPECT_EQ(notifier.texts().size(), 1) << notifier.texts().join(u'|').toStdString();
+        EXPECT_FALSE(driver.InSpecialMode());
+        QElapsedTimer wait;
+        wait.start();
+        int mode = -1;
+        while (wait.elapsed() < 10000) {
+            model([&mode](sim::NarlaModel& m) { mode = m.specialMode(); });
+            if (mode == 0) {
+                break;
+            }
+            QThread::msleep(2);
+        }
+        EXPECT_EQ(mode, 0);
+        EXPECT_TRUE(arrived().filter(QStringLiteral("SEDIT")).isEmpty());
+        EXPECT_EQ(waves.StepWaveNames, QStringList{"正弦波"}); // cut back to the sine
+        EXPECT_EQ(waves.WrittenStepWaves, QStringList{"正弦波"});
+        EXPECT_TRUE(document->cells() == before);
+        EXPECT_EQ(prepared.serial, 0);
+        EXPECT_FALSE(session.link.isOpen());
+        setFaults({});
+    }
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include "settings/gui/CSeqTransmitDlg2.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/SettingsCommands.h"
+#include "shell/frame/WaveformCommands.h"
 #include "support/FakeClock.h"
+#include "waveforms/gui/CWaveVwDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace ivra;
 using ivra::test::runWithDialog;
@@ -182,6 +186,53 @@ TEST_F(ShellFrameTest, EachSeriesOpensItsOwnSettingsDialogs)
     f.SetSeries(Series::Narm);
     EXPECT_FALSE(f.servesSeries(cmd::Transfer));
     EXPECT_FALSE(f.servesSeries(cmd::WaveOptions));
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, TheNarlaTransferTurnsTheWaveformViewsPageAndKeepsTheAddChoice)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installTransferCommands(app, f);
+    installWaveformCommands(f);
+    f.SetSeries(Series::Narla);
+
+    // Without the waveform view its page button is off.
+    EXPECT_TRUE(runWithDialog<CSeqTransmitDlg>(f, cmd::Transfer, [](CSeqTransmitDlg& dlg) {
+        EXPECT_FALSE(dlg.addWavesCheck()->isHidden());
+        EXPECT_TRUE(dlg.addWavesCheck()->isChecked());
+        EXPECT_FALSE(dlg.pageButton()->isEnabled());
+        dlg.addWavesCheck()->click();
+        dlg.reject();
+    }));
+    EXPECT_EQ(f.StepWaves.AddStepWaves, 0); // back however the dialog ended
+
+    // The view's second page is the banks' write information.
+    ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+    auto* view = f.findChild<CWaveVwDlg*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->writeInfoShown());
+    EXPECT_TRUE(view->checkButton()->isHidden());
+    ASSERT_EQ(view->slotList()->topLevelItemCount(), 16);
+    EXPECT_EQ(view->slotList()->topLevelItem(15)->text(0), QStringLiteral("16"));
+    EXPECT_EQ(view->slotList()->topLevelItem(0)->text(1), str(400));
+    view->ShowTabPage(0);
+    EXPECT_TRUE(runWithDialog<CSeqTransmitDlg>(f, cmd::Transfer, [view](CSeqTransmitDlg& dlg) {
+        EXPECT_FALSE(dlg.addWavesCheck()->isChecked());
+        ASSERT_TRUE(dlg.pageButton()->isEnabled());
+        EXPECT_EQ(dlg.pageButton()->text(), QStringLiteral(">"));
+        dlg.pageButton()->click();
+        EXPECT_EQ(view->tabs()->currentIndex(), 1);
+        EXPECT_EQ(dlg.pageButton()->text(), QStringLiteral("<"));
+        dlg.closeButton()->click();
+    }));
+
+    // Back to the Mox: the page lists the slots again.
+    f.SetSeries(Series::Mox);
+    EXPECT_FALSE(view->writeInfoShown());
+    EXPECT_FALSE(view->checkButton()->isHidden());
+    ASSERT_TRUE(f.routeCommand(cmd::WaveView));
     shutDown(app);
 }
 

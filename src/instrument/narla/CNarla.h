@@ -3,7 +3,7 @@
 // its command lines (NarlaCommands) and its jobs. A sequence is stored as one
 // "SEDIT " line per step; a special mode takes the waveform banks; a
 // continuous runner drives the instrument from a worker thread through the
-// operations at the end. It plays the command, program and series-run roles.
+// operations at the end. It plays the command, program, series-run and wave-bank roles.
 //
 // Results: 1 success, 0 failure (shown, link closed unless said otherwise),
 // -1 an instrument error of SendCommand (the reply holds text 245 and the
@@ -29,6 +29,7 @@
 #include "instrument/roles/OutputFlag.h"
 #include "instrument/roles/ProgramRole.h"
 #include "instrument/roles/SeriesRunRole.h"
+#include "instrument/roles/WaveBankRole.h"
 
 #include <QStringList>
 
@@ -39,7 +40,11 @@ namespace ivra {
 
 class CInterface;
 
-class CNarla final : public CommandRole, public ProgramRole, public SeriesRunRole, public OutputFlag {
+class CNarla final : public CommandRole,
+                     public ProgramRole,
+                     public SeriesRunRole,
+                     public WaveBankRole,
+                     public OutputFlag {
 public:
     // The Narla row of the legacy dialects (the option query after the
     // identity is the driver's own).
@@ -63,7 +68,7 @@ public:
     void setStepWaves(const StepWaveTables* waves) { m_waves = waves; }
     // The options of the last accepted identity ("OPT?"): the polyphase
     // option and its two-phase variant.
-    int PolyphaseOption() const { return m_polyphase.load(); }
+    int PolyphaseOption() const override { return m_polyphase.load(); }
     int TwoPhaseOption() const { return m_twoPhase.load(); }
     // 1 once a self test did not answer "OK"; the run that starts next
     // clears it. While it is set the polls report the run as ended.
@@ -148,19 +153,19 @@ public:
     // ---- Special mode and waveform banks.
     // Opens the link, checks the identity and opens the special mode; the
     // link stays open. 1, or 0 (shown, link closed, the mode left).
-    int EnterSpecialMode();
+    int EnterSpecialMode() override;
     // Leaves the special mode (narlacmd::kLeaveSpecialMode) and closes the link. 1, or 0 when
     // the mode could not be left (shown).
-    int LeaveSpecialMode();
+    int LeaveSpecialMode() override;
     // In the special mode: the 1024 samples ("#Hxxx") of bank 1..14, paced
     // by Wait0, then the storing time (Wait1, or Wait2/Wait3 on a polyphase
     // instrument). progress gets positions 1..1024 and the storing positions
     // up to 1204 (1504 polyphase). 1 written, link open; on any failure the
     // special mode is left (over a reopened link when it had dropped), the
     // link closed and the message names the bank.
-    int WriteWaveBank(TransferProgress* progress, const QStringList& samples, int bank);
+    int WriteWaveBank(TransferProgress* progress, const QStringList& samples, int bank) override;
     // The peak-clip waveform of crest factor crest into bank 1..14.
-    int WriteWavePeakClip(TransferProgress* progress, double crest, int bank);
+    int WriteWavePeakClip(TransferProgress* progress, double crest, int bank) override;
 
     // ---- The continuous runner's operations, safe on a worker thread: the
     // link stays open across the run (opened by EnterSpecialMode); every

@@ -4,6 +4,7 @@
 #include "document/CMainDoc.h"
 #include "document/ViewHooks.h"
 #include "settings/ChainTransfer.h"
+#include "settings/NarlaWaveBanks.h"
 #include "settings/SeriesOptions.h"
 #include "settings/SeriesTransfer.h"
 #include "settings/gui/CInitDlg.h"
@@ -65,6 +66,18 @@ void OnTransfer(CIvraApp& app, CMainFrame& frame)
         return;
     }
     SeriesTransfer transfer(frame.MachineKind, frame.Config, *programs, frame.Prepared);
+    // The Narla writes the waveforms its steps name into its banks first.
+    const CSeqTransmitDlg* shown = nullptr;
+    NarlaWaveBanks::Context banksContext;
+    banksContext.config = &frame.Config;
+    banksContext.driver = &frame.Narla;
+    banksContext.waves = &frame.StepWaves;
+    banksContext.addWaves = [&shown] { return shown ? shown->addWaves() : 1; };
+    banksContext.view = [&frame] { return waveViewOf(frame); };
+    NarlaWaveBanks banks(banksContext);
+    if (frame.MachineKind == MachineKind::Narla) {
+        transfer.setHooks(banks.hooks());
+    }
     CSeqTransmitDlg::Context context;
     context.transfer = &transfer;
     context.activeDocument = [&frame] { return frame.GetActiveSeqDoc(); };
@@ -73,6 +86,7 @@ void OnTransfer(CIvraApp& app, CMainFrame& frame)
     context.machineKind = frame.MachineKind;
     context.waveView = [&frame] { return waveViewOf(frame); };
     CSeqTransmitDlg dlg(frame.StepWaves.AddStepWaves, context, &frame);
+    shown = &dlg;
     dlg.exec();
     // The add-waveforms choice comes back however the dialog ended.
     frame.StepWaves.AddStepWaves = dlg.addWaves();
@@ -178,9 +192,9 @@ template <typename Dialog> void OnInitialValues(CMainFrame& frame)
 void installTransferCommands(CIvraApp& app, CMainFrame& frame)
 {
     using S = Series;
-    // F8. The Lom's opens its protection dialog; the Narla's comes with its
-    // waveform banks; NAR-M and NAR-W write no sequences.
-    frame.addSeriesCommand(cmd::Transfer, {S::Sov, S::Tiv, S::Duv3w, S::Kev, S::Zok},
+    // F8. The Lom's opens its protection dialog; NAR-M and NAR-W write no
+    // sequences.
+    frame.addSeriesCommand(cmd::Transfer, {S::Sov, S::Tiv, S::Duv3w, S::Narla, S::Kev, S::Zok},
                            [&app, &frame] { OnTransfer(app, frame); });
     frame.addSeriesCommand(cmd::Transfer, {S::Duv4w}, [&app, &frame] { OnDuv4wTransfer(app, frame); });
     frame.addSeriesCommand(cmd::ChainTransfer, {S::Sov, S::Tiv}, [&frame] { OnChainTransfer(frame); });

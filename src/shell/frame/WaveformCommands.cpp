@@ -55,10 +55,10 @@ public:
             m_view->SetWriteInfoName(row, name);
         }
     }
-    void showWaveNamed(const QString& name) override
+    void showBankWave(const QString& name, const QList<int>& samples, double crest) override
     {
         if (m_view) {
-            m_view->ShowWaveNamed(name);
+            m_view->ShowBankWave(name, samples, crest);
         }
     }
     void refillWaves() override

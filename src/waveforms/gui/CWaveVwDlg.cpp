@@ -225,13 +225,25 @@ void CWaveVwDlg::SetWriteInfoName(int row, const QString& name)
     }
 }
 
-void CWaveVwDlg::ShowWaveNamed(const QString& name)
+void CWaveVwDlg::ShowBankWave(const QString& name, const QList<int>& samples, double crest)
 {
     const int n = m_combo->findText(name, Qt::MatchExactly);
     if (n >= 0) {
         m_combo->setCurrentIndex(n);
-        m_caption->setText(name);
     }
+    m_caption->setText(name);
+    if (samples.isEmpty()) {
+        if (const std::optional<wave::WavePoints> clipped = wave::MakePeakClip(crest)) {
+            plot(*clipped);
+        }
+        return;
+    }
+    // A bank's 12 bits drawn on the view's 16-bit scale.
+    wave::WavePoints points{};
+    for (size_t i = 0; i < points.size() && i < size_t(samples.size()); ++i) {
+        points[i] = std::clamp(samples[qsizetype(i)] * 16, wave::SampleMin, wave::SampleMax);
+    }
+    plot(points);
 }
 
 void CWaveVwDlg::LoadCatalog()

@@ -79,9 +79,10 @@ public:
     void ClearWriteInfo();
     // Names the waveform of a row (0..15) of the write information.
     void SetWriteInfoName(int row, const QString& name);
-    // Selects the waveform of that name in the combo, when it is there, and
-    // shows its caption.
-    void ShowWaveNamed(const QString& name);
+    // Selects the waveform of that name in the combo, when it is there,
+    // shows its caption and plots the bank written from it: its 12-bit
+    // samples, or (none) the peak clip of the crest factor.
+    void ShowBankWave(const QString& name, const QList<int>& samples, double crest);
 
     // ---- Controls (for the frame and tests).
     QComboBox* combo() const { return m_combo; }
