@@ -103,7 +103,8 @@ TEST_F(SovSim, AlarmsOfTheStatusWordEndThePoll)
     ASSERT_EQ(sov.Run(current, voltage, 0, -1, 0, 0, -1, config), 1);
     simulator().instrument().raiseAlarm(0x02);
     EXPECT_EQ(sov.PollStatus(a, b, c, lamp, config.run), 3); // OCP
-    EXPECT_EQ(sov.ReadStatus(), 2);                          // the direct-control role's OCP
+    int ccCv = 0;
+    EXPECT_EQ(sov.ReadStatus(ccCv), 3); // direct control's OCP
     simulator().instrument().raiseAlarm(0x04);
     EXPECT_EQ(sov.PollStatus(a, b, c, lamp, config.run), 4); // OHP comes first
 }

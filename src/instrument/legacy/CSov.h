@@ -1,14 +1,14 @@
 #pragma once
 // Driver of the Sov DC supplies: the Sov row of the legacy memory series and
 // its own operations (chain transfer, direct control). It plays the command,
-// program, run and direct-control roles.
+// program and run roles, and offers the direct-control dialog its status
+// and measurement.
 
 #include "instrument/legacy/LegacyDriver.h"
-#include "instrument/roles/DirectRole.h"
 
 namespace ivra {
 
-class CSov final : public LegacyDriver, public DirectRole {
+class CSov final : public LegacyDriver {
 public:
     static LegacySeries Series();
     // The status word: OHP 0x04 (4), OVP 0x01 (5), OCP 0x02 (3); the CV lamp
@@ -25,17 +25,16 @@ public:
         return writeChain(sequences, config, progress);
     }
 
-    // ---- Direct-control role ("IOUT?", "VOUT?", "STS?" under the Sov lock).
-    int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag, int /*function*/,
-                      int /*timed*/) override
+    // ---- Direct control, on the link the dialog holds open, each exchange
+    // under the Sov lock. "IOUT?", "VOUT?" as the flags ask, the replies as
+    // the instrument gave them: 1, or 0 at the first failure (silent).
+    int MeasureDirect(QString& current, QString& voltage, int voltFlag, int currFlag)
     {
         return measureDirect(current, voltage, voltFlag, currFlag);
     }
-    int ReadStatus() override { return readDirectStatus(kStatusWord, m_ccCv); }
-    int CcCvState() const override { return m_ccCv; }
-
-private:
-    int m_ccCv = 0;
+    // "STS?": 0 failed or empty (silent, the link left open), 2 no alarm,
+    // 3 OCP, 4 OHP, 5 OVP; ccCv gets 1 CV, 2 CC or 0.
+    int ReadStatus(int& ccCv) { return readDirectStatus(kStatusWord, ccCv, false); }
 };
 
 } // namespace ivra

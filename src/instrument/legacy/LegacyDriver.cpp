@@ -24,7 +24,7 @@ int LegacyDriver::SendCommand(const QString& command, QString& reply, int keepOp
 }
 
 LegacyDriver::Sample LegacyDriver::measure(QString& current, QString& voltage, QString* power, bool curr, bool volt,
-                                           bool pow, bool locked, QString& query, QString& reply)
+                                           bool pow, bool locked, QString& query, QString& reply, bool asReplied)
 {
     const std::array<bool, 3> asked = {curr, volt, pow && power != nullptr};
     const std::array<QString*, 3> texts = {&current, &voltage, power};
@@ -40,7 +40,7 @@ LegacyDriver::Sample LegacyDriver::measure(QString& current, QString& voltage, Q
         if (!DriverExchange::readNumber(reply, value)) {
             return Sample::BadReply;
         }
-        *texts[size_t(i)] = num::fixed(value, 3);
+        *texts[size_t(i)] = asReplied ? reply.trimmed() : num::fixed(value, 3);
     }
     return Sample::Taken;
 }
@@ -61,18 +61,27 @@ int LegacyDriver::measureDirect(QString& current, QString& voltage, int voltFlag
 {
     QString query;
     QString reply;
-    return measure(current, voltage, nullptr, currFlag == 1, voltFlag == 1, false, true, query, reply) == Sample::Taken
+    return measure(current, voltage, nullptr, currFlag == 1, voltFlag == 1, false, true, query, reply, true) ==
+                   Sample::Taken
                ? 1
                : 0;
 }
 
-int LegacyDriver::readDirectStatus(const LegacyStatusWord& table, int& lamp)
+int LegacyDriver::readDirectStatus(const LegacyStatusWord& table, int& lamp, bool report)
 {
-    int word = 0;
-    if (!readStatusWord(word, true)) {
-        return -1;
+    QString reply;
+    if (!m_exchange.transact(QString::fromLatin1(legacycmd::kStatus), &reply, true)) {
+        if (report) {
+            m_exchange.link().ReportError();
+            m_exchange.close();
+        }
+        return 0;
     }
-    return legacycmd::directAlarm(legacycmd::statusResult(table, word, lamp));
+    long long value = 0;
+    if (reply.trimmed().isEmpty() || !legacycmd::wholeNumber(reply, value)) {
+        return 0;
+    }
+    return legacycmd::statusResult(table, int(value & 0xFF), lamp);
 }
 
 bool LegacyDriver::readOutputState()

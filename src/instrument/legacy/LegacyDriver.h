@@ -86,20 +86,26 @@ protected:
 
     // What a measurement found.
     enum class Sample { Taken, LinkFailure, BadReply };
-    // Measures the quantities asked for on the open link ("%.3f"); a reply
+    // Measures the quantities asked for on the open link ("%.3f", or with
+    // asReplied the reply as the instrument gave it, blanks trimmed); a reply
     // that is no number is BadReply (query and reply say which). Nothing is
     // shown; texts not measured keep their contents.
     Sample measure(QString& current, QString& voltage, QString* power, bool curr, bool volt, bool pow, bool locked,
-                   QString& query, QString& reply);
+                   QString& query, QString& reply, bool asReplied = false);
     // "STS?" on the open link: the status word, or false (silent).
     bool readStatusWord(int& word, bool locked);
 
     // ---- The direct-control role's operations of the series that have
     // them, on the link the dialog keeps open, each exchange under the lock.
-    // IOUT?/VOUT? as the flags ask ("%.3f"): 1, or 0 (silent).
+    // IOUT?/VOUT? as the flags ask, each reply kept as the instrument gave
+    // it (a reply that is no number fails): 1, or 0 (silent).
     int measureDirect(QString& current, QString& voltage, int voltFlag, int currFlag);
-    // "STS?": -1 failed, else the role's alarm code; lamp gets 1 CV, 2 CC or 0.
-    int readDirectStatus(const LegacyStatusWord& table, int& lamp);
+    // "STS?" under the lock: 0 when the exchange failed or the reply was
+    // empty or no number, else 2 no alarm or the table's alarm (3 OCP,
+    // 4 OHP, 5 OVP); lamp gets 1 CV, 2 CC or 0. A failed exchange is
+    // reported and closes the link when report is set, else it is silent and
+    // leaves the link to the caller.
+    int readDirectStatus(const LegacyStatusWord& table, int& lamp, bool report);
 
 private:
     bool readOutputState();
