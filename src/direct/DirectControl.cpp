@@ -80,12 +80,17 @@ bool DirectControl::askOnce(SetPointGroup& group, const QString& question)
     if (group.isSet()) {
         return true;
     }
-    if (Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::OkCancel, MessageAnswer::Cancel) !=
-        MessageAnswer::Ok) {
+    if (!confirm(question)) {
         return false;
     }
     group.waive();
     return true;
+}
+
+bool DirectControl::confirm(const QString& question)
+{
+    return Notifier::instance().show(question, MessageIcon::Warning, MessageButtons::OkCancel, MessageAnswer::Cancel) ==
+           MessageAnswer::Ok;
 }
 
 // ---- Monitoring.

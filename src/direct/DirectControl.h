@@ -102,6 +102,8 @@ protected:
     // The question of a set point not sent yet, asked once per opening: true
     // when the value was sent or the user answered OK.
     static bool askOnce(SetPointGroup& group, const QString& question);
+    // The question with OK and Cancel, Cancel first: true for OK.
+    static bool confirm(const QString& question);
     void showOutput(bool on);
     // Plays a run sound (index into soundFiles) when the frame's sound is on.
     void play(int sound);

@@ -117,6 +117,20 @@ QString moxAlarmName(int code)
     }
 }
 
+QString legacyAlarmName(int status)
+{
+    switch (status) {
+    case 3:
+        return QStringLiteral("OCP");
+    case 4:
+        return QStringLiteral("OHP");
+    case 5:
+        return QStringLiteral("OVP");
+    default:
+        return QStringLiteral("ALARM");
+    }
+}
+
 QString monitoringWord()
 {
     return str(274);

@@ -39,6 +39,8 @@ QString alreadyState(bool on);
 
 // The alarm name of a Mox alarm code.
 QString moxAlarmName(int code);
+// The alarm name of a legacy status (3 OCP, 4 OHP, 5 OVP, another ALARM).
+QString legacyAlarmName(int status);
 inline QString errorWord()
 {
     return QStringLiteral("ERROR");

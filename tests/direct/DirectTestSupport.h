@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the direct-control tests: the Mox control on the simulated
+// Helpers of the direct-control tests: the controls on the simulated
 // instrument with the fake clock and timers, a temporary profile and monitor
 // folder, and a sound player that records what it was asked to play.
 
@@ -38,8 +38,135 @@ private:
     std::function<void()> m_settle;
 };
 
-class MoxDirectSimTest : public MoxSimTest {
+// What the direct-control tests share on a simulated instrument: the fake
+// clock and timers, sounds, a temporary profile and monitor folder, the
+// lines the instrument heard without the exchanges every command brings, and
+// the faults.
+class DirectSimHelpers {
 protected:
+    explicit DirectSimHelpers(SimSession& session) : m_session(session) {}
+
+    // What the instrument heard since the last clear, without the identity
+    // check and the error queries every command brings.
+    QStringList commands() const
+    {
+        QStringList lines = m_session.received();
+        lines.removeIf([](const QString& l) {
+            return l == QLatin1String("*IDN?") || l == QLatin1String("IDN?") || l == QLatin1String("*CLS") ||
+                   l == QLatin1String("SYST:ERR?") || l == QLatin1String("ERR?");
+        });
+        return lines;
+    }
+
+    // An empty profile of its own for what follows.
+    void freshProfile()
+    {
+        m_profile = std::make_unique<Profile>(
+            QDir(profileDir.path()).filePath(QStringLiteral("Mox2-%1.ini").arg(++m_profiles)));
+    }
+    Profile& profile()
+    {
+        if (!m_profile) {
+            freshProfile();
+        }
+        return *m_profile;
+    }
+    bool hasProfile() const { return m_profile != nullptr; }
+
+    QString key(const char* name) const
+    {
+        return m_profile->getString(QStringLiteral("Config"), QString::fromLatin1(name), QStringLiteral("<none>"));
+    }
+
+    void faults(const sim::FaultPlan& plan)
+    {
+        m_dropping = m_dropping || plan.dropOn.enabled || plan.dropAfterLines > 0;
+        m_session.simulator().instrument().setFaults(plan);
+    }
+    void clearTranscript()
+    {
+        m_session.received();
+        m_receivedBefore += m_session.simulator().transcript().received().size();
+        m_session.clearTranscript();
+    }
+    // After a dropped connection: what the driver sent into it never
+    // arrives, so the transcript starts again without waiting for it.
+    void forgetTranscript()
+    {
+        m_dropping = false;
+        m_receivedBefore = m_session.simulator().instrument().messageCount();
+        m_session.simulator().transcript().clear();
+        m_session.wire.reset();
+    }
+    // Waits until the instrument has handled every line it received (not
+    // while a connection may drop: what went into it never arrives).
+    void settle()
+    {
+        if (m_dropping || !m_running) {
+            return;
+        }
+        m_session.received();
+        const std::int64_t total = m_receivedBefore + m_session.simulator().transcript().received().size();
+        QElapsedTimer timer;
+        timer.start();
+        while (m_session.simulator().instrument().messageCount() < total && timer.elapsed() < 10000) {
+            QThread::yieldCurrentThread();
+        }
+        m_session.simulator().instrument().locked([](sim::Instrument&) { return 0; }); // the last one has finished
+    }
+    // The simulator runs (settle waits for it only then).
+    void setRunning(bool running) { m_running = running; }
+    static sim::FaultPlan dropOn(const char* pattern)
+    {
+        sim::FaultPlan plan;
+        plan.dropOn = {true, QByteArray(pattern)};
+        return plan;
+    }
+    static sim::FaultPlan errorOn(const char* pattern, int code = -221)
+    {
+        sim::FaultPlan plan;
+        plan.errors << sim::FaultPlan::CommandError{QByteArray(pattern), code};
+        return plan;
+    }
+    static sim::FaultPlan replyTo(const char* pattern, const char* bytes)
+    {
+        sim::FaultPlan plan;
+        plan.replies << sim::FaultPlan::Reply{QByteArray(pattern), QByteArray(bytes)};
+        return plan;
+    }
+    // The frame's environment of the tests: the run sounds, the monitor
+    // folder, comma (1) or TAB (0) between the file's columns.
+    DirectControl::Environment environment(int comma = 1) const
+    {
+        DirectControl::Environment e;
+        e.sound = 1;
+        e.soundFiles = {QStringLiteral("Pin1.wav"), QStringLiteral("piko.wav"),  QStringLiteral("Clk3Sec1.wav"),
+                        QStringLiteral("bubu.wav"), QStringLiteral("PIPO1.WAV"), QStringLiteral("dadada.wav")};
+        e.monitorFolder = monitorDir.path();
+        e.commaSeparator = comma;
+        return e;
+    }
+
+    FakeClock clock;
+    PacedClock pacedClock{clock, [this] { settle(); }};
+    ScopedClock scopedClock{&pacedClock};
+    FakeTimers timers{clock};
+    RecordingSounds sounds;
+    QTemporaryDir profileDir;
+    QTemporaryDir monitorDir;
+
+private:
+    SimSession& m_session;
+    std::unique_ptr<Profile> m_profile;
+    int m_profiles = 0;
+    std::int64_t m_receivedBefore = 0; // lines the instrument received before the transcript's first
+    bool m_dropping = false;           // a connection drop was asked for and not yet forgotten
+    bool m_running = true;
+};
+
+class MoxDirectSimTest : public MoxSimTest, protected DirectSimHelpers {
+protected:
+    MoxDirectSimTest() : DirectSimHelpers(session) {}
     void SetUp() override
     {
         sim::SimulatorOptions options;
@@ -53,108 +180,52 @@ protected:
     // comma 0 separates the monitor file's columns by TAB.
     void makeControl(int comma = 1)
     {
-        if (!m_profile) {
-            freshProfile();
-        }
         control.reset();
-        MoxDirectControl::Environment environment;
-        environment.sound = 1;
-        environment.soundFiles = {QStringLiteral("Pin1.wav"),     QStringLiteral("piko.wav"),
-                                  QStringLiteral("Clk3Sec1.wav"), QStringLiteral("bubu.wav"),
-                                  QStringLiteral("PIPO1.WAV"),    QStringLiteral("dadada.wav")};
-        environment.monitorFolder = monitorDir.path();
-        environment.commaSeparator = comma;
-        control = std::make_unique<MoxDirectControl>(mox, mox, wire, *m_profile, timers, environment);
+        control = std::make_unique<MoxDirectControl>(mox, mox, wire, profile(), timers, environment(comma));
     }
-
-    // What the instrument heard since the last clear, without the identity
-    // check and the error queries every command brings.
-    QStringList commands() const
-    {
-        QStringList lines = received();
-        lines.removeIf([](const QString& l) {
-            return l == QLatin1String("*IDN?") || l == QLatin1String("*CLS") || l == QLatin1String("SYST:ERR?");
-        });
-        return lines;
-    }
-
     // An empty profile of its own for what follows.
     void freshProfile()
     {
         control.reset();
-        m_profile = std::make_unique<Profile>(
-            QDir(profileDir.path()).filePath(QStringLiteral("Mox2-%1.ini").arg(++m_profiles)));
+        DirectSimHelpers::freshProfile();
     }
-    Profile& profile() { return *m_profile; }
+    using DirectSimHelpers::clearTranscript;
 
-    QString key(const char* name) const
-    {
-        return m_profile->getString(QStringLiteral("Config"), QString::fromLatin1(name), QStringLiteral("<none>"));
-    }
-
-    void faults(const sim::FaultPlan& plan)
-    {
-        m_dropping = m_dropping || plan.dropOn.enabled;
-        simulator().instrument().setFaults(plan);
-    }
-    void clearTranscript()
-    {
-        received();
-        m_receivedBefore += simulator().transcript().received().size();
-        MoxSimTest::clearTranscript();
-    }
-    // After a dropped connection: what the driver sent into it never
-    // arrives, so the transcript starts again without waiting for it.
-    void forgetTranscript()
-    {
-        m_dropping = false;
-        m_receivedBefore = simulator().instrument().messageCount();
-        simulator().transcript().clear();
-        wire.reset();
-    }
-    // Waits until the instrument has handled every line it received (not
-    // while a connection may drop: what went into it never arrives).
-    void settle()
-    {
-        if (m_dropping) {
-            return;
-        }
-        received();
-        const std::int64_t total = m_receivedBefore + simulator().transcript().received().size();
-        QElapsedTimer timer;
-        timer.start();
-        while (simulator().instrument().messageCount() < total && timer.elapsed() < 10000) {
-            QThread::yieldCurrentThread();
-        }
-        simulator().instrument().locked([](sim::Instrument&) { return 0; }); // the last one has finished
-    }
-    static sim::FaultPlan dropOn(const char* pattern)
-    {
-        sim::FaultPlan plan;
-        plan.dropOn = {true, QByteArray(pattern)};
-        return plan;
-    }
-    static sim::FaultPlan errorOn(const char* pattern, int code = -221)
-    {
-        sim::FaultPlan plan;
-        plan.errors << sim::FaultPlan::CommandError{QByteArray(pattern), code};
-        return plan;
-    }
-
-    FakeClock clock;
-    PacedClock pacedClock{clock, [this] { settle(); }};
-    ScopedClock scopedClock{&pacedClock};
-    FakeTimers timers{clock};
-    RecordingSounds sounds;
-    QTemporaryDir profileDir;
-    QTemporaryDir monitorDir;
     std::unique_ptr<MoxDirectControl> control;
+};
 
-private:
-    std::unique_ptr<Profile> m_profile;
-    int m_profiles = 0;
-    std::int64_t m_receivedBefore = 0; // lines the instrument received before the transcript's first
-    bool m_dropping = false;           // a connection drop was asked for and not yet forgotten
+// Direct control of another series: the simulator in the series' dialect
+// with the model, on the fake clock; the test makes its own control or dialog.
+class SeriesDirectSimTest : public ::testing::Test, protected DirectSimHelpers {
+protected:
+    SeriesDirectSimTest() : DirectSimHelpers(session) {}
+    void TearDown() override { session.stop(); }
+
+    void startSim(const char* dialect, const char* model, const sim::FaultPlan& faults = {})
+    {
+        stopSim();
+        sim::SimulatorOptions o;
+        o.dialect = QString::fromLatin1(dialect);
+        o.identity.model = QString::fromLatin1(model);
+        o.clock = &clock;
+        o.faults = faults;
+        session.start(std::move(o));
+        setRunning(true);
+        wire.reset();
+        ASSERT_TRUE(monitorDir.isValid());
+    }
+    void stopSim()
+    {
+        setRunning(false);
+        session.stop();
+    }
+    sim::Simulator& simulator() { return session.simulator(); }
+    QStringList received() const { return session.received(); }
+
+    RecordingNotifier notifier;
+    SimSession session;
+    TransportDriverLink& link = session.link;
+    CountingLink& wire = session.wire;
 };
 
 } // namespace ivra::test

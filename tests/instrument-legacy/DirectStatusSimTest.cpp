@@ -29,7 +29,7 @@ TEST_F(DirectStatusSim, SovStatusWordsAndTheirCcCvState)
         int ccCv;
     };
     const Case cases[] = {
-        {"0", 2, 0},  {"32", 2, 2}, {"16", 2, 1}, {"5", 4, 0}, {"18", 3, 1},
+        {"0", 2, 0},  {"32", 2, 2}, {"16", 2, 1}, {"5", 4, 0},  {"18", 3, 1},
         {"1", 5, 0},  {"2", 3, 0},  {"", 0, -1},  {"x", 0, -1}, {"256", 2, 0}, // only the low byte carries bits
         {"36", 4, 2},
     };

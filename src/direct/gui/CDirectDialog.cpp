@@ -487,14 +487,24 @@ void CDirectDialog::updateEnables()
     const bool monitoring = m_core->monitoring();
     const bool canMonitor = m_core->canMonitor();
     auto checked = [this](int id) { return button(id)->isChecked(); };
-    // Monitoring holds its settings and the ways of closing.
-    enable({FileCheck, Interval, CloseButton, CancelButton}, !monitoring);
-    enable({Start}, !monitoring && canMonitor);
+    // Monitoring holds its settings and the ways of closing; a series that
+    // cannot be monitored offers none of it.
+    enable({CloseButton, CancelButton}, !monitoring);
+    enable({FileCheck, Interval, Start}, !monitoring && canMonitor);
     enable({Stop}, monitoring);
-    enable({Folder}, !monitoring && checked(FileCheck));
+    enable({Folder}, !monitoring && canMonitor && checked(FileCheck));
     for (const ReadingSpec& r : m_readings) {
-        enable({r.checkId}, !monitoring);
+        enable({r.checkId}, !monitoring && canMonitor);
         enable({r.readingId, r.maxEdit, r.minEdit}, checked(r.checkId));
+    }
+    if (!canMonitor) {
+        const QString why = str(3201);
+        for (int id : {int(FileCheck), int(Interval), int(Start), int(Folder)}) {
+            control(id)->setToolTip(why);
+        }
+        for (const ReadingSpec& r : m_readings) {
+            control(r.checkId)->setToolTip(why);
+        }
     }
     updateSeriesEnables();
     for (const auto& [spin, editId] : m_spinOf) {

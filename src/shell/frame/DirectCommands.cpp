@@ -1,12 +1,37 @@
 #include "shell/frame/DirectCommands.h"
 
 #include "config/CommandIds.h"
+#include "direct/gui/CDirectDlg.h"
 #include "direct/gui/CDirectMoxDlg.h"
 #include "shell/frame/CMainFrame.h"
 
 #include <algorithm>
 
 namespace ivra {
+
+namespace {
+
+// What every direct-control dialog takes of the frame's settings.
+DirectControl::Environment environmentOf(const CMainFrame& frame)
+{
+    DirectControl::Environment environment;
+    environment.sound = frame.Config.monitor.bSound;
+    std::copy(frame.RunSoundFiles.begin(), frame.RunSoundFiles.end(), environment.soundFiles.begin());
+    environment.monitorFolder = frame.Config.environment.FolderMon;
+    environment.commaSeparator = frame.Config.monitor.Txt;
+    environment.extension = frame.Config.monitor.Ext;
+    return environment;
+}
+
+// Runs the dialog; the frame keeps its monitor folder.
+template <typename Dialog, typename Context> void runDirect(CMainFrame& frame, const Context& context)
+{
+    Dialog dlg(context, &frame);
+    dlg.exec();
+    frame.Config.environment.FolderMon = dlg.monitorFolder();
+}
+
+} // namespace
 
 void installDirectCommands(CMainFrame& frame)
 {
@@ -16,16 +41,44 @@ void installDirectCommands(CMainFrame& frame)
         context.direct = &frame.Mox;
         context.link = &frame.DriverLinkAdapter;
         context.profile = &frame.profile();
-        context.environment.sound = frame.Config.monitor.bSound;
-        std::copy(frame.RunSoundFiles.begin(), frame.RunSoundFiles.end(), context.environment.soundFiles.begin());
-        context.environment.monitorFolder = frame.Config.environment.FolderMon;
-        context.environment.commaSeparator = frame.Config.monitor.Txt;
-        context.environment.extension = frame.Config.monitor.Ext;
+        context.environment = environmentOf(frame);
         context.userWaveNames = frame.UserWaveNames;
-        CDirectMoxDlg dlg(context, &frame);
-        dlg.exec();
-        frame.Config.environment.FolderMon = dlg.monitorFolder();
+        runDirect<CDirectMoxDlg>(frame, context);
     });
+
+    // The legacy series: each with its driver, Sov and Tiv with their status
+    // and measurement.
+    frame.addSeriesCommand(cmd::DirectControl,
+                           {Series::Sov, Series::Tiv, Series::Duv3w, Series::Kev, Series::Lom, Series::Zok}, [&frame] {
+                               DirectLegacyContext context;
+                               context.kind = frame.MachineKind;
+                               switch (frame.SeriesInUse) {
+                               case Series::Sov:
+                                   context.commands = &frame.Sov;
+                                   context.monitoring = LegacyDirectControl::monitoringOf(frame.Sov);
+                                   break;
+                               case Series::Tiv:
+                                   context.commands = &frame.Tiv;
+                                   context.monitoring = LegacyDirectControl::monitoringOf(frame.Tiv);
+                                   break;
+                               case Series::Duv3w:
+                                   context.commands = &frame.Duv;
+                                   break;
+                               case Series::Kev:
+                                   context.commands = &frame.Kev;
+                                   break;
+                               case Series::Lom:
+                                   context.commands = &frame.Lom;
+                                   break;
+                               default:
+                                   context.commands = &frame.Zok;
+                                   break;
+                               }
+                               context.link = &frame.DriverLinkAdapter;
+                               context.profile = &frame.profile();
+                               context.environment = environmentOf(frame);
+                               runDirect<CDirectDlg>(frame, context);
+                           });
 }
 
 } // namespace ivra
