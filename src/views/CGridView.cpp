@@ -64,6 +64,12 @@ CGridView::CGridView(CMainDoc& doc, Profile* profile, bool savePositions, QWidge
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { syncFromGrid(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { syncFromGrid(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { openEditor(QString()); });
+    // A header that changes (the mode's value, the time unit) keeps its column wide enough.
+    connect(&m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Horizontal)
+            for (int s = first; s <= last; ++s)
+                fitHeader(s);
+    });
 
     if (m_profile != nullptr) {
         m_widthWave = m_profile->getInt(kConfig, QStringLiteral("WidthWave"), 1500);
@@ -161,13 +167,24 @@ void CGridView::setTitle(const QString& title)
     setWindowTitle(title);
 }
 
+void CGridView::fitHeader(int section)
+{
+    if (m_grid->isColumnHidden(section))
+        return;
+    const int needed = m_grid->horizontalHeader()->sectionSizeHint(section);
+    if (m_grid->columnWidth(section) < needed)
+        m_grid->setColumnWidth(section, needed);
+}
+
 void CGridView::applyColumnWidths()
 {
     for (int c = 1; c <= sheet::kColumnCount; ++c) {
         const int twips = m_editor->columnWidth(c);
         m_grid->setColumnHidden(c - 1, twips == 0);
-        if (twips > 0)
+        if (twips > 0) {
             m_grid->setColumnWidth(c - 1, twips / kTwipsPerPixel);
+            fitHeader(c - 1);
+        }
     }
     // The rows past the steps a kind's sequence may hold are not offered.
     const int rows = graph::stepLimit(m_editor->settings());

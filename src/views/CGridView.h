@@ -82,6 +82,8 @@ private:
     bool isSheetKey(QObject* watched, const QKeyEvent* key) const;
     void showContextMenu(const QPoint& globalPos);
     void syncFromGrid();
+    // Widens a shown column to its header text (whatever the language).
+    void fitHeader(int section);
 
     CMainDoc& m_doc;
     Profile* m_profile;

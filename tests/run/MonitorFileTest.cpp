@@ -1,6 +1,7 @@
 // The monitor file: columns and titles, time texts, the name, and the writer
 // in both modes (bytes as a Windows user's tools read them, no file ever
 // replaced, nothing lost when the folder refuses the file at the end).
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
@@ -82,6 +83,19 @@ TEST(MonitorFileName, StampOfTheStartTime)
     EXPECT_EQ(monitorStampText(QStringLiteral("%Y-%m-%d %H:%M:%S.%q%%"), start),
               QStringLiteral("2024-05-01 13:02:09.%q%"));
     EXPECT_EQ(monitorStampText(QString(200, u'x'), start), QString()); // too long for the C library's buffer
+}
+
+// The English name travels to shares and tools that take neither colons nor
+// blanks in a file name; the Japanese one has neither already.
+TEST(MonitorFileName, EnglishNameHasNoColonsOrBlanks)
+{
+    ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+    const QDateTime start(QDate(2026, 12, 14), QTime(17, 56, 29));
+    const QString english = monitorFileName(QStringLiteral("Ivra_"), start, QStringLiteral("txt"));
+    StringTable::useJapanese();
+    EXPECT_EQ(english, QStringLiteral("Ivra_26-12-14_17-56-29.txt"));
+    EXPECT_EQ(monitorFileName(QStringLiteral("Ivra_"), start, QStringLiteral("txt")),
+              QStringLiteral("Ivra_26年12月14日17時56分29秒.txt"));
 }
 
 class MonitorWriter : public ::testing::Test {

@@ -1,4 +1,9 @@
 #include "ViewsFixture.h"
+#include "platform/StringTable.h"
+#include "views/SheetColumns.h"
+
+#include <QHeaderView>
+#include <QStyle>
 
 using namespace ivra;
 using namespace ivra::test;
@@ -324,4 +329,41 @@ TEST_F(SheetView, ModeChangesReachHeadersColumnsAndIntervals)
     EXPECT_EQ(doc->cells().cell(2, 0), "7.5");
     grid->editor().FillSheet(0);
     EXPECT_EQ(grid->model().text(3, 1), "7.5");
+}
+
+// Every shown column is at least as wide as its header text, in both
+// languages, for each mode and time unit and with every option column shown:
+// the headers never run into each other.
+TEST_F(SheetView, ColumnsFitTheirHeadersInBothLanguages)
+{
+    settings.mode.bAc = settings.mode.bAmp = settings.mode.bFreq = settings.mode.bPhase = settings.mode.bDuty = 1;
+    settings.mode.bTrig = settings.mode.bOut = settings.mode.bPause = settings.mode.bRamp = settings.mode.bGroup = 1;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        if (english)
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        modelTester.reset();
+        grid.reset();
+        grid = std::make_unique<views::CGridView>(*doc, nullptr, false);
+        grid->resize(900, 400);
+        grid->show();
+        const QHeaderView* header = grid->grid()->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int mode = 0; mode < 4; ++mode) {
+            for (int unit = 0; unit < 4; ++unit) {
+                settings.mode.Mode = mode;
+                settings.mode.Unit = unit;
+                grid->editor().SetValueHeaders();
+                grid->editor().SetTimeHeaders();
+                for (int c = 1; c <= views::sheet::kColumnCount; ++c) {
+                    if (grid->grid()->isColumnHidden(c - 1))
+                        continue;
+                    const QString text = grid->model().header(c);
+                    EXPECT_GE(grid->grid()->columnWidth(c - 1), header->fontMetrics().horizontalAdvance(text) + margin)
+                        << "mode " << mode << " unit " << unit << " column " << c << " " << text.toStdString();
+                }
+            }
+        }
+    }
+    StringTable::useJapanese();
 }
