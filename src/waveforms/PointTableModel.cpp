@@ -20,8 +20,10 @@ QString PointTableModel::cellText(int row, int column) const
         return QString();
     }
     switch (column) {
-    case SampleColumn:
-        return num::sprintf("%d", point(row));
+    case SampleColumn: {
+        const QString& kept = m_texts[static_cast<std::size_t>(row)];
+        return kept.isEmpty() ? num::sprintf("%d", point(row)) : kept;
+    }
     case PercentColumn:
         return num::fixed(wave::samplePercent(point(row)), 3);
     case PhaseColumn:
@@ -40,13 +42,19 @@ Qt::ItemFlags PointTableModel::flags(const QModelIndex& index) const
     return f;
 }
 
-bool PointTableModel::setSample(int row, const QString& text)
+bool PointTableModel::setSample(int row, const QString& text, bool keepText)
 {
     const int v = num::toInt(text);
     if (row < 0 || row >= wave::PointCount || v < wave::SampleMin || v > wave::SampleMax) {
         return false;
     }
-    m_points[static_cast<std::size_t>(row)] = v;
+    const auto at = static_cast<std::size_t>(row);
+    m_points[at] = v;
+    if (keepText && num::isNumber(text)) {
+        m_texts[at] = text;
+    } else {
+        m_texts[at].clear();
+    }
     return true;
 }
 
@@ -61,7 +69,7 @@ bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) {
         return false;
     }
-    if (!setSample(index.row(), value.toString())) {
+    if (!setSample(index.row(), value.toString(), false)) {
         return false;
     }
     emitRows(index.row(), index.row());
@@ -71,6 +79,7 @@ bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, i
 void PointTableModel::setPoints(const wave::WavePoints& points)
 {
     m_points = points;
+    m_texts.fill(QString());
     Q_EMIT dataChanged(index(0, SampleColumn), index(wave::PointCount - 1, PercentColumn));
 }
 
@@ -95,7 +104,7 @@ int PointTableModel::paste(int row, int column, const QStringList& texts)
     const int count = static_cast<int>(std::min<qsizetype>(texts.size(), wave::PointCount - row));
     int changed = 0;
     for (int i = 0; i < count; ++i) {
-        changed += setSample(row + i, texts[i]) ? 1 : 0;
+        changed += setSample(row + i, texts[i], true) ? 1 : 0;
     }
     if (changed > 0) {
         emitRows(row, row + count - 1);
@@ -109,7 +118,7 @@ int PointTableModel::fill(int firstRow, int lastRow, const QString& text)
     const int r1 = std::clamp(std::max(firstRow, lastRow), 0, wave::PointCount - 1);
     int changed = 0;
     for (int r = r0; r <= r1; ++r) {
-        changed += setSample(r, text) ? 1 : 0;
+        changed += setSample(r, text, true) ? 1 : 0;
     }
     if (changed > 0) {
         emitRows(r0, r1);

@@ -6,12 +6,17 @@
 // other two follow from it.
 //
 // The copy, paste and fill commands of the table work on texts, one per row,
-// so that columns of numbers can be exchanged with other programs.
+// so that columns of numbers can be exchanged with other programs. A pasted
+// or filled number keeps its text as it stands ("5.518"); its sample is the
+// text's integer part (atoi), which the graph shows and the slot receives. An
+// edit, and new points, show the sample itself.
 
 #include "waveforms/NumberTableModel.h"
 #include "waveforms/WaveShapes.h"
 
 #include <QStringList>
+
+#include <array>
 
 namespace ivra {
 
@@ -56,10 +61,12 @@ Q_SIGNALS:
     void samplesEdited();
 
 private:
-    bool setSample(int row, const QString& text);
+    // keepText: the cell shows text as it stands when it is a number.
+    bool setSample(int row, const QString& text, bool keepText);
     void emitRows(int first, int last);
 
     wave::WavePoints m_points{};
+    std::array<QString, wave::PointCount> m_texts; // empty: the sample's "%d"
     bool m_editable = false;
 };
 

@@ -387,6 +387,44 @@ TEST_F(ArbEditor, PastingMoreRowsThanTheTableHoldsKeepsTheFirst1024)
     EXPECT_EQ(d->points(), square);
 }
 
+// Rows 1 to 10 selected with the mouse from row 1 (the anchor), the far end
+// current: fill copies the anchor's value into every row, and paste writes
+// from the anchor.
+TEST_F(ArbEditor, FillAndPasteWorkFromTheCellTheSelectionStartedAt)
+{
+    auto d = open();
+    d->kindRadio(CArbitrayDlg1::EditedRadio)->click();
+    d->show();
+    WaveTableView* table = d->pointTable();
+    QGuiApplication::clipboard()->setText(QStringLiteral("100\n9703\n"));
+    table->setCurrentIndex(d->pointModel()->index(0, PointTableModel::SampleColumn));
+    QTest::keyClick(table, Qt::Key_V);
+    ASSERT_EQ(d->points()[1], 9703);
+
+    const auto cellCentre = [&](int row) {
+        const QModelIndex i = d->pointModel()->index(row, PointTableModel::SampleColumn);
+        table->scrollTo(i);
+        return table->visualRect(i).center();
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(9));
+    ASSERT_EQ(table->currentIndex().row(), 9);
+    QTest::keyClick(table, Qt::Key_S);
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_EQ(d->points()[static_cast<std::size_t>(r)], 100) << r;
+    }
+    EXPECT_EQ(table->currentIndex().row(), 9);
+
+    // Dragged from row 20 up to row 18: paste starts at row 20.
+    QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(20));
+    QTest::mouseMove(table->viewport(), cellCentre(18));
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(18));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7\n"));
+    QTest::keyClick(table, Qt::Key_V);
+    EXPECT_EQ(d->points()[20], 7);
+    EXPECT_NE(d->points()[18], 7);
+}
+
 // The in-place editor open on a table, if any (a closed one is hidden first).
 QLineEdit* cellEditor(WaveTableView* t)
 {

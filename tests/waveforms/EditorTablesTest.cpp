@@ -1,6 +1,7 @@
 // The editor's point and harmonic tables and its profile values, without a
 // dialog.
 
+#include "platform/NumberText.h"
 #include "platform/Profile.h"
 #include "waveforms/ArbEditorSettings.h"
 #include "waveforms/HarmonicTableModel.h"
@@ -90,6 +91,30 @@ TEST(PointTable, CopyKeepsTheLastColumnOfEachRowAndFillRepeatsACell)
     EXPECT_EQ(m.fill(0, 49, QStringLiteral("100")), 50);
     EXPECT_EQ(m.point(49), 100);
     EXPECT_EQ(m.point(50), 0);
+}
+
+// A pasted or filled number keeps its text; the sample is its integer part.
+// An edit, and new points, show the sample.
+TEST(PointTable, PastedAndFilledNumbersKeepTheirText)
+{
+    PointTableModel m;
+    m.setEditable(true);
+    EXPECT_EQ(m.paste(0, PointTableModel::SampleColumn, {QStringLiteral("5.518"), QStringLiteral("-7.9")}), 2);
+    EXPECT_EQ(m.cellText(0, PointTableModel::SampleColumn), QStringLiteral("5.518"));
+    EXPECT_EQ(m.data(m.index(0, PointTableModel::SampleColumn)).toString(), QStringLiteral("5.518"));
+    EXPECT_EQ(m.point(0), 5);
+    EXPECT_EQ(m.point(1), -7);
+    EXPECT_EQ(m.cellText(0, PointTableModel::PercentColumn), num::fixed(wave::samplePercent(5), 3));
+    EXPECT_EQ(m.copyTexts(0, 1, 0, 0), (QStringList{"5.518", "-7.9"}));
+    EXPECT_EQ(m.fill(2, 3, m.cellText(0, PointTableModel::SampleColumn)), 2);
+    EXPECT_EQ(m.cellText(3, PointTableModel::SampleColumn), QStringLiteral("5.518"));
+    // A text that is no number is taken as atoi takes it and shows the sample.
+    EXPECT_EQ(m.paste(4, PointTableModel::SampleColumn, {QStringLiteral("12abc")}), 1);
+    EXPECT_EQ(m.cellText(4, PointTableModel::SampleColumn), QStringLiteral("12"));
+    EXPECT_TRUE(m.setData(m.index(0, PointTableModel::SampleColumn), QStringLiteral("5.518")));
+    EXPECT_EQ(m.cellText(0, PointTableModel::SampleColumn), QStringLiteral("5"));
+    m.setPoints(wave::WavePoints{});
+    EXPECT_EQ(m.cellText(3, PointTableModel::SampleColumn), QStringLiteral("0"));
 }
 
 TEST(HarmonicTable, NewRowsAreTypedIntoTheRowAfterTheLast)

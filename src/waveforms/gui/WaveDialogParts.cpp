@@ -48,25 +48,26 @@ void copyPoints(const WaveTableView& view, const PointTableModel& points)
 
 void pastePoints(WaveTableView& view, PointTableModel& points)
 {
-    const QModelIndex current = view.currentIndex();
-    if (!current.isValid()) {
+    const QModelIndex anchor = view.anchorIndex();
+    if (!anchor.isValid()) {
         return;
     }
     const QStringList texts = PointTableModel::clipboardTexts(QGuiApplication::clipboard()->text());
-    points.paste(current.row(), current.column(), texts);
-    view.setCurrentIndex(current);
+    points.paste(anchor.row(), anchor.column(), texts);
+    view.setCurrentIndex(anchor);
 }
 
 void fillPoints(WaveTableView& view, PointTableModel& points)
 {
-    const QModelIndex current = view.currentIndex();
-    if (!current.isValid()) {
+    const QModelIndex anchor = view.anchorIndex();
+    if (!anchor.isValid()) {
         return;
     }
+    // The anchor's text into every selected row; the far end stays current.
+    const QModelIndex end = view.currentIndex();
     const WaveTableView::Extent e = view.selectionExtent();
-    const int end = current.row() == e.firstRow ? e.lastRow : e.firstRow;
-    points.fill(e.firstRow, e.lastRow, points.cellText(current.row(), current.column()));
-    view.setCurrentIndex(points.index(end, current.column()));
+    points.fill(e.firstRow, e.lastRow, points.cellText(anchor.row(), anchor.column()));
+    view.setCurrentIndex(points.index(end.row() == anchor.row() ? e.lastRow : end.row(), anchor.column()));
 }
 
 void showWavePoints(CPicCtl3& graph, PointTableModel& points, const wave::WavePoints& values)

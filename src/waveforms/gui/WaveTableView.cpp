@@ -179,6 +179,24 @@ WaveTableView::Extent WaveTableView::selectionExtent() const
     return e;
 }
 
+QItemSelectionModel::SelectionFlags WaveTableView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (flags.testFlag(QItemSelectionModel::Clear) && index.isValid()) {
+        m_anchor = index;
+    }
+    return flags;
+}
+
+QModelIndex WaveTableView::anchorIndex() const
+{
+    const QModelIndex current = currentIndex();
+    if (m_anchor.isValid() && selectionModel() != nullptr && selectionModel()->isSelected(m_anchor)) {
+        return m_anchor;
+    }
+    return current;
+}
+
 void WaveTableView::showRow(int row, int topRow)
 {
     if (model() == nullptr) {

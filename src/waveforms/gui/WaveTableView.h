@@ -7,6 +7,7 @@
 // Delete key are handed to the owner as commands; one wheel notch scrolls one
 // row. Columns marked as computed are painted on the button colour.
 
+#include <QPersistentModelIndex>
 #include <QSet>
 #include <QTableView>
 
@@ -32,6 +33,12 @@ public:
         int lastColumn = 0;
     };
     Extent selectionExtent() const;
+    // The cell the selection was started from (where the mouse was pressed,
+    // or the current cell before Shift extended the selection), while the
+    // mouse or Shift moves the current cell to the far end; the current cell
+    // when the anchor is no longer selected. Fill copies it and paste writes
+    // from it.
+    QModelIndex anchorIndex() const;
 
     // Fixes the view's width to its columns, its row header and its scroll bar.
     void fitWidthToColumns();
@@ -48,6 +55,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Notes the anchor: a selection that starts anew starts at the index.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -55,6 +65,7 @@ private:
     bool startsEdit(const QString& typed) const;
 
     QSet<int> m_computed;
+    mutable QPersistentModelIndex m_anchor;
     bool m_minus = false;
 };
 
