@@ -103,7 +103,7 @@ bool UserWaveSlots::writeSlot(const SlotWrite& w, TransferProgress* progress)
         samples << static_cast<std::int16_t>(v);
     }
     // Data and title: an instrument error is a failure like a lost link.
-    if (m_context.mox->WriteUserWave(w.slot, samples, w.title, w.blockForm, progress) != 1) {
+    if (m_context.mox->WriteUserWave(w.slot, samples, w.title, w.blockForm, w.byteOrderFirst, progress) != 1) {
         return false;
     }
     if (!w.copyLines.isEmpty() &&
@@ -257,6 +257,7 @@ UserWaveSlots::Outcome UserWaveSlots::writeMismatches(TransferProgress* progress
         }
         w.samples = made.points;
         w.blockForm = blockForm();
+        w.byteOrderFirst = false; // the mismatch dialog sets it for the block form only
         if (factory) {
             w.userWave = false;
             w.title = WaveNames::DefaultWaveTitles().value(w.slot - 1);

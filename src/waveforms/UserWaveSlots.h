@@ -57,8 +57,9 @@ public:
         wave::WavePoints samples{};
         QString title;
         bool blockForm = true;
-        QStringList copyLines; // the copy's file lines; empty: no copy
-        bool userWave = true;  // the catalogue line: "1" title name [source], or "0"
+        bool byteOrderFirst = true; // also before the values of the per-value form
+        QStringList copyLines;      // the copy's file lines; empty: no copy
+        bool userWave = true;       // the catalogue line: "1" title name [source], or "0"
         QString name;
         QString source;
     };

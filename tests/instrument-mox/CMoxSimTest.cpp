@@ -431,7 +431,7 @@ QList<std::int16_t> testWave(bool lineFeeds = false)
 
 TEST_F(MoxSimTest, SlotInBlockForm)
 {
-    ASSERT_EQ(mox.WriteUserWave(12, testWave(), QStringLiteral("Noise (1)"), true, nullptr), 1);
+    ASSERT_EQ(mox.WriteUserWave(12, testWave(), QStringLiteral("Noise (1)"), true, true, nullptr), 1);
     QByteArray block;
     for (const sim::TranscriptEntry& e : simulator().transcript().entries()) {
         if (e.direction == sim::TranscriptEntry::Direction::Received && e.block) {
@@ -456,7 +456,7 @@ TEST_F(MoxSimTest, SlotInBlockForm)
 // The raw socket ends a read at every LF byte: the block is read by its length.
 TEST_F(MoxSimTest, SlotInBlockFormWithLineFeedBytes)
 {
-    ASSERT_EQ(mox.WriteUserWave(1, testWave(true), QStringLiteral("LF"), true, nullptr), 1);
+    ASSERT_EQ(mox.WriteUserWave(1, testWave(true), QStringLiteral("LF"), true, true, nullptr), 1);
     QList<std::int16_t> samples;
     QString title;
     ASSERT_EQ(mox.ReadUserWave(1, samples, title, true, nullptr), 1) << notifier.texts().join(u'|').toStdString();
@@ -467,7 +467,7 @@ TEST_F(MoxSimTest, SlotInBlockFormWithLineFeedBytes)
 
 TEST_F(MoxSimTest, SlotInPerValueForm)
 {
-    ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, nullptr), 1);
+    ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, false, nullptr), 1);
     const QStringList lines = received();
     EXPECT_EQ(lines.count(QStringLiteral("SYST:ERR?")), 2); // after the values, after the title
     EXPECT_TRUE(lines.contains(QStringLiteral("USER5:DATA:VAL 1023,") + num::format("%d", {int(testWave()[1023])})));

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(CMoxUserWaveTest, BlockWrite)
 {
-    ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), true, nullptr), 1);
+    ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), true, true, nullptr), 1);
     EXPECT_EQ(link.sentLines(), (QStringList{"*IDN?", "*CLS", "USER3:DATA:FORM:BORD SWAP", "SYST:ERR?", "*CLS",
                                              "USER3:TITL \"My wave\"", "SYST:ERR?"}));
     ASSERT_EQ(link.written.size(), 1);
@@ -93,7 +93,7 @@ TEST_F(CMoxUserWaveTest, BlockWrite)
 
 TEST_F(CMoxUserWaveTest, PerValueWriteChecksErrorsOnceAtTheEnd)
 {
-    ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), false, nullptr), 1);
+    ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), false, false, nullptr), 1);
     const QStringList lines = link.sentLines();
     EXPECT_TRUE(link.written.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("USER3:DATA:VAL 0,-32768"));
@@ -102,12 +102,24 @@ TEST_F(CMoxUserWaveTest, PerValueWriteChecksErrorsOnceAtTheEnd)
     EXPECT_EQ(link.log.count(QStringLiteral("open")), 2);
 }
 
+// The editor's per-value write sets the byte order first, as the block form
+// does, so the instrument keeps it for whoever reads next.
+TEST_F(CMoxUserWaveTest, PerValueWriteSetsTheByteOrderFirstWhenAsked)
+{
+    ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), false, true, nullptr), 1);
+    const QStringList lines = link.sentLines();
+    EXPECT_EQ(lines.mid(0, 5),
+              (QStringList{"*IDN?", "*CLS", "USER3:DATA:FORM:BORD SWAP", "SYST:ERR?", "USER3:DATA:VAL 0,-32768"}));
+    EXPECT_EQ(lines.filter(QStringLiteral("USER3:DATA:VAL ")).size(), 1024);
+    EXPECT_EQ(link.log.count(QStringLiteral("open")), 3);
+}
+
 TEST_F(CMoxUserWaveTest, RefusedValuesAreReported)
 {
     link.responder = [](const QString& q) {
         return q == QStringLiteral("SYST:ERR?") ? QStringLiteral("-222,\"Data out of range\"") : moxReply(q);
     };
-    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, nullptr), -1);
+    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, false, nullptr), -1);
     EXPECT_EQ(notifier.texts(), QStringList{"エラーが発生しました。-222,\"Data out of range\""});
     EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER3:TITL \"t\"")));
     EXPECT_FALSE(link.isOpen());
@@ -116,7 +128,7 @@ TEST_F(CMoxUserWaveTest, RefusedValuesAreReported)
 TEST_F(CMoxUserWaveTest, LostErrorQueryAfterTheValuesIsALinkFailure)
 {
     link.responder = [](const QString& q) { return q == QStringLiteral("SYST:ERR?") ? QString() : moxReply(q); };
-    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, nullptr), 0);
+    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, false, nullptr), 0);
     EXPECT_TRUE(link.log.contains(QStringLiteral("report")));
     EXPECT_TRUE(notifier.texts().isEmpty());
     EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER3:TITL \"t\"")));
@@ -157,7 +169,7 @@ TEST_F(CMoxUserWaveTest, TransferRefusesExchangesStartedWhileItRuns)
         ReentrantProgress progress(mox);
         QList<std::int16_t> samples;
         QString title;
-        const int result = write ? mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, &progress)
+        const int result = write ? mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, false, &progress)
                                  : mox.ReadUserWave(3, samples, title, false, &progress);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(progress.results, (QList<int>{0, 0, 0}));
@@ -172,7 +184,7 @@ TEST_F(CMoxUserWaveTest, TransferRefusesExchangesStartedWhileItRuns)
 
 TEST_F(CMoxUserWaveTest, BadTitleSendsNothing)
 {
-    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("x\";OUTP 1;\""), true, nullptr), 0);
+    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("x\";OUTP 1;\""), true, true, nullptr), 0);
     EXPECT_TRUE(link.log.isEmpty());
     EXPECT_EQ(notifier.texts().size(), 1);
 }

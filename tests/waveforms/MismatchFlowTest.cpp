@@ -184,7 +184,11 @@ TEST_F(MismatchFlow, MissingFilesAndFailuresOnTheWay)
     session.simulator().instrument().setFaults(plan);
     notifier.clear();
     interfaceChoice = 0; // RS-232C: value by value, with the dialog's progress bar
+    session.clearTranscript();
     dlg.transferButton()->click();
+    // The mismatch dialog sets the byte order for the block form only.
+    EXPECT_FALSE(session.received().contains(QStringLiteral("USER4:DATA:FORM:BORD SWAP")));
+    EXPECT_EQ(session.received().filter(QStringLiteral("USER4:DATA:VAL ")).size(), 1024);
     EXPECT_FALSE(notifier.texts().contains(str(wavetext::SlotWritten)));
     EXPECT_EQ(mismatches.entries(), (QList<WaveMismatch>{{"4", "Gone", "gone.arb", WaveMismatch::UserFile}}));
     EXPECT_EQ(dlg.list()->topLevelItemCount(), 1);

@@ -178,7 +178,9 @@ TEST_F(SlotsSim, PerValueWriteReadBackAndASecondWrite)
     ASSERT_EQ(slots().writeEditorWave(edited("Pulse"), pulse(), 4, 0, "pulse.arb", nullptr),
               UserWaveSlots::Outcome::Written);
     const QStringList sent = session.received();
-    EXPECT_EQ(sent.count(QStringLiteral("USER5:DATA:FORM:BORD SWAP")), 0);
+    // The byte order is set before the values, as the block form sets it.
+    EXPECT_EQ(sent.mid(0, 5),
+              (QStringList{"*IDN?", "*CLS", "USER5:DATA:FORM:BORD SWAP", "SYST:ERR?", "USER5:DATA:VAL 0,32767"}));
     EXPECT_EQ(sent.filter(QStringLiteral("USER5:DATA:VAL ")).size(), 1024);
     EXPECT_TRUE(sent.contains(QStringLiteral("USER5:DATA:VAL 0,32767")));
     EXPECT_TRUE(sent.contains(QStringLiteral("USER5:DATA:VAL 1023,24735")));

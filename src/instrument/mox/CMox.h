@@ -104,9 +104,12 @@ public:
     // use the per-value form.
     static bool UsesBlockForm(int interfaceChoice) { return interfaceChoice == 1 || interfaceChoice == 2; }
     // Writes 1024 samples and the title into user slot 1..16. 1 written,
-    // 0 failed (shown), -1 the instrument refused (its reply shown).
+    // 0 failed (shown), -1 the instrument refused (its reply shown). The
+    // block form sets the byte order first; the per-value form does too when
+    // byteOrderFirst is set (the editor's write; the instrument keeps the
+    // order for whoever reads next).
     int WriteUserWave(int slot, const QList<std::int16_t>& samples, const QString& title, bool blockForm,
-                      TransferProgress* progress);
+                      bool byteOrderFirst, TransferProgress* progress);
     // Reads the samples and the title of user slot 1..16.
     int ReadUserWave(int slot, QList<std::int16_t>& samples, QString& title, bool blockForm,
                      TransferProgress* progress);

@@ -12,7 +12,7 @@
 namespace ivra {
 
 int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QString& title, bool blockForm,
-                        TransferProgress* progress)
+                        bool byteOrderFirst, TransferProgress* progress)
 {
     if (slot < 1 || slot > 16 || samples.size() != moxwave::kSampleCount) {
         Notifier::instance().warning(exchangetext::badSettings());
@@ -27,11 +27,13 @@ int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QStr
     ScpiExchange& x = m_exchange;
     return x.guarded([&] {
         QString reply;
-        if (blockForm) {
+        if (blockForm || byteOrderFirst) {
             const int set = x.command(moxcmd::userByteOrder(slot), reply, 0, 0);
             if (set != Success) {
                 return set;
             }
+        }
+        if (blockForm) {
             if (!x.writeBinary(moxwave::writeBlock(slot, samples), 0, false)) {
                 return int(LinkFailure);
             }
