@@ -104,10 +104,12 @@ void CGridView::rememberColumnWidths()
         const int px = m_grid->columnWidth(c - 1);
         // Only a width the user changed: a width shown as it was remembered
         // (or as the default) keeps its twips, so that merely showing a
-        // column does not round it down.
+        // column does not round it down, and a width given for a header text
+        // is not the user's either.
         const int remembered = m_editor->rememberedWidth(c);
         const int shown = (remembered > 0 ? remembered : sheet::kDefaultWidthTwips) / kTwipsPerPixel;
-        if (!m_grid->isColumnHidden(c - 1) && px > 0 && px != shown)
+        const int fitted = m_fittedWidth[static_cast<std::size_t>(c)];
+        if (!m_grid->isColumnHidden(c - 1) && px > 0 && px != shown && px != fitted)
             m_editor->setRememberedWidth(c, px * kTwipsPerPixel);
     }
 }
@@ -172,8 +174,10 @@ void CGridView::fitHeader(int section)
     if (m_grid->isColumnHidden(section))
         return;
     const int needed = m_grid->horizontalHeader()->sectionSizeHint(section);
-    if (m_grid->columnWidth(section) < needed)
+    if (m_grid->columnWidth(section) < needed) {
         m_grid->setColumnWidth(section, needed);
+        m_fittedWidth[static_cast<std::size_t>(section) + 1] = needed;
+    }
 }
 
 void CGridView::applyColumnWidths()
@@ -181,6 +185,7 @@ void CGridView::applyColumnWidths()
     for (int c = 1; c <= sheet::kColumnCount; ++c) {
         const int twips = m_editor->columnWidth(c);
         m_grid->setColumnHidden(c - 1, twips == 0);
+        m_fittedWidth[static_cast<std::size_t>(c)] = 0;
         if (twips > 0) {
             m_grid->setColumnWidth(c - 1, twips / kTwipsPerPixel);
             fitHeader(c - 1);

@@ -12,11 +12,13 @@
 // image view and the waveform view through the two setters when they exist.
 
 #include "config/CommandTarget.h"
+#include "views/SheetColumns.h"
 #include "views/SheetEditor.h"
 #include "views/SheetModel.h"
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -82,7 +84,8 @@ private:
     bool isSheetKey(QObject* watched, const QKeyEvent* key) const;
     void showContextMenu(const QPoint& globalPos);
     void syncFromGrid();
-    // Widens a shown column to its header text (whatever the language).
+    // Widens a shown column to its header text (whatever the language). The
+    // width given for a header is not taken as the user's width of the column.
     void fitHeader(int section);
 
     CMainDoc& m_doc;
@@ -95,6 +98,7 @@ private:
     std::function<CWaveEditVw*()> m_imageView;
     std::function<WaveViewLink*()> m_waveView;
     bool m_syncing = false;
+    std::array<int, sheet::kColumnCount + 1> m_fittedWidth{}; // pixels given for a header, by column
     int m_widthWave = 1500;
 };
 

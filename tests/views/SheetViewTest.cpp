@@ -347,6 +347,9 @@ TEST_F(SheetView, ColumnsFitTheirHeadersInBothLanguages)
         grid = std::make_unique<views::CGridView>(*doc, nullptr, false);
         grid->resize(900, 400);
         grid->show();
+        std::array<int, views::sheet::kColumnCount + 1> remembered{};
+        for (int c = 1; c <= views::sheet::kColumnCount; ++c)
+            remembered[static_cast<std::size_t>(c)] = grid->editor().rememberedWidth(c);
         const QHeaderView* header = grid->grid()->horizontalHeader();
         const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int mode = 0; mode < 4; ++mode) {
@@ -364,6 +367,10 @@ TEST_F(SheetView, ColumnsFitTheirHeadersInBothLanguages)
                 }
             }
         }
+        // A width given for a header is not taken as the user's.
+        grid->editor().RestoreColumnWidths(0);
+        for (int c = 1; c <= views::sheet::kColumnCount; ++c)
+            EXPECT_EQ(grid->editor().rememberedWidth(c), remembered[static_cast<std::size_t>(c)]) << c;
     }
     StringTable::useJapanese();
 }
