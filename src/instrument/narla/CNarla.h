@@ -191,6 +191,9 @@ public:
     int MeasureChecked(const ContinuousRun& run);
     // "OUT OFF", the output flag untouched.
     int OutputOffLocked();
+    // Closes the link within a hold of the lock, so that another thread's
+    // exchange on it is never cut in the middle. 1 when closed.
+    int CloseLink();
 
 private:
     enum class RunForm { Full, WithoutMode, Plain };

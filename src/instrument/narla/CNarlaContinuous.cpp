@@ -131,4 +131,9 @@ int CNarla::OutputOffLocked()
     return m_jobs.send(narlacmd::line(narlacmd::kOutputOff)) ? 1 : 0;
 }
 
+int CNarla::CloseLink()
+{
+    return m_jobs.close() ? 1 : 0;
+}
+
 } // namespace ivra
