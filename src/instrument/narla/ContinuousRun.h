@@ -18,7 +18,9 @@ namespace ivra {
 
 // The last measured values of a continuous run, written by the driver on the
 // worker thread and by the monitor timer on the user-interface thread, and
-// read by both; every access holds the holder's own lock.
+// read by both; every access holds the holder's own lock. The texts go in and
+// out as copies of their own, so no text buffer is shared between the
+// threads outside the lock.
 class MeasuredValues {
 public:
     struct Texts {
@@ -27,16 +29,19 @@ public:
     Texts texts() const
     {
         QMutexLocker guard(&m_mutex);
-        return m_texts;
+        return {own(m_texts.current), own(m_texts.voltage), own(m_texts.power)};
     }
     // which: 0 current, 1 voltage, 2 power.
     void set(int which, const QString& text)
     {
+        QString copy = own(text);
         QMutexLocker guard(&m_mutex);
-        (which == 0 ? m_texts.current : which == 1 ? m_texts.voltage : m_texts.power) = text;
+        (which == 0 ? m_texts.current : which == 1 ? m_texts.voltage : m_texts.power).swap(copy);
     }
 
 private:
+    static QString own(const QString& text) { return QString(text.constData(), text.size()); }
+
     mutable QMutex m_mutex;
     Texts m_texts;
 };
