@@ -21,7 +21,10 @@
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/NumberText.h"
 #include "platform/gui/QtNotifier.h"
+#include "run/gui/CArbitrayTransDlg.h"
 #include "run/gui/CMonitorScaleDlg.h"
+#include "run/gui/CSeqsData.h"
+#include "run/gui/CSeqsRun.h"
 #include "settings/gui/CDuvSeriesDlg.h"
 #include "settings/gui/CGroupRepeatDlg.h"
 #include "settings/gui/CInitDlg.h"
@@ -39,6 +42,7 @@
 #include "shell/frame/DirectCommands.h"
 #include "shell/frame/InstrumentCommands.h"
 #include "shell/frame/RunCommands.h"
+#include "shell/frame/SeqsCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/TransferCommands.h"
 #include "shell/frame/WaveformCommands.h"
@@ -120,6 +124,26 @@ std::vector<std::pair<const char*, DialogFactory>> dialogFactories()
              return std::make_unique<CDirectFolderDlg>(choice);
          }},
         {"magnification", [](CMainFrame&) { return std::make_unique<views::CMagDlg>(5); }},
+        {"continuous list editor",
+         [](CMainFrame& f) {
+             auto dialog = std::make_unique<CSeqsData>(CSeqsData::Context{&f.Config, nullptr, 0, f.WaveNameList});
+             dialog->OnInitDialog();
+             return dialog;
+         }},
+        {"continuous runner",
+         [](CMainFrame& f) {
+             CSeqsRun::Context c;
+             c.config = &f.Config;
+             c.link = &f.DriverLinkAdapter;
+             c.frameNarla = &f.Narla;
+             auto dialog = std::make_unique<CSeqsRun>(c);
+             dialog->OnInitDialog();
+             return dialog;
+         }},
+        {"waveform-bank transfer",
+         [](CMainFrame& f) {
+             return std::make_unique<CArbitrayTransDlg>(CArbitrayTransDlg::Context{&f.Narla, {}, {}, {}});
+         }},
         {"message box",
          [](CMainFrame&) {
              return QtNotifier::makeBox(QStringLiteral("1"), MessageIcon::Question, MessageButtons::YesNoCancel,
@@ -348,6 +372,7 @@ protected:
         installTransferCommands(app, f);
         installDirectCommands(f);
         installRunCommands(f, f.Mox);
+        installSeqsCommands(f);
         installWaveformCommands(f);
         walkMainWindow(app, texts);
         for (const CommandDialog& d : kCommandDialogs) {

@@ -10,6 +10,7 @@
 #include "shell/frame/DirectCommands.h"
 #include "shell/frame/InstrumentCommands.h"
 #include "shell/frame/RunCommands.h"
+#include "shell/frame/SeqsCommands.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/SignalCloser.h"
 #include "shell/frame/TransferCommands.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
             ivra::installTransferCommands(ivraApp, frame);
             ivra::installDirectCommands(frame);
             ivra::installRunCommands(frame, frame.Mox);
+            ivra::installSeqsCommands(frame);
             ivra::installWaveformCommands(frame);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
