@@ -468,6 +468,14 @@ void LegacyCommands::addMemoryCommands(CommandTable& t)
     });
     stored(t, "OVPSET", &m_ovp, "%.3f");
     stored(t, "OCPSET", &m_ocp, "%.3f");
+    if (m_family == Family::Tiv) {
+        // The Tiv's bipolar limits, and the OVP of its voltage limit.
+        stored(t, "PVLIMSET", &m_tivLimits[0], "%.3f");
+        stored(t, "PILIMSET", &m_tivLimits[1], "%.3f");
+        stored(t, "MVLIMSET", &m_tivLimits[2], "%.3f");
+        stored(t, "MILIMSET", &m_tivLimits[3], "%.3f");
+        stored(t, "VLIMOVP", &m_limitOvp, "%.3f");
+    }
 }
 
 void LegacyCommands::addRunCommands(CommandTable& t)
@@ -583,7 +591,8 @@ DialectEntry legacyDialectEntry()
         "  empty value is 0), FSAVE 0,\n"
         "  SEQMODE? (Duv SEQMOD?), SEQUENCE?,n (also \"SEQUENCE? ,n\"), STEP?,n -> fields or EOS,\n"
         "  RUN n (after EXECUTE 1), STOP, RUNNING? -> state (2 running, 1 not),step,sequence,loop,step\n"
-        "  (Duv: ...,step,loop), CCCR 1|2 (Duv), OVPSET, OCPSET and their queries,\n"
+        "  (Duv: ...,step,loop), CCCR 1|2 (Duv), OVPSET, OCPSET and their queries (Tiv also PVLIMSET,\n"
+        "  PILIMSET, MVLIMSET, MILIMSET, VLIMOVP and theirs),\n"
         "  VSET, ISET, PSET, RSET, OUT ON|OFF|1|0 and OUT? (Duv LOAD ON|OFF, LOAD?), STS?, RESET,\n"
         "  IOUT? VOUT? (Duv CURR? VOLT? POW?; Lom also POUT?),\n"
         "  Lom: *CLS, LON? 1,node,\"040002\" -> \"040022\" for --node, NODE n, OVSET, OCSET and their queries.\n"

@@ -96,6 +96,8 @@ private:
     int m_selected = 0; // "PROGRAM"
     int m_node = 0;     // "NODE" (Lom)
     double m_ovp = 0.0, m_ocp = 0.0;
+    double m_tivLimits[4] = {}; // Tiv: +V, +I, -V, -I
+    double m_limitOvp = 0.0;    // Tiv: the OVP of the voltage limit
 };
 
 } // namespace ivra::sim
