@@ -44,6 +44,12 @@ public:
     }
     // The last key's largest value for the Mox kind.
     void moxMaximum(int maximum) { m_keys.back().moxMaximum = maximum; }
+    // The range of the last (real) key.
+    void realRange(double minimum, double maximum)
+    {
+        m_keys.back().realMinimum = minimum;
+        m_keys.back().realMaximum = maximum;
+    }
     void markLast(bool tivMoxOnly, bool writeOnly)
     {
         m_keys.back().tivMoxOnly = tivMoxOnly;
@@ -196,17 +202,26 @@ std::vector<ConfigKey> buildTable()
     t.flag(QStringLiteral("OcpOnSoft"), [](S& s) -> int& { return s.protection.OcpOnSoft; });
     t.real(
         QStringLiteral("LimitVolt"), [](S& s) -> double& { return s.protection.LimitVolt; }, "%.2f");
+    t.realRange(0.0, limitrange::kCurrentOrVoltage);
     t.real(
         QStringLiteral("LimitCurr"), [](S& s) -> double& { return s.protection.LimitCurr; }, "%.2f");
+    t.realRange(0.0, limitrange::kCurrentOrVoltage);
     t.real(
         QStringLiteral("LimitPower"), [](S& s) -> double& { return s.protection.LimitPower; }, "%.1f");
-    t.integer(QStringLiteral("nOvp"), [](S& s) -> int& { return s.protection.nOvp; });
-    t.integer(QStringLiteral("PersentOvp"), [](S& s) -> int& { return s.protection.PersentOvp; });
+    t.realRange(0.0, limitrange::kPower);
+    t.flag(QStringLiteral("nOvp"), [](S& s) -> int& { return s.protection.nOvp; });
+    t.listIndex();
+    t.integer(
+        QStringLiteral("PersentOvp"), [](S& s) -> int& { return s.protection.PersentOvp; }, 1, 100);
     t.real(
         QStringLiteral("ConstOvp"), [](S& s) -> double& { return s.protection.ConstOvp; }, "%.3f");
+    t.realRange(0.0, limitrange::kCurrentOrVoltage);
     t.real(
         QStringLiteral("DelayTime"), [](S& s) -> double& { return s.protection.DelayTime; }, "%.1f");
-    t.flag(QStringLiteral("Protect"), [](S& s) -> int& { return s.protection.Protect; });
+    t.realRange(0.0, limitrange::kDelay);
+    t.integer(
+        QStringLiteral("Protect"), [](S& s) -> int& { return s.protection.Protect; }, 0, 3);
+    t.listIndex();
     t.flag(QStringLiteral("ProtectStop"), [](S& s) -> int& { return s.protection.ProtectStop; });
     t.real(
         QStringLiteral("Opp"), [](S& s) -> double& { return s.protection.Opp; }, "%.2f");
@@ -336,6 +351,16 @@ std::vector<ConfigKey> buildTable()
         QStringLiteral("m_dVoltLimUpp"), [](S& s) -> double& { return s.protection.m_dVoltLimUpp; }, "%.4f");
     t.real(
         QStringLiteral("m_dVoltLimLow"), [](S& s) -> double& { return s.protection.m_dVoltLimLow; }, "%.4f");
+    // The Narm's and Narw's current limits.
+    t.real(
+        QStringLiteral("NarmAcCurr"), [](S& s) -> double& { return s.protection.NarmAcCurr; }, "%.2f");
+    t.real(
+        QStringLiteral("NarmDcCurr"), [](S& s) -> double& { return s.protection.NarmDcCurr; }, "%.2f");
+    t.flag(QStringLiteral("NarmCurrProt"), [](S& s) -> int& { return s.protection.NarmCurrProt; });
+    t.real(
+        QStringLiteral("NarwAcCurr"), [](S& s) -> double& { return s.protection.NarwAcCurr; }, "%.2f");
+    t.real(
+        QStringLiteral("NarwDcCurr"), [](S& s) -> double& { return s.protection.NarwDcCurr; }, "%.2f");
     // Written only.
     t.integer(QStringLiteral("LimitNo"), [](S& s) -> int& { return s.display.LimitNo; });
     t.markLast(false, true);
@@ -417,7 +442,10 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         }
         case ConfigType::Real: {
             double& v = key.realIn(*this);
-            v = profile.getReal(sec, key.name, v);
+            const double read = profile.getReal(sec, key.name, v);
+            if (read >= key.realMinimum && read <= key.realMaximum) {
+                v = read;
+            }
             break;
         }
         case ConfigType::Text: {

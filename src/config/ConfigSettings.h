@@ -151,7 +151,22 @@ struct ProtectionSettings {
     int m_bCutoff = 0;
     int m_nCutoffHour = 0;
     int m_nCutoffMin = 1;
+    // The AC and DC current limits of the Narm and Narw as last read or
+    // written, and the Narm's behaviour at the limit (0 CC, 1 alarm).
+    double NarmAcCurr = 0.0;
+    double NarmDcCurr = 0.0;
+    int NarmCurrProt = 0;
+    double NarwAcCurr = 0.0;
+    double NarwDcCurr = 0.0;
 };
+
+// The largest values the limits of the Lom and Zok modes take (their least
+// is 0), and the Zok fold-back delay's.
+namespace limitrange {
+inline constexpr double kCurrentOrVoltage = 9999.99; // LimitCurr, LimitVolt, ConstOvp
+inline constexpr double kPower = 99999.9;            // LimitPower
+inline constexpr double kDelay = 60.0;               // DelayTime
+} // namespace limitrange
 
 // The environment dialog: file separators, folders and confirmations.
 struct EnvironmentSettings {
@@ -269,6 +284,10 @@ struct ConfigKey {
     // the node): a stored value outside the range reads as the default, not
     // as the nearest item.
     bool outsideReadsDefault;
+    // Reals: the range a dialog holds the value to; a stored value outside
+    // reads as the default.
+    double realMinimum = -1.0e300;
+    double realMaximum = 1.0e300;
 
     int& intIn(ConfigSettings& s) const { return *static_cast<int*>(field(s)); }
     double& realIn(ConfigSettings& s) const { return *static_cast<double*>(field(s)); }

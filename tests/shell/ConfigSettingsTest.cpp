@@ -56,7 +56,7 @@ TEST_F(ConfigSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInItsFormat)
     }
     const QStringList written = ini.childKeys();
     EXPECT_EQ(QSet<QString>(written.begin(), written.end()), expected);
-    EXPECT_EQ(written.size(), 200); // the keys of the nine groups and of the other series
+    EXPECT_EQ(written.size(), 205); // the keys of the nine groups and of the other series
 
     const struct {
         const char* key;
