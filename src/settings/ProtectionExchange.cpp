@@ -3,6 +3,7 @@
 #include "instrument/roles/CommandRole.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
+#include "platform/StringTable.h"
 #include "settings/SettingsTexts.h"
 
 #include <cmath>
@@ -12,6 +13,13 @@ namespace ivra {
 ProtectionOutcome RunProtectionSteps(CommandRole& driver, const QList<ProtectionStep>& steps)
 {
     ProtectionOutcome outcome;
+    for (const ProtectionStep& step : steps) {
+        if (step.command.isEmpty()) {
+            outcome.result = ProtectionOutcome::Refused;
+            outcome.message = str(634);
+            return outcome;
+        }
+    }
     for (const ProtectionStep& step : steps) {
         QString reply;
         const int result = driver.SendCommand(step.command, reply, 0, 0);
@@ -37,7 +45,7 @@ ProtectionOutcome RunProtectionSteps(CommandRole& driver, const QList<Protection
 
 void ShowProtectionFailure(const ProtectionOutcome& outcome)
 {
-    if (outcome.result == ProtectionOutcome::InstrumentError || outcome.result == ProtectionOutcome::BadReply) {
+    if (outcome.result != ProtectionOutcome::Done && outcome.result != ProtectionOutcome::LinkFailure) {
         Notifier::instance().warning(outcome.message);
     }
 }

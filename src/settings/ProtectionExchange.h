@@ -4,7 +4,9 @@
 // settings: each step one command (and for a query its reply taken into the
 // dialog's values). The first failure ends the run: a link failure (the
 // driver showed it), an instrument error (its reply is the message) or a
-// reply that is no value of the query (never read as 0 or as a state).
+// reply that is no value of the query (never read as 0 or as a state). A
+// command whose value cannot go out (Refused) stops the run before anything
+// is sent.
 
 #include <QList>
 #include <QString>
@@ -23,12 +25,15 @@ struct ProtectionStep {
 };
 
 struct ProtectionOutcome {
-    enum Result { Done, LinkFailure, InstrumentError, BadReply };
+    // LinkFailure: any failure the driver has shown itself.
+    enum Result { Done, LinkFailure, InstrumentError, BadReply, Refused };
     Result result = Done;
-    QString message; // what to show: the instrument's reply, or the refused reply
+    QString message; // what to show: the instrument's reply, the refused reply or value
     bool ok() const { return result == Done; }
 };
 
+// An empty command among the steps (a value that did not pass its check)
+// refuses the whole run before the first is sent.
 ProtectionOutcome RunProtectionSteps(CommandRole& driver, const QList<ProtectionStep>& steps);
 
 // Shows the message of a failed outcome; a link failure has been shown by

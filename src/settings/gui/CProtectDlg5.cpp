@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "settings/SettingsTexts.h"
 #include "settings/SoftLimits.h"
+#include "settings/gui/SoftLimitsBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,6 @@ namespace {
 namespace text = settingstext;
 
 enum Label {
-    SoftGroup = 9001,
     VoltageGroup = 9002,
     CurrentGroup = 9003,
     OkText = 9004,
@@ -58,25 +58,7 @@ CProtectDlg5::CProtectDlg5(ProtectionSettings& frame, MoxProtection& protection,
 {
     setWindowTitle(t(0));
 
-    auto* soft = new QGroupBox(t(SoftGroup), this);
-    auto* softLayout = new QGridLayout(soft);
-    m_softRows = {SoftRow{1092, 1223}, SoftRow{1085, 1089}, SoftRow{1094, 1095}, SoftRow{1086, 1090}};
-    int line = 0;
-    for (SoftRow& row : m_softRows) {
-        row.check = new QCheckBox(t(row.checkControl), soft);
-        row.check->setObjectName(QStringLiteral("check%1").arg(row.checkControl));
-        row.edit = valueEdit(row.editControl, soft);
-        row.edit->setAccessibleName(t(row.checkControl).remove(u'&'));
-        softLayout->addWidget(row.check, line, 0);
-        softLayout->addWidget(row.edit, line, 1);
-        softLayout->addWidget(new QLabel(t(line < 2 ? Volts : Amperes), soft), line, 2);
-        QLineEdit* edit = row.edit;
-        connect(row.check, &QCheckBox::toggled, edit, &QLineEdit::setEnabled);
-        ++line;
-    }
-    m_monFirst = new QCheckBox(t(1091), soft);
-    m_monFirst->setObjectName(QStringLiteral("check1091"));
-    softLayout->addWidget(m_monFirst, line, 0, 1, 3);
+    m_softBox = new SoftLimitsBox(text::ProtectionDialog, this);
 
     auto* hardBox = new QGroupBox(t(HardGroup), this);
     const auto quantity = [hardBox](int title, int tripControl, QCheckBox*& trip, QLabel*& overLabelWidget,
@@ -125,7 +107,7 @@ CProtectDlg5::CProtectDlg5(ProtectionSettings& frame, MoxProtection& protection,
 
     QHBoxLayout* buttons = addOkCancelRow(t(OkText), t(CancelText));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(soft);
+    layout->addWidget(m_softBox);
     layout->addWidget(hardBox);
     layout->addLayout(buttons);
 
@@ -168,16 +150,7 @@ QLabel* CProtectDlg5::label(int control) const
 
 void CProtectDlg5::fillControls()
 {
-    const std::array<std::pair<int, double>, 4> soft = {{{m_soft.OvpOnSoft, m_soft.OvpSoft},
-                                                         {m_soft.UvpOn, m_soft.Uvp},
-                                                         {m_soft.OcpOnSoft, m_soft.OcpSoft},
-                                                         {m_soft.UcpOn, m_soft.Ucp}}};
-    for (size_t i = 0; i < m_softRows.size(); ++i) {
-        m_softRows[i].check->setChecked(soft[i].first == 1);
-        m_softRows[i].edit->setEnabled(soft[i].first == 1);
-        DialogExchange::writeReal(m_softRows[i].edit, soft[i].second);
-    }
-    m_monFirst->setChecked(m_soft.MonFirst == 1);
+    m_softBox->fill(m_soft);
     for (const auto& [box, flag] : {std::pair{m_voltTrip, m_hard.ovpLoad}, std::pair{m_currTrip, m_hard.ocpLoad},
                                     std::pair{m_powerOff, m_hard.powerOff}}) {
         const QSignalBlocker block(box);
@@ -207,17 +180,9 @@ void CProtectDlg5::followFlags()
 bool CProtectDlg5::readControls()
 {
     ProtectionSettings soft = m_soft;
-    const std::array<std::pair<int*, double*>, 4> targets = {{{&soft.OvpOnSoft, &soft.OvpSoft},
-                                                              {&soft.UvpOn, &soft.Uvp},
-                                                              {&soft.OcpOnSoft, &soft.OcpSoft},
-                                                              {&soft.UcpOn, &soft.Ucp}}};
-    for (size_t i = 0; i < m_softRows.size(); ++i) {
-        *targets[i].first = m_softRows[i].check->isChecked() ? 1 : 0;
-        if (!DialogExchange::readReal(m_softRows[i].edit, *targets[i].second)) {
-            return false;
-        }
+    if (!m_softBox->read(soft)) {
+        return false;
     }
-    soft.MonFirst = m_monFirst->isChecked() ? 1 : 0;
     MoxHardProtection::Pair volt;
     MoxHardProtection::Pair curr;
     if (!DialogExchange::readReal(m_voltOver, volt.over) || !DialogExchange::readReal(m_voltUnder, volt.under) ||

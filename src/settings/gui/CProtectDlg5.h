@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace ivra {
 
+class SoftLimitsBox;
+
 class CProtectDlg5 : public OkButtonDialog {
     Q_OBJECT
 public:
@@ -39,13 +41,6 @@ protected:
     void okRequested(bool okHasFocus) override;
 
 private:
-    struct SoftRow {
-        int checkControl = 0;
-        int editControl = 0;
-        QCheckBox* check = nullptr;
-        QLineEdit* edit = nullptr;
-    };
-
     void fillControls();
     // Reads every edit and check into the members; false (after the message)
     // when an edit holds no number.
@@ -60,8 +55,7 @@ private:
     MoxHardProtection::Pair m_shownVolt;
     MoxHardProtection::Pair m_shownCurr;
 
-    std::array<SoftRow, 4> m_softRows{};
-    QCheckBox* m_monFirst = nullptr;
+    SoftLimitsBox* m_softBox = nullptr;
     QCheckBox* m_voltTrip = nullptr;
     QCheckBox* m_currTrip = nullptr;
     QCheckBox* m_powerOff = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+// The mode of an electronic load (dialog 188), which no series offers: the
+// repeat count, the time unit, CC, CR or CP (unit and mode change only while
+// the sequence has no steps) with the limits of each mode and the resistance
+// range. The dialog holds its values (values()); no setting keeps them. Each
+// limit is held to the range its tip states.
+
+#include "controls/OkButtonDialog.h"
+#include "settings/SeriesModeRules.h"
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace ivra {
+
+class CSeqModeDlg5 : public OkButtonDialog {
+    Q_OBJECT
+public:
+    CSeqModeDlg5(const seriesmode::LoadModeValues& values, std::function<int()> stepCount, QWidget* parent = nullptr);
+
+    const seriesmode::LoadModeValues& values() const { return m_values; }
+    QRadioButton* radio(int control) const;
+    QLineEdit* edit(int control) const;
+    QComboBox* combo(int control) const;
+
+protected:
+    void okRequested(bool okHasFocus) override;
+
+private:
+    void follow();
+    void showMode();
+
+    seriesmode::LoadModeValues m_values;
+    std::function<int()> m_stepCount;
+};
+
+} // namespace ivra
