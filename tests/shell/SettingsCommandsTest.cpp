@@ -4,7 +4,12 @@
 #include "shell/frame/SettingsCommands.h"
 
 #include "document/CMainDoc.h"
+#include "settings/gui/CProtectDlg.h"
+#include "settings/gui/CProtectDlg2.h"
 #include "settings/gui/CProtectDlg5.h"
+#include "settings/gui/CSeqModeDlg.h"
+#include "settings/gui/CSeqModeDlg2.h"
+#include "settings/gui/CSeqModeDlg3.h"
 #include "settings/gui/CSeqModeDlg8.h"
 #include "settings/gui/CSeqTransmitDlg3.h"
 #include "shell/ShellFixture.h"
@@ -12,8 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -85,6 +92,107 @@ TEST_F(ShellFrameTest, ModeTransferAndProtectionCommands)
     EXPECT_EQ(f.Config.protection.OvpOnSoft, 1);
     EXPECT_EQ(f.Config.protection.m_bOvpLoad, 0);
     m_notes.script({MessageAnswer::No}); // the mode change is not saved
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, WithTheZokF7AndItsInitialSettingsOpenItsOwnDialogs)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installSettingsCommands(app, f, f.Mox);
+    ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
+    f.SetSeries(Series::Zok);
+    ASSERT_EQ(f.MachineKind, MachineKind::Zok);
+
+    f.Config.mode.Unit = 2;
+    EXPECT_TRUE(runWithDialog<CSeqModeDlg3>(f, cmd::Mode, [](CSeqModeDlg3& dlg) {
+        EXPECT_EQ(dlg.unitCombo()->currentIndex(), 1); // "min": the frame's unit less one
+        dlg.unitCombo()->setCurrentIndex(2);
+        dlg.edit(1116)->setText(QStringLiteral("123.44"));
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.mode.Unit, 3);
+    EXPECT_EQ(f.Config.protection.LimitPower, 123.4);
+    EXPECT_TRUE(f.GetActiveSeqDoc()->isModified());
+
+    f.Config.protection.ProtectStop = 0;
+    EXPECT_TRUE(runWithDialog<CProtectDlg2>(f, cmd::InitialValues, [](CProtectDlg2& dlg) {
+        dlg.stopCheck()->click();
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.protection.ProtectStop, 1);
+    f.GetActiveSeqDoc()->setModified(false);
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, EverySeriesReachesEachOfItsProtectionDialogsOnce)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installSettingsCommands(app, f, f.Mox);
+    ASSERT_NE(f.GetActiveSeqDoc(), nullptr);
+
+    // What each of these commands opens for the series (none: disabled).
+    const int commands[] = {cmd::Mode,          cmd::Transfer,      cmd::Protection,
+                            cmd::ProtectLegacy, cmd::InitialValues, cmd::SeqsEditOrProtect};
+    struct Expected {
+        Series series;
+        QList<std::pair<int, const char*>> dialogs;
+    };
+    const Expected table[] = {
+        {Series::Sov, {{cmd::Mode, "ivra::CSeqModeDlg6"}, {cmd::Protection, "ivra::CProtectDlg"}}},
+        {Series::Tiv,
+         {{cmd::Mode, "ivra::CSeqModeDlg6"},
+          {cmd::Protection, "ivra::CProtectDlg3"},
+          {cmd::ProtectLegacy, "ivra::CProtectDlg"}}},
+        {Series::Duv3w, {{cmd::Mode, "ivra::CSeqModeDlg"}}},
+        {Series::Narla, {{cmd::Mode, "ivra::CSeqModeDlg"}}},
+        {Series::Kev, {{cmd::Mode, "ivra::CSeqModeDlg"}}},
+        {Series::Duv4w, {{cmd::Mode, "ivra::CSeqModeDlg1"}, {cmd::Protection, "ivra::CProtectDlg1"}}},
+        {Series::Lom, {{cmd::Mode, "ivra::CSeqModeDlg2"}, {cmd::Transfer, "ivra::CProtectDlg"}}},
+        {Series::Zok, {{cmd::Mode, "ivra::CSeqModeDlg3"}, {cmd::InitialValues, "ivra::CProtectDlg2"}}},
+        {Series::Narm, {{cmd::Mode, "ivra::CSeqModeDlg"}, {cmd::Protection, "ivra::CProtectDlgNarm"}}},
+        {Series::Narw, {{cmd::Mode, "ivra::CSeqModeDlg"}, {cmd::Protection, "ivra::CProtectDlgNarw"}}},
+        {Series::Mox,
+         {{cmd::Mode, "ivra::CSeqModeDlg8"},
+          {cmd::Transfer, "ivra::CSeqTransmitDlg3"},
+          {cmd::SeqsEditOrProtect, "ivra::CProtectDlg5"}}},
+    };
+    for (const Expected& e : table) {
+        f.SetSeries(e.series);
+        SCOPED_TRACE(f.statusPaneTexts().join(u'|').toStdString());
+        QSet<QString> opened;
+        for (int command : commands) {
+            SCOPED_TRACE(command);
+            const auto expected = std::find_if(e.dialogs.begin(), e.dialogs.end(),
+                                               [command](const auto& d) { return d.first == command; });
+            if (expected == e.dialogs.end()) {
+                // Another issue's dialog may serve it later; never one of these.
+                if (f.servesSeries(command)) {
+                    QString name;
+                    runWithDialog<QDialog>(f, command, [&name](QDialog& dlg) {
+                        name = QString::fromLatin1(dlg.metaObject()->className());
+                        dlg.reject();
+                    });
+                    EXPECT_FALSE(name.contains(QStringLiteral("Protect")) || name.contains(QStringLiteral("SeqMode")))
+                        << name.toStdString();
+                }
+                continue;
+            }
+            ASSERT_TRUE(f.commandState(command).enabled);
+            QString name;
+            EXPECT_TRUE(runWithDialog<QDialog>(f, command, [&name](QDialog& dlg) {
+                name = QString::fromLatin1(dlg.metaObject()->className());
+                dlg.reject();
+            }));
+            EXPECT_EQ(name, QString::fromLatin1(expected->second));
+            EXPECT_FALSE(opened.contains(name)) << "two commands open " << name.toStdString();
+            opened.insert(name);
+        }
+    }
+    f.GetActiveSeqDoc()->setModified(false);
     shutDown(app);
 }
 

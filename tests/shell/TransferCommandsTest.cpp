@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "settings/gui/CInitDlg.h"
 #include "settings/gui/CNodeDlg.h"
+#include "settings/gui/CProtectDlg.h"
 #include "settings/gui/CSeqChainDlg.h"
 #include "settings/gui/CSeqOptionDlg.h"
 #include "settings/gui/CSeqOptionDlg2.h"
@@ -162,7 +163,8 @@ TEST_F(ShellFrameTest, EachSeriesOpensItsOwnSettingsDialogs)
     EXPECT_TRUE(runWithDialog<CInitDlg>(f, cmd::InitialValues, [](CInitDlg& dlg) { dlg.reject(); }));
 
     f.SetSeries(Series::Lom);
-    EXPECT_FALSE(f.servesSeries(cmd::Transfer)); // its F8 is its protection dialog's
+    // Its F8 is its protection dialog's.
+    EXPECT_TRUE(runWithDialog<CProtectDlg>(f, cmd::Transfer, [](CProtectDlg& dlg) { dlg.reject(); }));
     f.Config.iface.Node = 36;
     for (const int command : {cmd::Options, cmd::Node}) {
         EXPECT_TRUE(runWithDialog<CNodeDlg>(f, command, [](CNodeDlg& dlg) {

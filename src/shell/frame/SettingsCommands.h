@@ -1,8 +1,10 @@
 #pragma once
-// Wires the Mox sequence mode (F7), the transfer (F8) and the protection
-// settings (command 32890) to the main frame. Each handler copies the frame's
-// settings into its dialog and takes them back on OK; the transfer and the
-// protection commands store what they did with the instrument at once.
+// Wires the sequence mode (F7) of every series, the Mox transfer (F8) and
+// the protection settings of every series that has a dialog for them (the
+// Mox's 32890; 32926, 32842, the Lom's F8 and the Zok's initial settings
+// 32839) to the main frame. Each handler copies the frame's settings into
+// its dialog and takes them back on OK; the transfer and the protection
+// commands store what they did with the instrument at once.
 
 #include "settings/TransferFlow.h"
 
@@ -18,7 +20,7 @@ class CMox;
 DocumentHost documentHost(CIvraApp& app);
 
 // The application, the frame and the driver must outlive the handlers (they
-// live as long as the frame). These are the Mox series' rows of the commands.
+// live as long as the frame).
 void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& mox);
 
 } // namespace ivra
