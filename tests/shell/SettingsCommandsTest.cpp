@@ -4,6 +4,7 @@
 #include "shell/frame/SettingsCommands.h"
 
 #include "document/CMainDoc.h"
+#include "platform/NumberText.h"
 #include "settings/gui/CProtectDlg.h"
 #include "settings/gui/CProtectDlg2.h"
 #include "settings/gui/CProtectDlg5.h"
@@ -193,6 +194,40 @@ TEST_F(ShellFrameTest, EverySeriesReachesEachOfItsProtectionDialogsOnce)
         }
     }
     f.GetActiveSeqDoc()->setModified(false);
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, AFastIntervalChangeRewritesEveryStepOfTheSheet)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installSettingsCommands(app, f, f.Mox);
+    f.SetSeries(Series::Duv3w);
+    f.Config.series.SeqMode = 1;
+    f.Config.mode.Mode = 1;
+    f.Config.series.SeqTime = 0.5;
+    CMainDoc* doc = f.GetActiveSeqDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int row = 0; row < 3; ++row) {
+        doc->cells().setCell(row, 1, QStringLiteral("1.000"));
+        doc->cells().setCell(row, 2, QStringLiteral("0.5"));
+    }
+    doc->setStepCount(3);
+    doc->RefreshViews();
+
+    m_notes.script({MessageAnswer::Yes});
+    EXPECT_TRUE(runWithDialog<CSeqModeDlg>(f, cmd::Mode, [](CSeqModeDlg& dlg) {
+        dlg.edit(1019)->setText(QStringLiteral("0.7"));
+        dlg.okButton()->click();
+    }));
+    EXPECT_EQ(f.Config.series.SeqTime, 0.7);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(doc->cells().cell(row, 2), QStringLiteral("0.7")) << row;
+    }
+    EXPECT_EQ(num::toDouble(doc->cells().cell(2, 0)), 2.1);
+    EXPECT_TRUE(doc->isModified());
+    doc->setModified(false);
     shutDown(app);
 }
 
