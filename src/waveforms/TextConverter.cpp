@@ -193,24 +193,25 @@ wave::WavePoints TextConverter::toSamples(const QList<double>& values)
 
 QString TextConverter::stepYMax(const QString& edit, int delta, double peak)
 {
+    // In long long: a step from the largest int stays a number.
     const double x = num::toDouble(edit);
-    const int k = num::toInt(edit);
-    const int next = delta > 0 ? k + 1 : (x == k ? k - 1 : truncatedInt(x));
+    const long long k = num::toInt(edit);
+    const long long next = delta > 0 ? k + 1 : (x == static_cast<double>(k) ? k - 1 : truncatedInt(x));
     if (next > truncatedInt(peak)) {
         return num::fixed(peak, 3);
     }
-    return next >= 0 ? num::sprintf("%d", next) : QString();
+    return next >= 0 ? num::sprintf("%lld", next) : QString();
 }
 
 QString TextConverter::stepYMin(const QString& edit, int delta, double peak)
 {
     const double x = num::toDouble(edit);
-    const int k = num::toInt(edit);
-    const int next = delta < 0 ? k - 1 : (x == k ? k + 1 : truncatedInt(x));
-    if (next < -truncatedInt(peak)) {
+    const long long k = num::toInt(edit);
+    const long long next = delta < 0 ? k - 1 : (x == static_cast<double>(k) ? k + 1 : truncatedInt(x));
+    if (next < -static_cast<long long>(truncatedInt(peak))) {
         return num::fixed(-peak, 3);
     }
-    return next <= 0 ? num::sprintf("%d", next) : QString();
+    return next <= 0 ? num::sprintf("%lld", next) : QString();
 }
 
 } // namespace ivra

@@ -171,7 +171,8 @@ void CConvertDlg::build()
             m_yMax->setText(t);
         }
     });
-    m_dataMax = new QLabel(QStringLiteral("(xxx.xxx)"), this);
+    // The read-outs stay empty until data is loaded.
+    m_dataMax = new QLabel(this);
     m_dataMax->setTextFormat(Qt::PlainText);
     layout->addLayout(row({labelFor(m_yMax, ownText(1180), this), m_yMax, m_yMaxSpin, m_dataMax}), 0, 0, 1, 3);
 
@@ -183,7 +184,7 @@ void CConvertDlg::build()
             m_yMin->setText(t);
         }
     });
-    m_dataMin = new QLabel(QStringLiteral("(-xxx.xxx)"), this);
+    m_dataMin = new QLabel(this);
     m_dataMin->setTextFormat(Qt::PlainText);
     bottom->addLayout(row({labelFor(m_yMin, ownText(1182), this), m_yMin, m_yMinSpin, m_dataMin}), 0, 0);
 
@@ -205,13 +206,13 @@ void CConvertDlg::build()
 
     m_start = edit("edit1190");
     m_startSpin = upDown(m_start, [this](int delta) { stepPosition(true, delta); });
-    m_startValue = new QLabel(QStringLiteral("Y= xxx.xxx"), this);
+    m_startValue = new QLabel(this);
     m_startValue->setTextFormat(Qt::PlainText);
     m_startLamp = new CStatusStaic(this);
     m_startLamp->setFixedSize(16, 16);
     m_end = edit("edit1192");
     m_endSpin = upDown(m_end, [this](int delta) { stepPosition(false, delta); });
-    m_endValue = new QLabel(QStringLiteral("Y= xxx.xxx"), this);
+    m_endValue = new QLabel(this);
     m_endValue->setTextFormat(Qt::PlainText);
     m_endLamp = new CStatusStaic(this);
     m_endLamp->setFixedSize(16, 16);
@@ -281,14 +282,39 @@ bool CConvertDlg::LoadTextData(const QString& path)
         Notifier::instance().warning(load.notice);
     }
     if (!load.ok) {
+        clearData();
         Notifier::instance().show(load.message, load.icon, MessageButtons::Ok, MessageAnswer::Ok);
-        m_grid->setVisible(false);
-        m_nCount = 0;
         return false;
     }
     takeData(load.values);
     m_grid->setVisible(true);
     return true;
+}
+
+void CConvertDlg::clearData()
+{
+    m_dData.clear();
+    m_nCount = 0;
+    m_dDataMax = 0.0;
+    m_dDataMin = 0.0;
+    m_dPeak = 0.0;
+    m_nPeak = 0;
+    m_nStart = 0;
+    m_nEnd = 0;
+    m_model->setValues(m_dData, 0);
+    m_grid->setVisible(false);
+    m_graph->pointCount = 0;
+    m_graph->markersShown = 0;
+    m_graph->layer.RemoveAllSteps();
+    m_graph->update();
+    for (QLabel* readOut : {m_dataMax, m_dataMin, m_startValue, m_endValue}) {
+        readOut->clear();
+    }
+    for (QLineEdit* e : {m_xMin, m_xMax, m_yMin, m_yMax, m_start, m_end}) {
+        e->clear();
+    }
+    m_strTitle.clear();
+    setWindowTitle(ownText(0));
 }
 
 void CConvertDlg::takeData(const QList<double>& values)

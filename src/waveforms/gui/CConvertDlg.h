@@ -110,6 +110,9 @@ private:
     void build();
     void ShowData();
     void takeData(const QList<double>& values);
+    // After a failed load: nothing of an earlier file stays (values, rows,
+    // curve, markers, read-outs, ranges, caption); the grid is hidden.
+    void clearData();
     void setEnabledControls(bool on);
     void layOutGraph();
     // Moves a marker to position p (its line to p's pixel column) and shows
