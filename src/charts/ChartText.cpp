@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ivra::charttext {
 
 QFont captionFont(const QPaintDevice* device)
@@ -34,7 +36,9 @@ void drawTextAt(QPainter& painter, int x, int y, const QString& text, bool align
         return;
     }
     const QFontMetrics fm(painter.font(), painter.device());
-    const int left = alignRight ? x - fm.horizontalAdvance(text) : x;
+    // A right-aligned caption wider than the room left of x (a "-32768" in a
+    // wide font) starts at the chart's left edge instead of losing its sign.
+    const int left = alignRight ? std::max(0, x - fm.horizontalAdvance(text)) : x;
     painter.drawText(left, y + fm.ascent(), text);
 }
 

@@ -191,6 +191,20 @@ TEST(RenderCaptions, WaveformLayerCountsPoints)
     EXPECT_EQ(darkPixels(image, 28, 182, 40, 195), 0);
 }
 
+// A value caption wider than the room left of the axis starts at the chart's
+// left edge: "-32768" keeps its sign.
+TEST(RenderCaptions, AWideValueCaptionKeepsItsSign)
+{
+    CLineCtl3 layer;
+    layer.SetPlotRect({-28, 0, 600, 400}); // plot (12, 40)-(550, 360)
+    layer.texts.valueMin = QStringLiteral("-32768");
+    const QImage image = captions(layer, 96);
+    // Drawn at (L - 1, B - 5) right-aligned, it would end at x 11 and lose
+    // everything left of 0; from the edge on, its digits reach past the axis.
+    EXPECT_GT(darkPixels(image, 0, 355, 4, 372), 0);   // the minus
+    EXPECT_GT(darkPixels(image, 13, 355, 60, 372), 5); // the digits beyond L
+}
+
 // A thousand steps on a narrow plot are drawn by pixel columns; the picture
 // must be that of drawing every step and connector on its own.
 TEST(RenderSteps, CrowdedStepsLookLikeSingleLines)

@@ -8,6 +8,7 @@
 #include "document/WaveNames.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "support/DialogAccess.h"
 #include "support/RecordingNotifier.h"
@@ -25,10 +26,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -423,6 +426,28 @@ TEST_F(ArbEditor, FillAndPasteWorkFromTheCellTheSelectionStartedAt)
     QTest::keyClick(table, Qt::Key_V);
     EXPECT_EQ(d->points()[20], 7);
     EXPECT_NE(d->points()[18], 7);
+}
+
+// The point and harmonic tables show their headers whole in both languages
+// ("Amplitude [%]", "Phase [deg]").
+TEST_F(ArbEditor, TableHeadersFitTheirColumnsInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        auto d = open();
+        for (WaveTableView* table : {static_cast<WaveTableView*>(d->pointTable()), d->harmonicTable()}) {
+            const QHeaderView* header = table->horizontalHeader();
+            const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int c = 0; c < table->model()->columnCount(); ++c) {
+                const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(table->columnWidth(c), header->fontMetrics().horizontalAdvance(text) + margin)
+                    << (english ? "English " : "Japanese ") << text.toStdString();
+            }
+        }
+    }
+    StringTable::useJapanese();
 }
 
 // The in-place editor open on a table, if any (a closed one is hidden first).

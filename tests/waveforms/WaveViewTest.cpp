@@ -10,6 +10,7 @@
 #include "instrument-sim/MoxDialect.h"
 #include "instrument/mox/CMox.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "support/DialogAccess.h"
 #include "support/RecordingNotifier.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -158,6 +160,25 @@ TEST_F(WaveView, PreviewFailuresKeepThePicture)
     EXPECT_EQ(notifier.texts(), QStringList{str(wavetext::CannotOpen)});
     EXPECT_EQ(graphPoint(*v, 600), before);
     EXPECT_EQ(v->combo()->currentIndex(), 1);
+}
+
+// The tab labels end in no blank, the full-width one of the Japanese text
+// included.
+TEST_F(WaveView, TabLabelsEndInNoBlank)
+{
+    for (const bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        const auto v = open();
+        ASSERT_EQ(v->tabs()->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString label = v->tabs()->tabText(i);
+            EXPECT_EQ(label, label.trimmed()) << english << " " << i;
+        }
+        EXPECT_EQ(v->tabs()->tabText(0), english ? QStringLiteral("Arbitrary Waveform") : QStringLiteral("任意波形"));
+    }
+    StringTable::useJapanese();
 }
 
 TEST_F(WaveView, ViewAndMismatchDialogAreNamedInBothLanguages)

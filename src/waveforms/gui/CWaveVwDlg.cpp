@@ -93,7 +93,8 @@ void CWaveVwDlg::build()
     m_graph->setMinimumSize(320, 200);
     m_graph->installEventFilter(this);
     p->addWidget(m_graph, 1);
-    m_tabs->addTab(preview, str(401));
+    // The label without the blank its text ends in.
+    m_tabs->addTab(preview, str(401).trimmed());
 
     auto* slots = new QWidget(m_tabs);
     auto* s = new QVBoxLayout(slots);

@@ -92,6 +92,8 @@ void WaveTableView::fitWidthToColumns()
 {
     int width = verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     for (int c = 0; model() != nullptr && c < model()->columnCount(); ++c) {
+        // A column is at least as wide as its header text, in either language.
+        setColumnWidth(c, std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c)));
         width += columnWidth(c);
     }
     setFixedWidth(width);

@@ -40,7 +40,8 @@ public:
     // from it.
     QModelIndex anchorIndex() const;
 
-    // Fixes the view's width to its columns, its row header and its scroll bar.
+    // Widens each column to its header text where it is narrower, then fixes
+    // the view's width to its columns, its row header and its scroll bar.
     void fitWidthToColumns();
 
     // Makes row the current row (in the current column, else the first),
