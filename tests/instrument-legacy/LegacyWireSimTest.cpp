@@ -21,8 +21,8 @@ struct WireCase {
     const char* name;
     int mode, unit, bCv;
     Row row;
-    const char* line;  // the step line the instrument hears
-    Row back;          // the cells read back
+    const char* line; // the step line the instrument hears
+    Row back;         // the cells read back
 };
 
 class LegacyWire : public LegacySimTest {
@@ -88,12 +88,27 @@ TEST_F(LegacyWire, Kev)
     CKev kev(wire);
     run("KEV20-10", kev,
         {
-            {"ms", 0, 0, 0, {{1, "10.00"}, {2, "250"}, {3, "1"}, {6, "0"}, {7, "1"}},
-             "STEP 1,1,10.00V, ,1A,0,1,0,250MS", {{1, "10.00"}, {3, "1"}}},
-            {"min", 0, 2, 0, {{1, "3.3"}, {2, "0.25"}, {3, "0"}, {6, "1"}, {7, "0"}},
-             "STEP 1,0,3.3V, ,1A,1,0,0,15S", {{1, "3.3"}, {7, "0"}}},
-            {"CVCC", 0, 1, 1, {{1, "12"}, {2, "0.5"}, {4, "1.25"}, {5, "0"}},
-             "STEP 1,0,12V,0,1.25A,0,1,0,0.5S", {{1, "12"}, {4, "1.25"}}},
+            {"ms",
+             0,
+             0,
+             0,
+             {{1, "10.00"}, {2, "250"}, {3, "1"}, {6, "0"}, {7, "1"}},
+             "STEP 1,1,10.00V, ,1A,0,1,0,250MS",
+             {{1, "10.00"}, {3, "1"}}},
+            {"min",
+             0,
+             2,
+             0,
+             {{1, "3.3"}, {2, "0.25"}, {3, "0"}, {6, "1"}, {7, "0"}},
+             "STEP 1,0,3.3V, ,1A,1,0,0,15S",
+             {{1, "3.3"}, {7, "0"}}},
+            {"CVCC",
+             0,
+             1,
+             1,
+             {{1, "12"}, {2, "0.5"}, {4, "1.25"}, {5, "0"}},
+             "STEP 1,0,12V,0,1.25A,0,1,0,0.5S",
+             {{1, "12"}, {4, "1.25"}}},
         });
 }
 
@@ -102,11 +117,26 @@ TEST_F(LegacyWire, Tiv)
     CTiv tiv(wire);
     run("TIV20-5", tiv,
         {
-            {"ms", 0, 0, 0, {{1, "10.00"}, {2, "250"}, {3, "0"}, {6, "1"}, {7, "1"}},
-             "STEP 1,0,10.00V,1,1,0,250MS", {{1, "10.00"}}},
-            {"CC in min", 1, 2, 0, {{1, "2.5"}, {2, "0.25"}, {3, "1"}, {6, "0"}, {7, "1"}},
-             "STEP 1,1,2.5A,0,1,0,15S", {{1, "2.5"}, {3, "1"}}},
-            {"h", 0, 3, 0, {{1, "1.0"}, {2, "0.1"}, {3, "0"}, {6, "0"}, {7, "1"}}, "STEP 1,0,1.0V,0,1,0,360S",
+            {"ms",
+             0,
+             0,
+             0,
+             {{1, "10.00"}, {2, "250"}, {3, "0"}, {6, "1"}, {7, "1"}},
+             "STEP 1,0,10.00V,1,1,0,250MS",
+             {{1, "10.00"}}},
+            {"CC in min",
+             1,
+             2,
+             0,
+             {{1, "2.5"}, {2, "0.25"}, {3, "1"}, {6, "0"}, {7, "1"}},
+             "STEP 1,1,2.5A,0,1,0,15S",
+             {{1, "2.5"}, {3, "1"}}},
+            {"h",
+             0,
+             3,
+             0,
+             {{1, "1.0"}, {2, "0.1"}, {3, "0"}, {6, "0"}, {7, "1"}},
+             "STEP 1,0,1.0V,0,1,0,360S",
              {{1, "1.0"}}},
         });
 }
@@ -116,10 +146,20 @@ TEST_F(LegacyWire, Duv3w)
     CDuv duv(wire);
     run("DUV300-3W", duv,
         {
-            {"CC in ms", 1, 0, 0, {{1, "2.50"}, {2, "250"}, {3, "0"}, {6, "1"}, {7, "1"}},
-             "STEP 1,0,2.50,250MS,1,1,0,0", {{1, "2.50"}}},
-            {"CR in min", 3, 2, 0, {{1, "12.5"}, {2, "0.25"}, {3, "1"}, {6, "0"}, {7, "1"}},
-             "STEP 1,1,12.5,15S,0,1,0,0", {{1, "12.5"}}},
+            {"CC in ms",
+             1,
+             0,
+             0,
+             {{1, "2.50"}, {2, "250"}, {3, "0"}, {6, "1"}, {7, "1"}},
+             "STEP 1,0,2.50,250MS,1,1,0,0",
+             {{1, "2.50"}}},
+            {"CR in min",
+             3,
+             2,
+             0,
+             {{1, "12.5"}, {2, "0.25"}, {3, "1"}, {6, "0"}, {7, "1"}},
+             "STEP 1,1,12.5,15S,0,1,0,0",
+             {{1, "12.5"}}},
             // Every row goes, an empty value as it is.
             {"empty value", 1, 1, 0, {{2, "1.5"}, {3, "0"}, {6, "0"}, {7, "1"}}, "STEP 1,0,,1.5S,0,1,0,0", {{1, ""}}},
         });
@@ -155,8 +195,8 @@ TEST_F(LegacyWire, KevReadsAFastSequenceItHolds)
 {
     start("KEV20-10");
     ASSERT_TRUE(wire.Open());
-    for (const char* line : {"EXECUTE 0", "NEWSEQ 10", "SEQUENCE 1,1,3,0,0,0.0250", "PROGRAM 1", "STEP 1,5.00V,1",
-                             "STEP 2,7.5V,0"}) {
+    for (const char* line :
+         {"EXECUTE 0", "NEWSEQ 10", "SEQUENCE 1,1,3,0,0,0.0250", "PROGRAM 1", "STEP 1,5.00V,1", "STEP 2,7.5V,0"}) {
         ASSERT_TRUE(wire.SendLine(QString::fromLatin1(line)));
     }
     wire.Close();
@@ -201,9 +241,9 @@ TEST_F(LegacyWire, Duv3wHeaderWithoutARepeatCountReadsAsRepeatZero)
         CDuv duv(wire);
         ConfigSettings config = settingsOf(1, 0, 1);
         config.mode.Repeat = 7;
-        ASSERT_EQ(duv.WriteProgram(stepsOf(tableOf({{{1, "1.0"}, {2, "1"}, {3, "0"}, {6, "0"}, {7, "1"}}})), config,
-                                   nullptr),
-                  1);
+        ASSERT_EQ(
+            duv.WriteProgram(stepsOf(tableOf({{{1, "1.0"}, {2, "1"}, {3, "0"}, {6, "0"}, {7, "1"}}})), config, nullptr),
+            1);
         ProgramReadBack read;
         ASSERT_EQ(duv.ReadProgram(config, read), 1);
         EXPECT_EQ(read.mode.Repeat, 0);

@@ -64,13 +64,12 @@ TEST_F(Duv4wWire, CellsAsWrittenAndReadAsTheLoadWritesThem)
         return cells;
     };
     for (const WireCase& c : {
-             WireCase{"s", 1, 1, row({{1, "2.50"}, {2, "1.5"}}), "PROG:NSP:INS 1,2.50,1.5,1,0,1,0",
-                      {{1, "2.500000"}}},
-             WireCase{"ms", 1, 0, row({{1, "1.0"}, {2, "250.5"}}), "PROG:NSP:INS 1,1.0,0.250,1,0,1,0",
-                      {{1, "1.000000"}}},
+             WireCase{"s", 1, 1, row({{1, "2.50"}, {2, "1.5"}}), "PROG:NSP:INS 1,2.50,1.5,1,0,1,0", {{1, "2.500000"}}},
+             WireCase{
+                 "ms", 1, 0, row({{1, "1.0"}, {2, "250.5"}}), "PROG:NSP:INS 1,1.0,0.250,1,0,1,0", {{1, "1.000000"}}},
              WireCase{"min", 0, 2, row({{1, "12"}, {2, "0.25"}}), "PROG:NSP:INS 1,12,15,1,0,1,0", {{1, "12.000000"}}},
-             WireCase{"h", 2, 3, row({{1, "100.5"}, {2, "0.5"}}), "PROG:NSP:INS 1,100.5,1800,1,0,1,0",
-                      {{1, "100.500000"}}},
+             WireCase{
+                 "h", 2, 3, row({{1, "100.5"}, {2, "0.5"}}), "PROG:NSP:INS 1,100.5,1800,1,0,1,0", {{1, "100.500000"}}},
              // A resistance goes as its conductance and comes back as one.
              WireCase{"CR", 3, 1, row({{1, "4"}, {2, "2"}}), "PROG:NSP:INS 1,0.25000000,2,1,0,1,0", {{1, "4.00000"}}},
          }) {
@@ -141,13 +140,25 @@ TEST_F(ZokWire, MillisecondsEmptyCellsAndCellsBeyondTheSheets)
         const char* message; // how the message begins; empty: none
     };
     for (const Case& c : {
-             Case{"whole milliseconds", 0, {{1, "5"}, {2, "250.5"}, {6, "6"}, {8, "1"}},
-                  "PROG:STEP1:INS 5,1,6180.0,6,0.250", ""},
-             Case{"an empty limit goes empty", 1, {{1, "5"}, {2, "1"}, {6, "6"}}, "PROG:STEP1:INS 5,,6180.0,6,1",
+             Case{"whole milliseconds",
+                  0,
+                  {{1, "5"}, {2, "250.5"}, {6, "6"}, {8, "1"}},
+                  "PROG:STEP1:INS 5,1,6180.0,6,0.250",
+                  ""},
+             Case{"an empty limit goes empty",
+                  1,
+                  {{1, "5"}, {2, "1"}, {6, "6"}},
+                  "PROG:STEP1:INS 5,,6180.0,6,1",
                   "エラーが発生しました。"},
-             Case{"a step longer than the sheet takes", 1, {{1, "5"}, {2, "1000"}, {6, "6"}, {8, "1"}}, "",
+             Case{"a step longer than the sheet takes",
+                  1,
+                  {{1, "5"}, {2, "1000"}, {6, "6"}, {8, "1"}},
+                  "",
                   "ステップ1の時間が正しくありません。"},
-             Case{"a step shorter than the sheet takes", 2, {{1, "5"}, {2, "0.0001"}, {6, "6"}, {8, "1"}}, "",
+             Case{"a step shorter than the sheet takes",
+                  2,
+                  {{1, "5"}, {2, "0.0001"}, {6, "6"}, {8, "1"}},
+                  "",
                   "ステップ1の時間が正しくありません。"},
          }) {
         SCOPED_TRACE(c.name);
@@ -202,9 +213,8 @@ TEST_F(RinWire, FirstStepAsWritten)
     EXPECT_EQ(received().mid(2, 1), QStringList{"VOLT "});
     ASSERT_EQ(notifier.texts().size(), 1);
     startSim(options());
-    EXPECT_EQ(driver.Run(current, voltage, stepsOf(tableOf({{{1, "-1000.5"}, {2, "2"}, {3, "0"}, {6, "1"}}})), 0,
-                         config),
-              0);
+    EXPECT_EQ(
+        driver.Run(current, voltage, stepsOf(tableOf({{{1, "-1000.5"}, {2, "2"}, {3, "0"}, {6, "1"}}})), 0, config), 0);
     EXPECT_TRUE(received().isEmpty());
     EXPECT_EQ(notifier.last(), QStringLiteral("ステップ1の電圧が正しくありません。"));
 }

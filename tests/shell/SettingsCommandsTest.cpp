@@ -15,6 +15,7 @@
 #include "settings/gui/CSeqTransmitDlg3.h"
 #include "shell/ShellFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -164,6 +165,11 @@ TEST_F(ShellFrameTest, EverySeriesReachesEachOfItsProtectionDialogsOnce)
     for (const Expected& e : table) {
         f.SetSeries(e.series);
         SCOPED_TRACE(f.statusPaneTexts().join(u'|').toStdString());
+        if (e.series == Series::Tiv) {
+            // Its two protection items say which settings each holds.
+            EXPECT_EQ(f.commandAction(cmd::Protection)->text(), QStringLiteral("保護設定 (リミット)(&P)..."));
+            EXPECT_EQ(f.commandAction(cmd::ProtectLegacy)->text(), QStringLiteral("保護設定 (OVP)(&N)..."));
+        }
         QSet<QString> opened;
         for (int command : commands) {
             SCOPED_TRACE(command);

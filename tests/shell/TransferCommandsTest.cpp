@@ -163,15 +163,16 @@ TEST_F(ShellFrameTest, EachSeriesOpensItsOwnSettingsDialogs)
     EXPECT_TRUE(runWithDialog<CInitDlg>(f, cmd::InitialValues, [](CInitDlg& dlg) { dlg.reject(); }));
 
     f.SetSeries(Series::Lom);
-    // Its F8 is its protection dialog's.
+    // Its F8 is its protection dialog's, and says so.
+    EXPECT_EQ(f.commandAction(cmd::Transfer)->text(), QStringLiteral("保護設定(&P)...\tF8"));
     EXPECT_TRUE(runWithDialog<CProtectDlg>(f, cmd::Transfer, [](CProtectDlg& dlg) { dlg.reject(); }));
+    // The node has one item, the one that names it.
+    EXPECT_FALSE(f.servesSeries(cmd::Options));
     f.Config.iface.Node = 36;
-    for (const int command : {cmd::Options, cmd::Node}) {
-        EXPECT_TRUE(runWithDialog<CNodeDlg>(f, command, [](CNodeDlg& dlg) {
-            EXPECT_EQ(dlg.nodeCombo()->currentText(), QStringLiteral("36"));
-            dlg.okButton()->click();
-        }));
-    }
+    EXPECT_TRUE(runWithDialog<CNodeDlg>(f, cmd::Node, [](CNodeDlg& dlg) {
+        EXPECT_EQ(dlg.nodeCombo()->currentText(), QStringLiteral("36"));
+        dlg.okButton()->click();
+    }));
     EXPECT_TRUE(runWithDialog<CNodeDlg>(f, cmd::Node, [](CNodeDlg& dlg) {
         dlg.nodeCombo()->setCurrentIndex(0);
         dlg.okButton()->click();

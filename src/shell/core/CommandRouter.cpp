@@ -37,14 +37,19 @@ bool CommandRouter::hasHandler(int command) const
     return m_handlers.count(command) != 0 || m_series.has(command);
 }
 
-void CommandRouter::addSeriesCommand(int command, SeriesSet series, Run open, Update rule)
+void CommandRouter::addSeriesCommand(int command, SeriesSet series, Run open, Update rule, int text)
 {
-    m_series.add(command, series, std::move(open), std::move(rule));
+    m_series.add(command, series, std::move(open), std::move(rule), text);
 }
 
 bool CommandRouter::servesSeries(int command) const
 {
     return m_series.serves(command, facts().series);
+}
+
+const SeriesCommandTable::Row* CommandRouter::seriesRow(int command) const
+{
+    return m_series.find(command, facts().series);
 }
 
 void CommandRouter::setDeferral(std::function<bool()> busy, std::function<void(int)> defer)

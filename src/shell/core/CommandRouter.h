@@ -40,9 +40,12 @@ public:
     // Adds a row of the series table: while the series in use is one of
     // series, the command runs open, enabled by the frame's rule for it and
     // then by rule. A command with rows is disabled for every other series.
-    void addSeriesCommand(int command, SeriesSet series, Run open, Update rule = {});
+    void addSeriesCommand(int command, SeriesSet series, Run open, Update rule = {}, int text = 0);
     // True when the command has a row for the series in use.
     bool servesSeries(int command) const;
+    bool hasSeriesRows(int command) const { return m_series.has(command); }
+    // The command's row for the series in use, or null.
+    const SeriesCommandTable::Row* seriesRow(int command) const;
 
     // The view that sees each command first; the function may return null.
     void setActiveView(std::function<CommandTarget*()> activeView) { m_activeView = std::move(activeView); }

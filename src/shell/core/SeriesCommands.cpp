@@ -4,9 +4,9 @@
 
 namespace ivra {
 
-void SeriesCommandTable::add(int command, SeriesSet series, Open open, Rule rule)
+void SeriesCommandTable::add(int command, SeriesSet series, Open open, Rule rule, int text)
 {
-    m_rows[command].push_back(Row{series, std::move(open), std::move(rule)});
+    m_rows[command].push_back(Row{series, std::move(open), std::move(rule), text});
 }
 
 const SeriesCommandTable::Row* SeriesCommandTable::find(int command, Series series) const

@@ -23,11 +23,12 @@ public:
         SeriesSet series;
         Open open;
         Rule rule; // refines the frame's rule for the command; may be empty
+        int text;  // the command's menu text for these series (a text number), 0 for its own
     };
 
     // Adds a row. For a series that an earlier row of the command serves too,
     // the later row takes its place.
-    void add(int command, SeriesSet series, Open open, Rule rule = {});
+    void add(int command, SeriesSet series, Open open, Rule rule = {}, int text = 0);
 
     // The row of the command for the series, or null.
     const Row* find(int command, Series series) const;

@@ -677,6 +677,7 @@ void CMainFrame::showMenuFor(bool hasDocument)
         }
         sheet->addSeparator();
         add(sheet, cmd::WaveMismatch);
+        applySeriesTexts();
         fillSequencePopup(*addPopup(Popup::Sequence));
         QMenu* settings = addPopup(Popup::Settings);
         add(settings, cmd::Interface);
@@ -737,13 +738,26 @@ void CMainFrame::fillSequencePopup(QMenu& seq)
     add(cmd::Mode);
     add(cmd::MonitorSettings);
     addServed({cmd::Options, cmd::WaveOptions, cmd::InitialValues, cmd::ProtectLegacy, cmd::Protection, cmd::Node});
-    commandAction(cmd::SeqsEditOrProtect)->setText(str(StringTable::commandKey(cmd::SeqsEditOrProtect)));
     QAction* separator = seq.addSeparator();
     if (!addServed({cmd::SeqsEditOrProtect, cmd::SeqsRun})) {
         seq.removeAction(separator);
     }
     seq.addSeparator();
     add(cmd::ArbitraryWave);
+}
+
+void CMainFrame::applySeriesTexts()
+{
+    for (auto& [command, action] : m_actions) {
+        if (!m_router.hasSeriesRows(command)) {
+            continue;
+        }
+        const SeriesCommandTable::Row* row = m_router.seriesRow(command);
+        const QString text = str(row != nullptr && row->text != 0 ? row->text : StringTable::commandKey(command));
+        action->setText(text);
+        action->setToolTip(tipText(text));
+        action->setStatusTip(tipText(text));
+    }
 }
 
 void CMainFrame::setRecentFiles(const QStringList& files, const std::function<void(const QString&)>& open)
@@ -786,10 +800,10 @@ void CMainFrame::setCommandHandler(int command, std::function<void()> run, std::
 }
 
 void CMainFrame::addSeriesCommand(int command, SeriesSet series, std::function<void()> open,
-                                  std::function<void(CommandState&)> update)
+                                  std::function<void(CommandState&)> update, int text)
 {
     commandAction(command);
-    m_router.addSeriesCommand(command, series, std::move(open), std::move(update));
+    m_router.addSeriesCommand(command, series, std::move(open), std::move(update), text);
     // A row added while the menus stand (a series item) shows at once.
     if (m_created && popup(Popup::Sequence) != nullptr) {
         showMenuFor(m_activeDoc != nullptr);

@@ -206,8 +206,10 @@ public:
     // Installs what a command opens while one of the series is in use; for the
     // others the command is disabled and left out of the menus. update refines
     // the frame's own rule for the command and may be empty.
+    // text: the menu text of the command for these series (a text number), 0
+    // for the command's own.
     void addSeriesCommand(int command, SeriesSet series, std::function<void()> open,
-                          std::function<void(CommandState&)> update = {});
+                          std::function<void(CommandState&)> update = {}, int text = 0);
     // True when the command has something to open for the series in use.
     bool servesSeries(int command) const { return m_router.servesSeries(command); }
     // Runs a command as a menu choice would: the active view first, then the frame.
@@ -255,6 +257,8 @@ private:
     void installFrameHandlers();
     void showMenuFor(bool hasDocument);
     void fillSequencePopup(QMenu& seq);
+    // Gives each series command the text its row for the series in use names.
+    void applySeriesTexts();
     // The settings in their profile form under one machine kind and read back
     // under another; the real profile, or a scratch copy when it is read-only.
     void reinterpretSettings(int oldKind, int newKind);

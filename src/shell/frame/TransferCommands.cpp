@@ -200,7 +200,6 @@ void installTransferCommands(CIvraApp& app, CMainFrame& frame)
     frame.addSeriesCommand(cmd::ChainTransfer, {S::Sov, S::Tiv}, [&frame] { OnChainTransfer(frame); });
     frame.addSeriesCommand(cmd::Options, {S::Sov, S::Tiv, S::Duv3w, S::Kev, S::Zok}, [&frame] { OnOptions(frame); });
     frame.addSeriesCommand(cmd::Options, {S::Duv4w}, [&frame] { OnDecimalPlaces(frame); });
-    frame.addSeriesCommand(cmd::Options, {S::Lom}, [&frame] { OnNode(frame); });
     frame.addSeriesCommand(cmd::Node, {S::Lom}, [&frame] { OnNode(frame); });
     frame.addSeriesCommand(cmd::InitialValues, {S::Duv4w}, [&frame] { OnInitialValues<CInitDlg>(frame); });
     frame.addSeriesCommand(cmd::InitialValues, {S::Sov, S::Tiv, S::Duv3w, S::Kev, S::Lom},
