@@ -122,11 +122,17 @@ void DirectControl::stopMonitoring()
 QList<int> DirectControl::fileCodes() const
 {
     const DirectMonitorSettings& m = monitorSettings();
+    if (measuresPower()) {
+        return {m.columns[0], m.columns[1], m.columns[2], m.fourthColumn};
+    }
     return {m.columns[0], m.columns[1], m.columns[2]};
 }
 
 QList<int> DirectControl::offeredColumns() const
 {
+    if (measuresPower()) {
+        return {MC_TIME, MC_VOLT, MC_CURR, MC_POWER};
+    }
     return {MC_TIME, MC_VOLT, MC_CURR};
 }
 

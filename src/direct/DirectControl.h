@@ -62,7 +62,8 @@ public:
     // Whether this series can monitor at all (a series whose driver has no
     // measurement or status query cannot).
     virtual bool canMonitor() const { return true; }
-    // Whether the series measures the power.
+    // Whether the series measures the power, and its monitor file has a
+    // fourth column ("m_nCol4Direct").
     virtual bool measuresPower() const { return false; }
 
     // ---- Monitoring.

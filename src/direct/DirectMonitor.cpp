@@ -46,7 +46,7 @@ QString DirectMonitor::stateText() const
 {
     switch (m_state) {
     case State::Monitoring:
-        return directtext::monitoringWord();
+        return m_notice.isEmpty() ? directtext::monitoringWord() : m_notice;
     case State::Alarm:
         return m_alarmName;
     case State::Error:
@@ -70,6 +70,7 @@ bool DirectMonitor::start(const DirectMonitorSetup& setup)
     }
     m_setup = setup;
     m_readings = DirectReadings();
+    m_notice.clear();
     if (setup.fileOn == 1 && !Folders::exists(setup.folder)) {
         Notifier::instance().warning(directtext::monitorFolderMissing());
         return false;
@@ -194,7 +195,8 @@ void DirectMonitor::pollTick()
         DirectSession::Exchange exchange(m_session);
         poll = m_series.poll();
     }
-    if (poll.kind == DirectPoll::Fine) {
+    if (poll.kind == DirectPoll::Fine || poll.kind == DirectPoll::Notice) {
+        m_notice = poll.kind == DirectPoll::Notice ? poll.alarmName : QString();
         Q_EMIT changed();
         return;
     }

@@ -60,7 +60,8 @@ public:
 
     bool monitoring() const { return m_state == State::Monitoring; }
     State state() const { return m_state; }
-    // The monitor state box: "OFF", text 274, the alarm's name or "ERROR".
+    // The monitor state box: "OFF", text 274 (or the name of an alarm that
+    // monitoring goes on through), the alarm's name or "ERROR".
     QString stateText() const;
     const DirectReadings& readings() const { return m_readings; }
     // The monitor bars: a reading while monitoring measures it, else 0.
@@ -98,6 +99,7 @@ private:
     DirectMonitorSetup m_setup;
     State m_state = State::Idle;
     QString m_alarmName;
+    QString m_notice; // an alarm monitoring goes on through
     DirectReadings m_readings;
     double m_voltBar = 0.0, m_currBar = 0.0, m_powerBar = 0.0;
     QString m_elapsed = QStringLiteral("--");

@@ -17,11 +17,13 @@ struct DirectReadings {
     QString power = QStringLiteral("--");
 };
 
-// The status poll's verdict.
+// The status poll's verdict: all is well; an alarm that monitoring goes on
+// through (its name shown in place of the monitoring word until a poll finds
+// all well again); an alarm that ends monitoring; a failed poll.
 struct DirectPoll {
-    enum Kind { Fine, Alarm, Failed };
+    enum Kind { Fine, Notice, Alarm, Failed };
     Kind kind = Fine;
-    QString alarmName; // Alarm: what the monitor state box shows
+    QString alarmName; // Notice, Alarm: what the monitor state box shows
 };
 
 class DirectMonitorSeries {

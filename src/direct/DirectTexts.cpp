@@ -131,6 +131,12 @@ QString legacyAlarmName(int status)
     }
 }
 
+QString duvAlarmName(int code)
+{
+    static const char* const names[] = {"OVP", "OCP", "OPP", "OHP", "UVP", "REV"};
+    return code >= 1 && code <= 6 ? QString::fromLatin1(names[code - 1]) : QStringLiteral("ALARM");
+}
+
 QString monitoringWord()
 {
     return str(274);

@@ -77,6 +77,26 @@ void Duv4wDialect::addSettingCommands(CommandTable& t)
         },
         [&s] { return s.currRange; });
     series::numberValue(t, "CURRent:SLEW", "CURRent:SLEW?", &s.slew, 0, 1000, "%.7f");
+    // The operation mode of direct control (the CC+CV and CR+CV modes limit
+    // the voltage besides) and the voltage range.
+    static const std::vector<const char*> functions = {"CV", "CC", "CP", "CR", "CCCV", "CRCV"};
+    series::keywordSetting(
+        t, "FUNCtion", "FUNCtion?", functions, functions,
+        [&s](int k) {
+            s.function = k;
+            static const Duv4wModel::Mode modes[] = {Duv4wModel::Mode::Cv, Duv4wModel::Mode::Cc, Duv4wModel::Mode::Cp,
+                                                     Duv4wModel::Mode::Cr, Duv4wModel::Mode::Cc, Duv4wModel::Mode::Cr};
+            s.mode = modes[k];
+            return 0;
+        },
+        [&s] { return s.function; });
+    series::keywordSetting(
+        t, "VOLTage:RANGe", "VOLTage:RANGe?", {"LOW", "HIGH"}, {"LOW", "HIGH"},
+        [&s](int k) {
+            s.voltRange = k;
+            return 0;
+        },
+        [&s] { return s.voltRange; });
 
     // Hard protection.
     series::numberValue(t, "CURRent:PROTection[:LEVel]", "CURRent:PROTection[:LEVel]?", &s.ocp, 0, kMaxValue, "%.4f");
@@ -289,7 +309,8 @@ DialectEntry duv4wDialectEntry()
         QStringLiteral(
             "duv4w: the Duv4w electronic load (identity \"TORVANE,DUV1004W,...\"):\n"
             "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, STAT:QUES:COND? (0x01 OVP, 0x02 OCP, 0x08 OPP, 0x10 OHP,\n"
-            "  0x200 UVP, 0x800 REV), MODE CC|CV|CP|CR, CURR, VOLT, POW, COND, CURR:RANG LOW|MED|HIGH,\n"
+            "  0x200 UVP, 0x800 REV), MODE CC|CV|CP|CR, FUNC CV|CC|CP|CR|CCCV|CRCV, CURR, VOLT, POW, COND,\n"
+            "  CURR:RANG LOW|MED|HIGH, VOLT:RANG LOW|HIGH,\n"
             "  CURR:SLEW, CURR:PROT[:ACT TRIP|LIM], POW:PROT[:ACT TRIP|LIM], VOLT:PROT:UND,\n"
             "  VOLT:PROT:STAT ON|OFF (and their queries), MEAS:CURR|VOLT|POW?\n"
             "  PROG:NAME n (1-10 normal, 11 fast), PROG:MODE NCV|NCC|NCP|NCR|FCC|FCR, PROG:LOOP,\n"

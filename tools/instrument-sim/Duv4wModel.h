@@ -61,6 +61,8 @@ public:
         Mode mode = Mode::Cc;
         double curr = 0.0, volt = 0.0, power = 0.0, cond = 0.0;
         int currRange = 3;
+        int function = 1;  // FUNC: 0 CV, 1 CC, 2 CP, 3 CR, 4 CC+CV, 5 CR+CV
+        int voltRange = 1; // 0 low (15 V), 1 high (150 V)
         double slew = 1.0; // A/us
         double ocp = 0.0;  // 0: off
         bool ocpTrip = false;

@@ -707,6 +707,19 @@ void CDirectDialog::okRequested(bool okHasFocus)
     accept();
 }
 
+void CDirectDialog::setClosingButtons(QPushButton* ok, QPushButton* cancel)
+{
+    setOkButton(ok);
+    if (cancel) {
+        cancel->setAutoDefault(false);
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            if (userMayClose()) {
+                reject();
+            }
+        });
+    }
+}
+
 bool CDirectDialog::userMayClose()
 {
     return !m_core->monitoring() && askOutputStillOn();

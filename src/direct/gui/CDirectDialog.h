@@ -181,6 +181,11 @@ protected:
     // buttons below it.
     CStatusEdit* buildOutputBox(QGridLayout* grid, int row, int stateTextKey, int onTextKey, int offTextKey);
 
+    // The closing buttons: OK (closes only with the focus on it) and Cancel
+    // (null when hidden); Cancel, as Escape and the close box, asks first
+    // while the output is on and does nothing while monitoring runs.
+    void setClosingButtons(QPushButton* ok, QPushButton* cancel);
+
     // ---- The series' hooks.
     // The controls of the series beyond the shared parts: read into staged
     // values (false when a check failed), then taken over; shown.

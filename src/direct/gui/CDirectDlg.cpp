@@ -215,10 +215,7 @@ void CDirectDlg::build()
 
     auto* ok = add(CloseButton, new QPushButton(ownText(9113), this));
     auto* cancel = add(CancelButton, new QPushButton(ownText(9073), this));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    setOkButton(ok);
-    setCancelButton(cancel);
+    setClosingButtons(ok, cancel);
 
     // ---- Layout.
     auto* left = new QVBoxLayout;

@@ -425,8 +425,7 @@ void CDirectMoxDlg::build()
     auto* close = add(CloseButton, new QPushButton(ownText(9072), this));
     auto* cancel = add(CancelButton, new QPushButton(ownText(9073), this));
     cancel->hide();
-    setOkButton(close);
-    setCancelButton(cancel);
+    setClosingButtons(close, cancel);
 
     // ---- Layout.
     auto* left = new QVBoxLayout;

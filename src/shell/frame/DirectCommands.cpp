@@ -2,6 +2,7 @@
 
 #include "config/CommandIds.h"
 #include "direct/gui/CDirectDlg.h"
+#include "direct/gui/CDirectDuvDlg.h"
 #include "direct/gui/CDirectMoxDlg.h"
 #include "shell/frame/CMainFrame.h"
 
@@ -44,6 +45,15 @@ void installDirectCommands(CMainFrame& frame)
         context.environment = environmentOf(frame);
         context.userWaveNames = frame.UserWaveNames;
         runDirect<CDirectMoxDlg>(frame, context);
+    });
+
+    frame.addSeriesCommand(cmd::DirectControl, {Series::Duv4w}, [&frame] {
+        DirectDuvContext context;
+        context.duv = &frame.Duv4w;
+        context.link = &frame.DriverLinkAdapter;
+        context.profile = &frame.profile();
+        context.environment = environmentOf(frame);
+        runDirect<CDirectDuvDlg>(frame, context);
     });
 
     // The legacy series: each with its driver, Sov and Tiv with their status
