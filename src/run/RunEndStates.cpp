@@ -32,6 +32,24 @@ const std::array<RunEndState, 16> kRows = {{
     {EndPLimit, 0, "P-LIMIT", kBlack, kOrange, false, false, kAlarmSound},
 }};
 
+// The series other than the Mox: no sounds; UVP and UCP for the lower
+// limits; OPP and REV in full-width letters; no V-, I- or P-LIMIT.
+const std::array<RunEndState, 13> kSeriesRows = {{
+    {EndFinished, 210, nullptr, kBlack, kGrey, false, false, nullptr},
+    {EndStopped, 207, nullptr, kBlack, kYellow, false, false, nullptr},
+    {EndCommError, 209, nullptr, kWhite, kRed, false, false, nullptr},
+    {EndMinusOvp, 211, nullptr, kBlack, kOrange, true, true, nullptr},
+    {EndMinusOcp, 212, nullptr, kBlack, kOrange, true, true, nullptr},
+    {EndOcp, 214, nullptr, kBlack, kOrange, true, true, nullptr},
+    {EndOhp, 213, nullptr, kWhite, kOrange, false, true, nullptr},
+    {EndOvp, 215, nullptr, kBlack, kOrange, true, true, nullptr},
+    {EndError, 209, nullptr, kWhite, kRed, false, false, nullptr},
+    {EndAlarm, 216, nullptr, kBlack, kOrange, false, true, nullptr},
+    {EndLimit, 0, "LIMIT", kBlack, kYellow, false, false, nullptr},
+    {EndOpp, 3002, nullptr, kBlack, kOrange, false, true, nullptr},
+    {EndRev, 3003, nullptr, kBlack, kOrange, false, true, nullptr},
+}};
+
 } // namespace
 
 QString RunEndState::text() const
@@ -52,23 +70,12 @@ const RunEndState& runEndState(int code)
     return kRows[static_cast<std::size_t>(code)];
 }
 
-int runEndCodeOfAlarm(int bits)
+const RunEndState& seriesEndState(int code)
 {
-    struct Bit {
-        int mask;
-        int code;
-    };
-    static constexpr Bit kBits[] = {{0x0001, EndOvp},    {0x0002, EndOcp},    {0x0020, EndOpp},   {0x0010, EndOhp},
-                                    {0x0100, EndVLimit}, {0x0200, EndILimit}, {0x1000, EndPLimit}};
-    if (bits == 0) {
-        return EndFinished;
+    if (code < 0 || code >= static_cast<int>(kSeriesRows.size())) {
+        return kSeriesRows[EndCommError];
     }
-    for (const Bit& b : kBits) {
-        if (bits & b.mask) {
-            return b.code;
-        }
-    }
-    return EndRev;
+    return kSeriesRows[static_cast<std::size_t>(code)];
 }
 
 } // namespace ivra

@@ -59,9 +59,8 @@ struct RunEndState {
 // EndCommError.
 const RunEndState& runEndState(int code);
 
-// The end code of the questionable-status bits a poll or a stop returned
-// (first match wins): OVP, OCP, OPP, OHP, V-LIMIT, I-LIMIT, P-LIMIT, any
-// other bit REV; 0 bits: EndFinished.
-int runEndCodeOfAlarm(int bits);
+// The same for the run of the other series (no sounds, "UVP" and "UCP" for
+// the lower limits); a code without a row of its own shows as EndCommError.
+const RunEndState& seriesEndState(int code);
 
 } // namespace ivra

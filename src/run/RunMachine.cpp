@@ -48,6 +48,21 @@ constexpr Row kRows[] = {
 
     {S::Ended, E::SaveDue, S::Saving, A::SaveFile},
     {S::Saving, E::Saved, S::Ended, A::ShowEndAgain},
+
+    // A run the PC steps (it has no pause).
+    {S::Running, E::StepDue, S::Running, A::StepTick},
+    {S::Running, E::StepFailed, S::Ended, A::EndCommError},
+    {S::Running, E::StepsDone, S::Ended, A::FinishSteps},
+
+    // The rest of a battery run: the poll counts the time, sampling goes on.
+    {S::Running, E::RestDue, S::Resting, A::BeginRest},
+    {S::Paused, E::RestDue, S::Resting, A::BeginRest},
+    {S::Resting, E::RestRefused, S::Ended, A::FinishProgram},
+    {S::Resting, E::PollDue, S::Resting, A::RestTick},
+    {S::Resting, E::RestOver, S::Ended, A::FinishProgram},
+    {S::Resting, E::SampleDue, S::Resting, A::TakeSample},
+    {S::Resting, E::SampleFailed, S::Ended, A::EndCommError},
+    {S::Resting, E::Stop, S::Ended, A::StopByUser},
 };
 
 } // namespace
@@ -77,6 +92,8 @@ const char* runStateName(RunState state)
         return "Ended";
     case S::Saving:
         return "Saving";
+    case S::Resting:
+        return "Resting";
     }
     return "?";
 }
@@ -85,7 +102,8 @@ const char* runEventName(RunEvent event)
 {
     static constexpr const char* kNames[] = {
         "Start",    "StartFailed", "Started",      "PollDue",  "PollRunning", "PollPaused", "PollEnded", "PollFailed",
-        "LinkLost", "SampleDue",   "SampleFailed", "LimitHit", "Stop",        "Continue",   "SaveDue",   "Saved"};
+        "LinkLost", "SampleDue",   "SampleFailed", "LimitHit", "Stop",        "Continue",   "SaveDue",   "Saved",
+        "StepDue",  "StepFailed",  "StepsDone",    "RestDue",  "RestRefused", "RestOver"};
     return kNames[static_cast<int>(event)];
 }
 
@@ -94,7 +112,8 @@ const char* runActionName(RunAction action)
     static constexpr const char* kNames[] = {"None",          "BeginStart",   "ShowStartError", "BeginRun",
                                              "Poll",          "ShowRunning",  "ShowPaused",     "CountPollFailure",
                                              "FinishProgram", "EndCommError", "TakeSample",     "EndOnLimit",
-                                             "StopByUser",    "SendContinue", "SaveFile",       "ShowEndAgain"};
+                                             "StopByUser",    "SendContinue", "SaveFile",       "ShowEndAgain",
+                                             "StepTick",      "FinishSteps",  "BeginRest",      "RestTick"};
     return kNames[static_cast<int>(action)];
 }
 

@@ -12,9 +12,10 @@ enum class RunState {
     Idle,     // nothing run yet since the dialog was made
     Starting, // inside the start: file prepared, the instrument asked to run
     Running,
-    Paused, // the program holds (pause or wait step); the poll goes on
-    Ended,  // by the instrument, the user, a PC-side limit or a lost link
-    Saving, // the monitor file is being saved after the end
+    Paused,  // the program holds (pause or wait step); the poll goes on
+    Ended,   // by the instrument, the user, a PC-side limit or a lost link
+    Saving,  // the monitor file is being saved after the end
+    Resting, // a battery run rests after its end voltage: sampling goes on
 };
 
 enum class RunEvent {
@@ -34,6 +35,12 @@ enum class RunEvent {
     Continue, // the continue button
     SaveDue,  // timer 3
     Saved,
+    StepDue,     // timer 4 of a run the PC steps
+    StepFailed,  // a step's line could not be sent
+    StepsDone,   // the last pass of a stepped run is over
+    RestDue,     // the program ended at the battery's end voltage
+    RestRefused, // the rest could not begin
+    RestOver,    // the rest time has passed
 };
 
 enum class RunAction {
@@ -53,6 +60,10 @@ enum class RunAction {
     SendContinue,
     SaveFile,
     ShowEndAgain,
+    StepTick,    // send what the step's time asks for
+    FinishSteps, // stop the instrument, end sample, end display
+    BeginRest,   // clear the protection, stop the program, rest display
+    RestTick,    // the time resting
 };
 
 struct RunStep {

@@ -26,7 +26,13 @@ struct RunView {
     QString days;
     QString volt = QStringLiteral("--");
     QString curr = QStringLiteral("--");
-    QString split; // the power of the series that measure it (hidden for Mox)
+    QString split = QStringLiteral("--"); // the power of the series that measure it (hidden for Mox)
+    int lamp = 0;                         // the CV and CC lamps: 0 both grey, 1 CV, 2 CC
+    QString range;                        // Narla: the voltage range and the output mode of the run
+    QString outputMode;
+    QString rest;    // Duv4w battery mode: the time resting
+    QString restEnd; // ... and the end voltage and rest time it ends with
+    bool restVisible = false;
 
     QString caption;    // the window caption, with the file name while there is one
     QString limitLine1; // the PC-side limits shown on the monitor graph
@@ -34,6 +40,7 @@ struct RunView {
     bool group = false; // the program is a group script
     bool currEnabled = true;
     bool voltEnabled = true;
+    bool powerEnabled = true;
 
     bool runEnabled = true;
     bool stopEnabled = false;
@@ -43,6 +50,7 @@ struct RunView {
     bool outOffVisible = true; // the output-off check box and the OFF button
     bool outputOffEnabled = false;
     bool protectionClearVisible = false;
+    int protectionClearText = 0; // a string-table text in place of the button's own, or 0
 
     bool running = false; // the window keeps its size; Escape and Close do nothing
     bool waitCursor = false;

@@ -508,9 +508,14 @@ TEST_F(CNarlaRunnerTest, EmptyRepliesAreShownAndAnEmptyStateIsNoEnd)
     EXPECT_EQ(notifier.texts(), QStringList{"Current Error"});
     EXPECT_EQ(values.texts().voltage, QStringLiteral("100.0")); // the measurement went on
 
+    // An empty state is no state: not read as an end (which would go on to
+    // the next sequence with the output still on), but a failed poll that
+    // says why and leaves the link closed, as the runner reads a 0.
+    link.log.clear();
     replies.replies["RUNNING?"] = QString("");
     EXPECT_EQ(narla.PollRunning(), 0);
     EXPECT_EQ(notifier.last(), QStringLiteral("Running Error"));
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("RUNNING?")});
     EXPECT_FALSE(link.isOpen());
 }
 

@@ -33,6 +33,7 @@ public:
         curr = num::fixed(samples / 10.0, 3);
         return 1;
     };
+    int pollAlarm = 0; // what PollAlarm gives after each poll
     int stopResult = 1;
     int stopBits = 0;
     int continueResult = 1;
@@ -65,6 +66,7 @@ public:
         }
         return poll(field1, field2, title, questionable);
     }
+    int PollAlarm() const override { return pollAlarm; }
     int Continue() override
     {
         calls << QStringLiteral("continue");
@@ -79,8 +81,14 @@ public:
     int OutputOff() override { return 1; }
     int Measure(QString& current, QString& voltage, int, int, const MonitorSettings&) override
     {
-        return measure(current, voltage);
+        const int r = measure(current, voltage);
+        if (r != 0 && power != nullptr) {
+            *power = num::fixed(num::toDouble(current) * num::toDouble(voltage), 3);
+        }
+        return r;
     }
+    void setPowerText(QString* p) override { power = p; }
+    QString* power = nullptr;
 
     int SendCommand(const QString& command, QString& reply, int, int) override
     {

@@ -407,7 +407,7 @@ TEST_F(RunControllerTest, AlarmBitsGiveTheirEndCodes)
                                          {0x0010, EndOhp},    {0x0300, EndVLimit}, {0x0200, EndILimit},
                                          {0x1000, EndPLimit}, {0x0400, EndRev},    {0, EndFinished}};
     for (const auto& [bits, code] : cases) {
-        EXPECT_EQ(runEndCodeOfAlarm(bits), code) << bits;
+        EXPECT_EQ(RunSeries::mox().endCodeOfAlarmBits(bits, EndFinished), code) << bits;
     }
     EXPECT_EQ(runEndState(99).text(), QStringLiteral("エラー"));
     EXPECT_EQ(runEndState(EndOhp).backgroundFor(true), runcolor::kOrange); // not a PC-side limit

@@ -40,6 +40,16 @@ TEST(RunMachine, Transitions)
         {S::Paused, E::Continue, S::Paused, A::SendContinue},
         {S::Ended, E::SaveDue, S::Saving, A::SaveFile},
         {S::Saving, E::Saved, S::Ended, A::ShowEndAgain},
+        // The PC's steps and the rest of a battery run.
+        {S::Running, E::StepDue, S::Running, A::StepTick},
+        {S::Running, E::StepFailed, S::Ended, A::EndCommError},
+        {S::Running, E::StepsDone, S::Ended, A::FinishSteps},
+        {S::Running, E::RestDue, S::Resting, A::BeginRest},
+        {S::Resting, E::RestRefused, S::Ended, A::FinishProgram},
+        {S::Resting, E::PollDue, S::Resting, A::RestTick},
+        {S::Resting, E::SampleDue, S::Resting, A::TakeSample},
+        {S::Resting, E::RestOver, S::Ended, A::FinishProgram},
+        {S::Resting, E::Stop, S::Ended, A::StopByUser},
         // Nothing happens where it does not apply: a second start, a late
         // tick, a stop or continue after the end, continue while running.
         {S::Running, E::Start, S::Running, A::None},
@@ -50,6 +60,9 @@ TEST(RunMachine, Transitions)
         {S::Ended, E::Stop, S::Ended, A::None},
         {S::Running, E::Continue, S::Running, A::None},
         {S::Ended, E::LimitHit, S::Ended, A::None},
+        {S::Ended, E::StepDue, S::Ended, A::None},
+        {S::Resting, E::LimitHit, S::Resting, A::None},
+        {S::Resting, E::Continue, S::Resting, A::None},
     };
     for (const Row& r : rows) {
         const RunStep step = runTransition(r.from, r.event);

@@ -117,6 +117,7 @@ int CLom::PollStatus(QString& /*field1*/, QString& /*field2*/, QString& /*title*
     LegacyExchange& x = m_exchange;
     QString reply;
     long long word = 0;
+    m_pollAlarm = 0;
     if (!x.transact(QString::fromLatin1(legacycmd::kStatus), &reply, false) || !legacycmd::wholeNumber(reply, word)) {
         return RunStateFailed;
     }
@@ -126,8 +127,10 @@ int CLom::PollStatus(QString& /*field1*/, QString& /*field2*/, QString& /*title*
     }
     if (!x.isNoError(reply)) {
         OutputOff();
-        return 6;
+        m_pollAlarm = 6;
+        return m_pollAlarm;
     }
+    m_pollAlarm = result == RunStateRunning ? 0 : result;
     return result;
 }
 

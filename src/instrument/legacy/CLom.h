@@ -58,6 +58,8 @@ public:
     // questionable gets the lamp state (1 CV, 2 CC, 0 neither).
     int PollStatus(QString& field1, QString& field2, QString& title, int& questionable,
                    const RunSettings& run) override;
+    // The alarm the last poll found (3 to 6), 0 none.
+    int PollAlarm() const override { return m_pollAlarm; }
     int Continue() override { return 0; }
     // With run.OutOff the output off, else "STS?" into the output flag. The
     // link stays open; a failed status read is silent (0).
@@ -90,6 +92,7 @@ private:
     int m_node = 5;
     StepSource m_steps;
     int m_ccCv = 0;
+    int m_pollAlarm = 0;
 };
 
 } // namespace ivra

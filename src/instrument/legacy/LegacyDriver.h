@@ -65,6 +65,7 @@ public:
             const ConfigSettings& config) override;
     int PollStatus(QString& field1, QString& field2, QString& title, int& questionable,
                    const RunSettings& run) override;
+    int PollAlarm() const override { return m_pollAlarm; }
     int Continue() override { return 0; }
     int Stop(int& questionable, const RunSettings& run) override;
     int OutputOff() override;
@@ -116,6 +117,7 @@ private:
     LegacySeries m_series;
     LegacyExchange m_exchange;
     QString* m_power = nullptr;
+    int m_pollAlarm = 0;
 };
 
 } // namespace ivra

@@ -69,6 +69,7 @@ int LegacyDriver::PollStatus(QString& field1, QString& field2, QString& title, i
 {
     QString reply;
     legacycmd::RunningReply state;
+    m_pollAlarm = 0;
     if (!m_exchange.transact(QString::fromLatin1(legacycmd::kRunning), &reply, false) ||
         !legacycmd::parseRunning(reply, m_series.swapCounters, state)) {
         return RunStateFailed;
@@ -92,6 +93,7 @@ int LegacyDriver::PollStatus(QString& field1, QString& field2, QString& title, i
         }
         const int alarm = legacycmd::statusResult(*m_series.pollStatus, word, questionable);
         if (alarm != 2) {
+            m_pollAlarm = alarm;
             return alarm;
         }
     }

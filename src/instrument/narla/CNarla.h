@@ -133,6 +133,9 @@ public:
     // "SEQSTOP" after an identity check, then output off (run.OutOff 1) or
     // its state read; alarmBits is 0. The link stays open.
     int Stop(int& alarmBits, const RunSettings& run) override;
+    // The end of a run the poll found: the self test, which sets the alarm
+    // flag when the source reports one.
+    int EndRun() override { return SelfTest(); }
     int OutputOff();
     // "SELFTEST?": a reply without "OK" sets the alarm. 0 when the exchange
     // failed (silent).

@@ -49,6 +49,11 @@ public:
     // another word, a reply in another form) is a program that ended.
     virtual int PollStatus(QString& field1, QString& field2, QString& title, int& questionable,
                            const RunSettings& run) = 0;
+    // The alarm the last poll found in the series' status word, in the
+    // series' numbering (Sov: 3 OCP, 4 OHP, 5 OVP; Lom: the same and 6 an
+    // instrument error), or 0: a poll result of 3 without one is a program
+    // that pauses or waits, never an alarm.
+    virtual int PollAlarm() const { return 0; }
     // Continues a paused program. 1, or 0 when the send failed.
     virtual int Continue() = 0;
     // Stops the program (after an identity check), reads the questionable
