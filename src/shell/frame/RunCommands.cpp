@@ -3,8 +3,11 @@
 #include "charts/ChartEnvironment.h"
 #include "charts/gui/CPicCtl.h"
 #include "config/CommandIds.h"
+#include "document/CMainDoc.h"
 #include "instrument/mox/CMox.h"
+#include "run/RunDevices.h"
 #include "run/gui/CMonitorDlg.h"
+#include "run/gui/CSeqRunDlg.h"
 #include "run/gui/CSeqRunDlg1.h"
 #include "shell/frame/CMainFrame.h"
 
@@ -15,7 +18,7 @@
 namespace ivra {
 namespace {
 
-void OnRun(CMainFrame& frame, CSeqRunDlg1& dlg)
+void OnRun(CMainFrame& frame, RunDialog& dlg)
 {
     frame.OutputOnFlag = 0;
     dlg.m_bOutOff = frame.Config.run.OutOff;
@@ -26,25 +29,62 @@ void OnRun(CMainFrame& frame, CSeqRunDlg1& dlg)
     frame.updateCommandUi();
 }
 
-// The Mox run dialog, made when the frame works with the Mox series and made
-// anew each time it comes back to it; the frame, its parent, deletes it.
-class MoxRunDialog {
+// The run device of the series in use, from the frame's driver.
+RunDevice deviceOf(CMainFrame& frame, CMox& mox)
+{
+    switch (frame.MachineKind) {
+    case MachineKind::Sov:
+        return runDeviceOf(frame.Sov);
+    case MachineKind::Tiv:
+        return runDeviceOf(frame.Tiv);
+    case MachineKind::Duv3w:
+        return runDeviceOf(frame.Duv);
+    case MachineKind::Narla:
+        return runDeviceOf(frame.Narla);
+    case MachineKind::Kev:
+        return runDeviceOf(frame.Kev);
+    case MachineKind::Duv4w:
+        return runDeviceOf(frame.Duv4w);
+    case MachineKind::Lom:
+        return runDeviceOf(frame.Lom, frame.Config);
+    case MachineKind::Zok:
+        return runDeviceOf(frame.Zok);
+    default:
+        return runDeviceOf(mox);
+    }
+}
+
+// The run dialog of the series in use, made anew each time the series
+// changes (none for the NAR-M and NAR-W, which run no sequences); the frame,
+// its parent, deletes it.
+class SeriesRunDialog {
 public:
-    MoxRunDialog(CMainFrame& frame, CMox& mox) : m_frame(frame), m_mox(mox) {}
+    SeriesRunDialog(CMainFrame& frame, CMox& mox) : m_frame(frame), m_mox(mox) {}
 
     void make()
     {
         delete m_dlg.data();
-        if (m_frame.SeriesInUse != Series::Mox) {
+        if (m_frame.SeriesInUse == Series::Narm || m_frame.SeriesInUse == Series::Narw) {
             return;
         }
-        CMox& mox = m_mox;
-        m_dlg = new CSeqRunDlg1(RunDevice{mox, mox, [&mox] { mox.link().Close(); }}, m_frame.Config,
-                                m_frame.profileReadable() ? &m_frame.profile() : nullptr, m_frame.bPos, &m_frame);
+        RunDevice device = deviceOf(m_frame, m_mox);
+        Profile* profile = m_frame.profileReadable() ? &m_frame.profile() : nullptr;
+        if (m_frame.SeriesInUse == Series::Mox) {
+            m_dlg = new CSeqRunDlg1(std::move(device), m_frame.Config, profile, m_frame.bPos, &m_frame);
+        } else {
+            auto* dlg =
+                new CSeqRunDlg(m_frame.MachineKind, std::move(device), m_frame.Config, profile, m_frame.bPos, &m_frame);
+            CMainFrame& frame = m_frame;
+            dlg->setActiveRows([&frame]() -> const StepTable* {
+                const CMainDoc* doc = frame.GetActiveSeqDoc();
+                return doc != nullptr ? &doc->cells() : nullptr;
+            });
+            m_dlg = dlg;
+        }
         m_dlg->setFrameFlags(&m_frame.OutputOnFlag, nullptr);
         // The initial-value settings reach the run dialog's setting graph.
         ChartEnvironment env = ChartEnvironment::current();
-        const QPointer<CSeqRunDlg1> dlg = m_dlg;
+        const QPointer<RunDialog> dlg = m_dlg;
         env.setRunGraphInitialValue = [dlg](double v) {
             if (dlg) {
                 dlg->settingGraph().layer(0).SetInitialValue(v);
@@ -63,7 +103,7 @@ public:
 private:
     CMainFrame& m_frame;
     CMox& m_mox;
-    QPointer<CSeqRunDlg1> m_dlg;
+    QPointer<RunDialog> m_dlg;
 };
 
 void OnMonitorSettings(CMainFrame& frame)
@@ -78,11 +118,16 @@ void OnMonitorSettings(CMainFrame& frame)
 
 void installRunCommands(CMainFrame& frame, CMox& mox)
 {
+    // The run operations keep the frame's output flag up to date.
     mox.setOutputOnFlag(&frame.OutputOnFlag);
-    auto runDialog = std::make_shared<MoxRunDialog>(frame, mox);
+    for (RunRole* role : std::initializer_list<RunRole*>{&frame.Sov, &frame.Tiv, &frame.Duv, &frame.Kev, &frame.Lom}) {
+        role->setOutputOnFlag(&frame.OutputOnFlag);
+    }
+    auto runDialog = std::make_shared<SeriesRunDialog>(frame, mox);
     runDialog->make();
     QObject::connect(&frame, &CMainFrame::seriesChanged, &frame, [runDialog] { runDialog->make(); });
-    frame.addSeriesCommand(cmd::Run, {Series::Mox}, [runDialog] { runDialog->run(); });
+    frame.addSeriesCommand(cmd::Run, SeriesSet::all().without({Series::Narm, Series::Narw}),
+                           [runDialog] { runDialog->run(); });
     frame.setCommandHandler(cmd::MonitorSettings, [&frame] { OnMonitorSettings(frame); });
 }
 

@@ -10,7 +10,8 @@ class CMainFrame;
 class CMox;
 
 // The frame and the driver must outlive the handlers (they live as long as
-// the frame). F9 is the Mox series' row here.
+// the frame). F9 runs the Mox dialog for the Mox, the other series' dialog
+// for kinds 0 to 7 (not the NAR-M and NAR-W, which run no sequences).
 void installRunCommands(CMainFrame& frame, CMox& mox);
 
 } // namespace ivra
