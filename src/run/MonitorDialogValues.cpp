@@ -104,6 +104,11 @@ bool MonitorDialogRules::accept(const MonitorDialogValues& values, int machineKi
             }
         }
     }
+    return acceptFolder(values, notifier);
+}
+
+bool MonitorDialogRules::acceptFolder(const MonitorDialogValues& values, Notifier& notifier)
+{
     if (!Folders::exists(values.Folder)) {
         notifier.information(str(222));
         return false;

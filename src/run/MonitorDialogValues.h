@@ -53,6 +53,8 @@ public:
     // then the folder (text 222). False, after the message, when the dialog
     // stays open.
     static bool accept(const MonitorDialogValues& values, int machineKind, Notifier& notifier);
+    // The folder alone (text 222), as the simpler dialog checks it.
+    static bool acceptFolder(const MonitorDialogValues& values, Notifier& notifier);
 };
 
 } // namespace ivra

@@ -10,10 +10,13 @@
 #include "controls/UpDownButtons.h"
 #include "platform/Profile.h"
 #include "run/gui/CMonitorDlg.h"
+#include "run/gui/CMonitorDlg2.h"
 #include "run/gui/CMonitorScaleDlg.h"
 #include "run/gui/CSeqRunDlg1.h"
 #include "support/DialogAccess.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,6 +189,63 @@ TEST_F(MonitorDlgTest, BrowsingSwitchesToSavingEvenWhenCancelled)
     EXPECT_EQ(dlg.folderEdit()->text(), folder.path());
     ASSERT_TRUE(clickOk(dlg));
     EXPECT_EQ(dlg.values().File, 1);
+}
+
+TEST_F(MonitorDlgTest, ChecksAndRadiosActHoweverTheyAreToggled)
+{
+    CMonitorDlg dlg(values(), 2);
+    const auto toggle = [](QAbstractButton* b) {
+        QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+    };
+    // Nothing watched: the file's controls go.
+    toggle(dlg.currCheck());
+    toggle(dlg.voltCheck());
+    EXPECT_FALSE(dlg.saveGroup()->button(1)->isEnabled());
+    EXPECT_FALSE(dlg.folderEdit()->isEnabled());
+    toggle(dlg.voltCheck());
+    EXPECT_TRUE(dlg.folderEdit()->isEnabled());
+    // The save choice by the keyboard.
+    dlg.saveGroup()->button(0)->setChecked(true);
+    EXPECT_FALSE(dlg.folderEdit()->isEnabled());
+    dlg.saveGroup()->button(1)->setChecked(true);
+    EXPECT_TRUE(dlg.folderEdit()->isEnabled());
+    // The measurement time.
+    EXPECT_FALSE(dlg.measTimeEdit()->isEnabled());
+    toggle(dlg.measTimeCheck());
+    EXPECT_TRUE(dlg.measTimeEdit()->isEnabled());
+}
+
+TEST_F(MonitorDlgTest, TheSimplerDialogChoosesItsSeriesAndChecksOnlyTheFolder)
+{
+    MonitorDialogValues v = values();
+    v.Power = 1;
+    v.columns = {1, 1, 1, 1}; // would collide in the full dialog
+    CMonitorDlg2 lom(v, 6, 1);
+    lom.show();
+    EXPECT_FALSE(lom.powerCheck()->isEnabled()); // the Lom measures no power
+    EXPECT_FALSE(lom.measTimeCheck()->isVisibleTo(&lom));
+    EXPECT_FALSE(lom.columnList(0)->isVisibleTo(&lom));
+    EXPECT_EQ(lom.seriesList()->count(), 2);
+    EXPECT_EQ(lom.seriesList()->currentText(), QStringLiteral("JOR"));
+
+    CMonitorDlg2 dlg(v, 3, 1);
+    dlg.show();
+    EXPECT_TRUE(dlg.powerCheck()->isEnabled());
+    dlg.seriesList()->setCurrentIndex(0); // LOM: no power
+    EXPECT_FALSE(dlg.powerCheck()->isEnabled());
+    EXPECT_FALSE(dlg.powerCheck()->isChecked());
+    EXPECT_EQ(dlg.seriesIndex(), 0);
+    dlg.seriesList()->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.powerCheck()->isEnabled());
+
+    dlg.folderEdit()->setText(folder.filePath(QStringLiteral("missing")));
+    EXPECT_FALSE(clickOk(dlg));
+    EXPECT_EQ(notifier.last(), QStringLiteral("フォルダ名が見つかりません。"));
+    dlg.folderEdit()->setText(folder.path());
+    EXPECT_TRUE(clickOk(dlg));
+    EXPECT_EQ(dlg.values().Power, 0);
+    EXPECT_EQ(dlg.values().columns, (std::array<int, 4>{1, 1, 1, 1}));
 }
 
 TEST_F(MonitorDlgTest, EnterInAnEditDoesNotClose)
@@ -401,6 +461,7 @@ TEST(RunDialogTexts, EveryControlIsNamedInBothLanguages)
     MonitorScaleRequest r;
     expectNamedInBothLanguages({
         {"monitor settings", [v] { return std::make_unique<CMonitorDlg>(v, 8); }},
+        {"simple monitor settings", [v] { return std::make_unique<CMonitorDlg2>(v, 6, 0); }},
         {"scale", [r] { return std::make_unique<CMonitorScaleDlg>(r, true, false); }},
         {"point count", [] { return std::make_unique<CMonGraphCountDlg>(100000, false); }},
         {"run",

@@ -25,20 +25,15 @@ namespace {
 
 constexpr int kDialog = 152;
 
-QString ownText(int control)
-{
-    return str(StringTable::dialogKey(kDialog, control));
-}
-
 // A group box whose first row holds radio buttons; more rows may follow.
-QGroupBox* radios(QWidget* parent, const QString& title, const QList<int>& controls, QButtonGroup*& group)
+QGroupBox* radios(QWidget* parent, const QString& title, const QStringList& texts, QButtonGroup*& group)
 {
     auto* box = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(box);
     auto* row = new QHBoxLayout;
     group = new QButtonGroup(box);
-    for (int i = 0; i < controls.size(); ++i) {
-        auto* b = new QRadioButton(ownText(controls[i]), box);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* b = new QRadioButton(texts[i], box);
         group->addButton(b, i);
         row->addWidget(b);
     }
@@ -66,11 +61,30 @@ void check(QButtonGroup* group, int id)
 } // namespace
 
 CMonitorDlg::CMonitorDlg(const MonitorDialogValues& values, int machineKind, QWidget* parent)
-    : OkButtonDialog(parent), m_kind(machineKind), m_values(values), m_work(values)
+    : CMonitorDlg(kDialog, values, machineKind, false, parent)
+{
+}
+
+CMonitorDlg::CMonitorDlg(int dialog, const MonitorDialogValues& values, int machineKind, bool simple, QWidget* parent)
+    : OkButtonDialog(parent), m_dialog(dialog), m_simple(simple), m_kind(machineKind), m_values(values), m_work(values)
 {
     build();
     m_work.columns = MonitorDialogRules::shownColumns(values.columns, machineKind);
     toControls(m_work);
+    UpdateControlStates();
+}
+
+QString CMonitorDlg::ownText(int control) const
+{
+    return str(StringTable::dialogKey(m_dialog, control));
+}
+
+void CMonitorDlg::refresh()
+{
+    if (m_filling) {
+        return;
+    }
+    readBack();
     UpdateControlStates();
 }
 
@@ -93,12 +107,11 @@ void CMonitorDlg::build()
     m_curr = new QCheckBox(ownText(1042), this);
     m_volt = new QCheckBox(ownText(1043), this);
     m_power = new QCheckBox(ownText(1044), this);
+    // Each check box and radio acts on its state, however it changed (a
+    // click, the keyboard, an accessibility client's toggle).
     for (QCheckBox* c : {m_curr, m_volt, m_power}) {
         monitored->addWidget(c);
-        connect(c, &QCheckBox::clicked, this, [this] {
-            readBack();
-            UpdateControlStates();
-        });
+        connect(c, &QCheckBox::toggled, this, &CMonitorDlg::refresh);
     }
     monitored->addStretch();
     layout->addLayout(monitored);
@@ -116,7 +129,7 @@ void CMonitorDlg::build()
     m_graph = new QCheckBox(ownText(1130), this);
     layout->addWidget(m_graph);
 
-    m_saveBox = radios(this, ownText(1053), {1045, 1046}, m_save);
+    m_saveBox = radios(this, ownText(1053), {ownText(1045), ownText(1046)}, m_save);
     auto* folderRow = new QHBoxLayout;
     m_folderLabel = new QLabel(ownText(1054), m_saveBox);
     m_folder = new QLineEdit(m_saveBox);
@@ -129,11 +142,14 @@ void CMonitorDlg::build()
     folderRow->addWidget(m_browse);
     addRow(m_saveBox, folderRow);
     layout->addWidget(m_saveBox);
-    connect(m_save->button(0), &QAbstractButton::clicked, this, [this] { enableFileControls(false); });
-    connect(m_save->button(1), &QAbstractButton::clicked, this, [this] { enableFileControls(true); });
+    connect(m_save->button(1), &QAbstractButton::toggled, this, [this](bool saving) {
+        if (!m_filling) {
+            enableFileControls(saving);
+        }
+    });
     connect(m_browse, &QPushButton::clicked, this, &CMonitorDlg::browse);
 
-    m_timeUnitBox = radios(this, ownText(1083), {1050, 1051}, m_timeUnit);
+    m_timeUnitBox = radios(this, ownText(1083), {ownText(1050), ownText(1051)}, m_timeUnit);
     layout->addWidget(m_timeUnitBox);
 
     m_options = new QGroupBox(ownText(1109), this);
@@ -160,9 +176,10 @@ void CMonitorDlg::build()
         m_columns[i]->setVisible(shown);
     }
     layout->addWidget(m_columnBox);
-    m_columnBox->setVisible(m_kind != 3);
+    m_columnBox->setVisible(m_kind != 3 && !m_simple);
 
-    m_measureBox = radios(this, ownText(1258), {1116, 1117, 1118, 1123, 1124}, m_measMode);
+    m_measureBox = radios(this, ownText(1258),
+                          {ownText(1116), ownText(1117), ownText(1118), ownText(1123), ownText(1124)}, m_measMode);
     auto* timeRow = new QHBoxLayout;
     m_measTime = new QCheckBox(ownText(1171), m_measureBox);
     m_measTimeEdit = CEditTips::withRange(m_measureBox, 0.0001, 3600.0, str(376));
@@ -174,8 +191,9 @@ void CMonitorDlg::build()
     timeRow->addStretch();
     addRow(m_measureBox, timeRow);
     layout->addWidget(m_measureBox);
-    connect(m_measTime, &QCheckBox::clicked, this, [this] {
-        if (readBack()) {
+    m_measureBox->setVisible(!m_simple);
+    connect(m_measTime, &QCheckBox::toggled, this, [this] {
+        if (!m_filling && readBack()) {
             const bool on = m_work.bMeasTime == 1;
             m_measTimeEdit->setEnabled(on);
         }
@@ -192,6 +210,8 @@ void CMonitorDlg::build()
 
 void CMonitorDlg::toControls(const MonitorDialogValues& v)
 {
+    const bool filling = m_filling;
+    m_filling = true;
     m_curr->setChecked(v.Curr == 1);
     m_volt->setChecked(v.Volt == 1);
     m_power->setChecked(v.Power == 1);
@@ -208,6 +228,7 @@ void CMonitorDlg::toControls(const MonitorDialogValues& v)
     check(m_measMode, v.nMeasMode);
     m_measTime->setChecked(v.bMeasTime == 1);
     DialogExchange::writeReal(m_measTimeEdit, v.dMeasTime, "%.4f");
+    m_filling = filling;
 }
 
 bool CMonitorDlg::readBack()
@@ -237,6 +258,9 @@ void CMonitorDlg::enableFileControls(bool on)
     m_folderLabel->setEnabled(on);
     m_timeUnitBox->setEnabled(on);
     m_options->setEnabled(on);
+    if (m_simple) {
+        return; // no column order
+    }
     for (int i = 0; i < 4; ++i) {
         m_columnLabels[i]->setEnabled(on);
         m_columns[i]->setEnabled(on);
@@ -292,7 +316,8 @@ void CMonitorDlg::okRequested(bool okHasFocus)
     for (int i = 0; i < 4; ++i) {
         m_work.columns[static_cast<std::size_t>(i)] = m_columns[i]->currentIndex();
     }
-    if (!MonitorDialogRules::accept(m_work, m_kind, Notifier::instance())) {
+    if (m_simple ? !MonitorDialogRules::acceptFolder(m_work, Notifier::instance())
+                 : !MonitorDialogRules::accept(m_work, m_kind, Notifier::instance())) {
         return;
     }
     m_values = m_work;

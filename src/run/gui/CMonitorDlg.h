@@ -3,6 +3,7 @@
 // whether and where the monitor file goes, its time unit, extra samples and
 // column order, the monitor graph, and the instrument's measurement function.
 // The frame passes its settings in and takes values() back after Accepted.
+// CMonitorDlg2 is its simpler variant.
 
 #include "controls/OkButtonDialog.h"
 #include "run/MonitorDialogValues.h"
@@ -42,9 +43,20 @@ public:
     QGroupBox* optionsGroup() const { return m_options; }
 
 protected:
+    // dialog: the dialog's number (its texts' keys); simple: without the
+    // measurement function, the measurement time and the column order, and
+    // OK checks the folder only.
+    CMonitorDlg(int dialog, const MonitorDialogValues& values, int machineKind, bool simple, QWidget* parent);
+
     void okRequested(bool okHasFocus) override;
     // Asks for a folder starting at start; empty when the user cancels.
     virtual QString browseForFolder(const QString& start);
+
+    QString ownText(int control) const;
+    // Reads the controls back and enables them by the flags again.
+    void refresh();
+    MonitorDialogValues& work() { return m_work; }
+    void setValuesToControls() { toControls(m_work); }
 
 private:
     void build();
@@ -58,6 +70,9 @@ private:
     void enableFileControls(bool on);
     void browse();
 
+    int m_dialog;
+    bool m_simple;
+    bool m_filling = false; // the controls are being written: their signals change nothing
     int m_kind;
     MonitorDialogValues m_values;
     MonitorDialogValues m_work;
