@@ -251,10 +251,8 @@ RunSeries RunSeries::lom()
 RunSeries RunSeries::zok()
 {
     RunSeries s = otherSeries(MachineKind::Zok);
-    s.pollCodes = {{0, P::Failed, EndCommError},
-                   {1, P::Ended, EndFinished},
-                   {2, P::Running, EndRunning},
-                   {9, P::Ended, EndAlarm}};
+    s.pollCodes = {
+        {0, P::Failed, EndCommError}, {1, P::Ended, EndFinished}, {2, P::Running, EndRunning}, {9, P::Ended, EndAlarm}};
     s.pollGivesProgram = false;
     s.pollChecksShutdown = true;
     s.pollQueriesStep = true;

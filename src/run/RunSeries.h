@@ -39,12 +39,12 @@ struct RunSeries {
     // (RunRole::PollAlarm): 3 OCP, 4 OHP, 5 OVP, 6 error, 9 alarm, 10 limit.
     static int statusAlarmEndCode(int alarm);
     int failedPollsToEnd = 1;
-    bool pollGivesLamp = false;       // the poll's status word gives the CV/CC lamps (Sov, Lom)
-    bool pollGivesProgram = true;     // the poll's third text is the program (not Kev, Lom, Narla)
-    bool pollGivesCounters = true;    // loop and step come from the poll (not Narla, Lom)
-    bool pollChecksShutdown = false;  // the Zok asks for its shutdown protection (ProtectStop)
-    bool pollQueriesStep = false;     // the Zok asks for the running step on long runs
-    bool pollSavesCounters = true;    // the counters before each poll are kept for an alarm end
+    bool pollGivesLamp = false;      // the poll's status word gives the CV/CC lamps (Sov, Lom)
+    bool pollGivesProgram = true;    // the poll's third text is the program (not Kev, Lom, Narla)
+    bool pollGivesCounters = true;   // loop and step come from the poll (not Narla, Lom)
+    bool pollChecksShutdown = false; // the Zok asks for its shutdown protection (ProtectStop)
+    bool pollQueriesStep = false;    // the Zok asks for the running step on long runs
+    bool pollSavesCounters = true;   // the counters before each poll are kept for an alarm end
 
     // ---- Alarm bits (Mox, Duv4w): the questionable-status bits of the last
     // poll or stop, tested in table order. firstMatch: the first bit found
@@ -61,10 +61,10 @@ struct RunSeries {
 
     // ---- Loops the PC counts.
     enum class Loops {
-        Instrument,   // the poll's loop counter (a change starts a new pass of the run line)
-        PassTime,     // Narla: a pass of the program's time is a loop
-        PassOrStep,   // Zok: a pass of time or a step number lower than before
-        Stepped,      // Lom: the PC's own passes
+        Instrument, // the poll's loop counter (a change starts a new pass of the run line)
+        PassTime,   // Narla: a pass of the program's time is a loop
+        PassOrStep, // Zok: a pass of time or a step number lower than before
+        Stepped,    // Lom: the PC's own passes
     };
     Loops loops = Loops::Instrument;
     bool fastLoopsByTime = false; // Duv4w: at the fast speed, loops by time and no step
@@ -88,10 +88,10 @@ struct RunSeries {
     QString limitPrefix[4];    // "+OVP", "+OCP", "-OVP", "-OCP" (the others "OVP", "OCP", "UVP", "UCP")
     QString outputOffCommand;  // button 1179; empty: none (disabled, or hidden)
     bool outputOffVisible = true;
-    QStringList protectionClear;      // button 1174: sent in turn until one fails
-    bool clearLastMayFail = false;    // Duv4w: the last one's result is not looked at
-    bool clearResetsOutput = true;    // the alarm bits and the output flag go back to 0
-    bool clearHidesButton = true;     // the button goes and the output controls come back
+    QStringList protectionClear;       // button 1174: sent in turn until one fails
+    bool clearLastMayFail = false;     // Duv4w: the last one's result is not looked at
+    bool clearResetsOutput = true;     // the alarm bits and the output flag go back to 0
+    bool clearHidesButton = true;      // the button goes and the output controls come back
     bool clearAfterStatusEnds = false; // Sov, Tiv: an OCP, OVP or limit end offers "RESET"
     int closeQuestion = 614;
     bool closesAfterProtectionEnd = false; // Mox: no question after an end code above 2

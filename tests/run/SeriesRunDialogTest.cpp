@@ -45,7 +45,8 @@ protected:
     CSeqRunDlg& make(int kind)
     {
         const bool seriesRole = kind == K::Narla || kind == K::Duv4w || kind == K::Zok;
-        RunDevice device = seriesRole ? RunDevice{series, series, series.closeLink()} : RunDevice{role, role, role.closeLink()};
+        RunDevice device =
+            seriesRole ? RunDevice{series, series, series.closeLink()} : RunDevice{role, role, role.closeLink()};
         device.sendLine = [this](const QString& line) {
             lines << line;
             return true;
@@ -331,7 +332,7 @@ TEST_F(BothRunDialogs, NoWayOfClosingStartsAnything)
         // wherever the run left it.
         const std::function<void(RunDialog&)> ways[] = {
             [](RunDialog& x) { QTest::keyClick(&x, Qt::Key_Escape); },
-            [](RunDialog& x) { x.close(); }, // the close box
+            [](RunDialog& x) { x.close(); },  // the close box
             [](RunDialog& x) { x.reject(); }, // the signal handler, innermost first
             [](RunDialog& x) { x.closeButton()->click(); },
         };

@@ -323,7 +323,7 @@ TEST_F(Duv4wRest, ABatteryRunRestsUntilItsCutoffThenEnds)
     timers.advanceMs(30000);
     EXPECT_EQ(controller->state(), RunState::Resting);
     EXPECT_EQ(listener.view.rest, QStringLiteral("0:00:29")); // from the program's stop, 100 ms in
-    EXPECT_GT(duv.samples, samples + 50); // sampling and records go on
+    EXPECT_GT(duv.samples, samples + 50);                     // sampling and records go on
     EXPECT_FALSE(controller->confirmClose());
     ASSERT_TRUE(runToEnd(40000));
     EXPECT_EQ(controller->endCode(), EndFinished);
@@ -569,8 +569,8 @@ TEST_F(SeriesRunTest, TheOffButtonSendsTheSeriesOwnOutputOff)
         int kind;
         const char* command;
     };
-    for (const Case c : {Case{MachineKind::Sov, "OUT OFF"}, Case{MachineKind::Duv3w, "LOAD OFF"},
-                         Case{MachineKind::Kev, "OUT OFF"}}) {
+    for (const Case c :
+         {Case{MachineKind::Sov, "OUT OFF"}, Case{MachineKind::Duv3w, "LOAD OFF"}, Case{MachineKind::Kev, "OUT OFF"}}) {
         FakeRunRole role;
         make(c.kind, role);
         controller->open();

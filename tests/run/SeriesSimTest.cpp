@@ -61,7 +61,8 @@ const Series kSeries[] = {
     {K::Kev, "Kev", "legacy", "KEV20-10", "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V]", "0.000,0.000",
      "0.500,5.000", "0.000,0.000", 0x02, "終了", 4.0, "STOP"},
     {K::Duv4w, "Duv4w", "duv4w", nullptr, "CC_N_26年01月01日09時00分00秒.txt", "時間[s],電圧[V],電流[A],電力[W]",
-     "10.00000,0.00000,0.00000", "9.50000,1.00000,9.50000", "10.00000,0.00000,0.00000", 0x02, "OCP", 9.0, "PROG:STAT STOP"},
+     "10.00000,0.00000,0.00000", "9.50000,1.00000,9.50000", "10.00000,0.00000,0.00000", 0x02, "OCP", 9.0,
+     "PROG:STAT STOP"},
     {K::Lom, "Lom", "legacy", "LOM20-10", "CV_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V]", "0.000,0.000",
      "0.500,5.000", "0.000,0.000", 0x10, "OCP", 4.0, "OUT 0"},
     {K::Zok, "Zok", "zok", nullptr, "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V],電力[W]",
@@ -96,8 +97,8 @@ protected:
         config.iface.Node = 5;
         config.iface.Interface = 2;
         makeDriverAndWrite(s.kind);
-        controller = std::make_unique<RunController>(device(s.kind), config, timers, listener,
-                                                     RunSeries::forKind(s.kind));
+        controller =
+            std::make_unique<RunController>(device(s.kind), config, timers, listener, RunSeries::forKind(s.kind));
         controller->setFrameFlags(&outputOn, nullptr);
         controller->setHoldingFolder(folder.path());
         controller->prepare(PreparedRun::afterWrite(table, config.mode, 0));
@@ -137,7 +138,8 @@ protected:
             break;
         }
         const auto write = [this](ProgramRole& role) {
-            ASSERT_EQ(role.WriteProgram(stepsOf(table), config, nullptr), 1) << notifier.texts().join(u'|').toStdString();
+            ASSERT_EQ(role.WriteProgram(stepsOf(table), config, nullptr), 1)
+                << notifier.texts().join(u'|').toStdString();
         };
         switch (kind) {
         case K::Sov:
@@ -212,9 +214,7 @@ protected:
     bool runToEnd(std::int64_t limitMs = 60000)
     {
         return timers.runUntil(
-            [this] {
-                return controller->state() == RunState::Ended && !timers.isActive(RunController::SaveTimer);
-            },
+            [this] { return controller->state() == RunState::Ended && !timers.isActive(RunController::SaveTimer); },
             limitMs);
     }
     QStringList fileLines()
@@ -325,7 +325,8 @@ TEST_P(SeriesSim, ALinkDroppedMidRunEndsItWithEverySampleBeforeSaved)
     EXPECT_EQ(controller->endCode(), EndCommError);
     EXPECT_EQ(listener.view.status, QStringLiteral("エラー"));
     EXPECT_FALSE(linkOpen());
-    EXPECT_EQ(fileLines(), (QStringList{QString::fromUtf8(s.header), record(0, s.startFields), record(0.6, s.runFields)}));
+    EXPECT_EQ(fileLines(),
+              (QStringList{QString::fromUtf8(s.header), record(0, s.startFields), record(0.6, s.runFields)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySeries, SeriesSim, ::testing::ValuesIn(kSeries),

@@ -4,6 +4,7 @@
 
 #include "shell/frame/RunCommands.h"
 
+#include "charts/gui/CPicCtl.h"
 #include "controls/CStatusEdit.h"
 #include "document/CMainDoc.h"
 #include "run/gui/CMonitorDlg.h"
@@ -103,6 +104,18 @@ TEST_F(ShellFrameTest, EachSeriesRunsItsOwnRunDialog)
         }));
         EXPECT_EQ(f.Config.run.nRunTab, 2); // the other series keep the frame's tab
     }
+    // A Duv4w program runs in the ranges its transfer wrote: the setting
+    // graph names them.
+    f.SetSeries(Series::Duv4w);
+    PreparedSeries duv4w;
+    duv4w.mode = f.Config.mode;
+    duv4w.currentRange = 3;
+    duv4w.voltageRange = 1;
+    f.Prepared = PreparedRun::forSeries(f.GetActiveSeqDoc()->cells(), duv4w, false, f.Prepared.serial);
+    EXPECT_TRUE(runWithDialog<CSeqRunDlg>(f, cmd::Run, [](CSeqRunDlg& dlg) {
+        EXPECT_EQ(dlg.settingGraph().currentLayer().texts.extra, QStringLiteral("電流レンジ:H,電圧レンジ:L"));
+        dlg.closeButton()->click();
+    }));
     // The NAR-M and NAR-W run no sequences.
     for (const Series s : {Series::Narm, Series::Narw}) {
         f.SetSeries(s);

@@ -95,10 +95,10 @@ void CSeqRunDlg::captionInitialValues()
         return;
     }
     const InitialValueSettings& i = m_config.initial;
-    const QString volt = i.bInitVolt == 1 ? num::sprintf(str(TextInitialVoltage).toUtf8().constData(), i.InitVolt)
-                                          : QString();
-    const QString curr = i.bInitCurr == 1 ? num::sprintf(str(TextInitialCurrent).toUtf8().constData(), i.InitCurr)
-                                          : QString();
+    const QString volt =
+        i.bInitVolt == 1 ? num::sprintf(str(TextInitialVoltage).toUtf8().constData(), i.InitVolt) : QString();
+    const QString curr =
+        i.bInitCurr == 1 ? num::sprintf(str(TextInitialCurrent).toUtf8().constData(), i.InitCurr) : QString();
     QString caption;
     switch (m_config.mode.Mode) {
     case 0:

@@ -20,7 +20,8 @@ CSeqRunDlg1::CSeqRunDlg1(RunDevice device, ConfigSettings& config, Profile* prof
 void CSeqRunDlg1::setUpSeries()
 {
     // The Mox measures no power and reports no regulation.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_powerLabel, m_power, m_cvLabel, m_ccLabel, m_cvLamp, m_ccLamp}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_powerLabel, m_power, m_cvLabel, m_ccLabel, m_cvLamp, m_ccLamp}) {
         w->setVisible(false);
     }
 }

@@ -90,6 +90,13 @@ public:
                 dlg->settingGraph().layer(0).SetInitialValue(v);
             }
         };
+        // The ranges a Duv4w program runs in, as its transfer handed them
+        // over, for the setting graph's caption; -1: none.
+        env.runCurrentRange = [dlg] {
+            const int range = dlg ? dlg->controller().prepared().currentRange : 0;
+            return range > 0 ? range : -1;
+        };
+        env.runVoltageRange = [dlg] { return dlg ? dlg->controller().prepared().voltageRange : 0; };
         ChartEnvironment::setCurrent(env);
     }
 
