@@ -65,6 +65,8 @@ RunDevice runDeviceOf(CNarla& narla)
 {
     RunDevice d(static_cast<SeriesRunRole&>(narla), static_cast<CommandRole&>(narla), {});
     withLink(d, narla);
+    // Within a hold of the Narla lock, as a continuous run's worker closes it.
+    d.closeLink = [&narla] { narla.CloseLink(); };
     d.selfTestAlarm = [&narla] { return narla.SelfTestAlarmFlag(); };
     d.clearSelfTestAlarm = [&narla] { narla.ClearSelfTestAlarm(); };
     d.modeWord = [&narla] { return narla.ModeWord(); };
