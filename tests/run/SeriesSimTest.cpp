@@ -44,29 +44,31 @@ struct Series {
     const char* alarmStatus; // what the run ends with
     double ovpSoft;          // a PC-side OVP below the running voltage
     const char* stopLine;    // what the limit's stop sends first
+    const char* offLines;    // what the OFF button sends ("|" between lines); null: no button
 };
 
 // (The Narla write paces its lines: its run starts a second later.)
 const Series kSeries[] = {
     {K::Sov, "Sov", "legacy", "SOV20-5", "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電圧[V],電流[A]", "0.000,0.000",
-     "5.000,0.500", "0.000,0.000", 0x02, "OCP", 4.0, "STOP"},
+     "5.000,0.500", "0.000,0.000", 0x02, "OCP", 4.0, "STOP", "OUT OFF"},
     {K::Tiv, "Tiv", "legacy", "TIV35-3", "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電圧[V],電流[A]", "0.000,0.000",
-     "5.000,0.500", "0.000,0.000", 0x02, "終了", 4.0, "STOP"},
+     "5.000,0.500", "0.000,0.000", 0x02, "終了", 4.0, "STOP", "OUT OFF"},
     {K::Duv3w, "Duv3w", "legacy", "DUV300-3W", "CC_N_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V],電力[W]",
-     "0.000,0.000,0.000", "1.000,10.000,10.000", "0.000,0.000,0.000", 0x02, "終了", 9.0, "STOP"},
+     "0.000,0.000,0.000", "1.000,10.000,10.000", "0.000,0.000,0.000", 0x02, "終了", 9.0, "STOP", "LOAD OFF"},
     {K::Narla, "Narla", "narla", "NARLA500-3P", "AC_26年01月01日09時00分01秒.txt",
      "時間[s],U[A],V[A],W[A],U[V],V[V],W[V],U[W],V[W],W[W],U+V+W[W]", "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,",
      "10.00,10.00,10.00,100.00,100.00,100.00,1000.00,1000.00,1000.00,", "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,",
-     0x01, "ALARM", 90.0, "SEQSTOP"},
+     0x01, "ALARM", 90.0, "SEQSTOP", "OUT OFF"},
     {K::Kev, "Kev", "legacy", "KEV20-10", "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V]", "0.000,0.000",
-     "0.500,5.000", "0.000,0.000", 0x02, "終了", 4.0, "STOP"},
+     "0.500,5.000", "0.000,0.000", 0x02, "終了", 4.0, "STOP", "OUT OFF"},
     {K::Duv4w, "Duv4w", "duv4w", nullptr, "CC_N_26年01月01日09時00分00秒.txt", "時間[s],電圧[V],電流[A],電力[W]",
      "10.00000,0.00000,0.00000", "9.50000,1.00000,9.50000", "10.00000,0.00000,0.00000", 0x02, "OCP", 9.0,
-     "PROG:STAT STOP"},
+     "PROG:STAT STOP", nullptr},
     {K::Lom, "Lom", "legacy", "LOM20-10", "CV_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V]", "0.000,0.000",
-     "0.500,5.000", "0.000,0.000", 0x10, "OCP", 4.0, "OUT 0"},
+     "0.500,5.000", "0.000,0.000", 0x10, "OCP", 4.0, "OUT 0", "NODE 5|OUT 0"},
     {K::Zok, "Zok", "zok", nullptr, "CV_N_26年01月01日09時00分00秒.txt", "時間[s],電流[A],電圧[V],電力[W]",
-     "0.0000,0.0000,0.0000", "0.5000,5.0000,2.5000", "0.0000,0.0000,0.0000", 0x02, "ALARM", 4.0, "PROG:STAT STOP"},
+     "0.0000,0.0000,0.0000", "0.5000,5.0000,2.5000", "0.0000,0.0000,0.0000", 0x02, "ALARM", 4.0, "PROG:STAT STOP",
+     "OUTP OFF"},
 };
 
 class SeriesSim : public ::testing::TestWithParam<Series> {
@@ -327,6 +329,24 @@ TEST_P(SeriesSim, ALinkDroppedMidRunEndsItWithEverySampleBeforeSaved)
     EXPECT_FALSE(linkOpen());
     EXPECT_EQ(fileLines(),
               (QStringList{QString::fromUtf8(s.header), record(0, s.startFields), record(0.6, s.runFields)}));
+}
+
+TEST_P(SeriesSim, TheOffButtonSwitchesTheOutputOffWithTheSeriesOwnCommand)
+{
+    const Series& s = GetParam();
+    if (s.offLines == nullptr) {
+        EXPECT_FALSE(listener.view.outOffVisible); // the Duv4w has no such button
+        return;
+    }
+    outputOn = 1;
+    controller->outputOff();
+    EXPECT_EQ(outputOn, 0);
+    EXPECT_FALSE(linkOpen());
+    const QStringList heard = session.received();
+    const QStringList expected = QString::fromLatin1(s.offLines).split(u'|');
+    // On a link of its own: the identity first, the error query after.
+    EXPECT_EQ(heard.mid(heard.indexOf(expected.first()), expected.size()), expected) << heard.join(u'|').toStdString();
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySeries, SeriesSim, ::testing::ValuesIn(kSeries),

@@ -88,6 +88,10 @@ TEST_F(ShellFrameTest, EachSeriesRunsItsOwnRunDialog)
     f.GetActiveSeqDoc()->cells().setCell(0, 2, QStringLiteral("1.000"));
     f.GetActiveSeqDoc()->cells().setStepCount(1);
     f.Config.run.nRunTab = 2;
+    // What the Mox's transfer prepared is not shown by another series' dialog.
+    MoxModeSettings mox;
+    mox.Repeat = 4;
+    f.Prepared = PreparedRun::afterWrite(f.GetActiveSeqDoc()->cells(), mox, f.Prepared.serial);
     const Series others[] = {Series::Sov, Series::Tiv,   Series::Duv3w, Series::Narla,
                              Series::Kev, Series::Duv4w, Series::Lom,   Series::Zok};
     for (const Series s : others) {
@@ -97,6 +101,7 @@ TEST_F(ShellFrameTest, EachSeriesRunsItsOwnRunDialog)
         EXPECT_TRUE(runWithDialog<CSeqRunDlg>(f, cmd::Run, [&f](CSeqRunDlg& dlg) {
             EXPECT_EQ(dlg.machineKind(), f.MachineKind);
             EXPECT_EQ(dlg.tabs()->currentIndex(), 0);
+            EXPECT_NE(dlg.loopTotalLabel()->text(), QStringLiteral("/ 4"));
             if (f.MachineKind == MachineKind::Lom) {
                 EXPECT_EQ(dlg.stepTotalLabel()->text(), QStringLiteral("/ 1")); // the open document
             }

@@ -49,6 +49,9 @@ public:
 
     // Takes what the last write or read prepared, when it is new.
     void takePrepared(const PreparedRun& prepared);
+    // What was prepared up to serial is not this dialog's program (it was
+    // written for another series, before the dialog was made).
+    void ignorePreparedUpTo(int serial) { m_preparedSerial = serial; }
     // Opens the dialog as the frame's run command does and runs it modally.
     int DoModal();
     // The steps of opening (each time the dialog is shown modally).

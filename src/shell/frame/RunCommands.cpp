@@ -82,6 +82,9 @@ public:
             m_dlg = dlg;
         }
         m_dlg->setFrameFlags(&m_frame.OutputOnFlag, nullptr);
+        // A program another series' transfer prepared is not in this
+        // series' instrument.
+        m_dlg->ignorePreparedUpTo(m_frame.Prepared.serial);
         // The initial-value settings reach the run dialog's setting graph.
         ChartEnvironment env = ChartEnvironment::current();
         const QPointer<RunDialog> dlg = m_dlg;
