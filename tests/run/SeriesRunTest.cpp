@@ -16,6 +16,8 @@
 namespace ivra::test {
 namespace {
 
+namespace K = MachineKind;
+
 struct Sent {
     std::int64_t ms;
     QString line;
@@ -279,6 +281,53 @@ TEST_F(SeriesRunTest, FastDuv4wCountsLoopsByTimeAndShowsNoStep)
         shown << listener.view.loop + u'/' + listener.view.step;
     }
     EXPECT_EQ(shown, (QStringList{"2/--", "3/--", "4/--"}));
+}
+
+TEST_F(SeriesRunTest, EachSeriesWritesItsOwnColumns)
+{
+    struct Case {
+        int kind;
+        std::array<int, 4> codes; // m_nCol1 .. m_nCol4
+        const char* header;
+    };
+    const Case cases[] = {
+        {K::Duv4w, {0, 1, 2, 3}, "時間[s],電圧[V],電流[A],電力[W]"},
+        {K::Duv4w, {0, 3, 2, 1}, "時間[s],電力[W],電流[A],電圧[V]"},
+        {K::Sov, {0, 2, 1, 3}, "時間[s],電流[A],電圧[V]"},
+        {K::Tiv, {0, 1, 3, 2}, "時間[s],電圧[V]"}, // a stored power code: no column, the line still ends
+        {K::Kev, {0, 3, 2, 1}, "時間[s],電流[A],電圧[V]"},
+        {K::Lom, {0, 3, 2, 1}, "時間[s],電流[A],電圧[V]"},
+        {K::Duv3w, {0, 1, 2, 3}, "時間[s],電流[A],電圧[V],電力[W]"},
+        {K::Zok, {0, 1, 2, 3}, "時間[s],電流[A],電圧[V],電力[W]"},
+    };
+    config.monitor.File = 1;
+    config.monitor.Power = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        QTemporaryDir own;
+        config.monitor.Folder = own.path();
+        config.monitor.m_nCol1 = c.codes[0];
+        config.monitor.m_nCol2 = c.codes[1];
+        config.monitor.m_nCol3 = c.codes[2];
+        config.monitor.m_nCol4 = c.codes[3];
+        FakeRunRole role;
+        FakeSeriesRole series;
+        const bool seriesRole = c.kind == K::Duv4w || c.kind == K::Zok;
+        seriesRole ? make(c.kind, series) : make(c.kind, role);
+        run(c.kind == K::Lom ? lomRun(lomRows({{"1.000", 100.0, "0", "1"}})) : programOf({100.0}));
+        controller->stop();
+        timers.advanceMs(100);
+        const QStringList files = filesIn(own.path());
+        ASSERT_EQ(files.size(), 1);
+        const QStringList lines =
+            text::decode(fileBytes(own.filePath(files[0]))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.header));
+        for (const QString& line : lines) {
+            EXPECT_EQ(line.count(u','), lines[0].count(u',')) << line.toStdString();
+        }
+        controller.reset();
+    }
 }
 
 // ------------------------------------------------------------- the rest
