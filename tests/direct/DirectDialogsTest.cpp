@@ -152,6 +152,18 @@ TEST_F(FolderDialogTest, BrowseSetsTheFolderAndACancelledBrowseOrCancelChangesNo
     EXPECT_EQ(dlg.choice().timeUnit, 1);
 }
 
+TEST_F(FolderDialogTest, TheFolderEditTakesTheWidth)
+{
+    DirectFolderChoice c = given();
+    c.folder = QStringLiteral("/home/engineer/Documents/IvraMox/monitor/2026");
+    CDirectFolderDlg dlg(c);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QLineEdit* edit = dlg.folderEdit();
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(c.folder));
+    EXPECT_GE(edit->width(), 3 * dlg.browseButton()->width());
+}
+
 // ---- Names and languages.
 
 // A link that never answers: the dialogs only open here.

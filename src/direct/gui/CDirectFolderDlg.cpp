@@ -43,6 +43,11 @@ CDirectFolderDlg::CDirectFolderDlg(const DirectFolderChoice& choice, QWidget* pa
     m_browse = new QPushButton(ownText(9003), folderBox);
     m_browse->setAccessibleName(ownText(9014));
     m_browse->setAutoDefault(false);
+    // The folder takes the width: a usual path shows whole, the button stays
+    // as wide as its text.
+    m_folder->setMinimumWidth(m_folder->fontMetrics().averageCharWidth() * 64);
+    m_browse->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_browse->setFixedWidth(m_browse->fontMetrics().horizontalAdvance(m_browse->text()) + 24);
     folderRow->addWidget(folderLabel);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(m_browse);
