@@ -85,7 +85,26 @@ void NarlaDialect::addCommands(CommandTable& t)
             m.setOutput(on);
         }
     });
-    integerCommand(t, "ACDC", 0, narla ? 3 : 1, [&m](int v) { return m.setAcdc(v); });
+    // The mode by number (0 AC, 1 DC, 2 AC+DC, 3 AC-S), or by word as direct
+    // control sends it (AC, ACS, DC, ACDC).
+    t.add("ACDC", [&m, narla](Call& c) {
+        if (!c.expect(1, 1)) {
+            return;
+        }
+        static const std::pair<const char*, int> words[] = {{"AC", 0}, {"ACS", 3}, {"DC", 1}, {"ACDC", 2}};
+        int mode = -1;
+        for (const auto& [word, value] : words) {
+            if (c.parameters().first().toUpper() == word) {
+                mode = value;
+            }
+        }
+        if (mode < 0 && !c.integer(0, &mode)) {
+            return;
+        }
+        if (mode < 0 || mode > (narla ? 3 : 1) || !m.setAcdc(mode)) {
+            c.fail(mode < 0 || mode > 3 ? scpi_error::kIllegalParameter : scpi_error::kExecution);
+        }
+    });
     query(t, "IOUT?", [&m] { return m.current(); });
     query(t, "VOUT?", [&m] { return m.voltage(); });
     query(t, "WATT?", [&m] { return m.power(); });
@@ -96,6 +115,30 @@ void NarlaDialect::addCommands(CommandTable& t)
     query(t, "OPT?", [&m] { return integerText(m.options()); });
     query(t, "MOD?", [&m] { return integerText(m.modeWord()); });
     query(t, "SELFTEST?", [&m] { return QByteArray(m.alarm() ? "NG" : "OK"); });
+    integerCommand(t, "RANGE", 0, 1, [&m](int v) {
+        m.range200 = v == 1;
+        return true;
+    });
+    // The measuring kinds of direct control.
+    struct Kind {
+        const char* volt;
+        const char* curr;
+        int kind;
+    };
+    static constexpr Kind kinds[] = {{"VMRMS", "IMRMS", 0}, {"VMPK", "IMPK", 1}, {"VMAVE", "IMAVE", 2}};
+    for (const Kind& k : kinds) {
+        const int kind = k.kind;
+        t.add(k.volt, [&m, kind](Call& c) {
+            if (c.expect(0, 0)) {
+                m.voltMeasure = kind;
+            }
+        });
+        t.add(k.curr, [&m, kind](Call& c) {
+            if (c.expect(0, 0)) {
+                m.currMeasure = kind;
+            }
+        });
+    }
     t.add("ALMCLR", [&m](Call& c) {
         if (c.expect(0, 0)) {
             m.clearAlarm();
@@ -202,7 +245,8 @@ DialectEntry narlaDialectEntry()
     e.commands = QStringLiteral(
         "narla: the line commands of the Narla AC sources (a model beginning NARL but not NARLA: the Narl),\n"
         "  one per line (lines may end in CR): IDN? (\"<model> VER<firmware>\"), ERR? (\"000\" or the code),\n"
-        "  *CLS, OPT?, OUT? OUT ON|OFF, ACDC 0-3, MOD?, IOUT? VOUT? WATT? (one value per phase),\n"
+        "  *CLS, OPT?, OUT? OUT ON|OFF, ACDC 0-3|AC|ACS|DC|ACDC, RANGE 0|1, MOD?, VMRMS|VMPK|VMAVE,\n"
+        "  IMRMS|IMPK|IMAVE, IOUT? VOUT? WATT? (one value per phase),\n"
         "  SEDIT n,<13 fields> SEDIT n? SEQSTART n SEQEND n SEQLOOP n SEQEND? SEQLOOP? CLR,\n"
         "  SEQRUN SEQSTOP RUNNING? (\"001\" running, \"000\"), SELFTEST? (\"OK\", \"NG\" after an alarm) ALMCLR,\n"
         "  SPEC <access code> (SPEC 0 leaves), WAVEBANK n, WAVEWRITE n + 1024 x WD #Hxxx, WAVEPC n,crest, LOC\n");

@@ -42,15 +42,16 @@ bool NarlaModel::setAcdc(int mode)
 
 int NarlaModel::modeWord() const
 {
+    const int range = range200 ? 4 : 0;
     switch (m_acdc) {
     case 1:
-        return 1;
+        return 1 | range;
     case 2:
-        return 2;
+        return 2 | range;
     case 3:
-        return 8;
+        return 8 | range;
     default:
-        return 0;
+        return range;
     }
 }
 

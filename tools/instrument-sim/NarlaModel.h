@@ -43,6 +43,11 @@ public:
     int acdc() const { return m_acdc; }
     bool setAcdc(int mode); // false while the output is on
     int modeWord() const;   // "MOD?": 1 DC, 2 AC+DC, 4 200 V range, 8 AC-S
+    bool range200 = false;  // "RANGE 1": the 200 V range
+    // The measuring kinds of the output voltage and current ("VMRMS" ...):
+    // 0 RMS, 1 peak, 2 average.
+    int voltMeasure = 0;
+    int currMeasure = 0;
 
     // Sequence memory: thirteen fields per step.
     bool setStep(int index, const QList<QByteArray>& fields);

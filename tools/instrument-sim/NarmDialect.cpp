@@ -121,6 +121,24 @@ void NarmDialect::addCommands(CommandTable& t)
               [this, ac, &s] { return text(volt(ac) * volt(ac) / s.loadOhm); });
     }
     query(t, "STATus:QUEStionable:CONDition?", [&s] { return integer(s.alarm); });
+    t.add("VOLTage:RANGe", [&s](Call& c) {
+        int v = 0;
+        if (c.expect(1, 1) && c.integer(0, &v)) {
+            if (v != 135 && v != 270) {
+                c.fail(scpi_error::kIllegalParameter);
+                return;
+            }
+            s.range = v == 270 ? 1 : 0;
+            s.autoRange = false;
+        }
+    });
+    series::onOffSetting(
+        t, "VOLTage:RANGe:AUTO", "VOLTage:RANGe:AUTO?",
+        [&s](bool on) {
+            s.autoRange = on;
+            return 0;
+        },
+        [&s] { return s.autoRange; });
 
     // The older line commands.
     series::integerSetting(t, "ACDC", 0, 2, [&s](int v) {
@@ -139,6 +157,35 @@ void NarmDialect::addCommands(CommandTable& t)
             return 0;
         },
         [&s] { return s.output; });
+    t.add("RANGE", [&s](Call& c) {
+        int v = 0;
+        if (c.expect(1, 1) && c.integer(0, &v)) {
+            if (v != 100 && v != 200) {
+                c.fail(scpi_error::kIllegalParameter);
+                return;
+            }
+            s.range200 = v == 200;
+        }
+    });
+    struct Kind {
+        const char* volt;
+        const char* curr;
+        int kind;
+    };
+    static constexpr Kind kinds[] = {{"VMRMS", "IMRMS", 0}, {"VMPK", "IMPK", 1}, {"VMAVE", "IMAVE", 2}};
+    for (const Kind& k : kinds) {
+        const int kind = k.kind;
+        t.add(k.volt, [&s, kind](Call& c) {
+            if (c.expect(0, 0)) {
+                s.voltMeasure = kind;
+            }
+        });
+        t.add(k.curr, [&s, kind](Call& c) {
+            if (c.expect(0, 0)) {
+                s.currMeasure = kind;
+            }
+        });
+    }
     query(t, "ERR?", [this] {
         const int code = m_instrument.errorQueue().popCode();
         return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
@@ -158,7 +205,8 @@ DialectEntry narmDialectEntry()
         "narm: the SCPI commands of the Narm and Narw AC sources (a model beginning NARW: the Narw):\n"
         "  *IDN? *CLS SYST:ERR? INIT:CONT:SEQ3 ON|OFF (and ?), OUTP 0|1 (and ?), OUTP:COUP AC|DC|ACDC (and ?),\n"
         "  VOLT, VOLT:OFFS, FREQ, CURR, CURR:OFFS, CURR:PROT:STAT (and ?), MEAS:VOLT|CURR|POW:AC?|:DC?,\n"
-        "  STAT:QUES:COND?, and the older ACDC n, FSET, ACVSET, DCVSET, ACILIM, DCILIM, OUT, ERR?, MOD?, STS?\n");
+        "  STAT:QUES:COND?, VOLT:RANG 135|270, VOLT:RANG:AUTO ON|OFF, and the older ACDC n, FSET, ACVSET,\n"
+        "  DCVSET, ACILIM, DCILIM, OUT, RANGE 100|200, VMRMS|VMPK|VMAVE, IMRMS|IMPK|IMAVE, ERR?, MOD?, STS?\n");
     e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
         return std::make_unique<NarmDialect>(instrument, o.narla.loadOhm);
     };

@@ -26,8 +26,12 @@ public:
         bool narw = false;
         bool continuous = false; // INIT:CONT:SEQ3
         bool output = false;
-        int coupling = 0; // 0 AC, 1 DC, 2 AC+DC
-        bool range200 = false;
+        int coupling = 0;       // 0 AC, 1 DC, 2 AC+DC
+        bool range200 = false;  // Narw: the 200 V range
+        int range = 0;          // Narm: 0 135 V, 1 270 V
+        bool autoRange = false; // Narm: the range follows the voltage
+        int voltMeasure = 0;    // Narw: 0 RMS, 1 peak, 2 average
+        int currMeasure = 0;
         double voltAc = 0.0, voltDc = 0.0, frequency = 50.0;
         double currAc = 10.0, currDc = 10.0; // current limits
         int limitBehaviour = 0;              // 0 CC, 1 alarm
