@@ -131,7 +131,7 @@ QString legacyAlarmName(int status)
     }
 }
 
-QString duvAlarmName(int code)
+QString alarmNameOf(int code)
 {
     static const char* const names[] = {"OVP", "OCP", "OPP", "OHP", "UVP", "REV"};
     return code >= 1 && code <= 6 ? QString::fromLatin1(names[code - 1]) : QStringLiteral("ALARM");

@@ -41,9 +41,9 @@ QString alreadyState(bool on);
 QString moxAlarmName(int code);
 // The alarm name of a legacy status (3 OCP, 4 OHP, 5 OVP, another ALARM).
 QString legacyAlarmName(int status);
-// The alarm name of a Duv4w alarm code (1 OVP, 2 OCP, 3 OPP, 4 OHP, 5 UVP,
-// 6 REV, another ALARM).
-QString duvAlarmName(int code);
+// The alarm name of a protection code of the Duv4w and Narm (1 OVP, 2 OCP,
+// 3 OPP, 4 OHP, 5 UVP, 6 REV, another ALARM).
+QString alarmNameOf(int code);
 inline QString errorWord()
 {
     return QStringLiteral("ERROR");

@@ -266,7 +266,7 @@ DirectPoll DuvDirectControl::poll()
         return {DirectPoll::Failed, QString()};
     }
     if (code == 4) {
-        return {DirectPoll::Alarm, directtext::duvAlarmName(code)};
+        return {DirectPoll::Alarm, directtext::alarmNameOf(code)};
     }
     if (!m_alarmShown) {
         // Once an episode: whether the alarm switched the load off.
@@ -279,7 +279,7 @@ DirectPoll DuvDirectControl::poll()
         }
         m_alarmShown = true;
     }
-    return {DirectPoll::Notice, directtext::duvAlarmName(code)};
+    return {DirectPoll::Notice, directtext::alarmNameOf(code)};
 }
 
 } // namespace ivra

@@ -203,12 +203,17 @@ protected:
 
     void startSim(const char* dialect, const char* model, const sim::FaultPlan& faults = {})
     {
-        stopSim();
         sim::SimulatorOptions o;
         o.dialect = QString::fromLatin1(dialect);
         o.identity.model = QString::fromLatin1(model);
-        o.clock = &clock;
         o.faults = faults;
+        startSim(std::move(o));
+    }
+    // The simulator with the options (on the fake clock).
+    void startSim(sim::SimulatorOptions o)
+    {
+        stopSim();
+        o.clock = &clock;
         session.start(std::move(o));
         setRunning(true);
         wire.reset();

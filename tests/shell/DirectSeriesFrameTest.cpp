@@ -4,13 +4,16 @@
 // frame's serial link.
 #include "controls/CStatusEdit.h"
 #include "direct/gui/CDirectDuvDlg.h"
+#include "direct/gui/CDirectNarDialog.h"
 #include "instrument-sim/Simulator.h"
 #include "platform/Profile.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/DirectCommands.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +101,70 @@ TEST_F(ShellFrameTest, Duv4wF11OpensItsDialogAndASetPointReachesTheLoad)
     EXPECT_TRUE(sim.received().contains(QStringLiteral("CURR 1.50000"))) << sim.received().join(u'|').toStdString();
     EXPECT_FALSE(f.Link.isOpen());
     EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, NarlF11OpensItsDialogAndMonitoringWritesItsFile)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installDirectCommands(f);
+    f.SetSeries(Series::Narla);
+    SerialSimulator sim(f, m_dir.path(), "narla", "NARLA500");
+    ASSERT_TRUE(sim.started);
+    QTemporaryDir monitorFolder;
+    f.Config.environment.FolderMon = monitorFolder.path();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    QString caption;
+    QString file;
+    bool read = false;
+    EXPECT_TRUE(pressF11<CDirectNarDlg>(f, [&](CDirectNarDlg& dlg) {
+        caption = dlg.windowTitle();
+        dlg.button(1225)->click(); // the file
+        dlg.button(1014)->click(); // start
+        file = dlg.core().monitor().filePath();
+        // A reading on the dialog's own timer.
+        read = QTest::qWaitFor(
+            [&file] {
+                QFile f(file);
+                return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
+            },
+            10000);
+        dlg.button(1015)->click();
+        dlg.reject();
+    }));
+    EXPECT_EQ(caption, QString::fromUtf8("直接制御"));
+    EXPECT_TRUE(read);
+    QFile monitorFile(file);
+    ASSERT_TRUE(monitorFile.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QList<QByteArray> lines = monitorFile.readAll().split('\n');
+    EXPECT_GE(lines.size(), 4) << lines.join('|').toStdString(); // the header, two readings or more
+    EXPECT_TRUE(lines.first().endsWith('\r'));
+    EXPECT_TRUE(sim.received().contains(QStringLiteral("VOUT?")));
+    EXPECT_FALSE(f.Link.isOpen());
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+TEST_F(ShellFrameTest, F11OpensTheNarmAndNarwDialogsForTheirVariants)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installDirectCommands(f);
+    f.SetSeries(Series::Narm);
+    EXPECT_TRUE(test::runWithDialog<CDirectNarmDlg>(f, cmd::DirectControl, [](CDirectNarmDlg& dlg) {
+        EXPECT_EQ(dlg.core().variant(), NarVariant::Narm);
+        dlg.reject();
+    }));
+    f.SetSeries(Series::Narw);
+    EXPECT_TRUE(test::runWithDialog<CDirectNarwDlg>(f, cmd::DirectControl, [](CDirectNarwDlg& dlg) {
+        EXPECT_EQ(dlg.core().variant(), NarVariant::Narw);
+        dlg.reject();
+    }));
     shutDown(app);
 }
 

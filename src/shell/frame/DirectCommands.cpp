@@ -4,6 +4,7 @@
 #include "direct/gui/CDirectDlg.h"
 #include "direct/gui/CDirectDuvDlg.h"
 #include "direct/gui/CDirectMoxDlg.h"
+#include "direct/gui/CDirectNarDialog.h"
 #include "shell/frame/CMainFrame.h"
 
 #include <algorithm>
@@ -54,6 +55,28 @@ void installDirectCommands(CMainFrame& frame)
         context.profile = &frame.profile();
         context.environment = environmentOf(frame);
         runDirect<CDirectDuvDlg>(frame, context);
+    });
+
+    // The AC sources: the Narla through its driver, the Narm and Narw
+    // through theirs.
+    frame.addSeriesCommand(cmd::DirectControl, {Series::Narla, Series::Narm, Series::Narw}, [&frame] {
+        DirectNarContext context;
+        context.narla = &frame.Narla;
+        context.narm = &frame.Narm;
+        context.link = &frame.DriverLinkAdapter;
+        context.profile = &frame.profile();
+        context.environment = environmentOf(frame);
+        switch (frame.SeriesInUse) {
+        case Series::Narm:
+            runDirect<CDirectNarmDlg>(frame, context);
+            break;
+        case Series::Narw:
+            runDirect<CDirectNarwDlg>(frame, context);
+            break;
+        default:
+            runDirect<CDirectNarDlg>(frame, context);
+            break;
+        }
     });
 
     // The legacy series: each with its driver, Sov and Tiv with their status
