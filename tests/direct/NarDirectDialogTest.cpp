@@ -223,6 +223,19 @@ TEST_F(NarDialogTest, NarlaPerPhaseColumnsKeepTheirPlaces)
         EXPECT_EQ(contents(path), cp932(u8(c.file)));
         timers.advanceMs(1000); // the next file, the next second
     }
+    // A reading longer than any line buffer is written whole.
+    startNarla();
+    freshProfile();
+    const QByteArray longReading = "1." + QByteArray(150, '0');
+    faults(replyTo("VOUT?", longReading.constData()));
+    auto dlg = open<CDirectNarDlg>();
+    dlg->button(FileCheck)->click();
+    dlg->button(Start)->click();
+    ASSERT_TRUE(dlg->core().monitoring());
+    const QString path = dlg->core().monitor().filePath();
+    dlg->button(Stop)->click();
+    EXPECT_EQ(contents(path), cp932(u8("時間[s],電流[A],電圧[V],電力[W]\r\n")) + "0.000,0.00," + longReading + ",\r\n");
+
     // An empty field of a reply keeps its column.
     EXPECT_EQ(NarDirectControl::phaseFields(QStringLiteral("1.0,,3.0"), 1, 3), (QStringList{"1.0", "", "3.0"}));
     EXPECT_EQ(NarDirectControl::phaseFields(QString(), 2, 3), (QStringList{"", "", "", ""}));

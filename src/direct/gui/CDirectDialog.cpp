@@ -604,18 +604,17 @@ void CDirectDialog::rangeEditLeft(int id)
         bool maximum;
         int barId;
         bool reapply;
-        int scaleOf; // a set-point group whose scale follows (its bar's id), or 0
     };
     Target t{};
     bool found = false;
     for (const SetGroupSpec& g : m_groups) {
         SetPointGroup& group = g.group();
         if (id == g.maxEdit) {
-            t = {&group.maximum, &group.minimum, true, g.barId, group.hasBarValue(), g.barId};
+            t = {&group.maximum, &group.minimum, true, g.barId, group.hasBarValue()};
         } else if (id == g.minEdit) {
-            t = {&group.minimum, &group.maximum, false, g.barId, group.hasBarValue(), g.barId};
+            t = {&group.minimum, &group.maximum, false, g.barId, group.hasBarValue()};
         } else if (id == g.stepEdit) {
-            t = {&group.step, nullptr, false, 0, false, g.barId};
+            t = {&group.step, nullptr, false, 0, false};
         } else {
             continue;
         }
@@ -623,9 +622,9 @@ void CDirectDialog::rangeEditLeft(int id)
     }
     for (const ReadingSpec& r : m_readings) {
         if (id == r.maxEdit) {
-            t = {r.maximum, r.minimum, true, r.barId, true, 0};
+            t = {r.maximum, r.minimum, true, r.barId, true};
         } else if (id == r.minEdit) {
-            t = {r.minimum, r.maximum, false, r.barId, true, 0};
+            t = {r.minimum, r.maximum, false, r.barId, true};
         } else {
             continue;
         }
