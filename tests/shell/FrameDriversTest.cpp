@@ -3,11 +3,19 @@
 // frame's link with the kind's line ends and talks to its own series.
 #include "config/MachineKind.h"
 #include "instrument-sim/Simulator.h"
+#include "instrument/dialogs/CCommandDlg.h"
+#include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/Profile.h"
 #include "shell/ShellFixture.h"
+#include "shell/frame/InstrumentCommands.h"
 #include "support/FakeClock.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 using namespace ivra;
+using ivra::test::runWithDialog;
 using ivra::test::ShellFrameTest;
 
 namespace {
@@ -51,6 +59,68 @@ TEST_F(ShellFrameTest, LegacyDriversAnswerForTheirMachineKind)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(simulator.transcript().entries().at(1).bytes, QByteArray("SILENT 1\r")); // CR line ends
         EXPECT_FALSE(f.Link.isOpen());
+    }
+    EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+// The command console speaks to the instrument of the series in use through
+// that series' driver: its identity check and its error query, not the Mox's.
+TEST_F(ShellFrameTest, TheCommandConsoleSpeaksTheSeriesOwnCommandSet)
+{
+    test::FakeClock clock;
+    test::ScopedClock processClock(&clock);
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    InterfaceDlgMemory memory;
+    installInstrumentCommands(f, memory);
+
+    struct Case {
+        Series series;
+        const char* dialect;
+        const char* model;
+        const char* command;
+        const char* identityLine; // what the driver asks first
+        const char* errorLine;    // what it asks after the command
+    };
+    for (const Case& c : {Case{Series::Sov, "legacy", "SOV20-5", "VOUT?", "IDN?", "ERR?"},
+                          Case{Series::Zok, "zok", "ZOK", "MEAS:VOLT?", "*IDN?", "SYST:ERR?"},
+                          Case{Series::Mox, "mox", "MOX40-10", "MEAS:VOLT?", "*IDN?", "SYST:ERR?"}}) {
+        SCOPED_TRACE(c.dialect);
+        sim::SimulatorOptions o;
+        o.dialect = QString::fromLatin1(c.dialect);
+        if (QByteArray(c.model) != "ZOK") {
+            o.identity.model = QString::fromLatin1(c.model);
+        }
+        o.ptyPath = m_dir.filePath(QStringLiteral("ttyConsole"));
+        sim::Simulator simulator(o);
+        QString error;
+        ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+        f.SetSeries(c.series);
+        f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
+        f.Config.iface.Interface = 0;
+        f.Config.iface.Port = 1;
+        f.ApplyInterfaceSettings();
+        QString result;
+        EXPECT_TRUE(runWithDialog<CCommandDlg>(f, cmd::CommandControl, [&](CCommandDlg& dlg) {
+            dlg.commandBox()->setEditText(QString::fromLatin1(c.command));
+            dlg.sendButton()->click();
+            result = dlg.resultBox()->text();
+            dlg.reject();
+        }));
+        EXPECT_NE(result, QStringLiteral("NG"));
+        EXPECT_FALSE(result.isEmpty());
+        QList<QByteArray> lines;
+        for (const QByteArray& line : simulator.transcript().received()) {
+            lines << line.trimmed();
+        }
+        const QByteArray all = lines.join('|');
+        const qsizetype identity = lines.indexOf(QByteArray(c.identityLine));
+        const qsizetype command = lines.indexOf(QByteArray(c.command));
+        EXPECT_GE(identity, 0) << all.toStdString();
+        EXPECT_GT(command, identity) << all.toStdString();
+        EXPECT_GT(lines.indexOf(QByteArray(c.errorLine), command), command) << all.toStdString();
     }
     EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
     shutDown(app);

@@ -6,11 +6,13 @@
 #include "config/SeriesChoice.h"
 #include "document/CMainDoc.h"
 #include "document/StepColumn.h"
+#include "instrument/dialogs/CInterfaceDlg.h"
 #include "settings/gui/CMachineDlg.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
+#include "shell/frame/FrameCommands.h"
 
 #include <QComboBox>
 #include <QMap>
@@ -246,6 +248,54 @@ TEST_F(ShellFrameTest, MenusOfferWhatTheSeriesHas)
     EXPECT_TRUE(seq.contains(cmd::SeqsEditOrProtect));
     EXPECT_EQ(f.commandAction(cmd::SeqsEditOrProtect)->text(), QStringLiteral("連続シーケンス作成・編集(&D)..."));
     EXPECT_EQ(nodeRuns, 1);
+    shutDown(app);
+}
+
+// F7, F8, F9 and F11 open each series' own dialog, as the program installs
+// its commands; a command the series has no dialog for is disabled.
+TEST_F(ShellFrameTest, EachSeriesOpensItsOwnDialogsFromItsKeys)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    InterfaceDlgMemory memory;
+    installFrameCommands(app, f, memory);
+
+    const int keys[] = {cmd::Mode, cmd::Transfer, cmd::Run, cmd::DirectControl};
+    const struct {
+        Series series;
+        const char* dialogs[4]; // F7, F8, F9, F11; null: disabled
+    } cases[] = {
+        {Series::Sov, {"CSeqModeDlg6", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Tiv, {"CSeqModeDlg6", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Duv3w, {"CSeqModeDlg", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Narla, {"CSeqModeDlg", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectNarDlg"}},
+        {Series::Kev, {"CSeqModeDlg", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Duv4w, {"CSeqModeDlg1", "CSeqTransmitDlg2", "CSeqRunDlg", "CDirectDuvDlg"}},
+        {Series::Lom, {"CSeqModeDlg2", "CProtectDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Zok, {"CSeqModeDlg3", "CSeqTransmitDlg", "CSeqRunDlg", "CDirectDlg"}},
+        {Series::Narm, {"CSeqModeDlg", nullptr, nullptr, "CDirectNarmDlg"}},
+        {Series::Narw, {"CSeqModeDlg", nullptr, nullptr, "CDirectNarwDlg"}},
+        {Series::Mox, {"CSeqModeDlg8", "CSeqTransmitDlg3", "CSeqRunDlg1", "CDirectMoxDlg"}},
+    };
+    for (const auto& c : cases) {
+        f.SetSeries(c.series);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << int(c.series) << " " << keys[k]);
+            EXPECT_EQ(f.commandState(keys[k]).enabled, c.dialogs[k] != nullptr);
+            if (c.dialogs[k] == nullptr) {
+                EXPECT_FALSE(f.routeCommand(keys[k]));
+                continue;
+            }
+            QString name;
+            EXPECT_TRUE(runWithDialog<QDialog>(f, keys[k], [&name](QDialog& dlg) {
+                name = QString::fromLatin1(dlg.metaObject()->className());
+                dlg.reject();
+            }));
+            EXPECT_EQ(name, QStringLiteral("ivra::") + QLatin1String(c.dialogs[k]));
+        }
+    }
+    f.GetActiveSeqDoc()->setModified(false);
     shutDown(app);
 }
 

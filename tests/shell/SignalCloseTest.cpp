@@ -56,7 +56,7 @@ TEST_F(ShellFrameTest, ASignalClosesOpenDialogsFirstThenTheFrame)
             ASSERT_TRUE(app.InitInstance());
             CMainFrame& f = *app.frame();
             InterfaceDlgMemory memory;
-            installInstrumentCommands(f, f.Mox, memory);
+            installInstrumentCommands(f, memory);
             CloseWatch watch;
             f.installEventFilter(&watch);
             QTimer::singleShot(0, &f, [&] {

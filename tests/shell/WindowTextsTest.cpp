@@ -39,13 +39,7 @@
 #include "shell/dialogs/CEnvDlg.h"
 #include "shell/dialogs/CSimDlg.h"
 #include "shell/frame/CChildFrame.h"
-#include "shell/frame/DirectCommands.h"
-#include "shell/frame/InstrumentCommands.h"
-#include "shell/frame/RunCommands.h"
-#include "shell/frame/SeqsCommands.h"
-#include "shell/frame/SettingsCommands.h"
-#include "shell/frame/TransferCommands.h"
-#include "shell/frame/WaveformCommands.h"
+#include "shell/frame/FrameCommands.h"
 #include "support/UiTexts.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
@@ -367,13 +361,7 @@ protected:
             return texts;
         CMainFrame& f = *app.frame();
         InterfaceDlgMemory memory;
-        installInstrumentCommands(f, f.Mox, memory);
-        installSettingsCommands(app, f, f.Mox);
-        installTransferCommands(app, f);
-        installDirectCommands(f);
-        installRunCommands(f, f.Mox);
-        installSeqsCommands(f);
-        installWaveformCommands(f);
+        installFrameCommands(app, f, memory);
         walkMainWindow(app, texts);
         for (const CommandDialog& d : kCommandDialogs) {
             f.mdiArea()->setActiveSubWindow(d.fromGraph ? app.GraphFrame : app.SheetFrame);

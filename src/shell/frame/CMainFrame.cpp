@@ -355,6 +355,34 @@ void CMainFrame::reinterpretSettings(int oldKind, int newKind)
     Config.load(copy, newKind, DataFolder);
 }
 
+CommandRole& CMainFrame::SeriesDriver()
+{
+    switch (SeriesInUse) {
+    case Series::Sov:
+        return Sov;
+    case Series::Tiv:
+        return Tiv;
+    case Series::Duv3w:
+        return Duv;
+    case Series::Narla:
+        return Narla;
+    case Series::Kev:
+        return Kev;
+    case Series::Duv4w:
+        return Duv4w;
+    case Series::Lom:
+        return Lom;
+    case Series::Zok:
+        return Zok;
+    case Series::Narm:
+    case Series::Narw:
+        return Narm;
+    case Series::Mox:
+        break;
+    }
+    return Mox;
+}
+
 void CMainFrame::AdjustModeForKind()
 {
     SeriesSettings& s = Config.series;

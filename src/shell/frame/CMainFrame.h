@@ -131,6 +131,10 @@ public:
     // writes none of its keys.
     bool profileReadable() const { return m_profileReadable; }
 
+    // The driver of the series in use as the command console, the connection
+    // test and other single commands reach it.
+    CommandRole& SeriesDriver();
+
     // ---- Services -------------------------------------------------------------
     CMainDoc* GetActiveSeqDoc() const { return m_activeDoc; }
     void SetActiveSeqDoc(CMainDoc* doc);

@@ -11,14 +11,29 @@ namespace ivra {
 
 namespace {
 
+// The identity query in the words of the series' command set.
+QString identityQuery(Series series)
+{
+    switch (series) {
+    case Series::Mox:
+    case Series::Duv4w:
+    case Series::Zok:
+    case Series::Narm:
+    case Series::Narw:
+        return QStringLiteral("*IDN?");
+    default:
+        return QStringLiteral("IDN?");
+    }
+}
+
 // The connection test: the trial values on the link for one "*IDN?", then
 // the previous settings back.
-int testConnection(CMainFrame& frame, CommandRole& driver, const InterfaceSettings& trial, QString& reply)
+int testConnection(CMainFrame& frame, const InterfaceSettings& trial, QString& reply)
 {
     const InterfaceSettings saved = frame.Config.iface;
     frame.Config.iface = trial;
     frame.ApplyInterfaceSettings();
-    const int result = driver.SendCommand(QStringLiteral("*IDN?"), reply, 0, 0);
+    const int result = frame.SeriesDriver().SendCommand(identityQuery(frame.SeriesInUse), reply, 0, 0);
     frame.Config.iface = saved;
     frame.ApplyInterfaceSettings();
     return result;
@@ -26,19 +41,19 @@ int testConnection(CMainFrame& frame, CommandRole& driver, const InterfaceSettin
 
 } // namespace
 
-void installInstrumentCommands(CMainFrame& frame, CommandRole& driver, InterfaceDlgMemory& memory)
+void installInstrumentCommands(CMainFrame& frame, InterfaceDlgMemory& memory)
 {
     frame.Link.setProfile(&frame.profile());
 
-    frame.setCommandHandler(cmd::Interface, [&frame, &driver, &memory] {
+    frame.setCommandHandler(cmd::Interface, [&frame, &memory] {
         InterfaceDlgContext context;
         context.machineKind = frame.MachineKind;
         context.english = StringTable::isEnglish();
         context.products = &frame.Products;
         context.profile = &frame.profile();
         context.memory = &memory;
-        context.connectionTest = [&frame, &driver](const InterfaceSettings& trial, QString& reply) {
-            return testConnection(frame, driver, trial, reply);
+        context.connectionTest = [&frame](const InterfaceSettings& trial, QString& reply) {
+            return testConnection(frame, trial, reply);
         };
         CInterfaceDlg dlg(frame.Config.iface, context, &frame);
         if (dlg.exec() == QDialog::Accepted) {
@@ -50,10 +65,12 @@ void installInstrumentCommands(CMainFrame& frame, CommandRole& driver, Interface
         }
     });
 
-    frame.setCommandHandler(cmd::CommandControl, [&frame, &driver] {
+    frame.setCommandHandler(cmd::CommandControl, [&frame] {
         CCommandDlg dlg(
             frame.profile(), frame.MachineKind,
-            [&driver](const QString& command, QString& reply) { return driver.SendCommand(command, reply, 0, 0); },
+            [&frame](const QString& command, QString& reply) {
+                return frame.SeriesDriver().SendCommand(command, reply, 0, 0);
+            },
             &frame);
         dlg.exec();
     });

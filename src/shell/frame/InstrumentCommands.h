@@ -9,9 +9,10 @@ class CommandRole;
 struct InterfaceDlgMemory;
 
 // Installs the two command handlers on the frame; both reach the driver of
-// the machine kind through its command role. The frame, the driver and
+// the series in use through its command role, and the connection test asks
+// for the identity in that series' words ("*IDN?" or "IDN?"). The frame and
 // the memory must outlive the handlers (they live as long as the frame).
 // Also hands the frame's profile to the link, so COM n resolves "ComPath<n>".
-void installInstrumentCommands(CMainFrame& frame, CommandRole& driver, InterfaceDlgMemory& memory);
+void installInstrumentCommands(CMainFrame& frame, InterfaceDlgMemory& memory);
 
 } // namespace ivra

@@ -7,14 +7,8 @@
 #include "platform/gui/QtSoundPlayer.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
-#include "shell/frame/DirectCommands.h"
-#include "shell/frame/InstrumentCommands.h"
-#include "shell/frame/RunCommands.h"
-#include "shell/frame/SeqsCommands.h"
-#include "shell/frame/SettingsCommands.h"
+#include "shell/frame/FrameCommands.h"
 #include "shell/frame/SignalCloser.h"
-#include "shell/frame/TransferCommands.h"
-#include "shell/frame/WaveformCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -59,13 +53,7 @@ int main(int argc, char** argv)
         ivra::InterfaceDlgMemory interfaceMemory; // what the interface dialog keeps between runs
         if (ivraApp.InitInstance()) {
             ivra::CMainFrame& frame = *ivraApp.frame();
-            ivra::installInstrumentCommands(frame, frame.Mox, interfaceMemory);
-            ivra::installSettingsCommands(ivraApp, frame, frame.Mox);
-            ivra::installTransferCommands(ivraApp, frame);
-            ivra::installDirectCommands(frame);
-            ivra::installRunCommands(frame, frame.Mox);
-            ivra::installSeqsCommands(frame);
-            ivra::installWaveformCommands(frame);
+            ivra::installFrameCommands(ivraApp, frame, interfaceMemory);
             // The first thing the event loop does.
             QTimer::singleShot(0, &closer, [&closer] {
                 closer.setRunning();
