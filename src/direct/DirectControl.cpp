@@ -3,6 +3,7 @@
 #include "direct/DirectTexts.h"
 #include "direct/SetPointGroup.h"
 #include "platform/Notifier.h"
+#include "platform/NumberText.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timers.h"
 #include "run/MonitorColumns.h"
@@ -73,6 +74,43 @@ bool DirectControl::runSteps(const QList<Step>& steps, const QString& finalItem,
 bool DirectControl::sendOne(const QString& line, const QString& item)
 {
     return runSteps({{line, item, {}}}, item);
+}
+
+void DirectControl::sendSetPoint(SetPointGroup& target, const char* format, const QString& item)
+{
+    target.value = target.clamp(target.value);
+    const QString line = num::checked(format, target.value);
+    if (!line.isEmpty()) {
+        target.value = num::toDouble(QStringView(line).mid(line.indexOf(u' ') + 1));
+    }
+    sendValue(target, line, item);
+}
+
+void DirectControl::sendValue(SetPointGroup& target, const QString& line, const QString& item, const QStringList& keys)
+{
+    const DirectSession::Outcome outcome = m_session.send(line);
+    if (outcome.accepted()) {
+        target.accept(target.value);
+        if (!keys.isEmpty()) {
+            writeKeys(keys);
+        }
+    }
+    setResult(outcome.reply, item);
+    Q_EMIT changed();
+}
+
+void DirectControl::sendOutputSwitch(const char* command, bool on)
+{
+    if (command && sendOne(QString::fromLatin1(command), directtext::outputItem(on))) {
+        showOutput(on);
+    }
+}
+
+void DirectControl::sendAlarmClear(const char* command)
+{
+    if (command) {
+        sendOne(QString::fromLatin1(command), directtext::alarmItem());
+    }
 }
 
 bool DirectControl::askOnce(SetPointGroup& group, const QString& question)

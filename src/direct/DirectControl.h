@@ -66,6 +66,12 @@ public:
     // fourth column ("m_nCol4Direct").
     virtual bool measuresPower() const { return false; }
 
+    // ---- The commands of every series' dialog; each leaves its outcome in
+    // result(). A series without the command sends nothing.
+    virtual void outputOn() = 0;
+    virtual void outputOff() = 0;
+    virtual void clearAlarm() = 0;
+
     // ---- Monitoring.
     // Starts monitoring with the monitor settings. False: not started.
     bool startMonitoring();
@@ -97,6 +103,17 @@ protected:
     bool runSteps(const QList<Step>& steps, const QString& finalItem, const QStringList& finalKeys = {});
     // One command whose result box names item; true when accepted.
     bool sendOne(const QString& line, const QString& item);
+    // Sends a set point in a format with one number ("VSET %.3f"): the
+    // group's value clamped to its limits, then what the line holds (a value
+    // that is no finite number gives no line, and nothing is sent).
+    void sendSetPoint(SetPointGroup& target, const char* format, const QString& item);
+    // Sends the line of a set point; when the instrument accepted it, the
+    // group holds its value as sent and the keys are written.
+    void sendValue(SetPointGroup& target, const QString& line, const QString& item, const QStringList& keys = {});
+    // Switches the output with the series' command; nothing without one.
+    void sendOutputSwitch(const char* command, bool on);
+    // Clears the alarm with the series' command; nothing without one.
+    void sendAlarmClear(const char* command);
     void setResult(const QString& reply, const QString& item);
     // Writes the named keys of the series' values.
     virtual void writeKeys(const QStringList& keys) = 0;

@@ -191,16 +191,11 @@ void DuvDirectControl::setPoint(Tab tab)
         line = QStringLiteral("POW ") + text;
         break;
     }
-    const DirectSession::Outcome outcome = m_session.send(line);
-    if (outcome.accepted()) {
-        target.accept(target.value);
-    }
     static const int items[] = {181, 182, 180, 183};
-    setResult(outcome.reply, str(items[int(q)]));
-    Q_EMIT changed();
+    sendValue(target, line, str(items[int(q)]));
 }
 
-void DuvDirectControl::loadOn()
+void DuvDirectControl::outputOn()
 {
     DuvDirectSettings& s = m_settings;
     // The question of the mode's set points not sent; OK stands for them.
@@ -228,7 +223,7 @@ void DuvDirectControl::loadOn()
     }
 }
 
-void DuvDirectControl::loadOff()
+void DuvDirectControl::outputOff()
 {
     if (sendOne(QStringLiteral("OUTP OFF"), loadItem(false))) {
         showOutput(false);
@@ -237,7 +232,7 @@ void DuvDirectControl::loadOff()
 
 void DuvDirectControl::clearAlarm()
 {
-    sendOne(QStringLiteral("OUTP:PROT:CLE"), directtext::alarmItem());
+    sendAlarmClear("OUTP:PROT:CLE");
 }
 
 // ---- Monitoring.

@@ -55,9 +55,11 @@ public:
     // The value of the tab's page: clamped, formatted and sent; a resistance
     // of 0 is refused with a message (it would be an open circuit).
     void setPoint(Tab tab);
-    void loadOn();
-    void loadOff();
-    void clearAlarm();
+    // The load's input ON (the question of the mode's set points not sent)
+    // and OFF.
+    void outputOn() override;
+    void outputOff() override;
+    void clearAlarm() override;
 
     // The load as the instrument last confirmed it (outputIsOn); the mode and
     // range buttons are locked while it is on.

@@ -83,23 +83,9 @@ void LegacyDirectControl::writeKeys(const QStringList& keys)
 void LegacyDirectControl::setPoint(Group g)
 {
     const char* format = g == Group::Volt ? m_row.voltSet : m_row.currSet;
-    if (!format) {
-        return;
+    if (format) {
+        sendSetPoint(group(g), format, str(g == Group::Volt ? 180 : 181));
     }
-    SetPointGroup& target = group(g);
-    // What is sent, and what the value then is: the number in its format (a
-    // value that is no finite number gives no line, and nothing is sent).
-    target.value = target.clamp(target.value);
-    const QString line = num::checked(format, target.value);
-    if (!line.isEmpty()) {
-        target.value = num::toDouble(QStringView(line).mid(line.indexOf(u' ') + 1));
-    }
-    const DirectSession::Outcome outcome = m_session.send(line);
-    if (outcome.accepted()) {
-        target.accept(target.value);
-    }
-    setResult(outcome.reply, str(g == Group::Volt ? 180 : 181));
-    Q_EMIT changed();
 }
 
 void LegacyDirectControl::outputOn()
@@ -115,23 +101,17 @@ void LegacyDirectControl::outputOn()
         m_settings.volt.waive();
         m_settings.curr.waive();
     }
-    if (sendOne(QString::fromLatin1(m_row.outputOn), directtext::outputItem(true))) {
-        showOutput(true);
-    }
+    sendOutputSwitch(m_row.outputOn, true);
 }
 
 void LegacyDirectControl::outputOff()
 {
-    if (m_row.outputOff && sendOne(QString::fromLatin1(m_row.outputOff), directtext::outputItem(false))) {
-        showOutput(false);
-    }
+    sendOutputSwitch(m_row.outputOff, false);
 }
 
 void LegacyDirectControl::clearAlarm()
 {
-    if (m_row.alarmClear) {
-        sendOne(QString::fromLatin1(m_row.alarmClear), directtext::alarmItem());
-    }
+    sendAlarmClear(m_row.alarmClear);
 }
 
 // ---- Monitoring.

@@ -67,9 +67,9 @@ public:
     // Clamps the group's value, rounds it to what is sent and sends it.
     void setPoint(Group g);
     // The question of set points not sent (once per opening), then ON.
-    void outputOn();
-    void outputOff();
-    void clearAlarm();
+    void outputOn() override;
+    void outputOff() override;
+    void clearAlarm() override;
 
     // The CC/CV state of the last status poll (0 neither, 1 CV, 2 CC).
     int ccCv() const { return m_ccCv; }

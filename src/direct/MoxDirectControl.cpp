@@ -98,13 +98,7 @@ void MoxDirectControl::setPoint(Group g)
         key = QStringLiteral("DirectPower");
         break;
     }
-    const DirectSession::Outcome outcome = m_session.send(line);
-    if (outcome.accepted()) {
-        target.accept(target.value);
-        writeKeys({key});
-    }
-    setResult(outcome.reply, item);
-    Q_EMIT changed();
+    sendValue(target, line, item, {key});
 }
 
 void MoxDirectControl::step(Group g, bool up)

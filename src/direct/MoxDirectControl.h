@@ -48,12 +48,12 @@ public:
     void setResponse();
     void setWaveform();
     void setMeasurement();
-    void clearAlarm();
+    void clearAlarm() override;
     // Output ON: the questions of set points not sent (each asked once per
     // opening), the output state, the soft-start time, "OUTP ON".
-    void outputOn();
+    void outputOn() override;
     // Output OFF: the output state, the soft-stop time, "OUTP OFF".
-    void outputOff();
+    void outputOff() override;
 
     // Numbers of the countdowns' timers.
     static constexpr int kSoftStopTimer = 3;

@@ -150,23 +150,9 @@ void NarDirectControl::setCurrMeasure()
 void NarDirectControl::setPoint(Group g)
 {
     const char* format = g == Group::Ac ? m_row.acSet : g == Group::Dc ? m_row.dcSet : m_row.frequencySet;
-    if (!format) {
-        return;
+    if (format) {
+        sendSetPoint(group(g), format, str(g == Group::Ac ? 119 : g == Group::Dc ? 120 : 187));
     }
-    SetPointGroup& target = group(g);
-    // What is sent, and what the value then is: the number in its format (a
-    // value that is no finite number gives no line, and nothing is sent).
-    target.value = target.clamp(target.value);
-    const QString line = num::checked(format, target.value);
-    if (!line.isEmpty()) {
-        target.value = num::toDouble(QStringView(line).mid(line.indexOf(u' ') + 1));
-    }
-    const DirectSession::Outcome outcome = m_session.send(line);
-    if (outcome.accepted()) {
-        target.accept(target.value);
-    }
-    setResult(outcome.reply, str(g == Group::Ac ? 119 : g == Group::Dc ? 120 : 187));
-    Q_EMIT changed();
 }
 
 void NarDirectControl::outputOn()
@@ -181,23 +167,17 @@ void NarDirectControl::outputOn()
     if ((mode == 2 || mode == 3) && !askOnce(m_settings.dc, str(616))) {
         return;
     }
-    if (sendOne(QString::fromLatin1(m_row.outputOn), directtext::outputItem(true))) {
-        showOutput(true);
-    }
+    sendOutputSwitch(m_row.outputOn, true);
 }
 
 void NarDirectControl::outputOff()
 {
-    if (m_row.outputOff && sendOne(QString::fromLatin1(m_row.outputOff), directtext::outputItem(false))) {
-        showOutput(false);
-    }
+    sendOutputSwitch(m_row.outputOff, false);
 }
 
 void NarDirectControl::clearAlarm()
 {
-    if (m_row.alarmClear) {
-        sendOne(QString::fromLatin1(m_row.alarmClear), directtext::alarmItem());
-    }
+    sendAlarmClear(m_row.alarmClear);
 }
 
 // ---- Monitoring.

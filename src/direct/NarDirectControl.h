@@ -73,9 +73,9 @@ public:
     void setPoint(Group g);
     // The questions of the set points the mode needs (each once per
     // opening), then ON.
-    void outputOn();
-    void outputOff();
-    void clearAlarm();
+    void outputOn() override;
+    void outputOff() override;
+    void clearAlarm() override;
 
     // The range and mode boxes: "--" until a status poll or a measurement
     // filled them.

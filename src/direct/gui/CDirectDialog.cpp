@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace ivra {
 
@@ -35,6 +36,43 @@ const QColor kGrey(192, 192, 192);
 
 // The local numbers of the shared parts' texts in every dialog's table.
 enum : int { MaxText = 9030, MinText = 9031, UpName = 9077, DownName = 9078 };
+
+// The set-point groups' places: their controls, texts and up-down numbers.
+struct SetGroupPlace {
+    int maxEdit, minEdit, scaleId, barId, valueEdit, valueSpin, setButton, setTextKey;
+    int up, upTextKey, down, downTextKey, stepEdit, stepTextKey, stepSpin;
+};
+using D = CDirectDialog;
+constexpr SetGroupPlace kSetGroupPlaces[] = {
+    {D::Max1, D::Min1, D::Scale1, D::Bar1, D::Value1, 1141, D::Set1, 9032, D::Up1, 9034, D::Down1, 9035, D::Step1, 9036,
+     1238},
+    {D::Max2, D::Min2, D::Scale2, D::Bar2, D::Value2, 1140, D::Set2, 9037, D::Up2, 9038, D::Down2, 9039, D::Step2, 9040,
+     1239},
+    {D::Max3, D::Min3, D::Scale3, D::Bar3, D::Value3, 1142, D::Set3, 9042, D::Up3, 9043, D::Down3, 9044, D::Step3, 9045,
+     1250},
+};
+
+// The monitored quantities' controls and texts.
+struct ReadingPlace {
+    int maxEdit, minEdit, scaleId, barId, checkId, checkTextKey, readingId, readingNameKey;
+    const char* unit;
+};
+constexpr ReadingPlace kVoltReading = {1006, 1009, 1244, 1231, 1043, 9047, D::VoltReading, 9075, "[V]"};
+constexpr ReadingPlace kCurrReading = {1007, 1010, 1245, 1232, 1042, 9048, D::CurrReading, 9076, "[A]"};
+constexpr ReadingPlace kPowerReading = {1008, 1011, 1246, 1233, 1044, 9107, D::PowerReading, 9108, "[W]"};
+
+// The texts of the shared boxes.
+enum : int {
+    MonitorTitle = 9046,
+    ResultLabel = 9018,
+    OutputState = 9060,
+    OnText = 9065,
+    OffText = 9066,
+    AlarmNoteText = 9106,
+    AlarmClearText = 9071,
+    CancelText = 9073,
+    AlarmNote = 1222,
+};
 
 } // namespace
 
@@ -185,6 +223,35 @@ QWidget* CDirectDialog::spinned(QLineEdit* e, int spinId, int minimum, int maxim
     return box;
 }
 
+CDirectDialog::SetGroupSpec CDirectDialog::setGroupAt(int place, const DirectBarColors& colors) const
+{
+    const SetGroupPlace& p = kSetGroupPlaces[place];
+    SetGroupSpec g;
+    g.maxEdit = p.maxEdit;
+    g.minEdit = p.minEdit;
+    g.scaleId = p.scaleId;
+    g.barId = p.barId;
+    g.valueEdit = p.valueEdit;
+    g.valueSpin = p.valueSpin;
+    g.valueSpinMin = 0;
+    g.valueSpinMax = 999999999;
+    g.setButton = p.setButton;
+    g.setTextKey = p.setTextKey;
+    g.stepBoxTextKey = 9033;
+    g.up = p.up;
+    g.upTextKey = p.upTextKey;
+    g.down = p.down;
+    g.downTextKey = p.downTextKey;
+    g.stepEdit = p.stepEdit;
+    g.stepTextKey = p.stepTextKey;
+    g.stepSpin = p.stepSpin;
+    g.stepSpinMax = 9999;
+    const ColorRef lines[] = {colors.colorLine2, colors.colorLine1, colors.colorLine3};
+    g.barLine = lines[place];
+    g.barArea = colors.colorArea2;
+    return g;
+}
+
 QGroupBox* CDirectDialog::buildSetGroup(const SetGroupSpec& g)
 {
     auto* box = new QGroupBox(g.title, this);
@@ -237,9 +304,19 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupSpec& g)
     return box;
 }
 
-QGroupBox* CDirectDialog::buildReadings(const QString& title, const std::vector<ReadingSpec>& readings)
+QGroupBox* CDirectDialog::buildReadings(const DirectBarColors& colors, const ReadingLimits& limits)
 {
-    auto* monitorBox = new QGroupBox(title, this);
+    std::vector<ReadingSpec> readings;
+    auto addReading = [&](Quantity quantity, const ReadingPlace& p, double* maximum, double* minimum, ColorRef line) {
+        readings.push_back({quantity, p.maxEdit, p.minEdit, p.scaleId, p.barId, p.checkId, p.checkTextKey, p.readingId,
+                            p.readingNameKey, QString::fromLatin1(p.unit), maximum, minimum, line, colors.colorArea3});
+    };
+    addReading(VoltQuantity, kVoltReading, limits.voltMax, limits.voltMin, colors.colorLine2);
+    addReading(CurrQuantity, kCurrReading, limits.currMax, limits.currMin, colors.colorLine1);
+    if (limits.powerMax) {
+        addReading(PowerQuantity, kPowerReading, limits.powerMax, limits.powerMin, colors.colorLine3);
+    }
+    auto* monitorBox = new QGroupBox(ownText(MonitorTitle), this);
     auto* monitorGrid = new QGridLayout(monitorBox);
     int column = 0;
     for (const ReadingSpec& r : readings) {
@@ -278,7 +355,22 @@ QGroupBox* CDirectDialog::buildReadings(const QString& title, const std::vector<
     return monitorBox;
 }
 
-void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const std::array<int, 7>& keys)
+QGroupBox* CDirectDialog::buildMonitorGroup(const DirectBarColors& colors, const ReadingLimits& limits,
+                                            const std::function<QLayout*()>& seriesRow, const MonitorTextKeys& textKeys)
+{
+    QGroupBox* monitorBox = buildReadings(colors, limits);
+    auto* monitorGrid = static_cast<QGridLayout*>(monitorBox->layout());
+    int row = 5; // below the readings
+    if (seriesRow) {
+        monitorGrid->addLayout(seriesRow(), row++, 0, 1, 9);
+    }
+    auto* controls = new QGridLayout;
+    buildMonitorControls(controls, 0, textKeys);
+    monitorGrid->addLayout(controls, row, 0, 1, 9);
+    return monitorBox;
+}
+
+void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const MonitorTextKeys& keys)
 {
     auto* interval = tipEdit(Interval, 220, 500, 600000);
     grid->addWidget(label(ownText(keys[0]), interval), row, 0);
@@ -303,15 +395,104 @@ void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const std::
     button(Stop)->setEnabled(false);
 }
 
-CStatusEdit* CDirectDialog::buildOutputBox(QGridLayout* grid, int row, int stateTextKey, int onTextKey, int offTextKey)
+QGroupBox* CDirectDialog::buildOutputGroup(int titleKey)
 {
+    auto* box = new QGroupBox(ownText(titleKey), this);
+    auto* grid = new QGridLayout(box);
     auto* outputState = status(OutputBox, 250);
     outputState->setText(QStringLiteral("OFF"));
-    grid->addWidget(label(ownText(stateTextKey), outputState), row, 0);
-    grid->addWidget(outputState, row, 1, 1, 3);
-    grid->addWidget(pushButton(On, onTextKey), row + 1, 0, 1, 2);
-    grid->addWidget(pushButton(Off, offTextKey), row + 1, 2, 1, 2);
-    return outputState;
+    grid->addWidget(label(ownText(OutputState), outputState), 0, 0);
+    grid->addWidget(outputState, 0, 1, 1, 3);
+    grid->addWidget(pushButton(On, OnText), 1, 0, 1, 2);
+    grid->addWidget(pushButton(Off, OffText), 1, 2, 1, 2);
+    onClick(On, [this] { OnOutputOn(); });
+    onClick(Off, [this] { OnOutputOff(); });
+    return box;
+}
+
+QPushButton* CDirectDialog::alarmClearButton(int textKey)
+{
+    QPushButton* clear = pushButton(AlarmClear, textKey);
+    onClick(AlarmClear, [this] { OnAlarmClear(); });
+    return clear;
+}
+
+void CDirectDialog::addAlarmRow(QGridLayout* grid, int row)
+{
+    grid->addWidget(add(AlarmNote, new QLabel(ownText(AlarmNoteText), this)), row, 0, 1, 3);
+    grid->addWidget(alarmClearButton(AlarmClearText), row, 3);
+}
+
+void CDirectDialog::layOutColumns(std::initializer_list<std::initializer_list<ColumnPart>> columns)
+{
+    auto* row = new QHBoxLayout(this);
+    for (const auto& parts : columns) {
+        auto* column = new QVBoxLayout;
+        for (const ColumnPart& part : parts) {
+            if (const auto* widget = std::get_if<QWidget*>(&part)) {
+                column->addWidget(*widget);
+            } else if (const auto* layout = std::get_if<QLayout*>(&part)) {
+                column->addLayout(*layout);
+            } else {
+                column->addStretch();
+            }
+        }
+        row->addLayout(column);
+    }
+}
+
+QHBoxLayout* CDirectDialog::buildResultRow()
+{
+    auto* result = plainEdit(Result);
+    result->setReadOnly(true);
+    auto* resultRow = new QHBoxLayout;
+    resultRow->addWidget(label(ownText(ResultLabel), result));
+    resultRow->addWidget(result, 1);
+    return resultRow;
+}
+
+QHBoxLayout* CDirectDialog::buildClosingRow(int okTextKey, bool withCancel)
+{
+    auto* ok = add(CloseButton, new QPushButton(ownText(okTextKey), this));
+    auto* cancel = add(CancelButton, new QPushButton(ownText(CancelText), this));
+    if (!withCancel) {
+        cancel->hide();
+    }
+    setClosingButtons(ok, cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
+void CDirectDialog::needsCommand(bool available, std::initializer_list<int> ids)
+{
+    if (available) {
+        return;
+    }
+    const QString noCommand = str(3200);
+    for (int id : ids) {
+        control(id)->setToolTip(noCommand);
+        m_withoutCommand.push_back(id);
+    }
+}
+
+int CDirectDialog::checkedOr(const QButtonGroup* group, int current)
+{
+    return group->checkedId() >= 0 ? group->checkedId() : current;
+}
+
+void CDirectDialog::checkIndex(QButtonGroup* group, int index)
+{
+    if (QAbstractButton* b = group->button(index)) {
+        b->setChecked(true);
+    }
+}
+
+int CDirectDialog::indexOr(int comboId, int current) const
+{
+    return combo(comboId)->currentIndex() >= 0 ? combo(comboId)->currentIndex() : current;
 }
 
 // ---- Data exchange.
@@ -474,14 +655,6 @@ void CDirectDialog::enable(std::initializer_list<int> ids, bool on)
     }
 }
 
-void CDirectDialog::disableWithTip(int id, const QString& tip)
-{
-    if (QWidget* w = control(id)) {
-        w->setEnabled(false);
-        w->setToolTip(tip);
-    }
-}
-
 void CDirectDialog::updateEnables()
 {
     const bool monitoring = m_core->monitoring();
@@ -507,6 +680,9 @@ void CDirectDialog::updateEnables()
         }
     }
     updateSeriesEnables();
+    for (int id : m_withoutCommand) {
+        control(id)->setEnabled(false);
+    }
     for (const auto& [spin, editId] : m_spinOf) {
         control(spin)->setEnabled(control(editId)->isEnabled());
     }
@@ -532,6 +708,21 @@ void CDirectDialog::step(const SetGroupSpec& spec, bool up)
     group.value = group.stepped(group.value, up);
     exchangeToControls();
     spec.set();
+}
+
+void CDirectDialog::OnOutputOn()
+{
+    run([this] { m_core->outputOn(); });
+}
+
+void CDirectDialog::OnOutputOff()
+{
+    run([this] { m_core->outputOff(); });
+}
+
+void CDirectDialog::OnAlarmClear()
+{
+    run([this] { m_core->clearAlarm(); });
 }
 
 void CDirectDialog::OnMonitorStart()
@@ -709,14 +900,12 @@ void CDirectDialog::okRequested(bool okHasFocus)
 void CDirectDialog::setClosingButtons(QPushButton* ok, QPushButton* cancel)
 {
     setOkButton(ok);
-    if (cancel) {
-        cancel->setAutoDefault(false);
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            if (userMayClose()) {
-                reject();
-            }
-        });
-    }
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (userMayClose()) {
+            reject();
+        }
+    });
 }
 
 bool CDirectDialog::userMayClose()

@@ -14,17 +14,24 @@
 // closes the dialog while monitoring runs, and closing with the output on
 // asks first.
 //
+// The output ON and OFF and the alarm clear buttons run the control's
+// commands of those names; a button whose command the series has not stays
+// disabled with a tip that says why.
+//
 // A series' dialog derives from it, makes its control on timers(), builds
-// its own controls with the helpers and the shared parts, registers its
-// set-point groups and readings, and adds its controls' exchange, displays
+// its own controls with the helpers and the shared parts (the set-point
+// groups at their places, the standard readings, the output, result, monitor
+// and closing rows, the columns), and adds its controls' exchange, displays
 // and enabling through the hooks.
 
 #include "controls/OkButtonDialog.h"
+#include "direct/DirectBarColors.h"
 #include "direct/DirectControl.h"
 #include "direct/DirectFolderChoice.h"
 #include "platform/ColorRef.h"
 #include "platform/Timers.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
 
@@ -32,13 +39,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <variant>
 #include <vector>
 
-class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,6 +86,37 @@ public:
         CloseButton = 1,
         CancelButton = 2,
     };
+    // The controls of the set-point groups by their place, from the left:
+    // every dialog numbers them alike and puts its own quantities there.
+    enum SetGroupControl : int {
+        Max1 = 1004,
+        Min1 = 1002,
+        Bar1 = 1229,
+        Scale1 = 1242,
+        Value1 = 1026,
+        Set1 = 1176,
+        Up1 = 1160,
+        Down1 = 1152,
+        Step1 = 1023,
+        Max2 = 1005,
+        Min2 = 1003,
+        Bar2 = 1230,
+        Scale2 = 1243,
+        Value2 = 1025,
+        Set2 = 1174,
+        Up2 = 1161,
+        Down2 = 1153,
+        Step2 = 1024,
+        Max3 = 1012,
+        Min3 = 1013,
+        Bar3 = 1248,
+        Scale3 = 1251,
+        Value3 = 1027,
+        Set3 = 1175,
+        Up3 = 1162,
+        Down3 = 1154,
+        Step3 = 1029,
+    };
 
     QWidget* control(int id) const;
     QLineEdit* edit(int id) const;
@@ -94,6 +134,9 @@ public:
     // Shows the values and the control's state.
     void exchangeToControls();
 
+    void OnOutputOn();
+    void OnOutputOff();
+    void OnAlarmClear();
     void OnMonitorStart();
     void OnMonitorStop();
     void OnFolder();
@@ -158,33 +201,74 @@ protected:
         // step the value and run it.
         std::function<void()> set;
     };
+    // The set-point group at a place (0, 1 or 2 from the left) with the
+    // place's controls, texts and up-down ranges, its bar in the place's
+    // colour (voltage, current, then power or frequency) over the set-point
+    // background. The dialog adds the title or box, the value's label, the
+    // units, the values and the set, and changes what its group does
+    // otherwise.
+    SetGroupSpec setGroupAt(int place, const DirectBarColors& colors) const;
     // Builds the group's box and registers the group.
     QGroupBox* buildSetGroup(const SetGroupSpec& spec);
 
-    // A monitored quantity.
-    enum Quantity { VoltQuantity, CurrQuantity, PowerQuantity };
-    struct ReadingSpec {
-        Quantity quantity = VoltQuantity;
-        int maxEdit = 0, minEdit = 0, scaleId = 0, barId = 0;
-        int checkId = 0, checkTextKey = 0, readingId = 0, readingNameKey = 0;
-        QString unitText;
-        double* maximum = nullptr;
-        double* minimum = nullptr;
-        ColorRef line = 0, area = 0; // the bar's colours
+    // The limits of the monitored quantities the dialog keeps: voltage and
+    // current, and the power when the series measures it.
+    struct ReadingLimits {
+        double* voltMax = nullptr;
+        double* voltMin = nullptr;
+        double* currMax = nullptr;
+        double* currMin = nullptr;
+        double* powerMax = nullptr; // null: no power reading
+        double* powerMin = nullptr;
     };
-    // The monitor group with the readings side by side.
-    QGroupBox* buildReadings(const QString& title, const std::vector<ReadingSpec>& readings);
-    // The monitor settings into a grid from its row: interval, file and
-    // folder, state, elapsed time, start and stop.
-    void buildMonitorControls(QGridLayout* grid, int row, const std::array<int, 7>& textKeys);
-    // The output state box into a grid at (row, 0..3) and the ON and OFF
-    // buttons below it.
-    CStatusEdit* buildOutputBox(QGridLayout* grid, int row, int stateTextKey, int onTextKey, int offTextKey);
+    // The monitor group with the readings side by side (check box, reading,
+    // limits, bar in the quantity's colour).
+    QGroupBox* buildReadings(const DirectBarColors& colors, const ReadingLimits& limits);
+    // The texts of the monitor settings: interval, file, folder, state,
+    // elapsed time, start and stop.
+    using MonitorTextKeys = std::array<int, 7>;
+    static constexpr MonitorTextKeys kMonitorTextKeys = {9057, 9058, 9059, 9060, 9061, 9062, 9063};
+    // The monitor settings into a grid from its row.
+    void buildMonitorControls(QGridLayout* grid, int row, const MonitorTextKeys& textKeys = kMonitorTextKeys);
+    // The monitor group of the readings with the monitor settings below
+    // them, and between the two the row seriesRow builds (none when empty).
+    QGroupBox* buildMonitorGroup(const DirectBarColors& colors, const ReadingLimits& limits,
+                                 const std::function<QLayout*()>& seriesRow = {},
+                                 const MonitorTextKeys& textKeys = kMonitorTextKeys);
+    // The output group with its title: the state box and the ON and OFF
+    // buttons below it (rows 0 and 1 of its grid).
+    QGroupBox* buildOutputGroup(int titleKey);
+    // The alarm clear button with its text.
+    QPushButton* alarmClearButton(int textKey);
+    // The alarm note and the clear button into a grid's row.
+    void addAlarmRow(QGridLayout* grid, int row);
+    // The result box with its label.
+    QHBoxLayout* buildResultRow();
+    // The closing buttons at the right of their row: OK (closes only with
+    // the focus on it) with its text, and Cancel (hidden unless withCancel);
+    // Cancel, as Escape and the close box, asks first while the output is on
+    // and does nothing while monitoring runs.
+    QHBoxLayout* buildClosingRow(int okTextKey, bool withCancel);
 
-    // The closing buttons: OK (closes only with the focus on it) and Cancel
-    // (null when hidden); Cancel, as Escape and the close box, asks first
-    // while the output is on and does nothing while monitoring runs.
-    void setClosingButtons(QPushButton* ok, QPushButton* cancel);
+    // The dialog's columns side by side, each from the top: boxes, rows and
+    // Stretch, which takes the room left.
+    struct Stretch {};
+    using ColumnPart = std::variant<QWidget*, QLayout*, Stretch>;
+    void layOutColumns(std::initializer_list<std::initializer_list<ColumnPart>> columns);
+
+    // Buttons whose command the series has not: disabled whatever the
+    // series enables, with a tip that says why.
+    void needsCommand(bool available, std::initializer_list<int> ids);
+    template <typename Handler> void onClick(int id, Handler handler)
+    {
+        connect(button(id), &QAbstractButton::clicked, this, handler);
+    }
+    // A radio group's choice, or current when none is checked; checks the
+    // group's button of an index.
+    static int checkedOr(const QButtonGroup* group, int current);
+    static void checkIndex(QButtonGroup* group, int index);
+    // A list's choice, or current when it has none.
+    int indexOr(int comboId, int current) const;
 
     // ---- The series' hooks.
     // The controls of the series beyond the shared parts: read into staged
@@ -223,8 +307,6 @@ protected:
     void updateEnables();
     // Enables the controls; their up-down buttons follow their edits.
     void enable(std::initializer_list<int> ids, bool on);
-    // Disables a control with a tip that says why.
-    void disableWithTip(int id, const QString& tip);
     void setCaption(const QString& caption) { m_caption = caption; }
 
     void okRequested(bool okHasFocus) override;
@@ -238,6 +320,18 @@ protected:
     std::map<int, QWidget*> m_controls;
 
 private:
+    // A monitored quantity.
+    enum Quantity { VoltQuantity, CurrQuantity, PowerQuantity };
+    struct ReadingSpec {
+        Quantity quantity = VoltQuantity;
+        int maxEdit = 0, minEdit = 0, scaleId = 0, barId = 0;
+        int checkId = 0, checkTextKey = 0, readingId = 0, readingNameKey = 0;
+        QString unitText;
+        double* maximum = nullptr;
+        double* minimum = nullptr;
+        ColorRef line = 0, area = 0; // the bar's colours
+    };
+    void setClosingButtons(QPushButton* ok, QPushButton* cancel);
     void step(const SetGroupSpec& spec, bool up);
     void rangeEditLeft(int id);
     void monitorCheck(int id);
@@ -252,6 +346,7 @@ private:
     std::map<int, int> m_spinOf; // an up-down control and its edit
     std::vector<SetGroupSpec> m_groups;
     std::vector<ReadingSpec> m_readings;
+    std::vector<int> m_withoutCommand; // buttons whose command the series has not
     QString m_caption;
 };
 

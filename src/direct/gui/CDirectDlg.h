@@ -34,13 +34,9 @@ public:
 
     void OnSetVoltage() { setPoint(LegacyDirectControl::Group::Volt); }
     void OnSetCurrent() { setPoint(LegacyDirectControl::Group::Curr); }
-    void OnOutputOn();
-    void OnOutputOff();
-    void OnAlarmClear();
 
 protected:
     void showSeriesState() override;
-    void updateSeriesEnables() override;
     void writeClosingKeys() override;
     int folderColumns() const override { return 4; }
 

@@ -43,42 +43,16 @@ enum : int {
     VoltageTab = 1262,
     CurrentGroup = 1264,
     VoltageGroup = 1272,
-    CurrMax = 1004,
-    CurrMin = 1002,
-    CurrBar = 1229,
-    CurrScale = 1242,
-    CurrValue = 1026,
-    SetCurr = 1176,
-    CurrStep = 1023,
-    CurrUp = 1160,
-    CurrDown = 1152,
+    CurrBar = CDirectDialog::Bar1,
+    SetCurr = CDirectDialog::Set1,
+    CurrUp = CDirectDialog::Up1,
+    CurrDown = CDirectDialog::Down1,
     CurrValueLabel = 1168,
-    VoltMax = 1005,
-    VoltMin = 1003,
-    VoltBar = 1230,
-    VoltScale = 1243,
-    VoltValue = 1025,
-    SetVoltValue = 1174,
-    VoltStep = 1024,
-    VoltUp = 1161,
-    VoltDown = 1153,
+    VoltBar = CDirectDialog::Bar2,
+    SetVoltValue = CDirectDialog::Set2,
+    VoltUp = CDirectDialog::Up2,
+    VoltDown = CDirectDialog::Down2,
     VoltValueLabel = 1269,
-    VoltMonMax = 1006,
-    VoltMonMin = 1009,
-    CurrMonMax = 1007,
-    CurrMonMin = 1010,
-    PowerMonMax = 1008,
-    PowerMonMin = 1011,
-    VoltMonBar = 1231,
-    CurrMonBar = 1232,
-    PowerMonBar = 1233,
-    VoltMonScale = 1244,
-    CurrMonScale = 1245,
-    PowerMonScale = 1246,
-    VoltCheck = 1043,
-    CurrCheck = 1042,
-    PowerCheck = 1044,
-    AlarmNote = 1222,
 };
 
 const int kModeRadios[] = {1110, 1111, 1112, 1115, 1116, 1117};
@@ -168,53 +142,18 @@ void CDirectDuvDlg::build()
     slewRow->addWidget(pushButton(GetSlew, 9218));
     slewRow->addWidget(pushButton(SetSlew, 9219));
 
-    // ---- The two tabs of set points.
-    SetGroupSpec curr;
+    // ---- The two tabs of set points: the current tab's bar in the current's
+    // colour, the voltage tab's in the voltage's.
+    SetGroupSpec curr = setGroupAt(0, s);
     curr.box = CurrentGroup;
-    curr.maxEdit = CurrMax;
-    curr.minEdit = CurrMin;
-    curr.scaleId = CurrScale;
-    curr.barId = CurrBar;
     curr.valueLabel = CurrValueLabel;
-    curr.valueEdit = CurrValue;
-    curr.valueSpin = 1141;
-    curr.valueSpinMin = 0;
-    curr.valueSpinMax = 999999999;
-    curr.setButton = SetCurr;
-    curr.setTextKey = 9032;
-    curr.stepBoxTextKey = 9033;
-    curr.up = CurrUp;
-    curr.upTextKey = 9034;
-    curr.down = CurrDown;
-    curr.downTextKey = 9035;
-    curr.stepEdit = CurrStep;
-    curr.stepTextKey = 9036;
-    curr.stepSpin = 1238;
-    curr.stepSpinMax = 9999;
     curr.unitIds = kCurrUnits;
     curr.barLine = s.colorLine1;
-    curr.barArea = s.colorArea2;
     curr.group = [this]() -> SetPointGroup& { return m_core->group(m_core->quantityOf(Tab::Current)); };
     curr.set = [this] { OnSetCurrent(); };
-
-    SetGroupSpec volt = curr;
+    SetGroupSpec volt = setGroupAt(1, s);
     volt.box = VoltageGroup;
-    volt.maxEdit = VoltMax;
-    volt.minEdit = VoltMin;
-    volt.scaleId = VoltScale;
-    volt.barId = VoltBar;
     volt.valueLabel = VoltValueLabel;
-    volt.valueEdit = VoltValue;
-    volt.valueSpin = 1140;
-    volt.setButton = SetVoltValue;
-    volt.setTextKey = 9037;
-    volt.up = VoltUp;
-    volt.upTextKey = 9038;
-    volt.down = VoltDown;
-    volt.downTextKey = 9039;
-    volt.stepEdit = VoltStep;
-    volt.stepTextKey = 9040;
-    volt.stepSpin = 1239;
     volt.unitIds = kVoltUnits;
     volt.barLine = s.colorLine2;
     volt.group = [this]() -> SetPointGroup& { return m_core->group(m_core->quantityOf(Tab::Voltage)); };
@@ -247,107 +186,27 @@ void CDirectDuvDlg::build()
     }
 
     // ---- Load, alarm, result.
-    auto* loadBox = new QGroupBox(ownText(9233), this);
-    auto* loadGrid = new QGridLayout(loadBox);
-    buildOutputBox(loadGrid, 0, 9060, 9065, 9066);
-    loadGrid->addWidget(add(AlarmNote, new QLabel(ownText(9106), this)), 2, 0, 1, 3);
-    loadGrid->addWidget(pushButton(AlarmClear, 9071), 2, 3);
-    auto* result = plainEdit(Result);
-    result->setReadOnly(true);
-    auto* resultRow = new QHBoxLayout;
-    resultRow->addWidget(label(ownText(9018), result));
-    resultRow->addWidget(result, 1);
+    auto* loadBox = buildOutputGroup(9233);
+    addAlarmRow(static_cast<QGridLayout*>(loadBox->layout()), 2);
+    auto* resultRow = buildResultRow();
 
     // ---- Monitoring.
-    ReadingSpec v;
-    v.quantity = VoltQuantity;
-    v.maxEdit = VoltMonMax;
-    v.minEdit = VoltMonMin;
-    v.scaleId = VoltMonScale;
-    v.barId = VoltMonBar;
-    v.checkId = VoltCheck;
-    v.checkTextKey = 9047;
-    v.readingId = VoltReading;
-    v.readingNameKey = 9075;
-    v.unitText = QStringLiteral("[V]");
-    v.maximum = &s.m_dVoltMonMax;
-    v.minimum = &s.m_dVoltMonMin;
-    v.line = s.colorLine2;
-    v.area = s.colorArea3;
-    ReadingSpec c = v;
-    c.quantity = CurrQuantity;
-    c.maxEdit = CurrMonMax;
-    c.minEdit = CurrMonMin;
-    c.scaleId = CurrMonScale;
-    c.barId = CurrMonBar;
-    c.checkId = CurrCheck;
-    c.checkTextKey = 9048;
-    c.readingId = CurrReading;
-    c.readingNameKey = 9076;
-    c.unitText = QStringLiteral("[A]");
-    c.maximum = &s.m_dCurrMonMax;
-    c.minimum = &s.m_dCurrMonMin;
-    c.line = s.colorLine1;
-    ReadingSpec p = v;
-    p.quantity = PowerQuantity;
-    p.maxEdit = PowerMonMax;
-    p.minEdit = PowerMonMin;
-    p.scaleId = PowerMonScale;
-    p.barId = PowerMonBar;
-    p.checkId = PowerCheck;
-    p.checkTextKey = 9107;
-    p.readingId = PowerReading;
-    p.readingNameKey = 9108;
-    p.unitText = QStringLiteral("[W]");
-    p.maximum = &s.m_dPowerMonMax;
-    p.minimum = &s.m_dPowerMonMin;
-    p.line = s.colorLine3;
-    auto* monitorBox = buildReadings(ownText(9046), {v, c, p});
-    auto* controls = new QGridLayout;
-    buildMonitorControls(controls, 0, {9057, 9058, 9059, 9060, 9061, 9062, 9063});
-    static_cast<QGridLayout*>(monitorBox->layout())->addLayout(controls, 5, 0, 1, 9);
+    auto* monitorBox = buildMonitorGroup(s, {&s.m_dVoltMonMax, &s.m_dVoltMonMin, &s.m_dCurrMonMax, &s.m_dCurrMonMin,
+                                             &s.m_dPowerMonMax, &s.m_dPowerMonMin});
 
-    auto* ok = add(CloseButton, new QPushButton(ownText(9113), this));
-    auto* cancel = add(CancelButton, new QPushButton(ownText(9073), this));
-    setClosingButtons(ok, cancel);
+    auto* buttons = buildClosingRow(9113, true);
 
-    // ---- Layout.
-    auto* left = new QVBoxLayout;
-    left->addLayout(seriesRow);
-    left->addWidget(modeBox);
-    left->addWidget(currRangeBox);
-    left->addWidget(voltRangeBox);
-    left->addWidget(slewBox);
-    left->addWidget(loadBox);
-    left->addStretch();
-    auto* middle = new QVBoxLayout;
-    middle->addLayout(tabs);
-    middle->addLayout(resultRow);
-    middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(monitorBox);
-    right->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
-    auto* columns = new QHBoxLayout(this);
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
+    layOutColumns({{seriesRow, modeBox, currRangeBox, voltRangeBox, slewBox, loadBox, Stretch()},
+                   {tabs, resultRow, Stretch()},
+                   {monitorBox, Stretch(), buttons}});
 
     // ---- Wiring.
-    auto onClick = [this](int id, auto handler) { connect(button(id), &QAbstractButton::clicked, this, handler); };
     onClick(ChangeSeries, [this] { OnChangeSeries(); });
     onClick(SetMode, [this] { OnSetMode(); });
     onClick(SetCurrRange, [this] { OnSetCurrentRange(); });
     onClick(SetVoltRange, [this] { OnSetVoltageRange(); });
     onClick(GetSlew, [this] { OnGetSlewRate(); });
     onClick(SetSlew, [this] { OnSetSlewRate(); });
-    onClick(On, [this] { OnLoadOn(); });
-    onClick(Off, [this] { OnLoadOff(); });
-    onClick(AlarmClear, [this] { OnAlarmClear(); });
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { OnModeRadio(); });
 }
 
@@ -360,9 +219,9 @@ bool CDirectDuvDlg::readSeriesControls()
     if (!DialogExchange::readReal(edit(Slew), m_stagedSlew)) {
         return false;
     }
-    m_stagedMode = m_mode->checkedId() >= 0 ? m_mode->checkedId() : s.nMode;
-    m_stagedCurrRange = m_currRange->checkedId() >= 0 ? m_currRange->checkedId() : s.m_nCurrRange;
-    m_stagedVoltRange = m_voltRange->checkedId() >= 0 ? m_voltRange->checkedId() : s.m_nVoltRange;
+    m_stagedMode = checkedOr(m_mode, s.nMode);
+    m_stagedCurrRange = checkedOr(m_currRange, s.m_nCurrRange);
+    m_stagedVoltRange = checkedOr(m_voltRange, s.m_nVoltRange);
     return true;
 }
 
@@ -379,12 +238,9 @@ void CDirectDuvDlg::writeSeriesControls()
 {
     const DuvDirectSettings& s = m_core->settings();
     DialogExchange::writeReal(edit(Slew), s.DirectSlew);
-    for (const auto& [group, id] :
-         {std::pair{m_mode, s.nMode}, std::pair{m_currRange, s.m_nCurrRange}, std::pair{m_voltRange, s.m_nVoltRange}}) {
-        if (QAbstractButton* b = group->button(id)) {
-            b->setChecked(true);
-        }
-    }
+    checkIndex(m_mode, s.nMode);
+    checkIndex(m_currRange, s.m_nCurrRange);
+    checkIndex(m_voltRange, s.m_nVoltRange);
 }
 
 // ---- What the control reports.
@@ -434,7 +290,7 @@ void CDirectDuvDlg::showSeriesState()
 
 void CDirectDuvDlg::updateSeriesEnables()
 {
-    const int mode = m_mode->checkedId() >= 0 ? m_mode->checkedId() : m_core->settings().nMode;
+    const int mode = checkedOr(m_mode, m_core->settings().nMode);
     enable({SetCurr, CurrUp, CurrDown}, DuvDirectControl::usesQuantity(mode, m_core->quantityOf(Tab::Current)));
     enable({SetVoltValue, VoltUp, VoltDown}, DuvDirectControl::usesQuantity(mode, m_core->quantityOf(Tab::Voltage)));
     // Mode and ranges change only while the load is off.
@@ -502,21 +358,6 @@ void CDirectDuvDlg::OnGetSlewRate()
 void CDirectDuvDlg::OnSetSlewRate()
 {
     run([this] { m_core->setSlewRate(); });
-}
-
-void CDirectDuvDlg::OnLoadOn()
-{
-    run([this] { m_core->loadOn(); });
-}
-
-void CDirectDuvDlg::OnLoadOff()
-{
-    run([this] { m_core->loadOff(); });
-}
-
-void CDirectDuvDlg::OnAlarmClear()
-{
-    run([this] { m_core->clearAlarm(); });
 }
 
 void CDirectDuvDlg::OnChangeSeries()

@@ -46,9 +46,6 @@ public:
     void OnSetSlewRate();
     void OnSetCurrent() { setPoint(Tab::Current); }
     void OnSetVoltage() { setPoint(Tab::Voltage); }
-    void OnLoadOn();
-    void OnLoadOff();
-    void OnAlarmClear();
     void OnChangeSeries();
     void OnModeRadio();
     // Shows the tab's page (the edits go into the store of the page left).

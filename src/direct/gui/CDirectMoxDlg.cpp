@@ -43,23 +43,6 @@ QString plain(const QString& text)
 
 // Control numbers.
 enum : int {
-    // Values, ranges and steps of the three set-point groups.
-    AcValue = 1025,
-    DcValue = 1026,
-    FreqValue = 1027,
-    DcStep = 1023,
-    AcStep = 1024,
-    FreqStep = 1029,
-    DcMax = 1004,
-    DcMin = 1002,
-    AcMax = 1005,
-    AcMin = 1003,
-    FreqMax = 1012,
-    FreqMin = 1013,
-    VoltMonMax = 1006,
-    VoltMonMin = 1009,
-    CurrMonMax = 1007,
-    CurrMonMin = 1010,
     SoftStartTime = 1030,
     SoftStopTime = 1031,
     Phase = 1032,
@@ -69,16 +52,6 @@ enum : int {
     SweepTime = 1036,
     MeasTime = 1037,
     WaveName = 1233,
-    DcBar = 1229,
-    AcBar = 1230,
-    FreqBar = 1248,
-    VoltBar = 1231,
-    CurrBar = 1232,
-    DcScale = 1242,
-    AcScale = 1243,
-    FreqScale = 1251,
-    VoltScale = 1244,
-    CurrScale = 1245,
     Bipolar = 1261,
     Unipolar = 1262,
     SetPolarity = 1184,
@@ -100,17 +73,15 @@ enum : int {
     SweepCheck = 1105,
     SweepSpacing = 1269,
     SetWave = 1181,
-    SetDc = 1176,
-    DcUp = 1160,
-    DcDown = 1152,
-    SetAc = 1174,
-    AcUp = 1161,
-    AcDown = 1153,
-    SetFreq = 1175,
-    FreqUp = 1162,
-    FreqDown = 1154,
-    VoltCheck = 1043,
-    CurrCheck = 1042,
+    SetDc = CDirectDialog::Set1,
+    DcUp = CDirectDialog::Up1,
+    DcDown = CDirectDialog::Down1,
+    SetAc = CDirectDialog::Set2,
+    AcUp = CDirectDialog::Up2,
+    AcDown = CDirectDialog::Down2,
+    SetFreq = CDirectDialog::Set3,
+    FreqUp = CDirectDialog::Up3,
+    FreqDown = CDirectDialog::Down3,
     MeasDc = 1116,
     MeasAc = 1117,
     MeasDcAc = 1118,
@@ -198,11 +169,7 @@ void CDirectMoxDlg::build()
     responseGrid->addWidget(model, 2, 1);
     responseGrid->addWidget(pushButton(SetResponse, 9017), 3, 1);
 
-    auto* result = plainEdit(Result);
-    result->setReadOnly(true);
-    auto* resultRow = new QHBoxLayout;
-    resultRow->addWidget(label(ownText(9018), result));
-    resultRow->addWidget(result, 1);
+    auto* resultRow = buildResultRow();
 
     // ---- AC waveform and frequency options.
     auto* waveBox = new QGroupBox(ownText(9019), this);
@@ -251,124 +218,42 @@ void CDirectMoxDlg::build()
 
     // ---- The three set-point groups.
     auto* setPoints = new QHBoxLayout;
-    SetGroupSpec dc;
+    SetGroupSpec dc = setGroupAt(0, s);
     dc.box = DcGroup;
-    dc.maxEdit = DcMax;
-    dc.minEdit = DcMin;
-    dc.scaleId = DcScale;
-    dc.barId = DcBar;
     dc.valueLabel = DcValueLabel;
-    dc.valueEdit = DcValue;
-    dc.valueSpin = 1141;
     dc.valueSpinMin = -100000;
-    dc.valueSpinMax = 999999999;
-    dc.setButton = SetDc;
-    dc.setTextKey = 9032;
-    dc.stepBoxTextKey = 9033;
-    dc.up = DcUp;
-    dc.upTextKey = 9034;
-    dc.down = DcDown;
-    dc.downTextKey = 9035;
-    dc.stepEdit = DcStep;
-    dc.stepTextKey = 9036;
-    dc.stepSpin = 1238;
-    dc.stepSpinMax = 9999;
     std::copy(std::begin(kDcUnits), std::end(kDcUnits), dc.unitIds.begin());
-    dc.barLine = s.colorLine2;
-    dc.barArea = s.colorArea2;
     dc.group = [this]() -> SetPointGroup& { return m_core->settings().dc; };
     dc.set = [this] { OnSetDcValue(); };
     setPoints->addWidget(buildSetGroup(dc));
 
-    SetGroupSpec ac = dc;
+    SetGroupSpec ac = setGroupAt(1, s);
     ac.box = AcGroup;
-    ac.maxEdit = AcMax;
-    ac.minEdit = AcMin;
-    ac.scaleId = AcScale;
-    ac.barId = AcBar;
     ac.valueLabel = AcValueLabel;
-    ac.valueEdit = AcValue;
-    ac.valueSpin = 1140;
-    ac.setButton = SetAc;
-    ac.setTextKey = 9037;
-    ac.up = AcUp;
-    ac.upTextKey = 9038;
-    ac.down = AcDown;
-    ac.downTextKey = 9039;
-    ac.stepEdit = AcStep;
-    ac.stepTextKey = 9040;
-    ac.stepSpin = 1239;
+    ac.valueSpinMin = -100000;
     std::copy(std::begin(kAcUnits), std::end(kAcUnits), ac.unitIds.begin());
-    ac.barLine = s.colorLine1;
     ac.group = [this]() -> SetPointGroup& { return m_core->settings().ac; };
     ac.set = [this] { OnSetAcValue(); };
     setPoints->addWidget(buildSetGroup(ac));
 
-    SetGroupSpec freq = dc;
-    freq.box = 0;
+    // The frequency's value has a range of its own.
+    SetGroupSpec freq = setGroupAt(2, s);
     freq.title = str(187);
-    freq.maxEdit = FreqMax;
-    freq.minEdit = FreqMin;
-    freq.scaleId = FreqScale;
-    freq.barId = FreqBar;
-    freq.valueLabel = 0;
     freq.valueText = ownText(9041);
-    freq.valueEdit = FreqValue;
     freq.valueRanged = true;
     freq.valueTip = 383;
     freq.valueMin = 0.01;
     freq.valueMax = 100000;
-    freq.valueSpin = 1142;
     freq.valueSpinMin = 1;
     freq.valueSpinMax = 100000;
-    freq.setButton = SetFreq;
-    freq.setTextKey = 9042;
-    freq.up = FreqUp;
-    freq.upTextKey = 9043;
-    freq.down = FreqDown;
-    freq.downTextKey = 9044;
-    freq.stepEdit = FreqStep;
-    freq.stepTextKey = 9045;
-    freq.stepSpin = 1250;
     freq.stepSpinMax = 100000;
     freq.unitText = QStringLiteral("[Hz]");
-    freq.unitIds = {};
-    freq.barLine = s.colorLine3;
     freq.group = [this]() -> SetPointGroup& { return m_core->settings().frequency; };
     freq.set = [this] { OnSetFrequency(); };
     setPoints->addWidget(buildSetGroup(freq));
 
     // ---- Monitor readings, measurement, monitoring, output, alarm.
-    ReadingSpec volt;
-    volt.quantity = VoltQuantity;
-    volt.maxEdit = VoltMonMax;
-    volt.minEdit = VoltMonMin;
-    volt.scaleId = VoltScale;
-    volt.barId = VoltBar;
-    volt.checkId = VoltCheck;
-    volt.checkTextKey = 9047;
-    volt.readingId = VoltReading;
-    volt.readingNameKey = 9075;
-    volt.unitText = QStringLiteral("[V]");
-    volt.maximum = &s.m_dVoltMonMax;
-    volt.minimum = &s.m_dVoltMonMin;
-    volt.line = s.colorLine2;
-    volt.area = s.colorArea3;
-    ReadingSpec curr = volt;
-    curr.quantity = CurrQuantity;
-    curr.maxEdit = CurrMonMax;
-    curr.minEdit = CurrMonMin;
-    curr.scaleId = CurrScale;
-    curr.barId = CurrBar;
-    curr.checkId = CurrCheck;
-    curr.checkTextKey = 9048;
-    curr.readingId = CurrReading;
-    curr.readingNameKey = 9076;
-    curr.unitText = QStringLiteral("[A]");
-    curr.maximum = &s.m_dCurrMonMax;
-    curr.minimum = &s.m_dCurrMonMin;
-    curr.line = s.colorLine1;
-    auto* monitorBox = buildReadings(ownText(9046), {volt, curr});
+    auto* monitorBox = buildReadings(s, {&s.m_dVoltMonMax, &s.m_dVoltMonMin, &s.m_dCurrMonMax, &s.m_dCurrMonMin});
 
     auto* measureBox = new QGroupBox(ownText(9049), this);
     auto* measureGrid = new QGridLayout(measureBox);
@@ -388,11 +273,10 @@ void CDirectMoxDlg::build()
 
     auto* settingsBox = new QGroupBox(ownText(9056), this);
     auto* settingsGrid = new QGridLayout(settingsBox);
-    buildMonitorControls(settingsGrid, 0, {9057, 9058, 9059, 9060, 9061, 9062, 9063});
+    buildMonitorControls(settingsGrid, 0);
 
-    auto* outputBox = new QGroupBox(ownText(9064), this);
-    auto* outputGrid = new QGridLayout(outputBox);
-    buildOutputBox(outputGrid, 0, 9060, 9065, 9066);
+    auto* outputBox = buildOutputGroup(9064);
+    auto* outputGrid = static_cast<QGridLayout*>(outputBox->layout());
     struct Soft {
         int checkId, text, editId, spinId, markId, labelId;
         QStyle::StandardPixmap icon;
@@ -420,50 +304,21 @@ void CDirectMoxDlg::build()
 
     auto* alarmBox = new QGroupBox(ownText(9070), this);
     auto* alarmRow = new QHBoxLayout(alarmBox);
-    alarmRow->addWidget(pushButton(AlarmClear, 9071));
+    alarmRow->addWidget(alarmClearButton(9071));
 
-    auto* close = add(CloseButton, new QPushButton(ownText(9072), this));
-    auto* cancel = add(CancelButton, new QPushButton(ownText(9073), this));
-    cancel->hide();
-    setClosingButtons(close, cancel);
+    auto* buttons = buildClosingRow(9072, false);
 
-    // ---- Layout.
-    auto* left = new QVBoxLayout;
-    left->addWidget(modeBox);
-    left->addWidget(responseBox);
-    left->addWidget(waveBox);
-    left->addStretch();
-    auto* middle = new QVBoxLayout;
-    middle->addLayout(setPoints);
-    middle->addLayout(resultRow);
-    middle->addWidget(monitorBox);
-    auto* right = new QVBoxLayout;
-    right->addWidget(measureBox);
-    right->addWidget(settingsBox);
-    right->addWidget(outputBox);
-    right->addWidget(alarmBox);
-    right->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
-    auto* columns = new QHBoxLayout(this);
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
+    layOutColumns({{modeBox, responseBox, waveBox, Stretch()},
+                   {setPoints, resultRow, monitorBox},
+                   {measureBox, settingsBox, outputBox, alarmBox, Stretch(), buttons}});
 
     // ---- Wiring.
-    auto onClick = [this](int id, auto handler) { connect(button(id), &QAbstractButton::clicked, this, handler); };
     onClick(SetPolarity, [this] { OnSetPolarity(); });
     onClick(SetCvCc, [this] { OnSetCvCc(); });
     onClick(SetAcState, [this] { OnSetAcState(); });
     onClick(SetResponse, [this] { OnSetResponse(); });
     onClick(SetWave, [this] { OnSetWaveform(); });
     onClick(SetMeasurement, [this] { OnSetMeasurement(); });
-    onClick(AlarmClear, [this] { OnAlarmClear(); });
-    onClick(On, [this] { OnOutputOn(); });
-    onClick(Off, [this] { OnOutputOff(); });
     for (int id : {PhaseCheck, DutyCheck, SweepCheck, MeasTimeCheck, SoftStartCheck, SoftStopCheck}) {
         onClick(id, [this] { updateEnables(); });
     }
@@ -496,18 +351,15 @@ bool CDirectMoxDlg::readSeriesControls()
     s.m_bPhase = checked(PhaseCheck);
     s.m_bDuty = checked(DutyCheck);
     s.m_bSweep = checked(SweepCheck);
-    s.nMode = m_acMode->checkedId() >= 0 ? m_acMode->checkedId() : s.nMode;
-    s.nRange = m_cvcc->checkedId() >= 0 ? m_cvcc->checkedId() : s.nRange;
-    s.m_nMeasMode = m_measure->checkedId() >= 0 ? m_measure->checkedId() : s.m_nMeasMode;
-    s.nRange2 = m_polarity->checkedId() >= 0 ? m_polarity->checkedId() : s.nRange2;
-    auto index = [this](int id, int current) {
-        return combo(id)->currentIndex() >= 0 ? combo(id)->currentIndex() : current;
-    };
-    s.nBank = index(Wave, s.nBank);
-    s.m_nSweep = index(SweepSpacing, s.m_nSweep);
-    s.m_nVoltResp = index(VoltResponse, s.m_nVoltResp);
-    s.m_nCurrResp = index(CurrResponse, s.m_nCurrResp);
-    s.m_nModelResp = index(Model, s.m_nModelResp);
+    s.nMode = checkedOr(m_acMode, s.nMode);
+    s.nRange = checkedOr(m_cvcc, s.nRange);
+    s.m_nMeasMode = checkedOr(m_measure, s.m_nMeasMode);
+    s.nRange2 = checkedOr(m_polarity, s.nRange2);
+    s.nBank = indexOr(Wave, s.nBank);
+    s.m_nSweep = indexOr(SweepSpacing, s.m_nSweep);
+    s.m_nVoltResp = indexOr(VoltResponse, s.m_nVoltResp);
+    s.m_nCurrResp = indexOr(CurrResponse, s.m_nCurrResp);
+    s.m_nModelResp = indexOr(Model, s.m_nModelResp);
     return true;
 }
 
@@ -547,15 +399,10 @@ void CDirectMoxDlg::writeSeriesControls()
     check(PhaseCheck, s.m_bPhase);
     check(DutyCheck, s.m_bDuty);
     check(SweepCheck, s.m_bSweep);
-    auto radioOf = [](QButtonGroup* group, int id) {
-        if (QAbstractButton* b = group->button(id)) {
-            b->setChecked(true);
-        }
-    };
-    radioOf(m_acMode, s.nMode);
-    radioOf(m_cvcc, s.nRange);
-    radioOf(m_measure, s.m_nMeasMode);
-    radioOf(m_polarity, s.nRange2);
+    checkIndex(m_acMode, s.nMode);
+    checkIndex(m_cvcc, s.nRange);
+    checkIndex(m_measure, s.m_nMeasMode);
+    checkIndex(m_polarity, s.nRange2);
     combo(Wave)->setCurrentIndex(s.nBank);
     combo(SweepSpacing)->setCurrentIndex(s.m_nSweep);
     combo(VoltResponse)->setCurrentIndex(s.m_nVoltResp);
@@ -693,21 +540,6 @@ void CDirectMoxDlg::OnSetWaveform()
 void CDirectMoxDlg::OnSetMeasurement()
 {
     run([this] { m_core->setMeasurement(); });
-}
-
-void CDirectMoxDlg::OnAlarmClear()
-{
-    run([this] { m_core->clearAlarm(); });
-}
-
-void CDirectMoxDlg::OnOutputOn()
-{
-    run([this] { m_core->outputOn(); });
-}
-
-void CDirectMoxDlg::OnOutputOff()
-{
-    run([this] { m_core->outputOff(); });
 }
 
 void CDirectMoxDlg::OnModelChange()

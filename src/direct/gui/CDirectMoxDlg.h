@@ -49,9 +49,6 @@ public:
     void OnWaveformChange();
     void OnSetWaveform();
     void OnSetMeasurement();
-    void OnAlarmClear();
-    void OnOutputOn();
-    void OnOutputOff();
 
 protected:
     bool readSeriesControls() override;

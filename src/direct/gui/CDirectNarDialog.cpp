@@ -37,33 +37,15 @@ enum : int {
     RangeHigh = 1256,
     RangeAuto = 1260,
     SetRange = 1180,
-    AcMax = 1004,
-    AcMin = 1002,
-    AcBar = 1229,
-    AcScale = 1242,
-    AcValue = 1026,
-    SetAc = 1176,
-    AcUp = 1160,
-    AcDown = 1152,
-    AcStep = 1023,
-    DcMax = 1005,
-    DcMin = 1003,
-    DcBar = 1230,
-    DcScale = 1243,
-    DcValue = 1025,
-    SetDc = 1174,
-    DcUp = 1161,
-    DcDown = 1153,
-    DcStep = 1024,
-    FreqMax = 1012,
-    FreqMin = 1013,
-    FreqBar = 1248,
-    FreqScale = 1251,
-    FreqValue = 1027,
-    SetFreq = 1175,
-    FreqUp = 1162,
-    FreqDown = 1154,
-    FreqStep = 1029,
+    SetAc = CDirectDialog::Set1,
+    AcUp = CDirectDialog::Up1,
+    AcDown = CDirectDialog::Down1,
+    SetDc = CDirectDialog::Set2,
+    DcUp = CDirectDialog::Up2,
+    DcDown = CDirectDialog::Down2,
+    SetFreq = CDirectDialog::Set3,
+    FreqUp = CDirectDialog::Up3,
+    FreqDown = CDirectDialog::Down3,
     BankGroup = 1254,
     Bank = 1257,
     SetBank = 1181,
@@ -71,26 +53,10 @@ enum : int {
     SetVoltMeasure = 1182,
     CurrMeasureGroup = 1259,
     SetCurrMeasure = 1183,
-    VoltMonMax = 1006,
-    VoltMonMin = 1009,
-    CurrMonMax = 1007,
-    CurrMonMin = 1010,
-    PowerMonMax = 1008,
-    PowerMonMin = 1011,
-    VoltMonBar = 1231,
-    CurrMonBar = 1232,
-    PowerMonBar = 1233,
-    VoltMonScale = 1244,
-    CurrMonScale = 1245,
-    PowerMonScale = 1246,
-    VoltCheck = 1043,
-    CurrCheck = 1042,
-    PowerCheck = 1044,
     RangeBox = 1096,
     ModeBox = 1097,
     RangeLabel = 1240,
     ModeLabel = 1241,
-    AlarmNote = 1222,
 };
 
 int dialogOf(NarVariant variant)
@@ -177,8 +143,9 @@ void CDirectNarDialog::build()
         int firstText, button, buttonText;
     } measures[] = {{VoltMeasureGroup, 9321, m_voltMeasure, {1116, 1117, 1118}, 9322, SetVoltMeasure, 9325},
                     {CurrMeasureGroup, 9326, m_currMeasure, {1119, 1121, 1122}, 9327, SetCurrMeasure, 9330}};
-    QList<QGroupBox*> measureBoxes;
-    for (const auto& m : measures) {
+    std::array<QGroupBox*, 2> measureBoxes{};
+    for (std::size_t b = 0; b < measureBoxes.size(); ++b) {
+        const auto& m = measures[b];
         auto* box = add(m.group, new QGroupBox(ownText(m.title), this));
         auto* row = new QHBoxLayout(box);
         for (int i = 0; i < 3; ++i) {
@@ -186,223 +153,77 @@ void CDirectNarDialog::build()
         }
         row->addWidget(pushButton(m.button, m.buttonText));
         box->setVisible(variant != NarVariant::Narm);
-        measureBoxes << box;
+        measureBoxes[b] = box;
     }
 
     // ---- The three set-point groups.
-    SetGroupSpec ac;
+    SetGroupSpec ac = setGroupAt(0, s);
     ac.title = ownText(9312);
-    ac.maxEdit = AcMax;
-    ac.minEdit = AcMin;
-    ac.scaleId = AcScale;
-    ac.barId = AcBar;
     ac.valueText = ownText(9313);
-    ac.valueEdit = AcValue;
-    ac.valueSpin = 1141;
-    ac.valueSpinMin = 0;
-    ac.valueSpinMax = 999999999;
-    ac.setButton = SetAc;
-    ac.setTextKey = 9032;
-    ac.stepBoxTextKey = 9033;
-    ac.up = AcUp;
-    ac.upTextKey = 9034;
-    ac.down = AcDown;
-    ac.downTextKey = 9035;
-    ac.stepEdit = AcStep;
-    ac.stepTextKey = 9036;
-    ac.stepSpin = 1238;
-    ac.stepSpinMax = 9999;
     ac.unitText = QStringLiteral("[V]");
-    ac.barLine = s.colorLine2;
-    ac.barArea = s.colorArea2;
     ac.group = [this]() -> SetPointGroup& { return m_core->settings().ac; };
     ac.set = [this] { setPoint(Group::Ac); };
-
-    SetGroupSpec dc = ac;
+    SetGroupSpec dc = setGroupAt(1, s);
     dc.title = ownText(9314);
-    dc.maxEdit = DcMax;
-    dc.minEdit = DcMin;
-    dc.scaleId = DcScale;
-    dc.barId = DcBar;
     dc.valueText = ownText(9315);
-    dc.valueEdit = DcValue;
-    dc.valueSpin = 1140;
-    dc.setButton = SetDc;
-    dc.setTextKey = 9037;
-    dc.up = DcUp;
-    dc.upTextKey = 9038;
-    dc.down = DcDown;
-    dc.downTextKey = 9039;
-    dc.stepEdit = DcStep;
-    dc.stepTextKey = 9040;
-    dc.stepSpin = 1239;
-    dc.barLine = s.colorLine1;
+    dc.unitText = QStringLiteral("[V]");
     dc.group = [this]() -> SetPointGroup& { return m_core->settings().dc; };
     dc.set = [this] { setPoint(Group::Dc); };
-
-    SetGroupSpec freq = ac;
+    SetGroupSpec freq = setGroupAt(2, s);
     freq.title = ownText(9316);
-    freq.maxEdit = FreqMax;
-    freq.minEdit = FreqMin;
-    freq.scaleId = FreqScale;
-    freq.barId = FreqBar;
     freq.valueText = ownText(9317);
-    freq.valueEdit = FreqValue;
-    freq.valueSpin = 1142;
-    freq.setButton = SetFreq;
-    freq.setTextKey = 9042;
-    freq.up = FreqUp;
-    freq.upTextKey = 9043;
-    freq.down = FreqDown;
-    freq.downTextKey = 9044;
-    freq.stepEdit = FreqStep;
-    freq.stepTextKey = 9045;
-    freq.stepSpin = 1250;
     freq.unitText = QStringLiteral("[Hz]");
-    freq.barLine = s.colorLine3;
     freq.group = [this]() -> SetPointGroup& { return m_core->settings().frequency; };
     freq.set = [this] { setPoint(Group::Frequency); };
-
     auto* setPoints = new QHBoxLayout;
     setPoints->addWidget(buildSetGroup(ac));
     setPoints->addWidget(buildSetGroup(dc));
     setPoints->addWidget(buildSetGroup(freq));
-    auto* result = plainEdit(Result);
-    result->setReadOnly(true);
-    auto* resultRow = new QHBoxLayout;
-    resultRow->addWidget(label(ownText(9018), result));
-    resultRow->addWidget(result, 1);
+    auto* resultRow = buildResultRow();
 
     // ---- Output and alarm.
-    auto* outputBox = new QGroupBox(ownText(9064), this);
-    auto* outputGrid = new QGridLayout(outputBox);
-    buildOutputBox(outputGrid, 0, 9060, 9065, 9066);
-    outputGrid->addWidget(add(AlarmNote, new QLabel(ownText(9106), this)), 2, 0, 1, 3);
-    outputGrid->addWidget(pushButton(AlarmClear, 9071), 2, 3);
+    auto* outputBox = buildOutputGroup(9064);
+    addAlarmRow(static_cast<QGridLayout*>(outputBox->layout()), 2);
 
-    // ---- Monitoring.
-    ReadingSpec v;
-    v.quantity = VoltQuantity;
-    v.maxEdit = VoltMonMax;
-    v.minEdit = VoltMonMin;
-    v.scaleId = VoltMonScale;
-    v.barId = VoltMonBar;
-    v.checkId = VoltCheck;
-    v.checkTextKey = 9047;
-    v.readingId = VoltReading;
-    v.readingNameKey = 9075;
-    v.unitText = QStringLiteral("[V]");
-    v.maximum = &s.m_dVoltMonMax;
-    v.minimum = &s.m_dVoltMonMin;
-    v.line = s.colorLine2;
-    v.area = s.colorArea3;
-    ReadingSpec c = v;
-    c.quantity = CurrQuantity;
-    c.maxEdit = CurrMonMax;
-    c.minEdit = CurrMonMin;
-    c.scaleId = CurrMonScale;
-    c.barId = CurrMonBar;
-    c.checkId = CurrCheck;
-    c.checkTextKey = 9048;
-    c.readingId = CurrReading;
-    c.readingNameKey = 9076;
-    c.unitText = QStringLiteral("[A]");
-    c.maximum = &s.m_dCurrMonMax;
-    c.minimum = &s.m_dCurrMonMin;
-    c.line = s.colorLine1;
-    ReadingSpec p = v;
-    p.quantity = PowerQuantity;
-    p.maxEdit = PowerMonMax;
-    p.minEdit = PowerMonMin;
-    p.scaleId = PowerMonScale;
-    p.barId = PowerMonBar;
-    p.checkId = PowerCheck;
-    p.checkTextKey = 9107;
-    p.readingId = PowerReading;
-    p.readingNameKey = 9108;
-    p.unitText = QStringLiteral("[W]");
-    p.maximum = &s.m_dPowerMonMax;
-    p.minimum = &s.m_dPowerMonMin;
-    p.line = s.colorLine3;
-    auto* monitorBox = buildReadings(ownText(9046), {v, c, p});
-    auto* monitorGrid = static_cast<QGridLayout*>(monitorBox->layout());
-    auto* boxes = new QHBoxLayout;
-    for (const auto& [id, labelId, text] :
-         {std::tuple{RangeBox, RangeLabel, 9331}, std::tuple{ModeBox, ModeLabel, 9332}}) {
-        auto* box = status(id, 100);
-        box->setText(QStringLiteral("--"));
-        boxes->addWidget(label(ownText(text), box, labelId));
-        boxes->addWidget(box);
-    }
-    boxes->addStretch();
-    monitorGrid->addLayout(boxes, 5, 0, 1, 9);
+    // ---- Monitoring, with the range and mode of the last status poll.
+    auto* monitorBox = buildMonitorGroup(
+        s,
+        {&s.m_dVoltMonMax, &s.m_dVoltMonMin, &s.m_dCurrMonMax, &s.m_dCurrMonMin, &s.m_dPowerMonMax, &s.m_dPowerMonMin},
+        [this] {
+            auto* boxes = new QHBoxLayout;
+            for (const auto& [id, labelId, text] :
+                 {std::tuple{RangeBox, RangeLabel, 9331}, std::tuple{ModeBox, ModeLabel, 9332}}) {
+                auto* box = status(id, 100);
+                box->setText(QStringLiteral("--"));
+                boxes->addWidget(label(ownText(text), box, labelId));
+                boxes->addWidget(box);
+            }
+            boxes->addStretch();
+            return boxes;
+        });
     // The Narm's status poll reads no range.
     control(RangeBox)->setVisible(variant != NarVariant::Narm);
     control(RangeLabel)->setVisible(variant != NarVariant::Narm);
-    auto* controls = new QGridLayout;
-    buildMonitorControls(controls, 0, {9057, 9058, 9059, 9060, 9061, 9062, 9063});
-    monitorGrid->addLayout(controls, 6, 0, 1, 9);
 
-    auto* ok = add(CloseButton, new QPushButton(ownText(9113), this));
-    auto* cancel = add(CancelButton, new QPushButton(ownText(9073), this));
-    setClosingButtons(ok, cancel);
+    auto* buttons = buildClosingRow(9113, true);
 
-    // ---- Layout.
-    auto* left = new QVBoxLayout;
-    left->addWidget(modeBox);
-    left->addWidget(rangeBox);
-    left->addWidget(bankBox);
-    for (QGroupBox* box : measureBoxes) {
-        left->addWidget(box);
-    }
-    left->addWidget(outputBox);
-    left->addStretch();
-    auto* middle = new QVBoxLayout;
-    middle->addLayout(setPoints);
-    middle->addLayout(resultRow);
-    middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(monitorBox);
-    right->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    right->addLayout(buttons);
-    auto* columns = new QHBoxLayout(this);
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
+    layOutColumns({{modeBox, rangeBox, bankBox, measureBoxes[0], measureBoxes[1], outputBox, Stretch()},
+                   {setPoints, resultRow, Stretch()},
+                   {monitorBox, Stretch(), buttons}});
 
     // ---- Wiring, and the buttons this variant has no command for.
-    auto onClick = [this](int id, auto handler) { connect(button(id), &QAbstractButton::clicked, this, handler); };
     onClick(SetMode, [this] { OnSetMode(); });
     onClick(SetRange, [this] { OnSetRange(); });
     onClick(SetBank, [this] { OnSetWaveBank(); });
     onClick(SetVoltMeasure, [this] { OnSetVoltMeasure(); });
     onClick(SetCurrMeasure, [this] { OnSetCurrMeasure(); });
-    onClick(On, [this] { OnOutputOn(); });
-    onClick(Off, [this] { OnOutputOff(); });
-    onClick(AlarmClear, [this] { OnClearAlarm(); });
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
-    struct Row {
-        Command command = Command::AcSet;
-        std::initializer_list<int> ids;
-    };
-    const Row rows[] = {{Command::AcSet, {SetAc, AcUp, AcDown}},
-                        {Command::DcSet, {SetDc, DcUp, DcDown}},
-                        {Command::FrequencySet, {SetFreq, FreqUp, FreqDown}},
-                        {Command::OutputOn, {On}},
-                        {Command::OutputOff, {Off}},
-                        {Command::AlarmClear, {AlarmClear}}};
-    const QString noCommand = str(3200);
-    for (const Row& row : rows) {
-        if (!m_core->hasCommand(row.command)) {
-            for (int id : row.ids) {
-                control(id)->setToolTip(noCommand);
-            }
-        }
-    }
+    needsCommand(m_core->hasCommand(Command::AcSet), {SetAc, AcUp, AcDown});
+    needsCommand(m_core->hasCommand(Command::DcSet), {SetDc, DcUp, DcDown});
+    needsCommand(m_core->hasCommand(Command::FrequencySet), {SetFreq, FreqUp, FreqDown});
+    needsCommand(m_core->hasCommand(Command::OutputOn), {On});
+    needsCommand(m_core->hasCommand(Command::OutputOff), {Off});
+    needsCommand(m_core->hasCommand(Command::AlarmClear), {AlarmClear});
 }
 
 // ---- Data exchange of the series' controls.
@@ -411,11 +232,11 @@ bool CDirectNarDialog::readSeriesControls()
 {
     NarDirectSettings& s = m_staged;
     s = m_core->settings();
-    s.nMode = m_mode->checkedId() >= 0 ? m_mode->checkedId() : s.nMode;
-    s.nRange = m_range->checkedId() >= 0 ? m_range->checkedId() : s.nRange;
-    s.nBank = combo(Bank)->currentIndex() >= 0 ? combo(Bank)->currentIndex() : s.nBank;
-    s.nVoltMode = m_voltMeasure->checkedId() >= 0 ? m_voltMeasure->checkedId() : s.nVoltMode;
-    s.nCurrMode = m_currMeasure->checkedId() >= 0 ? m_currMeasure->checkedId() : s.nCurrMode;
+    s.nMode = checkedOr(m_mode, s.nMode);
+    s.nRange = checkedOr(m_range, s.nRange);
+    s.nBank = indexOr(Bank, s.nBank);
+    s.nVoltMode = checkedOr(m_voltMeasure, s.nVoltMode);
+    s.nCurrMode = checkedOr(m_currMeasure, s.nCurrMode);
     return true;
 }
 
@@ -432,12 +253,10 @@ void CDirectNarDialog::commitSeriesControls()
 void CDirectNarDialog::writeSeriesControls()
 {
     const NarDirectSettings& s = m_core->settings();
-    for (const auto& [group, id] : {std::pair{m_mode, s.nMode}, std::pair{m_range, s.nRange},
-                                    std::pair{m_voltMeasure, s.nVoltMode}, std::pair{m_currMeasure, s.nCurrMode}}) {
-        if (QAbstractButton* b = group->button(id)) {
-            b->setChecked(true);
-        }
-    }
+    checkIndex(m_mode, s.nMode);
+    checkIndex(m_range, s.nRange);
+    checkIndex(m_voltMeasure, s.nVoltMode);
+    checkIndex(m_currMeasure, s.nCurrMode);
     combo(Bank)->setCurrentIndex(s.nBank);
 }
 
@@ -453,16 +272,10 @@ void CDirectNarDialog::updateSeriesEnables()
 {
     // The mode chooses the groups that may be set: AC and AC-S the AC
     // voltage and the frequency, DC the DC voltage, AC+DC all three.
-    const int mode = m_mode->checkedId() >= 0 ? m_mode->checkedId() : m_core->settings().nMode;
-    const bool ac = mode != 2;
-    const bool dc = mode == 2 || mode == 3;
-    const bool frequency = mode != 2;
-    enable({SetAc, AcUp, AcDown}, ac && m_core->hasCommand(Command::AcSet));
-    enable({SetDc, DcUp, DcDown}, dc && m_core->hasCommand(Command::DcSet));
-    enable({SetFreq, FreqUp, FreqDown}, frequency && m_core->hasCommand(Command::FrequencySet));
-    enable({On}, m_core->hasCommand(Command::OutputOn));
-    enable({Off}, m_core->hasCommand(Command::OutputOff));
-    enable({AlarmClear}, m_core->hasCommand(Command::AlarmClear));
+    const int mode = checkedOr(m_mode, m_core->settings().nMode);
+    enable({SetAc, AcUp, AcDown}, mode != 2);
+    enable({SetDc, DcUp, DcDown}, mode == 2 || mode == 3);
+    enable({SetFreq, FreqUp, FreqDown}, mode != 2);
 }
 
 void CDirectNarDialog::writeClosingKeys()
@@ -500,21 +313,6 @@ void CDirectNarDialog::OnSetVoltMeasure()
 void CDirectNarDialog::OnSetCurrMeasure()
 {
     run([this] { m_core->setCurrMeasure(); });
-}
-
-void CDirectNarDialog::OnOutputOn()
-{
-    run([this] { m_core->outputOn(); });
-}
-
-void CDirectNarDialog::OnOutputOff()
-{
-    run([this] { m_core->outputOff(); });
-}
-
-void CDirectNarDialog::OnClearAlarm()
-{
-    run([this] { m_core->clearAlarm(); });
 }
 
 } // namespace ivra

@@ -41,9 +41,6 @@ public:
     void OnSetWaveBank();
     void OnSetVoltMeasure();
     void OnSetCurrMeasure();
-    void OnOutputOn();
-    void OnOutputOff();
-    void OnClearAlarm();
 
 protected:
     CDirectNarDialog(NarVariant variant, const DirectNarContext& context, QWidget* parent);
