@@ -185,7 +185,11 @@ TEST(DirectDialogs, EveryControlIsNamedInBothLanguages)
     Profile profile(QDir(dir.path()).filePath(QStringLiteral("p.ini")));
     NoLink link;
     CMox mox(link);
-    DirectMoxContext context{&mox, &mox, &link, &profile, {}, {}};
+    DirectMoxContext context;
+    context.commands = &mox;
+    context.direct = &mox;
+    context.link = &link;
+    context.profile = &profile;
     expectNamedInBothLanguages({
         {"Mox direct control",
          [&] {

@@ -62,6 +62,15 @@ class CStatusEdit;
 class CTickScale;
 class SetPointGroup;
 
+// What every direct-control dialog takes from the main frame; each series'
+// context adds its driver.
+struct DirectContext {
+    DriverLink* link = nullptr;
+    Profile* profile = nullptr;
+    DirectControl::Environment environment;
+    Timers* timers = nullptr; // null: the dialog's own window timers
+};
+
 class CDirectDialog : public OkButtonDialog {
     Q_OBJECT
 public:

@@ -13,14 +13,10 @@ namespace ivra {
 class CStatusStaic;
 
 // What the dialog takes from the main frame.
-struct DirectLegacyContext {
+struct DirectLegacyContext : DirectContext {
     int kind = 0; // MachineKind 0, 1, 2, 4, 6, 7
     CommandRole* commands = nullptr;
     LegacyDirectControl::Monitoring monitoring; // empty for a series without it
-    DriverLink* link = nullptr;
-    Profile* profile = nullptr;
-    DirectControl::Environment environment;
-    Timers* timers = nullptr; // null: the dialog's own window timers
 };
 
 class CDirectDlg : public CDirectDialog {

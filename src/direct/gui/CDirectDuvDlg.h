@@ -19,12 +19,8 @@ namespace ivra {
 class CDuv4w;
 
 // What the dialog takes from the main frame.
-struct DirectDuvContext {
+struct DirectDuvContext : DirectContext {
     CDuv4w* duv = nullptr;
-    DriverLink* link = nullptr;
-    Profile* profile = nullptr;
-    DirectControl::Environment environment;
-    Timers* timers = nullptr; // null: the dialog's own window timers
 };
 
 class CDirectDuvDlg : public CDirectDialog {

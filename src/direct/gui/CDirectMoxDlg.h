@@ -18,14 +18,10 @@ class QButtonGroup;
 namespace ivra {
 
 // What the dialog takes from the main frame.
-struct DirectMoxContext {
+struct DirectMoxContext : DirectContext {
     CommandRole* commands = nullptr;
     DirectRole* direct = nullptr;
-    DriverLink* link = nullptr;
-    Profile* profile = nullptr;
-    MoxDirectControl::Environment environment;
     std::array<QString, 16> userWaveNames; // the names of the user-waveform slots
-    Timers* timers = nullptr;              // null: the dialog's own window timers
 };
 
 class CDirectMoxDlg : public CDirectDialog {

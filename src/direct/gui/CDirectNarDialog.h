@@ -19,13 +19,9 @@ class CNarla;
 class CNarm;
 
 // What the dialogs take from the main frame.
-struct DirectNarContext {
+struct DirectNarContext : DirectContext {
     CNarla* narla = nullptr; // the Narla dialog's driver
     CNarm* narm = nullptr;   // the Narm and Narw dialogs' driver
-    DriverLink* link = nullptr;
-    Profile* profile = nullptr;
-    DirectControl::Environment environment;
-    Timers* timers = nullptr; // null: the dialog's own window timers
 };
 
 class CDirectNarDialog : public CDirectDialog {

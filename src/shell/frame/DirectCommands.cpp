@@ -25,6 +25,17 @@ DirectControl::Environment environmentOf(const CMainFrame& frame)
     return environment;
 }
 
+// What every direct-control dialog takes of the frame; the series adds its
+// driver.
+template <typename Context> Context contextOf(CMainFrame& frame)
+{
+    Context context;
+    context.link = &frame.DriverLinkAdapter;
+    context.profile = &frame.profile();
+    context.environment = environmentOf(frame);
+    return context;
+}
+
 // Runs the dialog; the frame keeps its monitor folder.
 template <typename Dialog, typename Context> void runDirect(CMainFrame& frame, const Context& context)
 {
@@ -38,34 +49,25 @@ template <typename Dialog, typename Context> void runDirect(CMainFrame& frame, c
 void installDirectCommands(CMainFrame& frame)
 {
     frame.addSeriesCommand(cmd::DirectControl, {Series::Mox}, [&frame] {
-        DirectMoxContext context;
+        auto context = contextOf<DirectMoxContext>(frame);
         context.commands = &frame.Mox;
         context.direct = &frame.Mox;
-        context.link = &frame.DriverLinkAdapter;
-        context.profile = &frame.profile();
-        context.environment = environmentOf(frame);
         context.userWaveNames = frame.UserWaveNames;
         runDirect<CDirectMoxDlg>(frame, context);
     });
 
     frame.addSeriesCommand(cmd::DirectControl, {Series::Duv4w}, [&frame] {
-        DirectDuvContext context;
+        auto context = contextOf<DirectDuvContext>(frame);
         context.duv = &frame.Duv4w;
-        context.link = &frame.DriverLinkAdapter;
-        context.profile = &frame.profile();
-        context.environment = environmentOf(frame);
         runDirect<CDirectDuvDlg>(frame, context);
     });
 
     // The AC sources: the Narla through its driver, the Narm and Narw
     // through theirs.
     frame.addSeriesCommand(cmd::DirectControl, {Series::Narla, Series::Narm, Series::Narw}, [&frame] {
-        DirectNarContext context;
+        auto context = contextOf<DirectNarContext>(frame);
         context.narla = &frame.Narla;
         context.narm = &frame.Narm;
-        context.link = &frame.DriverLinkAdapter;
-        context.profile = &frame.profile();
-        context.environment = environmentOf(frame);
         switch (frame.SeriesInUse) {
         case Series::Narm:
             runDirect<CDirectNarmDlg>(frame, context);
@@ -83,7 +85,7 @@ void installDirectCommands(CMainFrame& frame)
     // and measurement.
     frame.addSeriesCommand(cmd::DirectControl,
                            {Series::Sov, Series::Tiv, Series::Duv3w, Series::Kev, Series::Lom, Series::Zok}, [&frame] {
-                               DirectLegacyContext context;
+                               auto context = contextOf<DirectLegacyContext>(frame);
                                context.kind = frame.MachineKind;
                                switch (frame.SeriesInUse) {
                                case Series::Sov:
@@ -107,9 +109,6 @@ void installDirectCommands(CMainFrame& frame)
                                    context.commands = &frame.Zok;
                                    break;
                                }
-                               context.link = &frame.DriverLinkAdapter;
-                               context.profile = &frame.profile();
-                               context.environment = environmentOf(frame);
                                runDirect<CDirectDlg>(frame, context);
                            });
 }
