@@ -6,39 +6,26 @@
 // every value is held to its range, then the power is rounded to one decimal
 // and the limits and fixed OVP to two, as the instrument takes them.
 
-#include "controls/OkButtonDialog.h"
 #include "settings/SeriesModeRules.h"
-
-#include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
+#include "settings/gui/FieldModeDialog.h"
 
 namespace ivra {
 
-class CEditTips;
-
-class CSeqModeDlg3 : public OkButtonDialog {
+class CSeqModeDlg3 : public FieldModeDialog {
     Q_OBJECT
 public:
     CSeqModeDlg3(const seriesmode::LimitValues& values, std::function<int()> stepCount, QWidget* parent = nullptr);
 
     const seriesmode::LimitValues& values() const { return m_values; }
 
-    QComboBox* unitCombo() const { return m_unit; }
-    QRadioButton* radio(int control) const;
-    QLineEdit* edit(int control) const;
-
 protected:
-    void okRequested(bool okHasFocus) override;
+    void follow() override;
+    bool take() override;
 
 private:
-    void follow();
     void fill();
 
     seriesmode::LimitValues m_values;
-    QComboBox* m_unit = nullptr;
     CEditTips* m_current = nullptr;
     CEditTips* m_voltage = nullptr;
     CEditTips* m_power = nullptr;

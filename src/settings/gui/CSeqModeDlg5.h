@@ -5,32 +5,23 @@
 // range. The dialog holds its values (values()); no setting keeps them. Each
 // limit is held to the range its tip states.
 
-#include "controls/OkButtonDialog.h"
 #include "settings/SeriesModeRules.h"
-
-#include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
+#include "settings/gui/FieldModeDialog.h"
 
 namespace ivra {
 
-class CSeqModeDlg5 : public OkButtonDialog {
+class CSeqModeDlg5 : public FieldModeDialog {
     Q_OBJECT
 public:
     CSeqModeDlg5(const seriesmode::LoadModeValues& values, std::function<int()> stepCount, QWidget* parent = nullptr);
 
     const seriesmode::LoadModeValues& values() const { return m_values; }
-    QRadioButton* radio(int control) const;
-    QLineEdit* edit(int control) const;
-    QComboBox* combo(int control) const;
 
 protected:
-    void okRequested(bool okHasFocus) override;
+    void follow() override;
+    bool take() override;
 
 private:
-    void follow();
     void showMode();
 
     seriesmode::LoadModeValues m_values;
