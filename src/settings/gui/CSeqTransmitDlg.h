@@ -8,26 +8,21 @@
 // lines) and progress. The frame hands in the add-waveforms choice and takes
 // addWaves() back however the dialog ends.
 
-#include "settings/gui/TransferDialog.h"
+#include "settings/gui/SeriesTransmitDialog.h"
 
 #include <functional>
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace ivra {
 
-class CEditTips;
-class CMainDoc;
 class SeriesTransfer;
-class UpDownButtons;
 
 namespace views {
 class WaveViewWriteInfo;
 }
 
-class CSeqTransmitDlg : public TransferDialog {
+class CSeqTransmitDlg : public SeriesTransmitDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -46,32 +41,24 @@ public:
     // The add-waveforms choice as check box 1201 holds it.
     int addWaves() const;
 
-    void OnWrite();
-    void OnRead();
+    void OnWrite() override;
+    void OnRead() override;
     // Button 1174: the waveform view's other page.
     void OnWaveViewPage();
 
-    QLineEdit* repeatEdit() const;
-    UpDownButtons* repeatUpDown() const { return m_repeatUpDown; }
     QCheckBox* addWavesCheck() const { return m_addWaves; }
     QPushButton* pageButton() const { return m_page; }
-    QPushButton* writeButton() const { return m_write; }
-    QPushButton* readButton() const { return m_read; }
 
 protected:
     void enableOwnControls(bool enable) override;
 
 private:
     void showPageMark(int page);
-    void showRepeat();
+    void showStoredRepeat();
 
     Context m_context;
-    CEditTips* m_repeat = nullptr;
-    UpDownButtons* m_repeatUpDown = nullptr;
     QCheckBox* m_addWaves = nullptr;
     QPushButton* m_page = nullptr;
-    QPushButton* m_write = nullptr;
-    QPushButton* m_read = nullptr;
 };
 
 } // namespace ivra

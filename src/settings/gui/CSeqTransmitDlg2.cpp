@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -27,11 +26,6 @@ namespace {
 namespace text = seriestext;
 
 enum Label {
-    WriteGroup = 9001,
-    ReadGroup = 9002,
-    StatusLabel = 9003,
-    ProgressName = 9004,
-    CloseText = 9005,
     Increase = 9006,
     Decrease = 9007,
     CurrentRangeLabel = 9008,
@@ -43,15 +37,9 @@ enum Label {
     High = 9014,
 };
 
-constexpr int kMostRepeats = 9999;
 constexpr int kNormalPrograms = 10;
 constexpr int kFastProgram = 11;
 constexpr double kMostEndValue = 999999999.0;
-
-QString t(int control)
-{
-    return text::dialogText(text::Duv4wTransfer, control);
-}
 
 // A stored value the control does not offer reads as its default.
 int within(int value, int low, int high, int fallback)
@@ -100,23 +88,14 @@ void CSeqTransmitDlg2::Values::storeIn(ConfigSettings& config) const
 }
 
 CSeqTransmitDlg2::CSeqTransmitDlg2(const Values& values, Context context, QWidget* parent)
-    : TransferDialog(context.pump, parent), m_context(std::move(context))
+    : SeriesTransmitDialog(text::Duv4wTransfer, context.pump, context.activeDocument, parent),
+      m_context(std::move(context))
 {
-    setWindowTitle(t(0));
-
-    auto* writeBox = new QGroupBox(t(WriteGroup), this);
-    auto* repeatLabel = new QLabel(t(1022), writeBox);
-    m_repeat = new CEditTips(writeBox);
-    m_repeat->CreateTip();
-    m_repeat->SetTipText(text::text(text::RepeatTip));
-    m_repeat->SetRange(1, kMostRepeats);
-    repeatLabel->setBuddy(m_repeat);
-    m_repeatUpDown = new UpDownButtons(m_repeat, 1, kMostRepeats, t(Increase), t(Decrease), writeBox);
+    QGroupBox* writeBox = makeWriteBox();
     auto* writeLabel = new QLabel(t(1023), writeBox);
     m_writeProgram = new QComboBox(writeBox);
     writeLabel->setBuddy(m_writeProgram);
-    m_write = new QPushButton(t(1026), writeBox);
-    m_write->setAutoDefault(false);
+    QPushButton* write = makeWriteButton();
     m_allDelete = new QCheckBox(t(1084), writeBox);
     m_outputOff = new QCheckBox(t(1025), writeBox);
     m_endLabel = new QLabel(writeBox);
@@ -136,20 +115,14 @@ CSeqTransmitDlg2::CSeqTransmitDlg2(const Values& values, Context context, QWidge
     m_slew = new CEditTips(writeBox);
     m_slew->SetRange(0, kMostEndValue);
     m_slew->setAccessibleName(t(SlewName));
-    m_slewGet = new QPushButton(t(1276), writeBox);
-    m_slewSet = new QPushButton(t(1271), writeBox);
-    m_slewGet->setAutoDefault(false);
-    m_slewSet->setAutoDefault(false);
+    m_slewGet = actionButton(1276, writeBox);
+    m_slewSet = actionButton(1271, writeBox);
 
-    auto* w = new QGridLayout(writeBox);
-    int row = 0;
-    w->addWidget(repeatLabel, row, 0);
-    w->addWidget(m_repeat, row, 1);
-    w->addWidget(m_repeatUpDown, row, 2);
-    ++row;
+    QGridLayout* w = writeGrid();
+    int row = 1; // below the repeat count
     w->addWidget(writeLabel, row, 0);
     w->addWidget(m_writeProgram, row, 1);
-    w->addWidget(m_write, row, 3);
+    w->addWidget(write, row, 3);
     w->addWidget(m_allDelete, ++row, 0, 1, 4);
     w->addWidget(m_outputOff, ++row, 0, 1, 4);
     ++row;
@@ -171,31 +144,23 @@ CSeqTransmitDlg2::CSeqTransmitDlg2(const Values& values, Context context, QWidge
     slewButtons->addWidget(m_slewSet);
     w->addLayout(slewButtons, row, 3);
 
-    auto* readBox = new QGroupBox(t(ReadGroup), this);
+    QGroupBox* readBox = makeReadBox();
     auto* readLabel = new QLabel(t(1024), readBox);
     m_readProgram = new QComboBox(readBox);
     for (int program = 1; program <= kFastProgram; ++program) {
         m_readProgram->addItem(num::sprintf("%d", program));
     }
     readLabel->setBuddy(m_readProgram);
-    m_read = new QPushButton(t(1027), readBox);
-    m_read->setAutoDefault(false);
     auto* r = new QHBoxLayout(readBox);
     r->addWidget(readLabel);
     r->addWidget(m_readProgram);
-    r->addWidget(m_read);
+    r->addWidget(makeReadButton());
 
-    QLayout* rows = transferRows({t(StatusLabel), t(ProgressName), t(CloseText), false});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(writeBox);
-    layout->addWidget(readBox);
-    layout->addLayout(rows);
+    layOut(false);
 
     showValues(values);
     EnableControls(true);
 
-    connect(m_write, &QPushButton::clicked, this, [this] { OnWrite(); });
-    connect(m_read, &QPushButton::clicked, this, [this] { OnRead(); });
     connect(m_slewCheck, &QCheckBox::toggled, this, [this] { OnSlewCheck(); });
     connect(m_slewGet, &QPushButton::clicked, this, [this] { OnSlewGet(); });
     connect(m_slewSet, &QPushButton::clicked, this, [this] { OnSlewSet(); });
@@ -203,10 +168,6 @@ CSeqTransmitDlg2::CSeqTransmitDlg2(const Values& values, Context context, QWidge
 
 CSeqTransmitDlg2::~CSeqTransmitDlg2() = default;
 
-QLineEdit* CSeqTransmitDlg2::repeatEdit() const
-{
-    return m_repeat;
-}
 QLineEdit* CSeqTransmitDlg2::endValueEdit() const
 {
     return m_endValue;
@@ -247,7 +208,7 @@ void CSeqTransmitDlg2::fillForSpeedAndMode(int writeIndex)
 void CSeqTransmitDlg2::showValues(const Values& values)
 {
     m_values = values;
-    DialogExchange::writeInt(m_repeat, within(values.Repeat, 1, kMostRepeats, 1));
+    showRepeat(values.Repeat);
     m_readProgram->setCurrentIndex(within(values.ReadProgNo, 1, kFastProgram, 1) - 1);
     m_allDelete->setChecked(values.AllDel == 1);
     m_outputOff->setChecked(values.OutOff == 1);
@@ -263,8 +224,7 @@ void CSeqTransmitDlg2::showValues(const Values& values)
 bool CSeqTransmitDlg2::readControls()
 {
     Values v = m_values;
-    if (!DialogExchange::readInt(m_repeat, v.Repeat, 1, kMostRepeats) ||
-        !DialogExchange::readReal(m_endValue, v.OffCurr, 0.0, kMostEndValue) ||
+    if (!readRepeat(v.Repeat) || !DialogExchange::readReal(m_endValue, v.OffCurr, 0.0, kMostEndValue) ||
         !DialogExchange::readReal(m_slew, v.Slew, 0.0, kMostEndValue)) {
         return false;
     }
@@ -305,7 +265,7 @@ CSeqTransmitDlg2::Values CSeqTransmitDlg2::values() const
 
 void CSeqTransmitDlg2::OnWrite()
 {
-    CMainDoc* document = m_context.activeDocument ? m_context.activeDocument() : nullptr;
+    CMainDoc* document = activeDocument();
     if (!document || !m_context.transfer || !readControls()) {
         return;
     }
@@ -386,9 +346,7 @@ void CSeqTransmitDlg2::OnSlewSet()
 
 void CSeqTransmitDlg2::enableOwnControls(bool enable)
 {
-    const bool document = m_context.activeDocument && m_context.activeDocument() != nullptr;
-    m_write->setEnabled(enable && document);
-    m_read->setEnabled(enable);
+    SeriesTransmitDialog::enableOwnControls(enable);
     if (m_slewCheck) {
         const bool slew = enable && m_slewCheck->isChecked();
         m_slew->setEnabled(slew);

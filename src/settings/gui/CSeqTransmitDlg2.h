@@ -9,25 +9,20 @@
 // write or read stores its own part at once.
 
 #include "config/ConfigSettings.h"
-#include "settings/gui/TransferDialog.h"
+#include "settings/gui/SeriesTransmitDialog.h"
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace ivra {
 
-class CEditTips;
-class CMainDoc;
 class CommandRole;
 class SeriesTransfer;
-class UpDownButtons;
 
-class CSeqTransmitDlg2 : public TransferDialog {
+class CSeqTransmitDlg2 : public SeriesTransmitDialog {
     Q_OBJECT
 public:
     // The settings the dialog edits.
@@ -62,13 +57,12 @@ public:
     // does not hold a number).
     Values values() const;
 
-    void OnWrite();
-    void OnRead();
+    void OnWrite() override;
+    void OnRead() override;
     void OnSlewCheck();
     void OnSlewGet();
     void OnSlewSet();
 
-    QLineEdit* repeatEdit() const;
     QComboBox* writeProgramCombo() const { return m_writeProgram; }
     QComboBox* readProgramCombo() const { return m_readProgram; }
     QCheckBox* allDeleteCheck() const { return m_allDelete; }
@@ -81,8 +75,6 @@ public:
     QLineEdit* slewEdit() const;
     QPushButton* slewGetButton() const { return m_slewGet; }
     QPushButton* slewSetButton() const { return m_slewSet; }
-    QPushButton* writeButton() const { return m_write; }
-    QPushButton* readButton() const { return m_read; }
 
 protected:
     void enableOwnControls(bool enable) override;
@@ -98,8 +90,6 @@ private:
 
     Context m_context;
     Values m_values;
-    CEditTips* m_repeat = nullptr;
-    UpDownButtons* m_repeatUpDown = nullptr;
     QComboBox* m_writeProgram = nullptr;
     QComboBox* m_readProgram = nullptr;
     QCheckBox* m_allDelete = nullptr;
@@ -113,8 +103,6 @@ private:
     CEditTips* m_slew = nullptr;
     QPushButton* m_slewGet = nullptr;
     QPushButton* m_slewSet = nullptr;
-    QPushButton* m_write = nullptr;
-    QPushButton* m_read = nullptr;
 };
 
 } // namespace ivra
