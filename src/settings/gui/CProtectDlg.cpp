@@ -46,23 +46,8 @@ enum Label {
 
 constexpr int kUpDownMaximum = 999999999;
 
-HardField real(int control, double P::*member, int unit)
-{
-    HardField f;
-    f.controls = {control};
-    f.real = member;
-    f.unit = unit;
-    return f;
-}
-
-HardField flag(int control, int P::*member)
-{
-    HardField f;
-    f.kind = HardField::Flag;
-    f.controls = {control};
-    f.integer = member;
-    return f;
-}
+constexpr auto real = &HardField::ofReal;
+constexpr auto flag = &HardField::ofFlag;
 
 HardBlock block(int dialog, QList<HardField> fields)
 {

@@ -27,14 +27,7 @@ enum Label {
     SequenceTitle = 9025,
 };
 
-HardField real(int control, double P::*member, int unit)
-{
-    HardField f;
-    f.controls = {control};
-    f.real = member;
-    f.unit = unit;
-    return f;
-}
+constexpr auto real = &HardField::ofReal;
 
 HardBlock protectionBlock()
 {

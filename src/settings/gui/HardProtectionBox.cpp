@@ -25,6 +25,24 @@ enum Label { Increase = 9010, Decrease = 9011 };
 
 } // namespace
 
+HardField HardField::ofReal(int control, double ProtectionSettings::*member, int unit)
+{
+    HardField f;
+    f.controls = {control};
+    f.real = member;
+    f.unit = unit;
+    return f;
+}
+
+HardField HardField::ofFlag(int control, int ProtectionSettings::*member)
+{
+    HardField f;
+    f.kind = Flag;
+    f.controls = {control};
+    f.integer = member;
+    return f;
+}
+
 HardProtectionBox::HardProtectionBox(HardBlock block, const ProtectionRow& row, ProtectionSettings& frame,
                                      QWidget* parent)
     : QGroupBox(parent), m_block(std::move(block)), m_row(row), m_frame(frame), m_values(frame)

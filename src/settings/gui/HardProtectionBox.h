@@ -39,6 +39,10 @@ struct HardField {
     // Enabled only while this switch or choice (a field of the block) is not 0.
     int ProtectionSettings::*enabledBy = nullptr;
     int upDownMaximum = 0; // Real: an up-down stepping whole numbers from 0 to this
+
+    // A real of a control with the key of its unit; a switch of a control.
+    static HardField ofReal(int control, double ProtectionSettings::*member, int unit);
+    static HardField ofFlag(int control, int ProtectionSettings::*member);
 };
 
 struct HardBlock {
