@@ -30,19 +30,6 @@ namespace {
 constexpr int kDialog = 176;
 const QString kConfig = QStringLiteral("Config");
 const QString kOption = QStringLiteral("SeqsDataFile");
-const QString kHistorySection = QStringLiteral("Settings");
-const QString kWindow = QStringLiteral("SeqsData");
-constexpr int kHistory = 5;
-
-QString ownText(int control)
-{
-    return str(StringTable::dialogKey(kDialog, control));
-}
-
-QString filter(int files)
-{
-    return str(files) + QStringLiteral(";;") + str(seqstext::kAllFiles);
-}
 
 DocumentContext contextFor(ConfigSettings& settings, const QStringList& waveNames)
 {
@@ -56,8 +43,8 @@ DocumentContext contextFor(ConfigSettings& settings, const QStringList& waveName
 } // namespace
 
 CSeqsData::CSeqsData(Context context, QWidget* parent)
-    : CResizeDlg(parent), m_context(std::move(context)),
-      m_config(m_context.config ? *m_context.config : ConfigSettings()),
+    : SeqListDialog(kDialog, QStringLiteral("SeqsData"), kOption, context.profile, context.bPos, parent),
+      m_context(std::move(context)), m_config(m_context.config ? *m_context.config : ConfigSettings()),
       m_file(contextFor(m_config, m_context.waveNames))
 {
     // A step naming a waveform the folder lacks is asked about.
@@ -69,15 +56,13 @@ CSeqsData::~CSeqsData() = default;
 
 void CSeqsData::build()
 {
-    setWindowTitle(ownText(0));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
 
     auto* left = new QVBoxLayout;
-    m_view = new SeqListView({str(seqstext::kRunNumber), str(seqstext::kFileName), ownText(9000)}, {55, 210, 45},
-                             PathColumn, JudgementColumn, this);
-    m_view->setAccessibleName(ownText(1164));
-    left->addWidget(m_view, 1);
+    left->addWidget(makeListView({str(seqstext::kRunNumber), str(seqstext::kFileName), ownText(9000)}, {55, 210, 45},
+                                 PathColumn, JudgementColumn),
+                    1);
     auto* rowButtons = new QHBoxLayout;
     m_add = new QPushButton(ownText(1138), this);
     m_delete = new QPushButton(ownText(1140), this);
@@ -90,21 +75,11 @@ void CSeqsData::build()
     left->addLayout(rowButtons);
     top->addLayout(left, 2);
 
-    m_graph = new CPicCtl(this);
-    m_graph->setAccessibleName(ownText(1039));
-    m_graph->setMinimumSize(320, 240);
-    m_graph->installEventFilter(this);
-    top->addWidget(m_graph, 3);
+    top->addWidget(makeGraph(240), 3);
     layout->addLayout(top, 1);
 
     auto* fileRow = new QHBoxLayout;
-    auto* group = new QGroupBox(str(seqstext::kListFile), this);
-    auto* groupLayout = new QHBoxLayout(group);
-    m_combo = new CHistoryCombo(group);
-    m_combo->setAccessibleName(str(seqstext::kListFile));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    groupLayout->addWidget(m_combo);
-    fileRow->addWidget(group, 1);
+    fileRow->addWidget(makeListFileBox(), 1);
     m_open = new QPushButton(ownText(1163), this);
     m_save = new QPushButton(ownText(1144), this);
     m_close = new QPushButton(ownText(1), this);
@@ -121,35 +96,16 @@ void CSeqsData::build()
     connect(m_down, &QPushButton::clicked, this, &CSeqsData::OnMoveDown);
     connect(m_open, &QPushButton::clicked, this, &CSeqsData::OnOpenList);
     connect(m_save, &QPushButton::clicked, this, &CSeqsData::OnSaveList);
-    connect(m_view, &QTableWidget::itemSelectionChanged, this, &CSeqsData::showSelected);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const std::unique_ptr<QMenu> menu = BuildContextMenu();
-        menu->exec(m_view->viewport()->mapToGlobal(at));
-    });
     UpdateButtons();
     resize(760, 420);
 }
 
-int CSeqsData::DoModal()
-{
-    OnInitDialog();
-    return exec();
-}
-
 void CSeqsData::OnInitDialog()
 {
-    CResizeDlg::OnInitDialog();
-    m_graph->SetupChart();
-    Profile* p = m_context.profile;
-    m_combo->SetEntryLimit(kHistory);
-    if (p) {
-        if (m_context.bPos == 1) {
-            RestorePlacement(*p, kWindow);
-        }
-        m_view->setFullPaths(p->getInt(kConfig, kOption, 1));
-        m_combo->ReadEntries(*p, kHistorySection, kOption, QString(), false);
+    SeqListDialog::OnInitDialog();
+    if (m_profile) {
+        m_view->setFullPaths(m_profile->getInt(kConfig, kOption, 1));
     }
-    m_combo->setEditText(QString());
 }
 
 void CSeqsData::UpdateButtons()
@@ -163,40 +119,18 @@ void CSeqsData::UpdateButtons()
 
 void CSeqsData::showRows()
 {
-    const QSignalBlocker quiet(m_view);
-    m_view->setEntries(m_list.entries());
-    for (int row = 0; row < m_list.size(); ++row) {
-        m_view->setText(row, RunNumberColumn, num::sprintf("%d", m_list.entry(row).runNumber));
-        m_view->setText(row, JudgementColumn, m_list.entry(row).judgement);
-    }
-}
-
-void CSeqsData::showSelected()
-{
-    const int row = m_view->selectedRow();
-    if (row < 0 || row >= m_list.size()) {
-        return;
-    }
-    const WaitCursor wait;
-    if (m_file.LoadForChainEdit(m_list.entry(row).path, m_loaded)) {
-        drawChainSequence(*m_graph, m_loaded);
-    }
+    showEntries(JudgementColumn, [](const SeqListEntry& entry) { return entry.judgement; });
 }
 
 QString CSeqsData::askSequenceFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filter(seqstext::kSequenceFilter));
-}
-
-QString CSeqsData::askListToOpen(const QString& proposed)
-{
-    return QFileDialog::getOpenFileName(this, QString(), proposed, filter(seqstext::kListFilter));
+    return QFileDialog::getOpenFileName(this, QString(), QString(), fileFilter(seqstext::kSequenceFilter));
 }
 
 QString CSeqsData::askListToSave(const QString& proposed)
 {
     // A new name is taken as well as an old one, which is asked about.
-    QFileDialog dialog(this, QString(), proposed, filter(seqstext::kListFilter));
+    QFileDialog dialog(this, QString(), proposed, fileFilter(seqstext::kListFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("seq"));
     if (!proposed.isEmpty() && !QFileInfo(proposed).isDir()) {
@@ -340,8 +274,7 @@ void CSeqsData::OnOpenList()
 
 std::unique_ptr<QMenu> CSeqsData::BuildContextMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
-    m_view->addDisplayItems(*menu);
+    std::unique_ptr<QMenu> menu = SeqListDialog::BuildContextMenu();
     menu->addSeparator();
     const int row = m_view->selectedRow();
     QAction* ok = menu->addAction(ownText(9001), this, &CSeqsData::OnJudgeOk);
@@ -398,36 +331,23 @@ void CSeqsData::reject()
 {
     // Escape and the close box: the same question as the close button.
     if (leaveChanges()) {
-        CResizeDlg::reject();
+        SeqListDialog::reject();
     }
 }
 
 void CSeqsData::done(int result)
 {
     OnDestroy();
-    CResizeDlg::done(result);
-}
-
-bool CSeqsData::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_graph && event->type() == QEvent::Resize) {
-        m_graph->layer(0).SetPlotRect(m_graph->ClientRect(), 0.0);
-        m_graph->update();
-    }
-    return CResizeDlg::eventFilter(watched, event);
+    SeqListDialog::done(result);
 }
 
 void CSeqsData::OnDestroy()
 {
-    Profile* p = m_context.profile;
-    if (!p) {
+    if (!m_profile) {
         return;
     }
-    p->writeInt(kConfig, kOption, m_view->fullPaths());
-    // The history keeps its entries but no current text.
-    m_combo->setEditText(QString());
-    m_combo->WriteEntries(false);
-    SavePlacement(*p, kWindow);
+    m_profile->writeInt(kConfig, kOption, m_view->fullPaths());
+    saveHistoryAndPlacement();
 }
 
 } // namespace ivra

@@ -11,23 +11,13 @@
 // Cancel keeps the dialog, and so does a failed save.
 
 #include "config/ConfigSettings.h"
-#include "controls/CResizeDlg.h"
-#include "document/CSeqFile.h"
-#include "run/SeqList.h"
+#include "run/gui/SeqListDialog.h"
 
-#include <memory>
-
-class QMenu;
 class QPushButton;
 
 namespace ivra {
 
-class CHistoryCombo;
-class CPicCtl;
-class Profile;
-class SeqListView;
-
-class CSeqsData : public CResizeDlg {
+class CSeqsData : public SeqListDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -46,8 +36,7 @@ public:
     explicit CSeqsData(Context context, QWidget* parent = nullptr);
     ~CSeqsData() override;
 
-    int DoModal();
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     // The handlers.
     void OnAddSequence();
@@ -64,13 +53,10 @@ public:
     // sequences need more than 14 waveforms besides the sine.
     bool CheckWaveformCount();
 
-    // The context menu as it opens over the list now.
-    std::unique_ptr<QMenu> BuildContextMenu();
+    // The context menu as it opens over the list now: the display items and
+    // the judgement of the selected entry.
+    std::unique_ptr<QMenu> BuildContextMenu() override;
 
-    const SeqList& list() const { return m_list; }
-    SeqListView* listView() const { return m_view; }
-    CHistoryCombo* fileCombo() const { return m_combo; }
-    CPicCtl& graph() const { return *m_graph; }
     const ChainSequence& shownSequence() const { return m_loaded; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -83,20 +69,18 @@ public:
 protected:
     // The file dialogs; empty when the user cancels. Tests answer them.
     virtual QString askSequenceFile();
-    virtual QString askListToOpen(const QString& proposed);
     virtual QString askListToSave(const QString& proposed);
 
     void okRequested(bool okHasFocus) override;
     void reject() override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    CSeqFile& sequenceFile() override { return m_file; }
 
 private:
     void build();
     void UpdateButtons();
     void showRows();
     void setJudgement(const QString& judgement);
-    void showSelected();
     // Saving through the file dialog; false when cancelled or failed.
     bool WriteListFile();
     // The question before the list is left with changes: true to go on.
@@ -106,12 +90,7 @@ private:
     Context m_context;
     ConfigSettings m_config;
     CSeqFile m_file;
-    ChainSequence m_loaded;
-    SeqList m_list;
 
-    SeqListView* m_view = nullptr;
-    CPicCtl* m_graph = nullptr;
-    CHistoryCombo* m_combo = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_up = nullptr;

@@ -42,10 +42,6 @@ namespace {
 
 constexpr int kDialog = 177;
 const QString kConfig = QStringLiteral("Config");
-const QString kHistorySection = QStringLiteral("Settings");
-const QString kHistoryPrefix = QStringLiteral("SeqsRunFile");
-const QString kWindow = QStringLiteral("SeqsRun");
-constexpr int kHistory = 5;
 constexpr int kElapsedMs = 2000;
 constexpr int kLongestWait = 600;
 
@@ -56,11 +52,6 @@ const QColor kYellow(255, 255, 0);
 const QColor kOrange(255, 128, 64);
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
-
-QString ownText(int control)
-{
-    return str(StringTable::dialogKey(kDialog, control));
-}
 
 QLineEdit* readOnlyBox(QWidget* parent, int tenths)
 {
@@ -84,7 +75,9 @@ DocumentContext contextFor(ConfigSettings* settings)
 } // namespace
 
 CSeqsRun::CSeqsRun(Context context, QWidget* parent)
-    : CResizeDlg(parent), m_context(std::move(context)), m_narla(*m_context.link), m_file(contextFor(m_context.config))
+    : SeqListDialog(kDialog, QStringLiteral("SeqsRun"), QStringLiteral("SeqsRunFile"), context.profile, context.bPos,
+                    parent),
+      m_context(std::move(context)), m_narla(*m_context.link), m_file(contextFor(m_context.config))
 {
     m_narla.setFrameSettings(m_context.config);
     if (m_context.timers) {
@@ -110,21 +103,15 @@ CSeqsRun::~CSeqsRun()
 
 void CSeqsRun::build()
 {
-    setWindowTitle(ownText(0));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
 
-    m_view = new SeqListView({str(seqstext::kRunNumber), ownText(9000), str(seqstext::kFileName)}, {60, 60, 300},
-                             PathColumn, StateColumn, this);
-    m_view->setAccessibleName(ownText(1164));
-    top->addWidget(m_view, 3);
+    top->addWidget(makeListView({str(seqstext::kRunNumber), ownText(9000), str(seqstext::kFileName)}, {60, 60, 300},
+                                PathColumn, StateColumn),
+                   3);
 
     auto* right = new QVBoxLayout;
-    m_graph = new CPicCtl(this);
-    m_graph->setAccessibleName(ownText(1039));
-    m_graph->setMinimumSize(320, 200);
-    m_graph->installEventFilter(this);
-    right->addWidget(m_graph, 1);
+    right->addWidget(makeGraph(200), 1);
 
     auto* state = new QGridLayout;
     m_status = new CStatusEdit(this);
@@ -180,13 +167,7 @@ void CSeqsRun::build()
     layout->addLayout(top, 1);
 
     auto* fileRow = new QHBoxLayout;
-    auto* group = new QGroupBox(str(seqstext::kListFile), this);
-    auto* groupLayout = new QHBoxLayout(group);
-    m_combo = new CHistoryCombo(group);
-    m_combo->setAccessibleName(str(seqstext::kListFile));
-    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    groupLayout->addWidget(m_combo);
-    fileRow->addWidget(group, 1);
+    fileRow->addWidget(makeListFileBox(), 1);
     m_open = new QPushButton(ownText(1163), this);
     m_close = new QPushButton(ownText(1), this);
     fileRow->addWidget(m_open);
@@ -202,11 +183,6 @@ void CSeqsRun::build()
     connect(m_stop, &QPushButton::clicked, this, &CSeqsRun::OnStop);
     connect(m_resultFile, &QCheckBox::toggled, this, &CSeqsRun::OnResultFileCheck);
     connect(m_folder, &QPushButton::clicked, this, &CSeqsRun::OnBrowseResultFolder);
-    connect(m_view, &QTableWidget::itemSelectionChanged, this, &CSeqsRun::showSelected);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const std::unique_ptr<QMenu> menu = BuildContextMenu();
-        menu->exec(m_view->viewport()->mapToGlobal(at));
-    });
     m_run->setEnabled(false);
     m_stop->setEnabled(false);
     resize(900, 520);
@@ -258,40 +234,27 @@ void CSeqsRun::connectRunner()
     });
 }
 
-int CSeqsRun::DoModal()
-{
-    OnInitDialog();
-    return exec();
-}
-
 void CSeqsRun::OnInitDialog()
 {
-    CResizeDlg::OnInitDialog();
-    m_graph->SetupChart();
+    SeqListDialog::OnInitDialog();
     m_status->setText(str(205));
     m_status->SetTextColor(kBlack);
     m_status->SetBkColor(kGrey);
-    Profile* p = m_context.profile;
+    Profile* p = m_profile;
     int fullPaths = 1;
     int resultFile = 0;
     int wait = 0;
     int fromSelection = 0;
-    m_combo->SetEntryLimit(kHistory);
     if (p) {
-        if (m_context.bPos == 1) {
-            RestorePlacement(*p, kWindow);
-        }
         fullPaths = p->getInt(kConfig, QStringLiteral("SeqsRunFile"), 1);
         resultFile = p->getInt(kConfig, QStringLiteral("SeqsRunFileOut"), 0);
         wait = std::clamp(p->getInt(kConfig, QStringLiteral("SeqsRunTime"), 0), 0, kLongestWait);
         fromSelection = p->getInt(kConfig, QStringLiteral("SeqsRunLstSel"), 0);
-        m_combo->ReadEntries(*p, kHistorySection, kHistoryPrefix, QString(), false);
     }
     m_view->setFullPaths(fullPaths);
     m_resultFile->setChecked(resultFile == 1);
     m_fromSelection->setChecked(fromSelection == 1);
     DialogExchange::writeInt(m_wait, wait);
-    m_combo->setEditText(QString());
     OnResultFileCheck();
 }
 
@@ -333,12 +296,6 @@ void CSeqsRun::EnableControls(int enable)
     m_stop->setEnabled(!on);
 }
 
-QString CSeqsRun::askListToOpen(const QString& proposed)
-{
-    return QFileDialog::getOpenFileName(this, QString(), proposed,
-                                        str(seqstext::kListFilter) + QStringLiteral(";;") + str(seqstext::kAllFiles));
-}
-
 QString CSeqsRun::askResultFolder(const QString& start)
 {
     return QFileDialog::getExistingDirectory(this, str(221), start);
@@ -375,14 +332,7 @@ void CSeqsRun::OnOpenList()
         }
     }
     m_list.setEntries(opened.entries);
-    {
-        const QSignalBlocker quiet(m_view);
-        m_view->setEntries(m_list.entries());
-        for (int row = 0; row < m_list.size(); ++row) {
-            m_view->setText(row, RunNumberColumn, num::sprintf("%d", m_list.entry(row).runNumber));
-            m_view->setText(row, StateColumn, QStringLiteral("--"));
-        }
-    }
+    showEntries(StateColumn, [](const SeqListEntry&) { return QStringLiteral("--"); });
     if (!opened.complete) {
         m_run->setEnabled(false);
         return;
@@ -493,21 +443,9 @@ void CSeqsRun::showElapsed()
 
 void CSeqsRun::showSelected()
 {
-    const int row = m_view->selectedRow();
-    if (running() || row < 0 || row >= m_list.size()) {
-        return;
+    if (!running()) {
+        SeqListDialog::showSelected();
     }
-    const WaitCursor wait;
-    if (m_file.LoadForChainEdit(m_list.entry(row).path, m_loaded)) {
-        drawChainSequence(*m_graph, m_loaded);
-    }
-}
-
-std::unique_ptr<QMenu> CSeqsRun::BuildContextMenu()
-{
-    auto menu = std::make_unique<QMenu>(this);
-    m_view->addDisplayItems(*menu);
-    return menu;
 }
 
 void CSeqsRun::endRun()
@@ -530,28 +468,19 @@ void CSeqsRun::reject()
 {
     // Escape or the close box while a run goes on: the run stops first.
     endRun();
-    CResizeDlg::reject();
+    SeqListDialog::reject();
 }
 
 void CSeqsRun::done(int result)
 {
     endRun();
     OnDestroy();
-    CResizeDlg::done(result);
-}
-
-bool CSeqsRun::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_graph && event->type() == QEvent::Resize) {
-        m_graph->layer(0).SetPlotRect(m_graph->ClientRect(), 0.0);
-        m_graph->update();
-    }
-    return CResizeDlg::eventFilter(watched, event);
+    SeqListDialog::done(result);
 }
 
 void CSeqsRun::OnDestroy()
 {
-    Profile* p = m_context.profile;
+    Profile* p = m_profile;
     if (!p) {
         return;
     }
@@ -561,9 +490,7 @@ void CSeqsRun::OnDestroy()
     p->writeInt(kConfig, QStringLiteral("SeqsRunTime"), wait);
     p->writeInt(kConfig, QStringLiteral("SeqsRunLstSel"), m_fromSelection->isChecked() ? 1 : 0);
     p->writeInt(QString(), QStringLiteral("Wait"), p->getInt(QString(), QStringLiteral("Wait"), 2000));
-    m_combo->setEditText(QString());
-    m_combo->WriteEntries(false);
-    SavePlacement(*p, kWindow);
+    saveHistoryAndPlacement();
 }
 
 } // namespace ivra

@@ -15,11 +15,9 @@
 //   dlg.m_strResultFolder = frame.Config.environment.Folders;
 //   dlg.DoModal();
 
-#include "controls/CResizeDlg.h"
-#include "document/CSeqFile.h"
 #include "instrument/narla/CNarla.h"
 #include "run/ContinuousRunner.h"
-#include "run/SeqList.h"
+#include "run/gui/SeqListDialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +26,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 
@@ -36,16 +33,12 @@ namespace ivra {
 
 class CArbitrayTransDlg;
 class CEditTips;
-class CHistoryCombo;
-class CPicCtl;
 class CStatusEdit;
 class DriverLink;
-class Profile;
 class QtTimers;
-class SeqListView;
 class Timers;
 
-class CSeqsRun : public CResizeDlg {
+class CSeqsRun : public SeqListDialog {
     Q_OBJECT
 public:
     struct Context {
@@ -68,8 +61,7 @@ public:
     explicit CSeqsRun(Context context, QWidget* parent = nullptr);
     ~CSeqsRun() override;
 
-    int DoModal();
-    void OnInitDialog();
+    void OnInitDialog() override;
 
     // Set before DoModal: where the result files go.
     QString m_strResultFolder;
@@ -80,15 +72,11 @@ public:
     void OnResultFileCheck();
     void OnBrowseResultFolder();
     void OnTimer(int id);
-    std::unique_ptr<QMenu> BuildContextMenu();
 
     bool running() const { return m_runner->isRunning(); }
     ContinuousRunner& runner() { return *m_runner; }
     CNarla& ownNarla() { return m_narla; }
-    const SeqList& list() const { return m_list; }
     const QStringList& waveTable() const { return m_waveTable; }
-    SeqListView* listView() const { return m_view; }
-    CPicCtl& graph() const { return *m_graph; }
     CStatusEdit* statusBox() const { return m_status; }
     QLineEdit* runNumberBox() const { return m_runNumber; }
     QLineEdit* elapsedBox() const { return m_elapsed; }
@@ -99,28 +87,27 @@ public:
     QPushButton* openButton() const { return m_open; }
     QPushButton* folderButton() const { return m_folder; }
     QPushButton* closeButton() const { return m_close; }
-    CHistoryCombo* fileCombo() const { return m_combo; }
     QCheckBox* fromSelectionCheck() const { return m_fromSelection; }
     QCheckBox* resultFileCheck() const { return m_resultFile; }
     CEditTips* waitEdit() const { return m_wait; }
 
 protected:
-    // The file and folder dialogs and the bank transfer; tests answer them.
-    virtual QString askListToOpen(const QString& proposed);
+    // The folder dialog and the bank transfer; tests answer them.
     virtual QString askResultFolder(const QString& start);
     virtual int runBankTransfer(CArbitrayTransDlg& dialog);
 
     void okRequested(bool okHasFocus) override;
     void reject() override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    CSeqFile& sequenceFile() override { return m_file; }
+    // Nothing while a run goes on: the runner draws its sequences.
+    void showSelected() override;
 
 private:
     void build();
     void connectRunner();
     void EnableControls(int enable);
     void ShowStatus(ContinuousRunner::Status status, const QString& text);
-    void showSelected();
     void showElapsed();
     // Stops a run that goes on and waits for its end.
     void endRun();
@@ -132,13 +119,9 @@ private:
     Timers* m_timers = nullptr;
     std::unique_ptr<ContinuousRunner> m_runner;
     CSeqFile m_file;
-    ChainSequence m_loaded;
-    SeqList m_list;
     QStringList m_waveTable;
     std::int64_t m_startMs = 0;
 
-    SeqListView* m_view = nullptr;
-    CPicCtl* m_graph = nullptr;
     CStatusEdit* m_status = nullptr;
     QLineEdit* m_runNumber = nullptr;
     QLineEdit* m_elapsed = nullptr;
@@ -149,7 +132,6 @@ private:
     QPushButton* m_open = nullptr;
     QPushButton* m_folder = nullptr;
     QPushButton* m_close = nullptr;
-    CHistoryCombo* m_combo = nullptr;
     QCheckBox* m_fromSelection = nullptr;
     QCheckBox* m_resultFile = nullptr;
     CEditTips* m_wait = nullptr;
