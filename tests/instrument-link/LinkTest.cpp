@@ -192,6 +192,10 @@ TEST_F(VisaSocket, WholeRepliesOfAnyLengthAndEmptyReplyIsAFailure)
             return {"  " + longReply + " \r\n"};
         if (line == "BLANK?")
             return {" \t\n"};
+        if (line == "MARKED?") // a byte-order mark, then the reply between blanks
+            return {"\xEF\xBB\xBF \t1.5 \n"};
+        if (line == "MARKEDBLANK?")
+            return {"\xEF\xBB\xBF \t\n"};
         return {};
     });
     ASSERT_EQ(visa.Open(), 1);
@@ -202,9 +206,14 @@ TEST_F(VisaSocket, WholeRepliesOfAnyLengthAndEmptyReplyIsAFailure)
     EXPECT_EQ(visa.errorCode(), CVisaUsb::ReadFailed);
     visa.ReportError();
     EXPECT_EQ(notifier.last().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8("LAN受信に失敗しました。"));
+    // The blanks a byte-order mark hid are trimmed too.
+    ASSERT_EQ(visa.SendLine(QStringLiteral("MARKED?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QStringLiteral("1.5"));
+    ASSERT_EQ(visa.SendLine(QStringLiteral("MARKEDBLANK?"), 0), 1);
+    EXPECT_EQ(visa.ReadLine(0), QString());
     EXPECT_EQ(visa.Close(), 1);
     // A socket message ends in LF.
-    EXPECT_EQ(tcp.lines(), (QList<QByteArray>{"LONG?\n", "BLANK?\n"}));
+    EXPECT_EQ(tcp.lines(), (QList<QByteArray>{"LONG?\n", "BLANK?\n", "MARKED?\n", "MARKEDBLANK?\n"}));
 }
 
 TEST_F(VisaSocket, TimeOutAndDropEachSayWhatHappened)

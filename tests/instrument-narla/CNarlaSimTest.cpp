@@ -281,5 +281,22 @@ TEST_F(CNarlaSimTest, TheNarlSendsItsCellsAsWritten)
     EXPECT_TRUE(notifier.last().endsWith(QStringLiteral("が正しくありません。"))) << notifier.last().toStdString();
 }
 
+TEST_F(CNarlaSimTest, AStateTheNarlHasNoneOfEndsTheRun)
+{
+    for (const char* state : {"-1", "-4", "7"}) {
+        SCOPED_TRACE(state);
+        sim::SimulatorOptions options;
+        options.faults.replies << sim::FaultPlan::Reply{"RUNNING?", state};
+        startSim("narla", "NARL150", options);
+        CNar narl(wire);
+        ASSERT_TRUE(link.Open());
+        config.run.OutOff = 1;
+        SeriesPoll poll;
+        EXPECT_EQ(narl.PollStatus(poll, config.run), SeriesRunRole::PollIdle);
+        EXPECT_EQ(received(), (QStringList{"RUNNING?", "OUT OFF"}));
+        link.Close();
+    }
+}
+
 } // namespace
 } // namespace ivra::test

@@ -283,6 +283,11 @@ TEST_F(CNarlaTest, PollReadsTheRunStateAndTheSelfTest)
              Case{"0", 0, "OK", 1, {"RUNNING?", "OUT?", "SELFTEST?"}, 1},
              Case{"001", 1, "ERR 4", 1, {"RUNNING?", "SELFTEST?"}, -1}, // an alarm ends the run
              Case{"RUN", 1, "OK", 0, {"RUNNING?"}, -1},                 // no state: a failed poll
+             // A state the instrument has none of is a run that ended, not
+             // a failed poll or a state of its own.
+             Case{"-1", 1, "OK", 1, {"RUNNING?", "OUT OFF", "SELFTEST?"}, 0},
+             Case{"-4", 0, "OK", 1, {"RUNNING?", "OUT?", "SELFTEST?"}, 1},
+             Case{"7", 1, "OK", 1, {"RUNNING?", "OUT OFF", "SELFTEST?"}, 0},
          }) {
         link.log.clear();
         outputOn = -1;

@@ -28,7 +28,7 @@ void setValue(CommandTable& t, const char* pattern, double max, double* target, 
 
 } // namespace
 
-HovDialect::HovDialect(Instrument& instrument) : m_instrument(instrument)
+HovDialect::HovDialect(Instrument& instrument) : m_instrument(&instrument)
 {
 }
 
@@ -70,11 +70,11 @@ void HovDialect::addCommands(CommandTable& t)
 {
     State& s = m_state;
     query(t, "IDN?", [this] {
-        const Identity& id = m_instrument.identity();
+        const Identity& id = m_instrument->identity();
         return (id.maker + QStringLiteral(", ") + id.model + u',' + id.serial + u',' + id.firmware).toUtf8();
     });
     query(t, "ERR?", [this] {
-        const int code = m_instrument.errorQueue().popCode();
+        const int code = m_instrument->errorQueue().popCode();
         return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
     });
     for (const char* setup : {"TERM", "HEAD", "SILENT"}) {

@@ -43,7 +43,7 @@ public:
     double drawn() const;
 
 private:
-    Instrument& m_instrument;
+    Instrument* m_instrument; // a pointer, so that a saved state can be assigned back
     State m_state;
 };
 

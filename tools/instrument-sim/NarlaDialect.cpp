@@ -35,7 +35,7 @@ NarlaModel::Family NarlaDialect::familyOf(const QString& model)
 }
 
 NarlaDialect::NarlaDialect(Instrument& instrument, double speed, const NarlaOptions& options)
-    : m_instrument(instrument),
+    : m_instrument(&instrument),
       m_model(instrument.timeSource(), speed, familyOf(instrument.identity().model),
               familyOf(instrument.identity().model) == NarlaModel::Family::Narl ? 0 : options.options)
 {
@@ -60,16 +60,16 @@ void NarlaDialect::addCommands(CommandTable& t)
     NarlaModel& m = m_model;
     const bool narla = m.family() == NarlaModel::Family::Narla;
     query(t, "IDN?", [this] {
-        const Identity& id = m_instrument.identity();
+        const Identity& id = m_instrument->identity();
         return (id.model + QStringLiteral(" VER") + id.firmware).toUtf8();
     });
     query(t, "ERR?", [this] {
-        const int code = m_instrument.errorQueue().popCode();
+        const int code = m_instrument->errorQueue().popCode();
         return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
     });
     t.add("*CLS", [this](Call& c) {
         if (c.expect(0, 0)) {
-            m_instrument.errorQueue().clear();
+            m_instrument->errorQueue().clear();
         }
     });
     // What the link sends after opening a serial port.

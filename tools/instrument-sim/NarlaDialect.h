@@ -37,7 +37,7 @@ private:
     void addSequenceCommands(CommandTable& t);
     void addBankCommands(CommandTable& t);
 
-    Instrument& m_instrument;
+    Instrument* m_instrument; // a pointer, so that a saved state can be assigned back
     NarlaModel m_model;
 };
 

@@ -39,7 +39,7 @@ void value(CommandTable& t, const char* pattern, const char* queryPattern, doubl
 
 } // namespace
 
-NarmDialect::NarmDialect(Instrument& instrument, double loadOhm) : m_instrument(instrument)
+NarmDialect::NarmDialect(Instrument& instrument, double loadOhm) : m_instrument(&instrument)
 {
     m_state.narw = instrument.identity().model.toUpper().startsWith(u"NARW");
     m_state.loadOhm = loadOhm;
@@ -187,7 +187,7 @@ void NarmDialect::addCommands(CommandTable& t)
         });
     }
     query(t, "ERR?", [this] {
-        const int code = m_instrument.errorQueue().popCode();
+        const int code = m_instrument->errorQueue().popCode();
         return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
     });
     query(t, "MOD?",

@@ -44,7 +44,7 @@ private:
     // A reading by coupling: the AC part for ac, else the DC part.
     double volt(bool ac) const;
 
-    Instrument& m_instrument;
+    Instrument* m_instrument; // a pointer, so that a saved state can be assigned back
     State m_state;
 };
 

@@ -217,8 +217,7 @@ int CRs232::ReadLine(QString& reply)
         fail(ReadFailed, LinkErrorKind::Io, QStringLiteral("port not open"));
         return 0;
     }
-    QByteArray line;
-    bool garbage = false;
+    LineReader line;
     for (;;) {
         if (m_port->bytesAvailable() == 0) {
             m_port->clearError();
@@ -238,28 +237,45 @@ int CRs232::ReadLine(QString& reply)
             failPort(ReadFailed, LinkErrorKind::Io);
             return 0;
         }
-        line += c;
-        if (c == '\n') {
+        const LineReader::Step step = line.add(c);
+        if (step == LineReader::Step::Done) {
             break;
         }
-        garbage = garbage || isGarbageByte(static_cast<unsigned char>(c));
-        if (line.size() >= kMaxLine) {
+        if (step == LineReader::Step::Overrun) {
             fail(Overrun, LinkErrorKind::BadReply);
             return 0;
         }
     }
-    // The reply loses only its own ending: the LF, and a CR right before it.
-    line.chop(1);
-    if (line.endsWith('\r')) {
-        line.chop(1);
-    }
-    const QString text = decodeReply(line);
-    if (garbage || text.contains(QChar::ReplacementCharacter)) {
+    QString text;
+    if (!line.reply(text)) {
         fail(InvalidData, LinkErrorKind::BadReply);
         return 0;
     }
     reply = text;
     return 1;
+}
+
+CRs232::LineReader::Step CRs232::LineReader::add(char c)
+{
+    m_line += c;
+    if (c == '\n') {
+        return Step::Done;
+    }
+    m_garbage = m_garbage || isGarbageByte(static_cast<unsigned char>(c));
+    return m_line.size() >= kMaxLine ? Step::Overrun : Step::More;
+}
+
+bool CRs232::LineReader::reply(QString& text) const
+{
+    QByteArray line = m_line;
+    if (line.endsWith('\n')) {
+        line.chop(1);
+    }
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    text = decodeReply(line);
+    return !m_garbage && !text.contains(QChar::ReplacementCharacter);
 }
 
 int CRs232::ReadBytes(char*, int, int& received)

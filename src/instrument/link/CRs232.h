@@ -56,6 +56,23 @@ public:
     int WriteBytes(const char* buffer, int length) override;
     bool isOpen() const override;
 
+    // One reply line as the port delivers it, byte by byte: up to LF, at most
+    // kMaxLine bytes with the LF. The reply loses only its own ending (the
+    // LF, and a CR right before it); a line that holds a byte no instrument
+    // sends in a text line, or no text in the program's code page, is no
+    // reply.
+    class LineReader {
+    public:
+        enum class Step { More, Done, Overrun };
+        Step add(char c);
+        // After Done: the reply; false for a line that is none.
+        bool reply(QString& text) const;
+
+    private:
+        QByteArray m_line;
+        bool m_garbage = false;
+    };
+
     // Applies the line settings of the machine kind to the open port.
     int SetupPort();
 

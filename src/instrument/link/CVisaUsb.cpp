@@ -12,9 +12,9 @@ constexpr std::uint32_t kReadChunk = 4096;
 constexpr qsizetype kMaxReply = 16 * 1024 * 1024;
 constexpr int kDiscardTimeoutMs = 50;
 
-bool isSpace(char c)
+bool isSpace(QChar c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
 }
 } // namespace
 
@@ -264,15 +264,18 @@ QString CVisaUsb::ReadLine(int slot)
     if (message.endsWith('\n')) {
         message.chop(1);
     }
+    // Trimmed after decoding: a byte-order mark the decoding drops must not
+    // leave the blanks behind it in the reply.
+    QString text = decodeReply(message);
     qsizetype begin = 0;
-    qsizetype end = message.size();
-    while (begin < end && isSpace(message.at(begin))) {
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text.at(begin))) {
         ++begin;
     }
-    while (end > begin && isSpace(message.at(end - 1))) {
+    while (end > begin && isSpace(text.at(end - 1))) {
         --end;
     }
-    QString text = decodeReply(message.mid(begin, end - begin));
+    text = text.mid(begin, end - begin);
     if (text.isEmpty()) {
         setError(LinkErrorKind::BadReply, ReadFailed, messageFor(ReadFailed), QStringLiteral("empty reply"));
     }

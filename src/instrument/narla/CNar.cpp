@@ -99,10 +99,13 @@ int CNar::PollStatus(SeriesPoll&, const RunSettings& run)
         !narlacmd::readInteger(reply, state)) {
         return PollFailed;
     }
-    if (narlacmd::isZero(reply) && run.OutOff == 1 && !OutputOff()) {
+    // A state the instrument has none of (it knows 0 to 2) is a run that
+    // ended, not a failed poll.
+    const bool ended = narlacmd::isZero(reply) || !narlacmd::isRunState(state);
+    if (ended && run.OutOff == 1 && !OutputOff()) {
         return PollFailed;
     }
-    return state + 1;
+    return ended ? PollIdle : state + 1;
 }
 
 int CNar::Stop(int& alarmBits, const RunSettings& run)

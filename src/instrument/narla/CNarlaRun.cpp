@@ -118,7 +118,10 @@ int CNarla::PollStatus(SeriesPoll& poll, const RunSettings& run)
         !narlacmd::readInteger(reply, state)) {
         return PollFailed;
     }
-    if (narlacmd::isZero(reply)) {
+    // A state the instrument has none of (it knows 0 to 2) is a run that
+    // ended, not a failed poll.
+    const bool ended = narlacmd::isZero(reply) || !narlacmd::isRunState(state);
+    if (ended) {
         if (run.OutOff == 1 ? !OutputOff() : !readOutputState(&poll.outputState)) {
             return PollFailed;
         }
@@ -127,7 +130,7 @@ int CNarla::PollStatus(SeriesPoll& poll, const RunSettings& run)
     if (!SelfTest()) {
         return PollFailed;
     }
-    return m_selfTestAlarm ? PollIdle : state + 1;
+    return m_selfTestAlarm || ended ? PollIdle : state + 1;
 }
 
 int CNarla::Stop(int& alarmBits, const RunSettings& run)

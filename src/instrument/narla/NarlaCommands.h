@@ -117,6 +117,11 @@ QString stepLine(int index, const QStringList& fields);
 bool isZero(const QString& reply);
 // A whole number (blanks around it allowed).
 bool readInteger(const QString& reply, int& value);
+// A "RUNNING?" state the instrument has: 0 not running, 1 running, 2 paused.
+inline bool isRunState(int state)
+{
+    return state >= 0 && state <= 2;
+}
 // A reading: one number, or one per phase separated by commas.
 bool isReading(const QString& reply);
 // A waveform sample as the waveform-bank files give it.
