@@ -17,8 +17,6 @@
 
 #include <QCoreApplication>
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
 #include <cstdio>
 
@@ -109,8 +107,6 @@ struct Bench {
     QList<ivra::bench::ReplaySession> takeSessions() { return ivra::bench::takeSessions(simulator->transcript()); }
 };
 
-Bench* g_bench = nullptr;
-
 bool write(Bench& b)
 {
     return b.duv.WriteProgram(stepsOf(b.table), b.config, nullptr) == 1;
@@ -127,18 +123,12 @@ bool transfer(Bench& b)
     return write(b) && read(b);
 }
 
-void BM_DuvWriteRead1024(benchmark::State& state)
-{
-    ivra::bench::measureTransfers(state, [] { return transfer(*g_bench); });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench bench;
-    g_bench = &bench;
     // One transfer first: its transcript, a session for each connection the
     // driver opens and closes, is what the bare socket replays.
     bench.simulator->transcript().clear();
@@ -151,13 +141,10 @@ int main(int argc, char** argv)
     ivra::bench::reportLines(ok ? "first transfer done" : "first transfer FAILED", lines, expectedLines(),
                              "legacy_write_read_1024_line_difference");
 
-    benchmark::RegisterBenchmark("BM_DuvWriteRead1024", BM_DuvWriteRead1024)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
     ivra::bench::addValue("legacy_write_read_1024_instrument_pauses_seconds", double(pausedMs) / 1000.0);
-    const int result = ivra::bench::runAgainstBareReplay(
-        argc, argv, bench.simulator->tcpPort(), bench.sessions,
-        {{"legacy_write_read_1024_vs_bare_replay", "BM_DuvWriteRead1024/iterations:3"}});
+    ivra::bench::measureInterleaved(bench.simulator->tcpPort(), bench.sessions,
+                                    {{"legacy_write_read_1024_vs_bare_replay", [&bench] { return transfer(bench); }}});
+    const int result = ivra::bench::reportValues();
     std::fprintf(stderr, "messages shown: %d\n", bench.notifier.count);
     return result;
 }

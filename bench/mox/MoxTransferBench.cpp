@@ -15,8 +15,6 @@
 
 #include <QCoreApplication>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 namespace {
@@ -30,25 +28,23 @@ struct Bench : ivra::bench::LoopbackMox {
     QList<ivra::bench::ReplaySession> sessions;
 };
 
-Bench* g_bench = nullptr;
-
-void BM_MoxWriteRead1024(benchmark::State& state)
+// One timed transfer: the program written and read back; with painting, as
+// the user-interface thread runs it, with the window-keeping pump installed.
+bool writeRead(Bench& b, bool painting)
 {
-    Bench& b = *g_bench;
-    if (state.range(0) != 0) {
+    if (painting) {
         WaitPump::install(
             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers); });
     }
     TransferSettings transfer;
     transfer.AllDel = 0;
-    ivra::bench::measureTransfers(state, [&] {
-        b.simulator->transcript().clear();
-        ProgramReadBack read;
-        return b.mox.WriteProgram(stepsOf(b.table), ivra::bench::everyColumn(), transfer, nullptr) &&
-               b.mox.ReadProgram(1, ivra::bench::everyColumn(), read) && read.stepCount == 1024;
-    });
+    b.simulator->transcript().clear();
+    ProgramReadBack read;
+    const bool ok = b.mox.WriteProgram(stepsOf(b.table), ivra::bench::everyColumn(), transfer, nullptr) &&
+                    b.mox.ReadProgram(1, ivra::bench::everyColumn(), read) && read.stepCount == 1024;
     b.lines = b.simulator->transcript().received().size();
     WaitPump::install({});
+    return ok;
 }
 
 // The bytes of the transcript as a serial link carries them: each reply
@@ -72,7 +68,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench bench;
-    g_bench = &bench;
     // One transfer first: the identity check, and the line count to compare.
     bench.simulator->transcript().clear();
     {
@@ -107,20 +102,15 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "replayed: %d lines (%d queries) on %d connections\n", ivra::bench::lineCount(bench.sessions),
                  queries, int(bench.sessions.size()));
 
-    benchmark::RegisterBenchmark("BM_MoxWriteRead1024", BM_MoxWriteRead1024)
-        ->ArgName("painting")
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
     ivra::bench::addValue("mox_write_read_1024_replay_line_difference",
                           double(ivra::bench::lineCount(bench.sessions) - lines));
     // 8N1: ten bits a byte.
     ivra::bench::addValue("mox_write_read_1024_wire_seconds_19200", double(bench.wireBytes) * 10.0 / 19200.0);
-    const int result = ivra::bench::runAgainstBareReplay(
-        argc, argv, bench.simulator->tcpPort(), bench.sessions,
-        {{"mox_write_read_1024_vs_bare_replay", "BM_MoxWriteRead1024/painting:0/iterations:3"},
-         {"mox_write_read_1024_painting_vs_bare_replay", "BM_MoxWriteRead1024/painting:1/iterations:3"}});
+    ivra::bench::measureInterleaved(
+        bench.simulator->tcpPort(), bench.sessions,
+        {{"mox_write_read_1024_vs_bare_replay", [&bench] { return writeRead(bench, false); }},
+         {"mox_write_read_1024_painting_vs_bare_replay", [&bench] { return writeRead(bench, true); }}});
+    const int result = ivra::bench::reportValues();
     std::fprintf(stderr, "lines in a timed transfer: %d (algorithm %d); serial bytes %lld; messages %d\n", bench.lines,
                  lines, static_cast<long long>(bench.wireBytes), bench.notifier.count);
     return result;

@@ -15,8 +15,6 @@
 
 #include <QCoreApplication>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -82,20 +80,12 @@ struct Bench : ivra::bench::LoopbackMox {
     QList<ivra::bench::ReplaySession> sessions;
 };
 
-Bench* g_bench = nullptr;
-
-void BM_TransferWriteRead1024(benchmark::State& state)
-{
-    ivra::bench::measureTransfers(state, [] { return g_bench->transfer(); });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Bench bench;
-    g_bench = &bench;
     // A first transfer checks the identity; the next one is the transcript.
     if (!bench.transfer()) {
         std::fprintf(stderr, "the first transfer failed\n");
@@ -114,12 +104,9 @@ int main(int argc, char** argv)
     const int expected = ivra::bench::expectedLines(bench.document->cells(), false);
     ivra::bench::reportLines("transfer", lines, expected, "settings_transfer_1024_line_difference");
 
-    benchmark::RegisterBenchmark("BM_TransferWriteRead1024", BM_TransferWriteRead1024)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    const int result = ivra::bench::runAgainstBareReplay(
-        argc, argv, bench.simulator->tcpPort(), bench.sessions,
-        {{"settings_transfer_1024_vs_bare_replay", "BM_TransferWriteRead1024/iterations:3"}});
+    ivra::bench::measureInterleaved(bench.simulator->tcpPort(), bench.sessions,
+                                    {{"settings_transfer_1024_vs_bare_replay", [&bench] { return bench.transfer(); }}});
+    const int result = ivra::bench::reportValues();
     std::fprintf(stderr, "messages shown: %d\n", bench.notifier.count);
     return result;
 }

@@ -71,6 +71,11 @@ int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios, const 
         }
         std::printf("IVRA_FIGURE %s: %.3f\n", t.figure.c_str(), time->second);
     }
+    return reportValues();
+}
+
+int reportValues()
+{
     for (const Value& v : values()) {
         std::printf("IVRA_FIGURE %s: %.6g\n", v.figure.c_str(), v.value);
     }

@@ -31,5 +31,8 @@ struct Value {
 // added through addValue before or while the benchmarks run.
 int runAndReport(int argc, char** argv, const std::vector<Ratio>& ratios, const std::vector<Milliseconds>& times = {});
 void addValue(const std::string& figure, double value);
+// Prints the values added so far, for a program that measures on its own
+// and registers no benchmark.
+int reportValues();
 
 } // namespace ivra::bench

@@ -7,12 +7,12 @@
 #include "support/Figures.h"
 #include "support/LinkSupport.h"
 
-#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ivra::bench {
@@ -49,18 +49,6 @@ inline int lineCount(const QList<ReplaySession>& sessions)
     return lines;
 }
 
-// Runs one transfer per benchmark iteration; the first that fails ends the
-// run with "transfer failed".
-inline void measureTransfers(benchmark::State& state, const std::function<bool()>& transfer)
-{
-    for (auto _ : state) {
-        if (!transfer()) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-    }
-}
-
 // Prints "<what>: <lines> lines, <expected> by the algorithm" and adds their
 // difference as the figure.
 inline void reportLines(const char* what, int lines, int expected, const std::string& figure)
@@ -69,23 +57,56 @@ inline void reportLines(const char* what, int lines, int expected, const std::st
     addValue(figure, double(lines - expected));
 }
 
-// A transfer benchmark against BM_BareReplay, the sessions replayed to the
-// simulator on the port. Registers BM_BareReplay (three iterations, in
-// milliseconds; the transfer benchmarks are registered by the caller), runs
-// everything and reports each ratio: its figure and the transfer run's name,
-// measured against "BM_BareReplay/iterations:3".
-inline int runAgainstBareReplay(int argc, char** argv, quint16 port, const QList<ReplaySession>& sessions,
-                                const std::vector<std::pair<std::string, std::string>>& figureAndRun)
+// A transfer measured against the bare replay of its transcript.
+struct Contender {
+    std::string figure; // e.g. "mox_write_read_1024_vs_bare_replay"
+    std::function<bool()> transfer;
+};
+
+// Measures each contender against the sessions replayed on a bare socket to
+// the simulator on the port, interleaved so that a change of the machine's
+// load cannot make the ratio: in each round, for each contender in turn, one
+// bare replay, then one transfer, all with the processors' wake-up latency
+// held (WakeLatencyHold). The figure is the ratio of the fastest transfer to
+// the fastest replay; each run's times go to stderr. False when a transfer or
+// a replay failed (the figure then says "missing").
+inline bool measureInterleaved(quint16 port, const QList<ReplaySession>& sessions,
+                               const std::vector<Contender>& contenders, int rounds = 15)
 {
-    benchmark::RegisterBenchmark("BM_BareReplay",
-                                 [port, &sessions](benchmark::State& state) { replaySessions(state, port, sessions); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    std::vector<Ratio> ratios;
-    for (const auto& [figure, run] : figureAndRun) {
-        ratios.push_back({figure, run, "BM_BareReplay/iterations:3"});
+    const WakeLatencyHold awake;
+    bool ok = true;
+    for (const Contender& c : contenders) {
+        std::vector<double> floor;
+        std::vector<double> program;
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool replayed = replayOnce(port, sessions);
+            floor.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            const bool transferred = c.transfer();
+            program.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (!replayed || !transferred) {
+                std::fprintf(stderr, "%s: %s failed\n", c.figure.c_str(), replayed ? "the transfer" : "the replay");
+                std::printf("IVRA_FIGURE %s: missing\n", c.figure.c_str());
+                ok = false;
+                break;
+            }
+        }
+        if (floor.size() < size_t(rounds)) {
+            continue;
+        }
+        const auto [floorMin, floorMax] = std::minmax_element(floor.begin(), floor.end());
+        const auto [programMin, programMax] = std::minmax_element(program.begin(), program.end());
+        std::fprintf(stderr, "%s: %d rounds, transfer %.1f to %.1f ms, bare replay %.1f to %.1f ms\n", c.figure.c_str(),
+                     rounds, *programMin, *programMax, *floorMin, *floorMax);
+        for (int round = 0; round < rounds; ++round) {
+            std::fprintf(stderr, "  round %d: bare replay %.1f ms, transfer %.1f ms\n", round + 1, floor[size_t(round)],
+                         program[size_t(round)]);
+        }
+        addValue(c.figure, *programMin / *floorMin);
     }
-    return runAndReport(argc, argv, ratios);
+    return ok;
 }
 
 } // namespace ivra::bench
