@@ -480,6 +480,13 @@ TEST_F(CNarlaRunnerTest, WriteOnceStartAndPollToTheEnd)
     replies.replies["RUNNING?"] = QStringLiteral("000");
     EXPECT_EQ(narla.PollRunning(), 1);
     EXPECT_EQ(sent(), (QStringList{"RUNNING?", "OUT OFF", "SELFTEST?"}));
+    // A state the source has none of ends the sequence as 0 does.
+    for (const char* state : {"-5", "7"}) {
+        link.log.clear();
+        replies.replies["RUNNING?"] = QString::fromLatin1(state);
+        EXPECT_EQ(narla.PollRunning(), 1) << state;
+        EXPECT_EQ(sent(), (QStringList{"RUNNING?", "OUT OFF", "SELFTEST?"})) << state;
+    }
     replies.replies["SELFTEST?"] = QStringLiteral("NG");
     replies.replies["RUNNING?"] = QStringLiteral("001");
     EXPECT_EQ(narla.PollRunning(), 1);

@@ -96,7 +96,11 @@ int CNarla::PollRunning()
         m_jobs.refuseReply(narlacmd::line(narlacmd::kRunning), reply);
         return 0;
     }
-    if (narlacmd::isZero(reply) && !OutputOffLocked()) {
+    // A state the source has none of is a sequence that ended, as 0 is.
+    if (state < 0 || state > 2) {
+        state = 0;
+    }
+    if (state == 0 && !OutputOffLocked()) {
         return 0;
     }
     Clock::instance().sleepMs(100);
