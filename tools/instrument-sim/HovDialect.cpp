@@ -73,10 +73,7 @@ void HovDialect::addCommands(CommandTable& t)
         const Identity& id = m_instrument->identity();
         return (id.maker + QStringLiteral(", ") + id.model + u',' + id.serial + u',' + id.firmware).toUtf8();
     });
-    query(t, "ERR?", [this] {
-        const int code = m_instrument->errorQueue().popCode();
-        return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
-    });
+    series::lineErrorQuery(t, [this]() -> ErrorQueue& { return m_instrument->errorQueue(); });
     for (const char* setup : {"TERM", "HEAD", "SILENT"}) {
         t.add(setup, [](Call& c) { c.expect(1, 1); });
     }

@@ -7,7 +7,6 @@
 #include "OptionValues.h"
 #include "SeriesCommands.h"
 #include "Simulator.h"
-#include "platform/NumberText.h"
 
 #include <cmath>
 #include <limits>
@@ -63,10 +62,7 @@ void NarlaDialect::addCommands(CommandTable& t)
         const Identity& id = m_instrument->identity();
         return (id.model + QStringLiteral(" VER") + id.firmware).toUtf8();
     });
-    query(t, "ERR?", [this] {
-        const int code = m_instrument->errorQueue().popCode();
-        return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
-    });
+    series::lineErrorQuery(t, [this]() -> ErrorQueue& { return m_instrument->errorQueue(); });
     t.add("*CLS", [this](Call& c) {
         if (c.expect(0, 0)) {
             m_instrument->errorQueue().clear();
@@ -120,25 +116,7 @@ void NarlaDialect::addCommands(CommandTable& t)
         return true;
     });
     // The measuring kinds of direct control.
-    struct Kind {
-        const char* volt;
-        const char* curr;
-        int kind;
-    };
-    static constexpr Kind kinds[] = {{"VMRMS", "IMRMS", 0}, {"VMPK", "IMPK", 1}, {"VMAVE", "IMAVE", 2}};
-    for (const Kind& k : kinds) {
-        const int kind = k.kind;
-        t.add(k.volt, [&m, kind](Call& c) {
-            if (c.expect(0, 0)) {
-                m.voltMeasure = kind;
-            }
-        });
-        t.add(k.curr, [&m, kind](Call& c) {
-            if (c.expect(0, 0)) {
-                m.currMeasure = kind;
-            }
-        });
-    }
+    series::measuringKinds(t, &m.voltMeasure, &m.currMeasure);
     t.add("ALMCLR", [&m](Call& c) {
         if (c.expect(0, 0)) {
             m.clearAlarm();

@@ -6,7 +6,6 @@
 #include "OptionValues.h"
 #include "SeriesCommands.h"
 #include "Simulator.h"
-#include "platform/NumberText.h"
 
 namespace ivra::sim {
 namespace {
@@ -167,29 +166,8 @@ void NarmDialect::addCommands(CommandTable& t)
             s.range200 = v == 200;
         }
     });
-    struct Kind {
-        const char* volt;
-        const char* curr;
-        int kind;
-    };
-    static constexpr Kind kinds[] = {{"VMRMS", "IMRMS", 0}, {"VMPK", "IMPK", 1}, {"VMAVE", "IMAVE", 2}};
-    for (const Kind& k : kinds) {
-        const int kind = k.kind;
-        t.add(k.volt, [&s, kind](Call& c) {
-            if (c.expect(0, 0)) {
-                s.voltMeasure = kind;
-            }
-        });
-        t.add(k.curr, [&s, kind](Call& c) {
-            if (c.expect(0, 0)) {
-                s.currMeasure = kind;
-            }
-        });
-    }
-    query(t, "ERR?", [this] {
-        const int code = m_instrument->errorQueue().popCode();
-        return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
-    });
+    series::measuringKinds(t, &s.voltMeasure, &s.currMeasure);
+    series::lineErrorQuery(t, [this]() -> ErrorQueue& { return m_instrument->errorQueue(); });
     query(t, "MOD?",
           [&s] { return integer((s.coupling == 1 ? 1 : 0) | (s.coupling == 2 ? 2 : 0) | (s.range200 ? 4 : 0)); });
     // The status byte of the Narw: an alarm shows in the upper four bits.

@@ -3,7 +3,9 @@
 // share: queries and commands without parameters, number, whole-number,
 // keyword and on/off settings with their queries, the output switch, the
 // measurement queries, the selection of the program to edit and the program
-// run state (which the Mox dialect shares too).
+// run state (which the Mox dialect shares too); and those of the line
+// commands of the Narla, Narw and Hov: the error query and the measuring
+// kinds.
 
 #include "CommandTable.h"
 #include "ErrorQueue.h"
@@ -58,6 +60,33 @@ inline void command(CommandTable& t, const char* pattern, std::function<void()> 
             f();
         }
     });
+}
+
+// "ERR?" of the line commands: the oldest error's number without its sign
+// in three digits ("000": none).
+inline void lineErrorQuery(CommandTable& t, std::function<ErrorQueue&()> errors)
+{
+    query(t, "ERR?", [errors = std::move(errors)] {
+        const int code = errors().popCode();
+        return num::sprintf("%03d", (code < 0 ? -code : code) % 1000).toLatin1();
+    });
+}
+
+// The measuring kinds of the AC sources' line commands: VMRMS, VMPK and
+// VMAVE set *voltMeasure to 0, 1 and 2, IMRMS, IMPK and IMAVE *currMeasure.
+inline void measuringKinds(CommandTable& t, int* voltMeasure, int* currMeasure)
+{
+    struct Kind {
+        const char* volt;
+        const char* curr;
+        int kind;
+    };
+    static constexpr Kind kinds[] = {{"VMRMS", "IMRMS", 0}, {"VMPK", "IMPK", 1}, {"VMAVE", "IMAVE", 2}};
+    for (const Kind& k : kinds) {
+        const int kind = k.kind;
+        command(t, k.volt, [voltMeasure, kind] { *voltMeasure = kind; });
+        command(t, k.curr, [currMeasure, kind] { *currMeasure = kind; });
+    }
 }
 
 // A setting's handler: takes the value, or gives the error code that
