@@ -228,6 +228,13 @@ bool CSeqTransmitDlg2::readControls()
         !DialogExchange::readReal(m_slew, v.Slew, 0.0, kMostEndValue)) {
         return false;
     }
+    takeChoices(v);
+    m_values = v;
+    return true;
+}
+
+void CSeqTransmitDlg2::takeChoices(Values& v) const
+{
     v.WriteProgNo = m_writeProgram->currentIndex() + 1;
     v.ReadProgNo = m_readProgram->currentIndex() + 1;
     v.AllDel = m_allDelete->isChecked() ? 1 : 0;
@@ -235,20 +242,12 @@ bool CSeqTransmitDlg2::readControls()
     v.bSlew = m_slewCheck->isChecked() ? 1 : 0;
     v.CurrRange = m_currentRange->currentIndex() + 1;
     v.nVoltRange = m_voltageRange->currentIndex() + 1;
-    m_values = v;
-    return true;
 }
 
 CSeqTransmitDlg2::Values CSeqTransmitDlg2::values() const
 {
     Values v = m_values;
-    v.WriteProgNo = m_writeProgram->currentIndex() + 1;
-    v.ReadProgNo = m_readProgram->currentIndex() + 1;
-    v.AllDel = m_allDelete->isChecked() ? 1 : 0;
-    v.OutOff = m_outputOff->isChecked() ? 1 : 0;
-    v.bSlew = m_slewCheck->isChecked() ? 1 : 0;
-    v.CurrRange = m_currentRange->currentIndex() + 1;
-    v.nVoltRange = m_voltageRange->currentIndex() + 1;
+    takeChoices(v);
     const QString repeat = m_repeat->text();
     if (num::isNumber(repeat) && num::toInt(repeat) >= 1 && num::toInt(repeat) <= kMostRepeats) {
         v.Repeat = num::toInt(repeat);

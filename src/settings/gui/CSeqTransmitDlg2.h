@@ -87,6 +87,8 @@ private:
     void showValues(const Values& values);
     // Reads the boxes into m_values; false (the box focused) when one is wrong.
     bool readControls();
+    // The lists' and check boxes' choices into the values.
+    void takeChoices(Values& v) const;
 
     Context m_context;
     Values m_values;
