@@ -132,18 +132,10 @@ TransferOutcome MoxTransfer::Read(DocumentHost& host, int readProgNo, TransferVi
     }
     return ReadIntoNewDocument(host, view, [&](CMainDoc& document) {
         m_config.transfer.ReadProgNo = readProgNo;
-        ProgramReadBack read;
-        if (m_programs.ReadProgram(m_config, read) != 1) {
+        if (!ReadProgramInto(m_programs, m_config, document)) {
             return false;
         }
-        read.commitSettings(m_config);
-        // The program's steps and nothing else: an empty program leaves no
-        // row behind to be read in the unit the read chose.
-        StepTable& cells = document.cells();
-        cells.clearAll();
-        read.commitCells(cells);
-        document.UpdateCumulativeTimes(0);
-        m_prepared = PreparedRun::afterRead(cells, m_config.mode, m_prepared.serial);
+        m_prepared = PreparedRun::afterRead(document.cells(), m_config.mode, m_prepared.serial);
         m_config.run.RunProgNo = readProgNo;
         return true;
     });

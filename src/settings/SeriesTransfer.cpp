@@ -135,15 +135,10 @@ TransferOutcome SeriesTransfer::Read(DocumentHost& host, TransferView& view, int
         if (readProgNo > 0) {
             m_config.transfer.ReadProgNo = readProgNo;
         }
-        ProgramReadBack read;
-        if (m_programs.ReadProgram(m_config, read) != 1) {
+        if (!ReadProgramInto(m_programs, m_config, document)) {
             return false;
         }
-        read.commitSettings(m_config);
         StepTable& cells = document.cells();
-        cells.clearAll();
-        read.commitCells(cells);
-        document.UpdateCumulativeTimes(0);
         document.setChainedSequenceCount(0);
         m_prepared = PreparedRun::forSeries(cells, preparedSeries(), true, m_prepared.serial);
         if (m_row->runProgram == RunProgramRule::Transferred) {

@@ -1,5 +1,9 @@
 #include "settings/TransferFlow.h"
 
+#include "config/ConfigSettings.h"
+#include "document/CMainDoc.h"
+#include "instrument/roles/ProgramReadBack.h"
+#include "instrument/roles/ProgramRole.h"
 #include "settings/SettingsTexts.h"
 
 namespace ivra {
@@ -25,6 +29,20 @@ TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
     host.showDocument(*document);
     view.transferEnded();
     return TransferOutcome::Done;
+}
+
+bool ReadProgramInto(ProgramRole& programs, ConfigSettings& config, CMainDoc& document)
+{
+    ProgramReadBack read;
+    if (programs.ReadProgram(config, read) != 1) {
+        return false;
+    }
+    read.commitSettings(config);
+    StepTable& cells = document.cells();
+    cells.clearAll();
+    read.commitCells(cells);
+    document.UpdateCumulativeTimes(0);
+    return true;
 }
 
 } // namespace ivra

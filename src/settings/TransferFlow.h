@@ -14,6 +14,8 @@
 namespace ivra {
 
 class CMainDoc;
+class ProgramRole;
+struct ConfigSettings;
 
 enum class TransferOutcome {
     Done,      // written or read
@@ -83,5 +85,13 @@ private:
 // status stays "waiting".
 TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
                                     const std::function<bool(CMainDoc& document)>& read);
+
+// The read of the program the settings name ("ReadProgNo") into a new
+// document: on success the settings the program carries are taken, the
+// document's steps are the program's and nothing else (an empty program
+// leaves no row behind to be read in the unit the read chose), and its
+// cumulative times are computed. False (the driver's message shown) changes
+// neither.
+bool ReadProgramInto(ProgramRole& programs, ConfigSettings& config, CMainDoc& document);
 
 } // namespace ivra
