@@ -1,22 +1,43 @@
 #pragma once
 // Helpers of the direct-control tests: the controls on the simulated
 // instrument with the fake clock and timers, a temporary profile and monitor
-// folder, and a sound player that records what it was asked to play.
+// folder, a sound player that records what it was asked to play, and the
+// texts and file bytes the tests compare.
 
 #include "direct/MoxDirectControl.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument-sim/MoxDialect.h"
 #include "platform/Profile.h"
+#include "platform/TextFile.h"
 #include "support/FakeTimers.h"
 #include "support/RecordingSounds.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 namespace ivra::test {
+
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A text as the monitor files hold it.
+inline QByteArray cp932(const QString& text)
+{
+    return *text::encodeCp932(text);
+}
+
+// A file's bytes ("<missing>" without the file).
+inline QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 // The process clock of the direct-control tests: the fake clock, whose waits
 // first let the simulated instrument finish every line sent so far, as the

@@ -26,17 +26,6 @@ namespace {
 
 using Tab = DuvDirectControl::Tab;
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // Control numbers of dialog 198.
 enum : int {
     SeriesName = 1240,

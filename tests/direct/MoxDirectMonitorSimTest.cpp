@@ -13,22 +13,6 @@ namespace {
 using Group = MoxDirectControl::Group;
 using State = DirectMonitor::State;
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QByteArray cp932(const QString& text)
-{
-    return *text::encodeCp932(text);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class MoxDirectMonitorTest : public MoxDirectSimTest {
 protected:
     void SetUp() override

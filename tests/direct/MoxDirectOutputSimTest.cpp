@@ -9,11 +9,6 @@ namespace {
 
 using Group = MoxDirectControl::Group;
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 class MoxDirectOutputTest : public MoxDirectSimTest {
 protected:
     // Sets the DC value so that ON asks nothing.

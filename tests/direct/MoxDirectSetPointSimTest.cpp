@@ -204,11 +204,6 @@ const Item kItems[] = {
      {}},
 };
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 TEST_F(MoxDirectSimTest, EverySettingSendsItsLinesAndReportsTheReply)
 {
     for (const Item& item : kItems) {

@@ -23,22 +23,6 @@
 namespace ivra::test {
 namespace {
 
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QByteArray cp932(const QString& text)
-{
-    return *text::encodeCp932(text);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // Control numbers of dialogs 196, 204 and 207.
 enum : int {
     ModeAc = 1110,
