@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ivra {
@@ -114,6 +115,11 @@ void MonGraph::ClearTraces()
 
 QString MonGraph::HmsText(double t) const
 {
+    // The time axis' ends come from the profile: a number beyond any run
+    // (1e15 of any unit is thirty million years) is shown at that bound, since
+    // its hour count would not fit an integer; what is no number shows as 0.
+    constexpr double kLongest = 1e15;
+    t = std::isnan(t) ? 0.0 : std::clamp(t, -kLongest, kLongest);
     long long h = 0;
     long long m = 0;
     double s = 0.0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace ivra {
@@ -107,8 +108,16 @@ TEST_F(MonGraphFixture, TimeCaptions)
         double t;
         const char* text;
     } cases[] = {
-        {0, 3725500.0, "1:02:05"}, {2, 62.5, "1:02:30"}, {3, 1.5, "1:30:00"},
-        {1, 86399.9, "23:59:59"},  {7, 99.0, "0:00:00"},
+        {0, 3725500.0, "1:02:05"},
+        {2, 62.5, "1:02:30"},
+        {3, 1.5, "1:30:00"},
+        {1, 86399.9, "23:59:59"},
+        {7, 99.0, "0:00:00"},
+        // A profile's axis end far beyond any run: held at 1e15 of the unit.
+        {1, 2.78e65, "277777777777:46:40"},
+        {3, 1e300, "1000000000000000:00:00"},
+        {1, std::numeric_limits<double>::infinity(), "277777777777:46:40"},
+        {1, std::numeric_limits<double>::quiet_NaN(), "0:00:00"},
     };
     for (const auto& c : cases) {
         g.timeUnit = c.unit;
