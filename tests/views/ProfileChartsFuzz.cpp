@@ -5,7 +5,8 @@
 // editor's ("Graph2"), the monitor graph, the converter graph, the graph
 // view); the rest is the INI file. The frame's settings come from it as the start reads them;
 // the chart is built from its section over a few steps or samples, laid out
-// and, but for the graph view, painted into a small image. Every grid count a
+// and, but for the graph view, on one input in four (whose length is a
+// multiple of four) painted into a small image. Every grid count a
 // chart takes must lie in the tick-count dialog's range. Nothing may crash,
 // hang, leak or trip a sanitizer.
 
@@ -95,7 +96,7 @@ void fillSteps(ivra::SeqGraph& g)
     g.table.stepCount[0] = 3;
 }
 
-void sequenceGraph(QPainter& painter)
+void sequenceGraph(QPainter* painter)
 {
     ivra::SeqGraph g;
     ivra::test::require(countHeld(g.settings.GridX2) && countHeld(g.settings.GridY2));
@@ -104,10 +105,12 @@ void sequenceGraph(QPainter& painter)
     g.SetupChart(kClient);
     g.LoadSlot(1, 0, 0);
     ivra::test::require(gridsHeld(g.layer(0)));
-    g.Paint(painter, kClient, Qt::white);
+    if (painter != nullptr) {
+        g.Paint(*painter, kClient, Qt::white);
+    }
 }
 
-void waveformGraph(QPainter& painter, const ivra::Profile& profile, const char* section)
+void waveformGraph(QPainter* painter, const ivra::Profile& profile, const char* section)
 {
     int samples[32];
     for (int i = 0; i < 32; ++i) {
@@ -119,10 +122,12 @@ void waveformGraph(QPainter& painter, const ivra::Profile& profile, const char* 
     g.SetupChart(kClient);
     g.LoadUnitSteps(0, samples, 32);
     ivra::test::require(gridsHeld(g.layer(0)));
-    g.Paint(painter, kClient, Qt::white);
+    if (painter != nullptr) {
+        g.Paint(*painter, kClient, Qt::white);
+    }
 }
 
-void monitorGraph(QPainter& painter)
+void monitorGraph(QPainter* painter)
 {
     ivra::MonGraph g;
     ivra::test::require(countHeld(g.settings.GridX3) && countHeld(g.settings.GridY3));
@@ -132,10 +137,12 @@ void monitorGraph(QPainter& painter)
         g.AddSample(i > 0 ? 1 : 0, {1.0 * i, 2.5 - i, 100.0 * i}, 0.5 * i, 0.5 * i, 0);
     }
     ivra::test::require(gridsHeld(g.layer));
-    g.Paint(painter, kClient, Qt::white);
+    if (painter != nullptr) {
+        g.Paint(*painter, kClient, Qt::white);
+    }
 }
 
-void converterGraph(QPainter& painter)
+void converterGraph(QPainter* painter)
 {
     ivra::ConvGraph g;
     g.SetupChart(kClient);
@@ -150,7 +157,9 @@ void converterGraph(QPainter& painter)
     g.pointCount = 6;
     g.LoadData(0, 0, 0);
     ivra::test::require(gridsHeld(g.layer));
-    g.Paint(painter, kClient, Qt::white);
+    if (painter != nullptr) {
+        g.Paint(*painter, kClient, Qt::white);
+    }
 }
 
 class QuietGraphHost : public ivra::views::GraphHost {
@@ -205,22 +214,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         env.settings = &config;
         env.profile = &profile;
         const ivra::ScopedChartEnvironment scope(env);
+        // Painting costs most: one input in four paints what it built.
         QPainter painter(&w.image);
+        QPainter* paint = size % 4 == 0 ? &painter : nullptr;
         switch ((data[0] >> 4) % kCharts) {
         case 0:
-            sequenceGraph(painter);
+            sequenceGraph(paint);
             break;
         case 1:
-            waveformGraph(painter, profile, "Graph1");
+            waveformGraph(paint, profile, "Graph1");
             break;
         case 2:
-            waveformGraph(painter, profile, "Graph2");
+            waveformGraph(paint, profile, "Graph2");
             break;
         case 3:
-            monitorGraph(painter);
+            monitorGraph(paint);
             break;
         case 4:
-            converterGraph(painter);
+            converterGraph(paint);
             break;
         default:
             graphView(profile, config, kind, w.dataFolder);
