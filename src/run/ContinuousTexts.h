@@ -1,22 +1,14 @@
 #pragma once
-// The text numbers of the continuous sequences and the waveform banks: the
-// program's shared messages they show, and their own.
+// The text numbers of the continuous sequences: the program's shared messages
+// they show, and their own; those of the waveform banks come with the banks.
+
+#include "waveforms/WaveBankTexts.h"
 
 namespace ivra::seqstext {
 
 // Shared messages.
-inline constexpr int kCreateFailed = 304;  // the file cannot be created
-inline constexpr int kFileMissing = 305;   // the file cannot be opened
-inline constexpr int kBadFirstField = 306; // line n, first field not valid; 307 and 308 the second and third
-inline constexpr int kBadSample = 316;     // sample n of a waveform not valid
-inline constexpr int kNoData = 342;        // no data
-inline constexpr int kSine = 400;          // the sine's name
-
-// The waveform banks.
-inline constexpr int kBadBankKind = 3100;  // a kind no bank is written from
-inline constexpr int kBadDuty = 3101;      // a duty outside 0..100 %
-inline constexpr int kBadTrapezoid = 3102; // rise and top beyond the half period
-inline constexpr int kBadCrest = 3103;     // a crest factor the instrument cannot take
+inline constexpr int kCreateFailed = 304; // the file cannot be created
+inline constexpr int kSine = 400;         // the sine's name
 
 // The list and its sequences.
 inline constexpr int kBadListLine = 3104;     // line %s holds no valid data

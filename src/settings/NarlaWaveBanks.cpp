@@ -6,9 +6,9 @@
 #include "platform/Folders.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
-#include "run/CArbitray.h"
 #include "settings/SeriesTexts.h"
 #include "views/WaveViewLink.h"
+#include "waveforms/CArbitray.h"
 
 namespace ivra {
 namespace {

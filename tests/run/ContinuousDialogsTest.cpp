@@ -14,13 +14,13 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
-#include "run/CArbitray.h"
 #include "run/gui/CArbitrayTransDlg.h"
 #include "run/gui/CSeqsData.h"
 #include "run/gui/CSeqsRun.h"
 #include "run/gui/SeqListView.h"
 #include "support/DialogAccess.h"
 #include "support/FakeClock.h"
+#include "waveforms/CArbitray.h"
 
 #include <QAction>
 #include <QApplication>

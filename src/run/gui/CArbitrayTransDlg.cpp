@@ -6,8 +6,8 @@
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
-#include "run/CArbitray.h"
 #include "run/ContinuousTexts.h"
+#include "waveforms/CArbitray.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
-#include "run/CArbitray.h"
 #include "support/RecordingNotifier.h"
+#include "waveforms/CArbitray.h"
 
 #include <QFile>
 #include <QTemporaryDir>

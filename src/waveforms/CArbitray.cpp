@@ -1,10 +1,10 @@
-#include "run/CArbitray.h"
+#include "waveforms/CArbitray.h"
 
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
-#include "run/ContinuousTexts.h"
+#include "waveforms/WaveBankTexts.h"
 
 #include <algorithm>
 #include <cmath>
