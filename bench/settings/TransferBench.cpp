@@ -28,6 +28,9 @@ public:
     void transferStarted(int) override {}
     void transferEnded() override {}
     void showStatus(int) override {}
+    void showStatusText(const QString&) override {}
+    void showDetail(const QString&) override {}
+    void restartProgress(int) override {}
     void setPosition(int) override {}
     void pump() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 };

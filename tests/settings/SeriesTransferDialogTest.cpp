@@ -359,7 +359,9 @@ TEST_P(SeriesTransferDialog, AWriteThatFailsAtTheSecondStepClaimsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, SeriesTransferDialog, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SeriesCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The Duv4w's own: the fast program, the slew rate, and the dialog with a
 // series of the legacy command set.

@@ -129,8 +129,8 @@ TEST_F(ShellFrameTest, NarlF11OpensItsDialogAndMonitoringWritesItsFile)
         // A reading on the dialog's own timer.
         read = QTest::qWaitFor(
             [&file] {
-                QFile f(file);
-                return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') >= 3;
+                QFile monitorFile(file);
+                return monitorFile.open(QIODevice::ReadOnly) && monitorFile.readAll().count('\n') >= 3;
             },
             10000);
         dlg.button(1015)->click();

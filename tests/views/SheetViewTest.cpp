@@ -340,8 +340,9 @@ TEST_F(SheetView, ColumnsFitTheirHeadersInBothLanguages)
     settings.mode.bTrig = settings.mode.bOut = settings.mode.bPause = settings.mode.bRamp = settings.mode.bGroup = 1;
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        if (english)
+        if (english) {
             ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
         modelTester.reset();
         grid.reset();
         grid = std::make_unique<views::CGridView>(*doc, nullptr, false);
