@@ -223,10 +223,10 @@ QWidget* CDirectDialog::spinned(QLineEdit* e, int spinId, int minimum, int maxim
     return box;
 }
 
-CDirectDialog::SetGroupSpec CDirectDialog::setGroupAt(int place, const DirectBarColors& colors) const
+CDirectDialog::SetGroupLayout CDirectDialog::setGroupAt(int place, const DirectBarColors& colors) const
 {
     const SetGroupPlace& p = kSetGroupPlaces[place];
-    SetGroupSpec g;
+    SetGroupLayout g;
     g.maxEdit = p.maxEdit;
     g.minEdit = p.minEdit;
     g.scaleId = p.scaleId;
@@ -252,7 +252,7 @@ CDirectDialog::SetGroupSpec CDirectDialog::setGroupAt(int place, const DirectBar
     return g;
 }
 
-QGroupBox* CDirectDialog::buildSetGroup(const SetGroupSpec& g)
+QGroupBox* CDirectDialog::buildSetGroup(const SetGroupLayout& g)
 {
     auto* box = new QGroupBox(g.title, this);
     if (g.box) {
@@ -293,7 +293,7 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupSpec& g)
     const SetPointGroup& group = g.group();
     bar(g.barId)->Init(group.maximum, group.minimum, SetPointGroup::kNoValue, toQColor(g.barLine), toQColor(g.barArea));
     m_groups.push_back(g);
-    const SetGroupSpec& kept = m_groups.back();
+    const SetGroupLayout& kept = m_groups.back();
     connect(button(g.setButton), &QAbstractButton::clicked, this, [set = kept.set] { set(); });
     const std::size_t index = m_groups.size() - 1;
     connect(button(g.up), &QAbstractButton::clicked, this, [this, index] { step(m_groups[index], true); });
@@ -501,7 +501,7 @@ bool CDirectDialog::exchangeFromControls()
 {
     std::vector<SetPointGroup> groups;
     groups.reserve(m_groups.size());
-    for (const SetGroupSpec& g : m_groups) {
+    for (const SetGroupLayout& g : m_groups) {
         SetPointGroup staged = g.group();
         const bool ok =
             (g.valueRanged ? DialogExchange::readReal(edit(g.valueEdit), staged.value, g.valueMin, g.valueMax)
@@ -562,7 +562,7 @@ bool CDirectDialog::exchangeFromControls()
 
 void CDirectDialog::exchangeToControls()
 {
-    for (const SetGroupSpec& g : m_groups) {
+    for (const SetGroupLayout& g : m_groups) {
         const SetPointGroup& group = g.group();
         DialogExchange::writeReal(edit(g.valueEdit), group.value);
         DialogExchange::writeReal(edit(g.stepEdit), group.step);
@@ -595,7 +595,7 @@ void CDirectDialog::showState()
         return;
     }
     edit(Result)->setText(m_core->result());
-    for (const SetGroupSpec& g : m_groups) {
+    for (const SetGroupLayout& g : m_groups) {
         const SetPointGroup& group = g.group();
         bar(g.barId)->SetValue(group.barValue());
         scale(g.scaleId)->setScale(group.tickScale());
@@ -699,15 +699,15 @@ void CDirectDialog::waitCursor(bool on)
 
 // ---- Handlers.
 
-void CDirectDialog::step(const SetGroupSpec& spec, bool up)
+void CDirectDialog::step(const SetGroupLayout& layout, bool up)
 {
     if (!exchangeFromControls()) {
         return;
     }
-    SetPointGroup& group = spec.group();
+    SetPointGroup& group = layout.group();
     group.value = group.stepped(group.value, up);
     exchangeToControls();
-    spec.set();
+    layout.set();
 }
 
 void CDirectDialog::OnOutputOn()
@@ -798,7 +798,7 @@ void CDirectDialog::rangeEditLeft(int id)
     };
     Target t{};
     bool found = false;
-    for (const SetGroupSpec& g : m_groups) {
+    for (const SetGroupLayout& g : m_groups) {
         SetPointGroup& group = g.group();
         if (id == g.maxEdit) {
             t = {&group.maximum, &group.minimum, true, g.barId, group.hasBarValue()};
@@ -851,8 +851,8 @@ bool CDirectDialog::eventFilter(QObject* watched, QEvent* event)
         return OkButtonDialog::eventFilter(watched, event);
     }
     const int id = idOf(field);
-    const SetGroupSpec* valueOf = nullptr;
-    for (const SetGroupSpec& g : m_groups) {
+    const SetGroupLayout* valueOf = nullptr;
+    for (const SetGroupLayout& g : m_groups) {
         if (g.valueEdit == id) {
             valueOf = &g;
         }

@@ -185,7 +185,7 @@ protected:
     QWidget* spinned(QLineEdit* e, int spinId, int minimum, int maximum);
 
     // A set-point group: its controls and where its values live.
-    struct SetGroupSpec {
+    struct SetGroupLayout {
         int box = 0;   // the group box's number (0: none)
         QString title; // the group box's text
         int maxEdit = 0, minEdit = 0, scaleId = 0, barId = 0;
@@ -216,9 +216,9 @@ protected:
     // background. The dialog adds the title or box, the value's label, the
     // units, the values and the set, and changes what its group does
     // otherwise.
-    SetGroupSpec setGroupAt(int place, const DirectBarColors& colors) const;
+    SetGroupLayout setGroupAt(int place, const DirectBarColors& colors) const;
     // Builds the group's box and registers the group.
-    QGroupBox* buildSetGroup(const SetGroupSpec& spec);
+    QGroupBox* buildSetGroup(const SetGroupLayout& layout);
 
     // The limits of the monitored quantities the dialog keeps: voltage and
     // current, and the power when the series measures it.
@@ -341,7 +341,7 @@ private:
         ColorRef line = 0, area = 0; // the bar's colours
     };
     void setClosingButtons(QPushButton* ok, QPushButton* cancel);
-    void step(const SetGroupSpec& spec, bool up);
+    void step(const SetGroupLayout& layout, bool up);
     void rangeEditLeft(int id);
     void monitorCheck(int id);
     bool askOutputStillOn();
@@ -353,7 +353,7 @@ private:
     std::unique_ptr<QtTimers> m_ownTimers;
     DirectControl* m_core = nullptr;
     std::map<int, int> m_spinOf; // an up-down control and its edit
-    std::vector<SetGroupSpec> m_groups;
+    std::vector<SetGroupLayout> m_groups;
     std::vector<ReadingSpec> m_readings;
     std::vector<int> m_withoutCommand; // buttons whose command the series has not
     QString m_caption;

@@ -59,13 +59,13 @@ void CDirectDlg::build()
     LegacyDirectSettings& s = m_core->settings();
 
     // ---- The voltage and current groups.
-    SetGroupSpec volt = setGroupAt(0, s);
+    SetGroupLayout volt = setGroupAt(0, s);
     volt.title = ownText(9101);
     volt.valueText = ownText(9103);
     volt.unitText = QStringLiteral("[V]");
     volt.group = [this]() -> SetPointGroup& { return m_core->settings().volt; };
     volt.set = [this] { OnSetVoltage(); };
-    SetGroupSpec curr = setGroupAt(1, s);
+    SetGroupLayout curr = setGroupAt(1, s);
     curr.title = ownText(9102);
     curr.valueText = ownText(9104);
     curr.unitText = QStringLiteral("[A]");

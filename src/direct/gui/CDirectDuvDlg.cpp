@@ -144,14 +144,14 @@ void CDirectDuvDlg::build()
 
     // ---- The two tabs of set points: the current tab's bar in the current's
     // colour, the voltage tab's in the voltage's.
-    SetGroupSpec curr = setGroupAt(0, s);
+    SetGroupLayout curr = setGroupAt(0, s);
     curr.box = CurrentGroup;
     curr.valueLabel = CurrValueLabel;
     curr.unitIds = kCurrUnits;
     curr.barLine = s.colorLine1;
     curr.group = [this]() -> SetPointGroup& { return m_core->group(m_core->quantityOf(Tab::Current)); };
     curr.set = [this] { OnSetCurrent(); };
-    SetGroupSpec volt = setGroupAt(1, s);
+    SetGroupLayout volt = setGroupAt(1, s);
     volt.box = VoltageGroup;
     volt.valueLabel = VoltValueLabel;
     volt.unitIds = kVoltUnits;
@@ -161,7 +161,7 @@ void CDirectDuvDlg::build()
 
     auto* tabs = new QHBoxLayout;
     const struct {
-        const SetGroupSpec& spec;
+        const SetGroupLayout& layout;
         QTabBar** bar;
         int id, first, second, name;
         Tab tab;
@@ -175,7 +175,7 @@ void CDirectDuvDlg::build()
         bar->setAccessibleName(ownText(side.name));
         *side.bar = bar;
         column->addWidget(bar);
-        column->addWidget(buildSetGroup(side.spec));
+        column->addWidget(buildSetGroup(side.layout));
         tabs->addLayout(column);
         const Tab tab = side.tab;
         connect(bar, &QTabBar::currentChanged, this, [this, tab](int index) {

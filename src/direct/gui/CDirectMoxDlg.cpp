@@ -218,7 +218,7 @@ void CDirectMoxDlg::build()
 
     // ---- The three set-point groups.
     auto* setPoints = new QHBoxLayout;
-    SetGroupSpec dc = setGroupAt(0, s);
+    SetGroupLayout dc = setGroupAt(0, s);
     dc.box = DcGroup;
     dc.valueLabel = DcValueLabel;
     dc.valueSpinMin = -100000;
@@ -227,7 +227,7 @@ void CDirectMoxDlg::build()
     dc.set = [this] { OnSetDcValue(); };
     setPoints->addWidget(buildSetGroup(dc));
 
-    SetGroupSpec ac = setGroupAt(1, s);
+    SetGroupLayout ac = setGroupAt(1, s);
     ac.box = AcGroup;
     ac.valueLabel = AcValueLabel;
     ac.valueSpinMin = -100000;
@@ -237,7 +237,7 @@ void CDirectMoxDlg::build()
     setPoints->addWidget(buildSetGroup(ac));
 
     // The frequency's value has a range of its own.
-    SetGroupSpec freq = setGroupAt(2, s);
+    SetGroupLayout freq = setGroupAt(2, s);
     freq.title = str(187);
     freq.valueText = ownText(9041);
     freq.valueRanged = true;

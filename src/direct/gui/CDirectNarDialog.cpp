@@ -157,19 +157,19 @@ void CDirectNarDialog::build()
     }
 
     // ---- The three set-point groups.
-    SetGroupSpec ac = setGroupAt(0, s);
+    SetGroupLayout ac = setGroupAt(0, s);
     ac.title = ownText(9312);
     ac.valueText = ownText(9313);
     ac.unitText = QStringLiteral("[V]");
     ac.group = [this]() -> SetPointGroup& { return m_core->settings().ac; };
     ac.set = [this] { setPoint(Group::Ac); };
-    SetGroupSpec dc = setGroupAt(1, s);
+    SetGroupLayout dc = setGroupAt(1, s);
     dc.title = ownText(9314);
     dc.valueText = ownText(9315);
     dc.unitText = QStringLiteral("[V]");
     dc.group = [this]() -> SetPointGroup& { return m_core->settings().dc; };
     dc.set = [this] { setPoint(Group::Dc); };
-    SetGroupSpec freq = setGroupAt(2, s);
+    SetGroupLayout freq = setGroupAt(2, s);
     freq.title = ownText(9316);
     freq.valueText = ownText(9317);
     freq.unitText = QStringLiteral("[Hz]");
