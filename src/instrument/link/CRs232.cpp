@@ -27,10 +27,12 @@ CRs232::CRs232() = default;
 CRs232::~CRs232()
 {
     // The port goes on the thread it was made on.
-    m_portThread.run([this] {
-        m_port.reset();
-        return 1;
-    });
+    if (m_port) {
+        m_portThread.run([this] {
+            m_port.reset();
+            return 1;
+        });
+    }
 }
 
 QString CRs232::portPath(int port, const Profile* profile)
