@@ -5,6 +5,7 @@
 // and a run moves on as the test moves the clock.
 
 #include "document/StepColumn.h"
+#include "instrument-exchange/ShownOnFailure.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-legacy/LegacyRows.h"
 #include "instrument/roles/ProgramReadBack.h"
@@ -76,6 +77,7 @@ protected:
     FakeClock clock;
     ScopedClock processClock{&clock};
     RecordingNotifier notifier;
+    ShownOnFailure shown{notifier};
     SimSession session;
     TransportDriverLink& link = session.link;
     CountingLink& wire = session.wire;

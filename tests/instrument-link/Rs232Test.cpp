@@ -4,12 +4,17 @@
 #include "instrument/link/CInterface.h"
 #include "instrument/link/CRs232.h"
 #include "platform/Profile.h"
+#include "platform/WaitPump.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
 
 using namespace ivra;
 using ivra::test::Answer;
@@ -243,6 +248,62 @@ TEST_F(Rs232Link, CommandThatWouldSmuggleASecondLineIsRefused)
     EXPECT_EQ(link.lastError().code, CRs232::WriteFailed);
     link.Close();
     EXPECT_TRUE(pty.lines().isEmpty());
+}
+
+// What Qt tells of its own while a test runs (every thread).
+class QtMessages {
+public:
+    QtMessages() { s_previous = qInstallMessageHandler(&QtMessages::record); }
+    ~QtMessages() { qInstallMessageHandler(s_previous); }
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+    static QStringList texts()
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        return s_texts;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        const std::lock_guard<std::mutex> lock(s_mutex);
+        s_texts << text;
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_texts;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A serial link leaves Qt nothing to say: opened and used on the thread that
+// waits with the windows painting (the reply read on the link's waiter), on
+// a plain worker thread (as a continuous run's), and on both in turn.
+TEST_F(Rs232Link, OpenExchangeAndCloseLeaveNoQtMessage)
+{
+    answer([](const QByteArray& line) -> Answer {
+        return line == "*IDN?" ? Answer{"TORVANE,MOX1,12345678,2.20\r\n"} : Answer{};
+    });
+    const QtMessages messages;
+    const auto exchange = [this] {
+        QString reply;
+        const bool ok = link.Open() == 1 && link.SendLine(QStringLiteral("*IDN?")) == 1 && link.ReadLine(reply) == 1;
+        link.Close();
+        return ok && reply == QStringLiteral("TORVANE,MOX1,12345678,2.20");
+    };
+    WaitPump::install([] { QCoreApplication::processEvents(); });
+    EXPECT_TRUE(exchange());
+    WaitPump::install({});
+    bool workerOk = false;
+    std::thread worker([&] { workerOk = exchange(); });
+    worker.join();
+    EXPECT_TRUE(workerOk);
+    // Opened on the worker, used and closed here.
+    std::thread([this] { EXPECT_EQ(link.Open(), 1); }).join();
+    QString reply;
+    EXPECT_EQ(link.SendLine(QStringLiteral("*IDN?")), 1);
+    EXPECT_EQ(link.ReadLine(reply), 1);
+    link.Close();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
 
 } // namespace

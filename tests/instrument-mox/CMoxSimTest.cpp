@@ -1,6 +1,8 @@
+#include "instrument-exchange/ShownOnFailure.h"
 #include "instrument-mox/AllColumns.h"
 #include "instrument-mox/SimFixture.h"
 #include "instrument/link/CInterface.h"
+#include "instrument/link/CRs232.h"
 #include "instrument/mox/MoxReadBack.h"
 #include "instrument/mox/MoxUserWave.h"
 #include "platform/Profile.h"
@@ -465,20 +467,41 @@ TEST_F(MoxSimTest, SlotInBlockFormWithLineFeedBytes)
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
-TEST_F(MoxSimTest, SlotInPerValueForm)
+// The per-value write on the wire: the editor sets the byte order first, the
+// mismatch dialog does not; the values go on one link without error queries,
+// and only the title command asks for the instrument's errors.
+TEST_F(MoxSimTest, SlotInPerValueFormOnTheWire)
 {
-    ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, false, nullptr), 1);
-    const QStringList lines = received();
-    EXPECT_EQ(lines.count(QStringLiteral("SYST:ERR?")), 2); // after the values, after the title
-    EXPECT_TRUE(lines.contains(QStringLiteral("USER5:DATA:VAL 1023,") + num::format("%d", {int(testWave()[1023])})));
+    QStringList values;
+    for (int i = 0; i < 1024; ++i) {
+        values << num::format("USER5:DATA:VAL %d,%d", {i, int(testWave()[i])});
+    }
+    const QStringList title = {"USER5:TITL \"Per value\"", "SYST:ERR?"};
+    struct Row {
+        bool byteOrderFirst;
+        QStringList expected;
+    };
+    // The first exchange with the instrument asks for its identity once.
+    const Row rows[] = {
+        {false, values + QStringList{"*IDN?", "*CLS"} + title},
+        {true, QStringList{"*CLS", "USER5:DATA:FORM:BORD SWAP", "SYST:ERR?"} + values + QStringList{"*CLS"} + title},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.byteOrderFirst);
+        clearTranscript();
+        ASSERT_EQ(mox.WriteUserWave(5, testWave(), QStringLiteral("Per value"), false, r.byteOrderFirst, nullptr), 1)
+            << notifier.texts().join(u'|').toStdString();
+        EXPECT_EQ(received(), r.expected);
+    }
     QList<std::int16_t> samples;
-    QString title;
-    ASSERT_EQ(mox.ReadUserWave(5, samples, title, false, nullptr), 1);
+    QString title5;
+    ASSERT_EQ(mox.ReadUserWave(5, samples, title5, false, nullptr), 1);
     EXPECT_EQ(samples, testWave());
-    EXPECT_EQ(title, QStringLiteral("Per value"));
+    EXPECT_EQ(title5, QStringLiteral("Per value"));
     QStringList titles;
     ASSERT_EQ(mox.ReadUserWaveTitles(titles), 1);
     EXPECT_EQ(titles[4], QStringLiteral("Per value"));
+    EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 // A 1024-step sequence that uses every column, and what the reader makes of it.
@@ -619,32 +642,56 @@ TEST_F(MoxSimTest, WriteThatFailsMidTransfer)
 namespace ivra::test {
 namespace {
 
-// The program's own link: CInterface over RS-232C to the simulator's
-// pseudo-terminal.
-TEST(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
-{
+// The Mox on RS-232C as the program reaches it: the simulator on a
+// pseudo-terminal, the link's own serial transport. The driver's pauses run
+// on the fake clock; only the instrument's replies take real time, and the
+// read time-out is one that no load reaches: the test is about the lines, not
+// about time.
+class MoxSimSerial : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        sim::SimulatorOptions options;
+        options.ptyPath = dir.filePath(QStringLiteral("ttyMox"));
+        options.clock = &simClock;
+        simulator = std::make_unique<sim::Simulator>(options);
+        QString error;
+        ASSERT_TRUE(simulator->start(&error)) << error.toStdString();
+        profile.writeString(QStringLiteral("Config"), QStringLiteral("ComPath2"), options.ptyPath);
+        link.setProfile(&profile);
+        link.rs232().setReadTimeouts(kPatientMs, kPatientMs);
+        CInterface::Settings s;
+        s.linkKind = 0;
+        s.address = 2;
+        s.machineKind = 8;
+        link.setSettings(s);
+    }
+    void TearDown() override
+    {
+        link.Close();
+        if (simulator) {
+            simulator->stop();
+        }
+    }
+
+    static constexpr int kPatientMs = 30000;
+    FakeClock clock;
+    ScopedClock scoped{&clock};
     RecordingNotifier notifier;
+    ShownOnFailure shown{notifier};
     QTemporaryDir dir;
     SystemClock simClock;
-    sim::SimulatorOptions options;
-    options.ptyPath = dir.filePath(QStringLiteral("ttyMox"));
-    options.clock = &simClock;
-    sim::Simulator simulator(options);
-    QString error;
-    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
-    Profile profile(dir.filePath(QStringLiteral("Mox2.ini")));
-    profile.writeString(QStringLiteral("Config"), QStringLiteral("ComPath2"), options.ptyPath);
+    std::unique_ptr<sim::Simulator> simulator;
+    Profile profile{dir.filePath(QStringLiteral("Mox2.ini"))};
     CInterface link;
-    link.setProfile(&profile);
-    CInterface::Settings s;
-    s.linkKind = 0;
-    s.address = 2;
-    s.machineKind = 8;
-    link.setSettings(s);
-    CMox mox(link);
+    CMox mox{link};
+};
 
+TEST_F(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
+{
     QString reply;
-    ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP?"), reply, 0, 0), 1) << notifier.texts().join(u'|').toStdString();
+    ASSERT_EQ(mox.SendCommand(QStringLiteral("OUTP?"), reply, 0, 0), 1);
     EXPECT_EQ(reply, QStringLiteral("0"));
     const StepTable table = tableOf(
         {{{1, "1.500"}, {2, "0.2500"}, {7, "1"}}, {{1, "2.500"}, {2, "1.0000"}, {3, "1"}, {7, "1"}, {8, "0.500"}}});
@@ -656,8 +703,20 @@ TEST(MoxSimSerial, ProgramWriteAndReadOverTheSerialLink)
     EXPECT_EQ(read.rows[1][8], QStringLiteral("0.500"));
     EXPECT_EQ(read.rows[0][2], QStringLiteral("250.0")); // milliseconds
     EXPECT_FALSE(link.isOpen());
-    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
-    simulator.stop();
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    // Each query had its one reply.
+    const QList<sim::TranscriptEntry> entries = simulator->transcript().entries();
+    int queries = 0;
+    int replies = 0;
+    for (const sim::TranscriptEntry& e : entries) {
+        if (e.direction == sim::TranscriptEntry::Direction::Received && e.bytes.contains('?')) {
+            ++queries;
+        } else if (e.direction == sim::TranscriptEntry::Direction::Sent) {
+            ++replies;
+        }
+    }
+    EXPECT_GT(queries, 0);
+    EXPECT_EQ(replies, queries);
 }
 
 } // namespace

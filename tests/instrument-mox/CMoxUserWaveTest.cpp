@@ -91,15 +91,18 @@ TEST_F(CMoxUserWaveTest, BlockWrite)
     EXPECT_FALSE(link.isOpen());
 }
 
-TEST_F(CMoxUserWaveTest, PerValueWriteChecksErrorsOnceAtTheEnd)
+// The values go without error queries on one link opened once; the title
+// command that follows asks for the instrument's errors.
+TEST_F(CMoxUserWaveTest, PerValueWriteAsksForNoErrorBeforeTheTitle)
 {
     ASSERT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("My wave"), false, false, nullptr), 1);
     const QStringList lines = link.sentLines();
     EXPECT_TRUE(link.written.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("USER3:DATA:VAL 0,-32768"));
     EXPECT_EQ(lines[1023], QStringLiteral("USER3:DATA:VAL 1023,32704"));
-    EXPECT_EQ(lines.mid(1024), (QStringList{"SYST:ERR?", "*IDN?", "*CLS", "USER3:TITL \"My wave\"", "SYST:ERR?"}));
+    EXPECT_EQ(lines.mid(1024), (QStringList{"*IDN?", "*CLS", "USER3:TITL \"My wave\"", "SYST:ERR?"}));
     EXPECT_EQ(link.log.count(QStringLiteral("open")), 2);
+    EXPECT_EQ(clock.sleptMs(), 500);
 }
 
 // The editor's per-value write sets the byte order first, as the block form
@@ -114,24 +117,17 @@ TEST_F(CMoxUserWaveTest, PerValueWriteSetsTheByteOrderFirstWhenAsked)
     EXPECT_EQ(link.log.count(QStringLiteral("open")), 3);
 }
 
-TEST_F(CMoxUserWaveTest, RefusedValuesAreReported)
+// The title command's error query is the write's only one: an instrument
+// error there fails the write, shown once.
+TEST_F(CMoxUserWaveTest, InstrumentErrorAtTheTitleFailsThePerValueWrite)
 {
     link.responder = [](const QString& q) {
         return q == QStringLiteral("SYST:ERR?") ? QStringLiteral("-222,\"Data out of range\"") : moxReply(q);
     };
     EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, false, nullptr), -1);
     EXPECT_EQ(notifier.texts(), QStringList{"エラーが発生しました。-222,\"Data out of range\""});
-    EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER3:TITL \"t\"")));
-    EXPECT_FALSE(link.isOpen());
-}
-
-TEST_F(CMoxUserWaveTest, LostErrorQueryAfterTheValuesIsALinkFailure)
-{
-    link.responder = [](const QString& q) { return q == QStringLiteral("SYST:ERR?") ? QString() : moxReply(q); };
-    EXPECT_EQ(mox.WriteUserWave(3, ramp(), QStringLiteral("t"), false, false, nullptr), 0);
-    EXPECT_TRUE(link.log.contains(QStringLiteral("report")));
-    EXPECT_TRUE(notifier.texts().isEmpty());
-    EXPECT_FALSE(link.sentLines().contains(QStringLiteral("USER3:TITL \"t\"")));
+    EXPECT_EQ(link.sentLines().last(), QStringLiteral("SYST:ERR?"));
+    EXPECT_EQ(link.sentLines().count(QStringLiteral("SYST:ERR?")), 1);
     EXPECT_FALSE(link.isOpen());
 }
 

@@ -2,6 +2,7 @@
 // The Mox driver on the program's VISA layer, talking raw SCPI over TCP to
 // the simulated instrument on 127.0.0.1.
 
+#include "instrument-exchange/ShownOnFailure.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument/mox/CMox.h"
 #include "support/FakeClock.h"
@@ -20,6 +21,7 @@ protected:
     void clearTranscript() { session.clearTranscript(); }
 
     RecordingNotifier notifier;
+    ShownOnFailure shown{notifier};
     SimSession session;
     TransportDriverLink& link = session.link;
     CountingLink& wire = session.wire;

@@ -4,6 +4,7 @@
 // fake clock: the driver's pauses take no time, and the simulated run moves
 // only when the test (or a pause) moves the clock.
 
+#include "instrument-exchange/ShownOnFailure.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-sim/DialectRegistry.h"
 #include "support/FakeClock.h"
@@ -59,6 +60,7 @@ protected:
     FakeClock clock;
     ScopedClock scoped{&clock};
     RecordingNotifier notifier;
+    ShownOnFailure shown{notifier};
     SimSession session;
     CVisaUsb& visa = session.visa;
     TransportDriverLink& link = session.link;

@@ -4,6 +4,7 @@
 
 #include "config/ConfigSettings.h"
 #include "document/StepTable.h"
+#include "instrument-exchange/ShownOnFailure.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-sim/DialectRegistry.h"
 #include "instrument-sim/Simulator.h"
@@ -79,6 +80,7 @@ protected:
     bool linkOpen() const { return session.link.isOpen(); }
 
     RecordingNotifier notifier;
+    ShownOnFailure shown{notifier};
     FakeClock runClock;
     ConfigSettings config;
     MoxModeSettings mode; // what a program write is given

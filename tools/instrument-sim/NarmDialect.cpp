@@ -74,6 +74,10 @@ double NarmDialect::volt(bool ac) const
 void NarmDialect::addCommands(CommandTable& t)
 {
     State& s = m_state;
+    // What the link sends after opening a serial port.
+    for (const char* setup : {"TERM", "HEAD", "SILENT"}) {
+        t.add(setup, [](Call& c) { c.expect(1, 1); });
+    }
     t.add("INITiate:CONTinuous:SEQuence#", [&s](Call& c) {
         bool on = false;
         if (c.suffix() != 3) {
@@ -184,7 +188,8 @@ DialectEntry narmDialectEntry()
         "  *IDN? *CLS SYST:ERR? INIT:CONT:SEQ3 ON|OFF (and ?), OUTP 0|1 (and ?), OUTP:COUP AC|DC|ACDC (and ?),\n"
         "  VOLT, VOLT:OFFS, FREQ, CURR, CURR:OFFS, CURR:PROT:STAT (and ?), MEAS:VOLT|CURR|POW:AC?|:DC?,\n"
         "  STAT:QUES:COND?, VOLT:RANG 135|270, VOLT:RANG:AUTO ON|OFF, and the older ACDC n, FSET, ACVSET,\n"
-        "  DCVSET, ACILIM, DCILIM, OUT, RANGE 100|200, VMRMS|VMPK|VMAVE, IMRMS|IMPK|IMAVE, ERR?, MOD?, STS?\n");
+        "  DCVSET, ACILIM, DCILIM, OUT, RANGE 100|200, VMRMS|VMPK|VMAVE, IMRMS|IMPK|IMAVE, ERR?, MOD?, STS?\n"
+        "  Lines end in LF or CR; a serial line's set-up (SILENT 1, TERM 0, HEAD 0) is taken.\n");
     e.make = [](const SimulatorOptions& o, Instrument& instrument) -> std::unique_ptr<Dialect> {
         return std::make_unique<NarmDialect>(instrument, o.narla.loadOhm);
     };

@@ -4,7 +4,8 @@
 // limits, continuous measurement ("INIT:CONT:SEQ3"), measurements by coupling,
 // the questionable status (Narm) or the status byte and mode word (Narw), and
 // the older line commands their first-step start can use ("ACDC", "FSET",
-// "ACVSET", "DCVSET", "OUT", "ERR?", "MOD?").
+// "ACVSET", "DCVSET", "OUT", "ERR?", "MOD?"). Over a serial line the program
+// ends its lines in CR and first sends "SILENT 1", "TERM 0" and "HEAD 0".
 
 #include "Dialect.h"
 #include "Instrument.h"
@@ -19,6 +20,8 @@ public:
 
     QString name() const override { return QString::fromLatin1(kName); }
     void addCommands(CommandTable& table) override;
+    // A serial client of these sources ends its lines in CR.
+    bool crEndsMessage() const override { return true; }
     void raiseAlarm(int bits) override;
     void reset() override;
 

@@ -48,6 +48,14 @@ void ZokDialect::addSettingCommands(CommandTable& t)
     series::outputSwitch(
         t, [&m](bool on) { return m.setOutput(on); }, [&m] { return m.output(); });
     series::command(t, "OUTPut:PROTection:CLEar", [&m] { m.clearProtection(); });
+    // What the link sends after opening a serial port.
+    series::keywordSetting(
+        t, "SYSTem:REMote:STATe", "SYSTem:REMote:STATe?", {"LOCal", "REMote", "RWLock"}, {"LOC", "REM", "RWL"},
+        [&s](int k) {
+            s.remote = k;
+            return 0;
+        },
+        [&s] { return s.remote; });
     series::keywordSetting(
         t, "OUTPut:PROTection:FOLDback[:MODE]", "OUTPut:PROTection:FOLDback[:MODE]?", {"NONE", "CC", "CV", "CP"},
         {"NONE", "CC", "CV", "CP"},
@@ -180,7 +188,7 @@ DialectEntry zokDialectEntry()
                        "  OUTP ON|OFF, OUTP?, OUTP:PROT:CLE, VOLT, CURR, :VOLT:PROT, :CURR:PROT, :POW:PROT,\n"
                        "  OUTP:PROT:FOLD NONE|CC|CV|CP, OUTP:PROT:FOLD:DEL (and their queries),\n"
                        "  STAT:OPER:SHUT:PROT:COND? (0x01 OVP, 0x02 OCP, 0x04 OPP; alarms add their bits),\n"
-                       "  MEAS:CURR|VOLT|POW?\n"
+                       "  MEAS:CURR|VOLT|POW?, SYST:REM:STAT LOC|REM|RWL (and ?)\n"
                        "  PROG:NAME n (1-16), PROG:DEL, PROG:STEPk:INS volt,curr,power,ovp,seconds, PROG:STEPk?\n"
                        "  (-> volt,curr,power,ovp,h:mm:ss.sss), PROG:SEQ:STEP:COUN?, PROG:REP n|FOR, PROG:REP?\n"
                        "  (9.9E37 without end), PROG:EXIT, PROG:STAT RUN|STOP, PROG:STAT?, PROG:STEP:EXEC?\n"

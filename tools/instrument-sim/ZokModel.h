@@ -53,6 +53,7 @@ public:
         Fold fold = Fold::None;
         double foldDelay = 0.1;
         double loadOhm = 10.0;
+        int remote = 0; // SYST:REM:STAT: 0 local, 1 remote, 2 remote with the panel locked
     };
     Settings& settings() { return m_settings; }
 

@@ -26,8 +26,12 @@ CRs232::CRs232() = default;
 
 CRs232::~CRs232()
 {
+    // The port goes on the thread it was made on.
     if (m_port) {
-        m_port->close();
+        m_portThread.run([this] {
+            m_port.reset();
+            return 1;
+        });
     }
 }
 
@@ -92,32 +96,34 @@ int CRs232::openPort(bool alternate)
         return 0;
     }
     const QString path = portPath(m_address, m_profile);
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(path);
-    if (!port->open(QIODevice::ReadWrite)) {
-        fail(OpenFailed, LinkErrorKind::OpenFailed, path + QStringLiteral(": ") + port->errorString());
-        return 0;
-    }
-    port->clear(QSerialPort::AllDirections);
-    m_port = std::move(port);
     m_activeReadTimeoutMs = alternate ? m_alternateReadTimeoutMs : m_readTimeoutMs;
-    if (!SetupPort()) {
-        fail(SetupFailed, LinkErrorKind::Refused, path + QStringLiteral(": ") + m_port->errorString());
-        return 0; // the port stays open; the caller closes it
-    }
-    // Raise DTR as the instrument expects. A pseudo-terminal has no modem lines
-    // and refuses this; that does not make the open fail.
-    m_port->setDataTerminalReady(true);
-    m_port->clearError();
-    // Used only through the blocking calls: without a thread of its own the
-    // port takes no part in the opening thread's event loop, and whichever
-    // thread holds the driver's lock may use it (a continuous run's worker
-    // and the user-interface thread share a link).
-    m_port->moveToThread(nullptr);
-    return 1;
+    return m_portThread.run([this, &path] {
+        auto port = std::make_unique<QSerialPort>();
+        port->setPortName(path);
+        if (!port->open(QIODevice::ReadWrite)) {
+            fail(OpenFailed, LinkErrorKind::OpenFailed, path + QStringLiteral(": ") + port->errorString());
+            return 0;
+        }
+        port->clear(QSerialPort::AllDirections);
+        m_port = std::move(port);
+        if (!setupPort()) {
+            fail(SetupFailed, LinkErrorKind::Refused, path + QStringLiteral(": ") + m_port->errorString());
+            return 0; // the port stays open; the caller closes it
+        }
+        // Raise DTR as the instrument expects. A pseudo-terminal has no modem
+        // lines and refuses this; that does not make the open fail.
+        m_port->setDataTerminalReady(true);
+        m_port->clearError();
+        return 1;
+    });
 }
 
 int CRs232::SetupPort()
+{
+    return m_portThread.run([this] { return setupPort(); });
+}
+
+int CRs232::setupPort()
 {
     if (!m_port) {
         return 0;
@@ -135,10 +141,13 @@ int CRs232::Close()
 {
     Clock::instance().sleepMs(kOpenCloseWaitMs);
     if (m_port) {
-        m_port->setDataTerminalReady(false);
-        m_port->clear(QSerialPort::AllDirections);
-        m_port->close();
-        m_port.reset();
+        m_portThread.run([this] {
+            m_port->setDataTerminalReady(false);
+            m_port->clear(QSerialPort::AllDirections);
+            m_port->close();
+            m_port.reset();
+            return 1;
+        });
     }
     return 1;
 }
@@ -191,24 +200,26 @@ int CRs232::SendLine(const QString& command)
         fail(WriteFailed, LinkErrorKind::BadReply, QStringLiteral("command holds characters that cannot be sent"));
         return 0;
     }
-    discardPending();
     bytes += linesEndInLf(m_machineKind) ? '\n' : '\r';
-    m_port->clearError();
-    const qint64 written = m_port->write(bytes);
-    if (written != bytes.size()) {
-        failPort(WriteFailed, LinkErrorKind::Io);
-        return 0;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (m_port->bytesToWrite() > 0) {
-        const int left = kWriteTimeoutMs - static_cast<int>(timer.elapsed());
-        if (left <= 0 || !m_port->waitForBytesWritten(left)) {
+    return m_portThread.run([this, &bytes] {
+        discardPending();
+        m_port->clearError();
+        const qint64 written = m_port->write(bytes);
+        if (written != bytes.size()) {
             failPort(WriteFailed, LinkErrorKind::Io);
             return 0;
         }
-    }
-    return 1;
+        QElapsedTimer timer;
+        timer.start();
+        while (m_port->bytesToWrite() > 0) {
+            const int left = kWriteTimeoutMs - static_cast<int>(timer.elapsed());
+            if (left <= 0 || !m_port->waitForBytesWritten(left)) {
+                failPort(WriteFailed, LinkErrorKind::Io);
+                return 0;
+            }
+        }
+        return 1;
+    });
 }
 
 int CRs232::ReadLine(QString& reply)
@@ -217,6 +228,11 @@ int CRs232::ReadLine(QString& reply)
         fail(ReadFailed, LinkErrorKind::Io, QStringLiteral("port not open"));
         return 0;
     }
+    return m_portThread.run([this, &reply] { return readLine(reply); });
+}
+
+int CRs232::readLine(QString& reply)
+{
     LineReader line;
     for (;;) {
         if (m_port->bytesAvailable() == 0) {

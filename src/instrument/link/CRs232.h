@@ -1,8 +1,10 @@
 #pragma once
 // RS-232C transport on QtSerialPort: line settings by machine kind, one line
 // per command, replies read byte by byte up to LF with a per-byte time-out.
+// The port lives on a thread of its own (PortThread): any thread may call.
 
 #include "instrument/link/LinkTransport.h"
+#include "instrument/link/PortThread.h"
 
 #include <memory>
 
@@ -85,6 +87,9 @@ public:
 
 private:
     int openPort(bool alternate);
+    // On the port's thread.
+    int setupPort();
+    int readLine(QString& reply);
     void fail(Code code, LinkErrorKind kind, const QString& detail = QString());
     // A failed read or write of the open port: a port whose other end hung
     // up is a dropped link; anything else is `kind` with the system's text.
@@ -97,7 +102,8 @@ private:
     int m_readTimeoutMs = kReadTimeoutMs;
     int m_alternateReadTimeoutMs = kAlternateReadTimeoutMs;
     int m_activeReadTimeoutMs = kReadTimeoutMs;
-    std::unique_ptr<QSerialPort> m_port;
+    PortThread m_portThread;
+    std::unique_ptr<QSerialPort> m_port; // made, used and destroyed on m_portThread
 };
 
 } // namespace ivra

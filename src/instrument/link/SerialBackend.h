@@ -1,7 +1,8 @@
 #pragma once
 // ASRLn::INSTR (or ASRL/dev/path::INSTR): a serial port, 9600 baud 8N1,
-// messages ending at LF.
+// messages ending at LF. The port lives on a thread of its own (PortThread).
 
+#include "instrument/link/PortThread.h"
 #include "instrument/link/VisaBackend.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ public:
 
 private:
     QString m_device;
-    std::unique_ptr<QSerialPort> m_port;
+    PortThread m_portThread;
+    std::unique_ptr<QSerialPort> m_port; // made, used and destroyed on m_portThread
     LineBuffer m_buffer;
 };
 

@@ -50,15 +50,9 @@ int CMox::WriteUserWave(int slot, const QList<std::int16_t>& samples, const QStr
                     return int(LinkFailure);
                 }
             }
-            // One error query for the whole series of values: an instrument
-            // error is shown and gives -1, a failed exchange 0.
-            const int checked = x.queryError(reply);
-            if (checked == InstrumentError) {
-                Notifier::instance().warning(reply);
-            }
-            if (checked != Success) {
-                return checked;
-            }
+            // The values ask for no error (each is a 16-bit sample, which
+            // the instrument takes); the title command below makes the
+            // write's one error query.
             x.close();
         }
         Clock::instance().sleepMs(500);
