@@ -466,18 +466,6 @@ QHBoxLayout* CDirectDialog::buildClosingRow(int okTextKey, bool withCancel)
     return buttons;
 }
 
-void CDirectDialog::needsCommand(bool available, std::initializer_list<int> ids)
-{
-    if (available) {
-        return;
-    }
-    const QString noCommand = str(3200);
-    for (int id : ids) {
-        control(id)->setToolTip(noCommand);
-        m_withoutCommand.push_back(id);
-    }
-}
-
 int CDirectDialog::checkedOr(const QButtonGroup* group, int current)
 {
     return group->checkedId() >= 0 ? group->checkedId() : current;
@@ -658,31 +646,17 @@ void CDirectDialog::enable(std::initializer_list<int> ids, bool on)
 void CDirectDialog::updateEnables()
 {
     const bool monitoring = m_core->monitoring();
-    const bool canMonitor = m_core->canMonitor();
     auto checked = [this](int id) { return button(id)->isChecked(); };
-    // Monitoring holds its settings and the ways of closing; a series that
-    // cannot be monitored offers none of it.
+    // Monitoring holds its settings and the ways of closing.
     enable({CloseButton, CancelButton}, !monitoring);
-    enable({FileCheck, Interval, Start}, !monitoring && canMonitor);
+    enable({FileCheck, Interval, Start}, !monitoring);
     enable({Stop}, monitoring);
-    enable({Folder}, !monitoring && canMonitor && checked(FileCheck));
+    enable({Folder}, !monitoring && checked(FileCheck));
     for (const ReadingSpec& r : m_readings) {
-        enable({r.checkId}, !monitoring && canMonitor);
+        enable({r.checkId}, !monitoring);
         enable({r.readingId, r.maxEdit, r.minEdit}, checked(r.checkId));
     }
-    if (!canMonitor) {
-        const QString why = str(3201);
-        for (int id : {int(FileCheck), int(Interval), int(Start), int(Folder)}) {
-            control(id)->setToolTip(why);
-        }
-        for (const ReadingSpec& r : m_readings) {
-            control(r.checkId)->setToolTip(why);
-        }
-    }
     updateSeriesEnables();
-    for (int id : m_withoutCommand) {
-        control(id)->setEnabled(false);
-    }
     for (const auto& [spin, editId] : m_spinOf) {
         control(spin)->setEnabled(control(editId)->isEnabled());
     }

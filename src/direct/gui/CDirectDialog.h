@@ -15,8 +15,8 @@
 // asks first.
 //
 // The output ON and OFF and the alarm clear buttons run the control's
-// commands of those names; a button whose command the series has not stays
-// disabled with a tip that says why.
+// commands of those names; a button whose command the series has not reports
+// NG like any other (DirectControl).
 //
 // A series' dialog derives from it, makes its control on timers(), builds
 // its own controls with the helpers and the shared parts (the set-point
@@ -265,9 +265,6 @@ protected:
     using ColumnPart = std::variant<QWidget*, QLayout*, Stretch>;
     void layOutColumns(std::initializer_list<std::initializer_list<ColumnPart>> columns);
 
-    // Buttons whose command the series has not: disabled whatever the
-    // series enables, with a tip that says why.
-    void needsCommand(bool available, std::initializer_list<int> ids);
     template <typename Handler> void onClick(int id, Handler handler)
     {
         connect(button(id), &QAbstractButton::clicked, this, handler);
@@ -355,7 +352,6 @@ private:
     std::map<int, int> m_spinOf; // an up-down control and its edit
     std::vector<SetGroupLayout> m_groups;
     std::vector<ReadingSpec> m_readings;
-    std::vector<int> m_withoutCommand; // buttons whose command the series has not
     QString m_caption;
 };
 

@@ -22,7 +22,6 @@ namespace ivra {
 namespace {
 
 using Group = NarDirectControl::Group;
-using Command = NarDirectControl::Command;
 
 // Control numbers.
 enum : int {
@@ -211,19 +210,13 @@ void CDirectNarDialog::build()
                    {setPoints, resultRow, Stretch()},
                    {monitorBox, Stretch(), buttons}});
 
-    // ---- Wiring, and the buttons this variant has no command for.
+    // ---- Wiring.
     onClick(SetMode, [this] { OnSetMode(); });
     onClick(SetRange, [this] { OnSetRange(); });
     onClick(SetBank, [this] { OnSetWaveBank(); });
     onClick(SetVoltMeasure, [this] { OnSetVoltMeasure(); });
     onClick(SetCurrMeasure, [this] { OnSetCurrMeasure(); });
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
-    needsCommand(m_core->hasCommand(Command::AcSet), {SetAc, AcUp, AcDown});
-    needsCommand(m_core->hasCommand(Command::DcSet), {SetDc, DcUp, DcDown});
-    needsCommand(m_core->hasCommand(Command::FrequencySet), {SetFreq, FreqUp, FreqDown});
-    needsCommand(m_core->hasCommand(Command::OutputOn), {On});
-    needsCommand(m_core->hasCommand(Command::OutputOff), {Off});
-    needsCommand(m_core->hasCommand(Command::AlarmClear), {AlarmClear});
 }
 
 // ---- Data exchange of the series' controls.
@@ -280,7 +273,7 @@ void CDirectNarDialog::updateSeriesEnables()
 
 void CDirectNarDialog::writeClosingKeys()
 {
-    m_core->settings().write(*m_context.profile, NarDirectSettings::closingKeys(m_core->variant()));
+    m_core->settings().write(*m_context.profile, NarDirectSettings::closingKeys());
 }
 
 // ---- Handlers.
