@@ -52,6 +52,16 @@ constexpr SetGroupPlace kSetGroupPlaces[] = {
      1250},
 };
 
+// The accessible names of a set-point group's value and step edits, by the
+// text of the quantity it sets.
+struct EditNames {
+    int quantity, value, step;
+};
+constexpr EditNames kEditNames[] = {{180, 3280, 3281}, {181, 3282, 3283}, {183, 3284, 3285},
+                                    {182, 3286, 3287}, {119, 3288, 3289}, {120, 3290, 3291},
+                                    {165, 3292, 3293}, {159, 3294, 3295}, {187, 3296, 3297}};
+constexpr int kIntervalName = 3298;
+
 // The monitored quantities' controls and texts.
 struct ReadingPlace {
     int maxEdit, minEdit, scaleId, barId, checkId, checkTextKey, readingId, readingNameKey;
@@ -293,6 +303,7 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupLayout& g)
     const SetPointGroup& group = g.group();
     bar(g.barId)->Init(group.maximum, group.minimum, SetPointGroup::kNoValue, toQColor(g.barLine), toQColor(g.barArea));
     m_groups.push_back(g);
+    nameSetGroup(g.valueEdit, g.quantity);
     const SetGroupLayout& kept = m_groups.back();
     connect(button(g.setButton), &QAbstractButton::clicked, this, [set = kept.set] { set(); });
     const std::size_t index = m_groups.size() - 1;
@@ -302,6 +313,21 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupLayout& g)
         edit(id)->installEventFilter(this);
     }
     return box;
+}
+
+void CDirectDialog::nameSetGroup(int valueEdit, int quantity)
+{
+    for (const SetGroupLayout& g : m_groups) {
+        if (g.valueEdit != valueEdit) {
+            continue;
+        }
+        for (const EditNames& names : kEditNames) {
+            if (names.quantity == quantity) {
+                edit(g.valueEdit)->setAccessibleName(str(names.value));
+                edit(g.stepEdit)->setAccessibleName(str(names.step));
+            }
+        }
+    }
 }
 
 QGroupBox* CDirectDialog::buildReadings(const DirectBarColors& colors, const ReadingLimits& limits)
@@ -373,6 +399,7 @@ QGroupBox* CDirectDialog::buildMonitorGroup(const DirectBarColors& colors, const
 void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const MonitorTextKeys& keys)
 {
     auto* interval = tipEdit(Interval, 220, 500, 600000);
+    interval->setAccessibleName(str(kIntervalName));
     grid->addWidget(label(ownText(keys[0]), interval), row, 0);
     grid->addWidget(spinned(interval, IntervalSpin, 500, 600000), row, 1);
     grid->addWidget(unit(QStringLiteral("[ms]")), row, 2);

@@ -205,6 +205,10 @@ protected:
         QString unitText;
         std::array<int, 4> unitIds{};
         ColorRef barLine = 0, barArea = 0; // the bar's colours
+        // The text of the quantity the group sets (180 voltage, 119 AC
+        // voltage ...), which names its value and step edits for a screen
+        // reader.
+        int quantity = 0;
         std::function<SetPointGroup&()> group;
         // The group's set (the exchange and the command); the step buttons
         // step the value and run it.
@@ -219,6 +223,9 @@ protected:
     SetGroupLayout setGroupAt(int place, const DirectBarColors& colors) const;
     // Builds the group's box and registers the group.
     QGroupBox* buildSetGroup(const SetGroupLayout& layout);
+    // Names the value and step edits of the group whose value edit is
+    // valueEdit after the quantity it now sets (a text as for quantity).
+    void nameSetGroup(int valueEdit, int quantity);
 
     // The limits of the monitored quantities the dialog keeps: voltage and
     // current, and the power when the series measures it.

@@ -56,12 +56,14 @@ void CDirectDlg::build()
     volt.title = ownText(9101);
     volt.valueText = ownText(9103);
     volt.unitText = QStringLiteral("[V]");
+    volt.quantity = 180;
     volt.group = [this]() -> SetPointGroup& { return m_core->settings().volt; };
     volt.set = [this] { OnSetVoltage(); };
     SetGroupLayout curr = setGroupAt(1, s);
     curr.title = ownText(9102);
     curr.valueText = ownText(9104);
     curr.unitText = QStringLiteral("[A]");
+    curr.quantity = 181;
     curr.group = [this]() -> SetPointGroup& { return m_core->settings().curr; };
     curr.set = [this] { OnSetCurrent(); };
     auto* setPoints = new QHBoxLayout;
