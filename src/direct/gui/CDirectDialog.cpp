@@ -5,6 +5,7 @@
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
+#include "direct/DirectKeys.h"
 #include "direct/DirectTexts.h"
 #include "direct/SetPointGroup.h"
 #include "direct/gui/CDirectFolderDlg.h"
@@ -512,6 +513,11 @@ int CDirectDialog::indexOr(int comboId, int current) const
 
 // ---- Data exchange.
 
+bool CDirectDialog::readLimited(QLineEdit* edit, double& value)
+{
+    return DialogExchange::readReal(edit, value, -kDirectRealLimit, kDirectRealLimit);
+}
+
 bool CDirectDialog::exchangeFromControls()
 {
     std::vector<SetPointGroup> groups;
@@ -520,10 +526,9 @@ bool CDirectDialog::exchangeFromControls()
         SetPointGroup staged = g.group();
         const bool ok =
             (g.valueRanged ? DialogExchange::readReal(edit(g.valueEdit), staged.value, g.valueMin, g.valueMax)
-                           : DialogExchange::readReal(edit(g.valueEdit), staged.value)) &&
-            DialogExchange::readReal(edit(g.stepEdit), staged.step) &&
-            DialogExchange::readReal(edit(g.minEdit), staged.minimum) &&
-            DialogExchange::readReal(edit(g.maxEdit), staged.maximum);
+                           : readLimited(edit(g.valueEdit), staged.value)) &&
+            readLimited(edit(g.stepEdit), staged.step) && readLimited(edit(g.minEdit), staged.minimum) &&
+            readLimited(edit(g.maxEdit), staged.maximum);
         if (!ok) {
             return false;
         }
@@ -533,8 +538,7 @@ bool CDirectDialog::exchangeFromControls()
     for (const ReadingSpec& r : m_readings) {
         double maximum = 0.0;
         double minimum = 0.0;
-        if (!DialogExchange::readReal(edit(r.maxEdit), maximum) ||
-            !DialogExchange::readReal(edit(r.minEdit), minimum)) {
+        if (!readLimited(edit(r.maxEdit), maximum) || !readLimited(edit(r.minEdit), minimum)) {
             return false;
         }
         ranges.emplace_back(maximum, minimum);
@@ -827,7 +831,7 @@ void CDirectDialog::rangeEditLeft(int id)
     }
     const double previous = *t.member;
     double value = 0;
-    if (!DialogExchange::readReal(edit(id), value)) {
+    if (!readLimited(edit(id), value)) {
         return;
     }
     const bool accepted = !t.other ? value > 0.0 : t.maximum ? value > *t.other : value < *t.other;

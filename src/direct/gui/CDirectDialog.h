@@ -282,6 +282,9 @@ protected:
     static void checkIndex(QButtonGroup* group, int index);
     // A list's choice, or current when it has none.
     int indexOr(int comboId, int current) const;
+    // A real without a range of its own (a limit, step or set value) with
+    // the framework's checks, in the range its profile key is held to.
+    static bool readLimited(QLineEdit* edit, double& value);
 
     // ---- The series' hooks.
     // The controls of the series beyond the shared parts: read into staged

@@ -216,7 +216,7 @@ bool CDirectDuvDlg::readSeriesControls()
 {
     const DuvDirectSettings& s = m_core->settings();
     m_stagedSlew = s.DirectSlew;
-    if (!DialogExchange::readReal(edit(Slew), m_stagedSlew)) {
+    if (!readLimited(edit(Slew), m_stagedSlew)) {
         return false;
     }
     m_stagedMode = checkedOr(m_mode, s.nMode);
