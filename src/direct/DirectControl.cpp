@@ -79,6 +79,11 @@ bool DirectControl::sendOne(const QString& line, const QString& item)
 void DirectControl::sendSetPoint(SetPointGroup& target, const char* format, const QString& item)
 {
     target.value = target.clamp(target.value);
+    if (!format) {
+        target.accept(target.value);
+        reportNotSent(item);
+        return;
+    }
     const QString line = num::checked(format, target.value);
     if (!line.isEmpty()) {
         target.value = num::toDouble(QStringView(line).mid(line.indexOf(u' ') + 1));
@@ -101,16 +106,26 @@ void DirectControl::sendValue(SetPointGroup& target, const QString& line, const 
 
 void DirectControl::sendOutputSwitch(const char* command, bool on)
 {
-    if (command && sendOne(QString::fromLatin1(command), directtext::outputItem(on))) {
+    if (!command) {
+        reportNotSent(directtext::outputItem(on));
+    } else if (sendOne(QString::fromLatin1(command), directtext::outputItem(on))) {
         showOutput(on);
     }
 }
 
 void DirectControl::sendAlarmClear(const char* command)
 {
-    if (command) {
+    if (!command) {
+        reportNotSent(directtext::alarmItem());
+    } else {
         sendOne(QString::fromLatin1(command), directtext::alarmItem());
     }
+}
+
+void DirectControl::reportNotSent(const QString& item)
+{
+    setResult(directtext::notSent(), item);
+    Q_EMIT changed();
 }
 
 bool DirectControl::askOnce(SetPointGroup& group, const QString& question)
@@ -135,9 +150,6 @@ bool DirectControl::confirm(const QString& question)
 
 bool DirectControl::startMonitoring()
 {
-    if (!canMonitor()) {
-        return false;
-    }
     const DirectMonitorSettings& m = monitorSettings();
     DirectMonitorSetup setup;
     setup.intervalMs = m.MonitorTimeMon;

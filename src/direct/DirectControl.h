@@ -9,7 +9,9 @@
 //
 // Only what the instrument accepted counts: an instrument error is shown with
 // its reply and changes no key, flag, bar or output display; a link failure
-// likewise.
+// likewise. A button whose series has no command for it sends nothing and
+// reports "NG" with its item; a set point without a command is still kept
+// (clamped, marked set, on its bar), as the dialog shows it.
 
 #include "direct/DirectMonitor.h"
 #include "direct/DirectMonitorSeries.h"
@@ -59,15 +61,12 @@ public:
     // The monitor settings of the dialog's values.
     virtual DirectMonitorSettings& monitorSettings() = 0;
     const DirectMonitorSettings& monitorSettings() const { return const_cast<DirectControl*>(this)->monitorSettings(); }
-    // Whether this series can monitor at all (a series whose driver has no
-    // measurement or status query cannot).
-    virtual bool canMonitor() const { return true; }
     // Whether the series measures the power, and its monitor file has a
     // fourth column ("m_nCol4Direct").
     virtual bool measuresPower() const { return false; }
 
     // ---- The commands of every series' dialog; each leaves its outcome in
-    // result(). A series without the command sends nothing.
+    // result(). A series without the command sends nothing and reports NG.
     virtual void outputOn() = 0;
     virtual void outputOff() = 0;
     virtual void clearAlarm() = 0;
@@ -105,16 +104,21 @@ protected:
     bool sendOne(const QString& line, const QString& item);
     // Sends a set point in a format with one number ("VSET %.3f"): the
     // group's value clamped to its limits, then what the line holds (a value
-    // that is no finite number gives no line, and nothing is sent).
+    // that is no finite number gives no line, and nothing is sent). Without
+    // a format the clamped value is kept as the group's set, and the report
+    // is NG.
     void sendSetPoint(SetPointGroup& target, const char* format, const QString& item);
     // Sends the line of a set point; when the instrument accepted it, the
     // group holds its value as sent and the keys are written.
     void sendValue(SetPointGroup& target, const QString& line, const QString& item, const QStringList& keys = {});
-    // Switches the output with the series' command; nothing without one.
+    // Switches the output with the series' command; without one, the report
+    // is NG and the output display stays.
     void sendOutputSwitch(const char* command, bool on);
-    // Clears the alarm with the series' command; nothing without one.
+    // Clears the alarm with the series' command; without one, the report is NG.
     void sendAlarmClear(const char* command);
     void setResult(const QString& reply, const QString& item);
+    // The report of a button the series has no command for: "NG - item".
+    void reportNotSent(const QString& item);
     // Writes the named keys of the series' values.
     virtual void writeKeys(const QStringList& keys) = 0;
     // The question of a set point not sent yet, asked once per opening: true

@@ -4,7 +4,10 @@
 // direct-control dialogs of every series keep their values under one shared
 // set of keys of section "Config", each giving a key the meaning and default
 // of its own series; an index another series left outside this dialog's
-// items reads as the default, so it never reaches a command table.
+// items reads as the default, so it never reaches a command table. A real is
+// held to the range its edit accepts (a text that is no number reads as the
+// default), so a hand-edited 1e299 neither shows nor goes back as a
+// 300-digit number.
 //
 //   static const DirectKeyTable<MySettings> table = {
 //       DirectKeyTable<MySettings>::real("DirectVolt", "%.3f", 0.0, [](auto& s) -> double& { return s.volt; }),
@@ -25,14 +28,19 @@
 
 namespace ivra {
 
+// The range of the edits of limits, steps and set values that have none of
+// their own: far beyond any instrument's value, and short in every format.
+inline constexpr double kDirectRealLimit = num::kCommandLimit;
+
 template <typename S> class DirectKeyTable {
 public:
     struct Key {
         QString name;
         bool real = false;
-        const char* format = nullptr; // reals
-        double byDefault = 0.0;       // what a missing key gives
-        int low = 0, high = 0;        // ints: the items of the key's control
+        const char* format = nullptr;         // reals
+        double byDefault = 0.0;               // what a missing key gives
+        int low = 0, high = 0;                // ints: the items of the key's control
+        double realLow = 0.0, realHigh = 0.0; // reals: the range of the key's edit
         // Reals: a value of 0 or less reads as the default, and a positive
         // value its format would round to 0 is stored as the format's
         // smallest step (a step of the set-point groups is never 0).
@@ -43,14 +51,22 @@ public:
 
     static constexpr int kAnyLow = std::numeric_limits<int>::min();
     static constexpr int kAnyHigh = std::numeric_limits<int>::max();
-
+    // A real whose edit takes [-kDirectRealLimit, kDirectRealLimit].
     static Key real(const char* name, const char* format, double byDefault, std::function<double&(S&)> field)
+    {
+        return ranged(name, format, byDefault, -kDirectRealLimit, kDirectRealLimit, std::move(field));
+    }
+    // A real whose edit takes [low, high].
+    static Key ranged(const char* name, const char* format, double byDefault, double low, double high,
+                      std::function<double&(S&)> field)
     {
         Key k;
         k.name = QString::fromLatin1(name);
         k.real = true;
         k.format = format;
         k.byDefault = byDefault;
+        k.realLow = low;
+        k.realHigh = high;
         k.realField = std::move(field);
         return k;
     }
@@ -71,7 +87,7 @@ public:
         k.intField = std::move(field);
         return k;
     }
-    // An int any value of which is kept (an interval, a column code).
+    // An int any value of which is kept (a column code).
     static Key anyInteger(const char* name, int byDefault, std::function<int&(S&)> field)
     {
         return integer(name, byDefault, kAnyLow, kAnyHigh, std::move(field));
@@ -86,7 +102,7 @@ public:
     {
         for (const Key& key : m_keys) {
             if (key.real) {
-                const double v = profile.getReal(section(), key.name, key.byDefault);
+                const double v = profile.getReal(section(), key.name, key.byDefault, key.realLow, key.realHigh);
                 key.realField(s) = key.positive && !(v > 0.0) ? key.byDefault : v;
                 continue;
             }

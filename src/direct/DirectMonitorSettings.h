@@ -29,7 +29,7 @@ struct DirectMonitorSettings {
         using T = DirectKeyTable<S>;
         T table = {
             T::integer("bFileMon", 0, 0, 1, [of](S& s) -> int& { return of(s).bFileMon; }),
-            T::anyInteger("MonitorTimeMon", 1000, [of](S& s) -> int& { return of(s).MonitorTimeMon; }),
+            T::integer("MonitorTimeMon", 1000, 500, 600000, [of](S& s) -> int& { return of(s).MonitorTimeMon; }),
             T::integer("bVoltMon", 1, 0, 1, [of](S& s) -> int& { return of(s).bVoltMon; }),
             T::integer("bCurrMon", 1, 0, 1, [of](S& s) -> int& { return of(s).bCurrMon; }),
             T::integer("PassTimeMon", 0, 0, 1, [of](S& s) -> int& { return of(s).PassTimeMon; }),

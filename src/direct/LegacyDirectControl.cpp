@@ -3,28 +3,10 @@
 #include "direct/DirectTexts.h"
 #include "instrument/legacy/CSov.h"
 #include "instrument/legacy/CTiv.h"
-#include "instrument/roles/CommandRole.h"
-#include "platform/NumberText.h"
 #include "platform/StringTable.h"
+#include "run/MonitorColumns.h"
 
 namespace ivra {
-
-LegacyDirectRow LegacyDirectRow::of(int kind)
-{
-    switch (kind) {
-    case 0: // Sov
-    case 1: // Tiv
-        return {kind, "VSET %.3f", "ISET %.3f", "OUT ON", "OUT OFF", "RESET", true};
-    case 2: // Duv3w: the load's input
-        return {kind, "VSET %.3f", "ISET %.3f", "LOAD ON", "LOAD OFF", nullptr, false};
-    case 4: // Kev
-        return {kind, "VSET %.3f", "ISET %.3f", "OUT ON", "OUT OFF", nullptr, false};
-    case 7: // Zok
-        return {kind, nullptr, nullptr, "OUTP ON", "OUTP OFF", "OUTP:PROT:CLE", false};
-    default: // Lom: its commands go to a node the dialog does not address
-        return {kind, nullptr, nullptr, nullptr, nullptr, nullptr, false};
-    }
-}
 
 LegacyDirectControl::Monitoring LegacyDirectControl::monitoringOf(CSov& sov)
 {
@@ -47,32 +29,10 @@ LegacyDirectControl::Monitoring LegacyDirectControl::monitoringOf(CTiv& tiv)
 
 LegacyDirectControl::LegacyDirectControl(int kind, CommandRole& commands, Monitoring monitoring, DriverLink& link,
                                          Profile& profile, Timers& timers, Environment environment, QObject* parent)
-    : DirectControl(commands, link, profile, timers, std::move(environment), parent), m_row(LegacyDirectRow::of(kind)),
-      m_commands(commands), m_monitoring(std::move(monitoring))
+    : DirectControl(commands, link, profile, timers, std::move(environment), parent), m_kind(kind),
+      m_monitoring(std::move(monitoring))
 {
     m_settings.load(m_profile);
-}
-
-bool LegacyDirectControl::canMonitor() const
-{
-    return m_row.monitors && m_monitoring.status && m_monitoring.measure;
-}
-
-bool LegacyDirectControl::hasCommand(Command c) const
-{
-    switch (c) {
-    case Command::VoltSet:
-        return m_row.voltSet != nullptr;
-    case Command::CurrSet:
-        return m_row.currSet != nullptr;
-    case Command::OutputOn:
-        return m_row.outputOn != nullptr;
-    case Command::OutputOff:
-        return m_row.outputOff != nullptr;
-    case Command::AlarmClear:
-        return m_row.alarmClear != nullptr;
-    }
-    return false;
 }
 
 void LegacyDirectControl::writeKeys(const QStringList& keys)
@@ -82,17 +42,11 @@ void LegacyDirectControl::writeKeys(const QStringList& keys)
 
 void LegacyDirectControl::setPoint(Group g)
 {
-    const char* format = g == Group::Volt ? m_row.voltSet : m_row.currSet;
-    if (format) {
-        sendSetPoint(group(g), format, str(g == Group::Volt ? 180 : 181));
-    }
+    sendSetPoint(group(g), nullptr, str(g == Group::Volt ? 180 : 181));
 }
 
 void LegacyDirectControl::outputOn()
 {
-    if (!m_row.outputOn) {
-        return;
-    }
     if (!m_settings.volt.isSet() || !m_settings.curr.isSet()) {
         // One question for both: either missing asks it, and OK stands for both.
         if (!confirm(str(611))) {
@@ -101,36 +55,42 @@ void LegacyDirectControl::outputOn()
         m_settings.volt.waive();
         m_settings.curr.waive();
     }
-    sendOutputSwitch(m_row.outputOn, true);
+    sendOutputSwitch(nullptr, true);
 }
 
 void LegacyDirectControl::outputOff()
 {
-    sendOutputSwitch(m_row.outputOff, false);
+    sendOutputSwitch(nullptr, false);
 }
 
 void LegacyDirectControl::clearAlarm()
 {
-    sendAlarmClear(m_row.alarmClear);
+    sendAlarmClear(nullptr);
 }
 
 // ---- Monitoring.
 
 bool LegacyDirectControl::prepareMonitoring()
 {
+    // The link's own lines after the opening are all these series need.
     m_ccCv = 0;
-    DirectSession::Exchange exchange(m_session);
-    return m_commands.CheckIdentity() == 1;
+    return true;
 }
 
 int LegacyDirectControl::measure(DirectReadings& readings)
 {
+    if (!measures()) {
+        return 1; // nothing to read: the readings stay "--"
+    }
     const DirectMonitorSetup& setup = m_monitor.setup();
     return m_monitoring.measure(readings.curr, readings.volt, setup.voltFlag, setup.currFlag);
 }
 
 DirectPoll LegacyDirectControl::poll()
 {
+    if (!measures()) {
+        return {};
+    }
     int ccCv = 0;
     const int status = m_monitoring.status(ccCv);
     if (status == 2) {
@@ -141,6 +101,25 @@ DirectPoll LegacyDirectControl::poll()
         return {DirectPoll::Failed, QString()};
     }
     return {DirectPoll::Alarm, directtext::legacyAlarmName(status)};
+}
+
+QList<int> LegacyDirectControl::fileCodes() const
+{
+    switch (m_kind) {
+    case 0: // Sov
+    case 1: // Tiv
+        return DirectControl::fileCodes();
+    case 4: // Kev
+    case 6: // Lom
+        return {MC_TIME, MC_CURR, MC_VOLT};
+    default: // Duv3w, Zok
+        return {MC_TIME, MC_CURR, MC_VOLT, MC_POWER};
+    }
+}
+
+QList<int> LegacyDirectControl::offeredColumns() const
+{
+    return m_kind == 0 || m_kind == 1 ? DirectControl::offeredColumns() : fileCodes();
 }
 
 } // namespace ivra

@@ -1,11 +1,14 @@
 #pragma once
 // Direct control of the legacy series (Sov, Tiv, Duv3w, Kev, Lom, Zok)
-// without widgets: the voltage and current set points, output ON and OFF and
-// the alarm clear, each with the command the series' own Parts give it
-// (LegacyDirectRow); a button whose series has no such command has nothing to
-// send. Monitoring, for the series whose drivers read a status and measure
-// (Sov and Tiv), with the CC/CV state of the Sov and the status word's alarm
-// names.
+// without widgets. The voltage and current set points, output ON and OFF and
+// the alarm clear send nothing to the instrument: each keeps what the user
+// set (the value clamped to its limits, the group marked set, its bar at the
+// value), asks before ON when a set point is missing, and reports "NG" with
+// its item. The only traffic with the instrument is monitoring: the link's
+// opening, and for the Sov and the Tiv their drivers' status and measurement
+// queries, with the CC/CV state of the Sov and the status word's alarm names.
+// The other series' drivers have neither: their monitoring keeps the link
+// open and records the elapsed time with "--" readings until it is stopped.
 
 #include "direct/DirectControl.h"
 #include "direct/LegacyDirectSettings.h"
@@ -16,20 +19,6 @@ namespace ivra {
 
 class CSov;
 class CTiv;
-
-// The commands of one series: formats of the set points ("VSET %.3f"), the
-// output and alarm commands; null where the series has none.
-struct LegacyDirectRow {
-    int kind = 0;
-    const char* voltSet = nullptr;
-    const char* currSet = nullptr;
-    const char* outputOn = nullptr;
-    const char* outputOff = nullptr;
-    const char* alarmClear = nullptr;
-    bool monitors = false; // the driver reads a status and measures
-    // The row of a machine kind (0, 1, 2, 4, 6, 7).
-    static LegacyDirectRow of(int kind);
-};
 
 class LegacyDirectControl : public DirectControl {
     Q_OBJECT
@@ -46,27 +35,23 @@ public:
     static Monitoring monitoringOf(CTiv& tiv);
 
     enum class Group { Volt, Curr };
-    enum class Command { VoltSet, CurrSet, OutputOn, OutputOff, AlarmClear };
 
-    // commands: the series' driver; monitoring: its status and measurement
+    // kind: MachineKind 0, 1, 2, 4, 6 or 7. commands: the series' driver,
+    // through which nothing is sent; monitoring: its status and measurement
     // (empty for a series without them).
     LegacyDirectControl(int kind, CommandRole& commands, Monitoring monitoring, DriverLink& link, Profile& profile,
                         Timers& timers, Environment environment, QObject* parent = nullptr);
 
-    int kind() const { return m_row.kind; }
+    int kind() const { return m_kind; }
     LegacyDirectSettings& settings() { return m_settings; }
     const LegacyDirectSettings& settings() const { return m_settings; }
     DirectMonitorSettings& monitorSettings() override { return m_settings.monitor; }
     SetPointGroup& group(Group g) { return g == Group::Volt ? m_settings.volt : m_settings.curr; }
-    bool canMonitor() const override;
-    // Whether the series has a command for the button.
-    bool hasCommand(Command c) const;
 
-    // ---- Commands; each leaves its outcome in result(). A command the
-    // series does not have sends nothing.
-    // Clamps the group's value, rounds it to what is sent and sends it.
+    // ---- The set-point panel; each leaves its NG report in result().
+    // Clamps the group's value and keeps it as the group's set.
     void setPoint(Group g);
-    // The question of set points not sent (once per opening), then ON.
+    // The question of set points not set (once per opening), then the report.
     void outputOn() override;
     void outputOff() override;
     void clearAlarm() override;
@@ -75,17 +60,19 @@ public:
     int ccCv() const { return m_ccCv; }
 
 private:
+    bool measures() const { return m_monitoring.status && m_monitoring.measure; }
     void writeKeys(const QStringList& keys) override;
     bool prepareMonitoring() override;
     int measure(DirectReadings& readings) override;
     DirectPoll poll() override;
+    QList<int> fileCodes() const override;
+    QList<int> offeredColumns() const override;
     void monitoringStarted() override { m_ccCv = 0; }
     void monitoringStopped() override { m_ccCv = 0; }
     void monitoringAlarmed() override { m_ccCv = 0; }
     void monitoringFailed() override { m_ccCv = 0; }
 
-    LegacyDirectRow m_row;
-    CommandRole& m_commands;
+    int m_kind;
     Monitoring m_monitoring;
     LegacyDirectSettings m_settings;
     int m_ccCv = 0;

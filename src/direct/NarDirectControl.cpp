@@ -11,6 +11,8 @@ namespace ivra {
 
 NarDirectRow NarDirectRow::of(NarVariant variant)
 {
+    // A command left null is a button of the variant that reports NG: the
+    // Narm and Narw have no alarm clear.
     NarDirectRow r;
     r.variant = variant;
     switch (variant) {
@@ -21,8 +23,8 @@ NarDirectRow NarDirectRow::of(NarVariant variant)
         r.voltMeasures = {"VMRMS", "VMPK", "VMAVE"};
         r.currMeasures = {"IMRMS", "IMPK", "IMAVE"};
         // No command of the Narla sets a value or switches the output on
-        // outside a sequence; "OUT OFF" switches it off, "ALMCLR" clears a
-        // failed self test.
+        // outside a sequence: those buttons report NG. "OUT OFF" switches it
+        // off, "ALMCLR" clears a failed self test.
         r.outputOff = "OUT OFF";
         r.alarmClear = "ALMCLR";
         break;
@@ -91,25 +93,6 @@ SetPointGroup& NarDirectControl::group(Group g)
     return m_settings.ac;
 }
 
-bool NarDirectControl::hasCommand(Command c) const
-{
-    switch (c) {
-    case Command::AcSet:
-        return m_row.acSet != nullptr;
-    case Command::DcSet:
-        return m_row.dcSet != nullptr;
-    case Command::FrequencySet:
-        return m_row.frequencySet != nullptr;
-    case Command::OutputOn:
-        return m_row.outputOn != nullptr;
-    case Command::OutputOff:
-        return m_row.outputOff != nullptr;
-    case Command::AlarmClear:
-        return m_row.alarmClear != nullptr;
-    }
-    return false;
-}
-
 // ---- Instrument settings.
 
 bool NarDirectControl::selection(const char* command, const QString& item)
@@ -150,16 +133,14 @@ void NarDirectControl::setCurrMeasure()
 void NarDirectControl::setPoint(Group g)
 {
     const char* format = g == Group::Ac ? m_row.acSet : g == Group::Dc ? m_row.dcSet : m_row.frequencySet;
-    if (format) {
-        sendSetPoint(group(g), format, str(g == Group::Ac ? 119 : g == Group::Dc ? 120 : 187));
-    }
+    // The Narla names its AC voltage with text 180 (voltage), the Narm and
+    // Narw with text 119 (AC voltage).
+    const int acItem = m_row.variant == NarVariant::Narla ? 180 : 119;
+    sendSetPoint(group(g), format, str(g == Group::Ac ? acItem : g == Group::Dc ? 120 : 187));
 }
 
 void NarDirectControl::outputOn()
 {
-    if (!m_row.outputOn) {
-        return;
-    }
     const int mode = m_settings.nMode;
     if (mode != 2 && !askOnce(m_settings.ac, str(615))) {
         return;
@@ -224,14 +205,16 @@ int NarDirectControl::measure(DirectReadings& readings)
     std::array<QString, 3> replies; // current, voltage, power
     const int result =
         m_narla->MeasureDirect(replies[0], replies[1], replies[2], setup.voltFlag, setup.currFlag, setup.powerFlag);
-    // Each reply in its columns, whatever the result; the first field is the
-    // reading shown.
+    // Each reply in its columns, whatever the result; the first field that
+    // holds a value is the reading shown (none: the reading stays).
     QString* readingOf[3] = {&readings.curr, &readings.volt, &readings.power};
-    for (int q = 0; q < 3; ++q) {
-        m_replyFields[std::size_t(q)] = phaseFields(replies[std::size_t(q)], q, m_phases);
-        if (!replies[std::size_t(q)].isEmpty()) {
-            const QString first = m_replyFields[std::size_t(q)].first().trimmed();
-            *readingOf[q] = first.isEmpty() ? QStringLiteral("--") : first;
+    for (std::size_t q = 0; q < 3; ++q) {
+        m_replyFields[q] = phaseFields(replies[q], int(q), m_phases);
+        for (const QString& field : std::as_const(m_replyFields[q])) {
+            if (!field.trimmed().isEmpty()) {
+                *readingOf[q] = field.trimmed();
+                break;
+            }
         }
     }
     return result;
@@ -273,12 +256,15 @@ DirectPoll NarDirectControl::poll()
                         : DirectPoll{DirectPoll::Alarm, directtext::alarmNameOf(code)};
     }
     case NarVariant::Narw: {
-        // A failed mode query is shown by the driver and fails the poll: the
-        // boxes keep what they showed.
+        // A failed mode query has been shown by the driver; the poll counts
+        // as one without an alarm, and the boxes keep what they showed.
         int word = 0;
-        const int code = m_narm->ReadStatusNarw(word);
+        bool modeRead = false;
+        const int code = m_narm->ReadStatusNarw(word, &modeRead);
         if (code == 0) {
-            showModeWord(word);
+            if (modeRead) {
+                showModeWord(word);
+            }
             return {};
         }
         return code < 0 ? DirectPoll{DirectPoll::Failed, QString()}

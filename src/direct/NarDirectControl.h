@@ -7,13 +7,14 @@
 // - the instrument settings: mode, range, and for the Narla the waveform
 //   bank, for the Narla and Narw the measuring kinds of voltage and current;
 // - the AC voltage, DC voltage and frequency set points, output ON (with the
-//   questions of set points not sent) and OFF, and the alarm clear, each with
-//   the command the variant's driver has; a button without one has nothing to
-//   send (the dialog disables it);
+//   questions of set points not set) and OFF, and the alarm clear, each with
+//   the command the variant's driver has; a button without one sends nothing
+//   and reports NG (a set point is still kept, clamped and on its bar);
 // - monitoring: the Narla per phase, with its file's columns per phase; the
 //   Narm and Narw with the coupling and four columns in the chosen order.
 //
-// Every display and flag changes only when the instrument took the command.
+// Every display and flag of a command sent changes only when the instrument
+// took it.
 
 #include "direct/DirectControl.h"
 #include "direct/NarDirectSettings.h"
@@ -46,7 +47,6 @@ class NarDirectControl : public DirectControl {
     Q_OBJECT
 public:
     enum class Group { Ac, Dc, Frequency };
-    enum class Command { AcSet, DcSet, FrequencySet, OutputOn, OutputOff, AlarmClear };
 
     // The Narla through its own driver.
     NarDirectControl(CNarla& narla, DriverLink& link, Profile& profile, Timers& timers, Environment environment,
@@ -61,7 +61,6 @@ public:
     DirectMonitorSettings& monitorSettings() override { return m_settings.monitor; }
     bool measuresPower() const override { return true; }
     SetPointGroup& group(Group g);
-    bool hasCommand(Command c) const;
 
     // ---- Commands; each leaves its outcome in result().
     void setMode();
@@ -69,7 +68,8 @@ public:
     void setBank();
     void setVoltMeasure();
     void setCurrMeasure();
-    // Clamps the group's value, rounds it to what is sent and sends it.
+    // Clamps the group's value, rounds it to what is sent and sends it (or
+    // keeps it, without a command).
     void setPoint(Group g);
     // The questions of the set points the mode needs (each once per
     // opening), then ON.

@@ -66,6 +66,19 @@ void NarDirectSettings::load(const Profile& profile, NarVariant variant)
 {
     table().load(*this, profile);
     loadColors(profile);
+    // The Narm hides the waveform bank and the measuring kinds, the Narw the
+    // bank.
+    hiddenSelections.clear();
+    QStringList hidden;
+    if (variant != NarVariant::Narla) {
+        hidden << QStringLiteral("nBank");
+    }
+    if (variant == NarVariant::Narm) {
+        hidden << QStringLiteral("nVoltMode") << QStringLiteral("nCurrMode");
+    }
+    for (const QString& key : hidden) {
+        hiddenSelections[key] = profile.getInt(T::section(), key, 0);
+    }
     // The radios each variant has: the Narla's AC-S and the 200 V range are
     // the only ones of index 1 and 1 beyond; the others hide AC-S.
     if (variant != NarVariant::Narla && nMode == 1) {
@@ -78,27 +91,29 @@ void NarDirectSettings::load(const Profile& profile, NarVariant variant)
 
 void NarDirectSettings::write(Profile& profile, const QStringList& keys) const
 {
-    table().write(*this, profile, keys);
+    for (const QString& key : keys) {
+        const auto hidden = hiddenSelections.find(key);
+        if (hidden != hiddenSelections.end()) {
+            profile.writeInt(T::section(), key, hidden->second);
+        } else {
+            table().write(*this, profile, {key});
+        }
+    }
 }
 
-QStringList NarDirectSettings::closingKeys(NarVariant variant)
+const QStringList& NarDirectSettings::closingKeys()
 {
-    QStringList names = {QStringLiteral("DirectCurr"), QStringLiteral("DirectVolt"), QStringLiteral("DirectPower"),
-                         QStringLiteral("DirectRes"),  QStringLiteral("bFileMon"),   QStringLiteral("MonitorTimeMon"),
-                         QStringLiteral("bVoltMon"),   QStringLiteral("bCurrMon"),   QStringLiteral("bPowerMon"),
-                         QStringLiteral("nMode"),      QStringLiteral("nRange")};
-    // The selections of the controls the variant shows.
-    if (variant == NarVariant::Narla) {
-        names << QStringLiteral("nBank");
-    }
-    if (variant != NarVariant::Narm) {
-        names << QStringLiteral("nVoltMode") << QStringLiteral("nCurrMode");
-    }
-    names << QStringLiteral("dVoltStep") << QStringLiteral("dCurrStep") << QStringLiteral("dPowerStep")
-          << QStringLiteral("m_dVoltMax") << QStringLiteral("m_dVoltMin") << QStringLiteral("m_dCurrMax")
-          << QStringLiteral("m_dCurrMin") << QStringLiteral("m_dPowerMax") << QStringLiteral("m_dPowerMin")
-          << QStringLiteral("m_dVoltMonMax") << QStringLiteral("m_dVoltMonMin") << QStringLiteral("m_dCurrMonMin")
-          << QStringLiteral("m_dCurrMonMax") << QStringLiteral("m_dPowerMonMax") << QStringLiteral("m_dPowerMonMin");
+    static const QStringList names = {
+        QStringLiteral("DirectCurr"),     QStringLiteral("DirectVolt"),    QStringLiteral("DirectPower"),
+        QStringLiteral("DirectRes"),      QStringLiteral("bFileMon"),      QStringLiteral("MonitorTimeMon"),
+        QStringLiteral("bVoltMon"),       QStringLiteral("bCurrMon"),      QStringLiteral("bPowerMon"),
+        QStringLiteral("nMode"),          QStringLiteral("nRange"),        QStringLiteral("nBank"),
+        QStringLiteral("nVoltMode"),      QStringLiteral("nCurrMode"),     QStringLiteral("dVoltStep"),
+        QStringLiteral("dCurrStep"),      QStringLiteral("dPowerStep"),    QStringLiteral("m_dVoltMax"),
+        QStringLiteral("m_dVoltMin"),     QStringLiteral("m_dCurrMax"),    QStringLiteral("m_dCurrMin"),
+        QStringLiteral("m_dPowerMax"),    QStringLiteral("m_dPowerMin"),   QStringLiteral("m_dVoltMonMax"),
+        QStringLiteral("m_dVoltMonMin"),  QStringLiteral("m_dCurrMonMin"), QStringLiteral("m_dCurrMonMax"),
+        QStringLiteral("m_dPowerMonMax"), QStringLiteral("m_dPowerMonMin")};
     return names;
 }
 

@@ -4,15 +4,18 @@
 // groups, the mode, range, waveform bank and measuring kinds, and the
 // monitor keys every direct-control dialog shares, with these dialogs'
 // defaults and formats. A stored selection outside the variant's radios or
-// list reads as the default; OK writes only the selections whose controls
-// the variant shows, so a value another dialog keeps under a shared key is
-// never overwritten by a control nobody saw.
+// list reads as the default. OK writes every selection: those whose controls
+// the variant shows as chosen there, those it hides back as they were stored,
+// so a value another dialog keeps under a shared key is never changed by a
+// control nobody saw.
 
 #include "direct/DirectBarColors.h"
 #include "direct/DirectMonitorSettings.h"
 #include "direct/SetPointGroup.h"
 
 #include <QStringList>
+
+#include <map>
 
 namespace ivra {
 
@@ -34,15 +37,17 @@ struct NarDirectSettings : DirectBarColors {
     double m_dCurrMonMax = 120.0, m_dCurrMonMin = 80.0;
     double m_dPowerMonMax = 200.0, m_dPowerMonMin = 80.0;
     DirectMonitorSettings monitor;
+    // The selections whose controls the variant hides, as stored.
+    std::map<QString, int> hiddenSelections;
 
     NarDirectSettings();
 
     void load(const Profile& profile, NarVariant variant);
     void write(Profile& profile, const QStringList& keys) const;
 
-    // The keys the OK button writes for the variant, and those written
-    // whenever the dialog goes.
-    static QStringList closingKeys(NarVariant variant);
+    // The keys the OK button writes, and those the variant writes whenever
+    // the dialog goes.
+    static const QStringList& closingKeys();
     static QStringList lastingKeys(NarVariant variant);
 };
 

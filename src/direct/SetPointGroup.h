@@ -1,9 +1,10 @@
 #pragma once
 // One set-point group of a direct-control dialog (a DC value, an AC
-// amplitude, a frequency ...): its limits and step, whether a value reached
-// the instrument, and the value the instrument last accepted, which is what
-// the group's level bar shows. A value that failed to reach the instrument
-// changes none of these.
+// amplitude, a frequency ...): its limits and step, whether a value was set,
+// and the value last set, which is what the group's level bar shows. A value
+// is set when the instrument accepted it, or, for a series that has no
+// command for the group, when the user set it; a value that failed to reach
+// the instrument changes none of these.
 
 #include <QList>
 
@@ -20,7 +21,7 @@ struct TickScale {
 
 class SetPointGroup {
 public:
-    // What the bar shows before any value was accepted: far below any scale,
+    // What the bar shows before any value was set: far below any scale,
     // so the bar stays empty.
     static constexpr double kNoValue = -10000.0;
     // At most this many ticks: a step far below the scale's span gives a
@@ -37,7 +38,7 @@ public:
     // v plus or minus the step, held at the limit it passed.
     double stepped(double v, bool up) const;
 
-    // The instrument accepted this value.
+    // The value is set (accepted by the instrument, or kept without one).
     void accept(double accepted);
     // The user switched the output on without a value sent.
     void waive() { m_set = true; }

@@ -2,7 +2,10 @@
 // limits and tick scales, the stored settings, the folder dialog's checks and
 // the soft-start/soft-stop countdown on the fake clock.
 #include "direct/DirectFolderChoice.h"
+#include "direct/DuvDirectSettings.h"
+#include "direct/LegacyDirectSettings.h"
 #include "direct/MoxDirectSettings.h"
+#include "direct/NarDirectSettings.h"
 #include "direct/SetPointGroup.h"
 #include "direct/SoftCountdown.h"
 #include "platform/Profile.h"
@@ -153,6 +156,74 @@ TEST_F(SettingsTest, WritesTheNamedKeysInTheirFormats)
     EXPECT_EQ(profile.getString(config, QStringLiteral("m_dDuty"), {}), QStringLiteral("33.3"));
     EXPECT_EQ(profile.getInt(config, QStringLiteral("nBank"), -1), 7);
     EXPECT_FALSE(profile.contains(config, QStringLiteral("DirectCurr")));
+}
+
+// Reals of a hand-edited profile far beyond anything, or no number at all,
+// read back within the range their edits take (or as their defaults) and go
+// back as short texts; so does an interval outside its edit's range.
+TEST_F(SettingsTest, StoredRealsAreHeldToTheRangesOfTheirEdits)
+{
+    const QString config = QStringLiteral("Config");
+    auto store = [&](const char* key, const char* text) {
+        profile.writeString(config, QString::fromLatin1(key), QString::fromLatin1(text));
+    };
+    const char* huge = "1e299";
+    const char* hugeBelow = "-1e299";
+    store("DirectCurr", huge);
+    store("DirectVolt", hugeBelow);
+    store("m_dVoltMax", "abc");
+    store("m_dCurrMonMax", "1e999");
+    store("dVoltStep", huge);
+    store("dCurrStep", hugeBelow);
+    store("MonitorTimeMon", "100");
+    LegacyDirectSettings legacy;
+    legacy.load(profile);
+    EXPECT_EQ(legacy.curr.value, 1e9);
+    EXPECT_EQ(legacy.volt.value, -1e9);
+    EXPECT_EQ(legacy.volt.maximum, 80.0); // the default
+    EXPECT_EQ(legacy.m_dCurrMonMax, 25.0);
+    EXPECT_EQ(legacy.volt.step, 1e9);
+    EXPECT_EQ(legacy.curr.step, 1.0); // a step of 0 or less: the default
+    EXPECT_EQ(legacy.monitor.MonitorTimeMon, 1000);
+    legacy.write(profile, LegacyDirectSettings::closingKeys());
+    EXPECT_EQ(profile.getString(config, QStringLiteral("DirectCurr"), {}), QStringLiteral("1000000000.00000"));
+    EXPECT_EQ(profile.getString(config, QStringLiteral("DirectVolt"), {}), QStringLiteral("-1000000000.000"));
+    for (const QString& key : LegacyDirectSettings::closingKeys()) {
+        EXPECT_LE(profile.getString(config, key, {}).size(), 17) << key.toStdString();
+    }
+
+    // The Mox's edits with ranges of their own.
+    struct Case {
+        const char* key;
+        const char* stored;
+        double expected;
+        double MoxDirectSettings::*field;
+    };
+    const Case cases[] = {
+        {"DirectPower", hugeBelow, 0.01, nullptr},
+        {"m_dDuty", huge, 99.9, &MoxDirectSettings::m_dDuty},
+        {"m_dSoftStart", hugeBelow, 0.0, &MoxDirectSettings::m_dSoftStart},
+        {"m_dMeasTime", huge, 3600.0, &MoxDirectSettings::m_dMeasTime},
+        {"m_dStartFreq", "x", 100.0, &MoxDirectSettings::m_dStartFreq},
+        {"m_dFreqTime", huge, 1000.0, &MoxDirectSettings::m_dFreqTime},
+    };
+    for (const Case& c : cases) {
+        store(c.key, c.stored);
+        MoxDirectSettings mox;
+        mox.load(profile);
+        EXPECT_EQ(c.field ? mox.*(c.field) : mox.frequency.value, c.expected) << c.key;
+    }
+
+    // The Narla's and the Duv4w's keys the same way.
+    store("DirectPower", huge);
+    store("DirectSlew", huge);
+    NarDirectSettings nar;
+    nar.load(profile, NarVariant::Narla);
+    EXPECT_EQ(nar.frequency.value, 1e9);
+    EXPECT_EQ(nar.dc.value, 1e9);
+    DuvDirectSettings duv;
+    duv.load(profile);
+    EXPECT_EQ(duv.DirectSlew, 1e9);
 }
 
 TEST(DirectFolderChoice, RefusesRepeatedColumnsInOrderThenAMissingFolder)

@@ -5,12 +5,20 @@
 #include "controls/CProgBar.h"
 #include "controls/UpDownButtons.h"
 #include "direct/DirectTestSupport.h"
+#include "direct/gui/CDirectDlg.h"
+#include "direct/gui/CDirectDuvDlg.h"
 #include "direct/gui/CDirectFolderDlg.h"
 #include "direct/gui/CDirectMoxDlg.h"
+#include "direct/gui/CDirectNarDialog.h"
 #include "document/WaveNames.h"
+#include "instrument/duv4w/CDuv4w.h"
+#include "instrument/legacy/CSov.h"
+#include "instrument/narla/CNarla.h"
+#include "instrument/narm/CNarm.h"
 #include "platform/StringTable.h"
 #include "support/DialogAccess.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -194,6 +202,86 @@ TEST(DirectDialogs, EveryControlIsNamedInBothLanguages)
         {"monitor file", [] { return std::make_unique<CDirectFolderDlg>(DirectFolderChoice()); }},
     });
     WaveNames::setEnglish(false);
+}
+
+// What a screen reader calls a control: its accessible name, or the text of
+// a label that names it as its buddy beside it.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// The value and step edits of every set-point group and the monitor interval,
+// each with their up-down buttons beside them, carry a name of their own, in
+// both languages; the Mox and Duv names follow the quantity a group sets.
+TEST(DirectDialogs, EverySpinEditHasANameOfItsOwn)
+{
+    QTemporaryDir dir;
+    Profile profile(QDir(dir.path()).filePath(QStringLiteral("p.ini")));
+    NoLink link;
+    CMox mox(link);
+    CSov sov(link);
+    CDuv4w duv(link);
+    CNarla narla(link);
+    CNarm narm(link);
+    auto context = [&](auto c) {
+        c.link = &link;
+        c.profile = &profile;
+        return c;
+    };
+    DirectMoxContext moxContext = context(DirectMoxContext());
+    moxContext.commands = &mox;
+    moxContext.direct = &mox;
+    DirectLegacyContext legacyContext = context(DirectLegacyContext());
+    legacyContext.commands = &sov;
+    DirectDuvContext duvContext = context(DirectDuvContext());
+    duvContext.duv = &duv;
+    DirectNarContext narContext = context(DirectNarContext());
+    narContext.narla = &narla;
+    narContext.narm = &narm;
+    const int twoGroups[] = {1026, 1023, 1025, 1024, 1049};
+    const int threeGroups[] = {1026, 1023, 1025, 1024, 1027, 1029, 1049};
+    for (const bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        struct Opened {
+            std::unique_ptr<QWidget> owner;
+            CDirectDialog* dialog;
+            bool threeGroups;
+        };
+        std::vector<Opened> dialogs;
+        auto add = [&dialogs](auto dialog, bool three) {
+            CDirectDialog* d = dialog.get();
+            dialogs.push_back({std::move(dialog), d, three});
+        };
+        add(std::make_unique<CDirectMoxDlg>(moxContext), true);
+        add(std::make_unique<CDirectDlg>(legacyContext), false);
+        add(std::make_unique<CDirectDuvDlg>(duvContext), false);
+        add(std::make_unique<CDirectNarDlg>(narContext), true);
+        add(std::make_unique<CDirectNarmDlg>(narContext), true);
+        add(std::make_unique<CDirectNarwDlg>(narContext), true);
+        for (const Opened& o : dialogs) {
+            SCOPED_TRACE(o.dialog->metaObject()->className() + std::string(english ? " (English)" : ""));
+            QStringList names;
+            for (int id : o.threeGroups ? std::vector<int>(std::begin(threeGroups), std::end(threeGroups))
+                                        : std::vector<int>(std::begin(twoGroups), std::end(twoGroups))) {
+                const QString name = spokenName(o.dialog->edit(id));
+                EXPECT_FALSE(name.isEmpty()) << id;
+                EXPECT_FALSE(names.contains(name)) << id << " " << name.toStdString();
+                EXPECT_EQ(hasJapanese(name), !english) << name.toStdString();
+                names << name;
+            }
+        }
+        // A group that sets another quantity is named after it.
+        CDirectDialog& moxDialog = *dialogs[0].dialog;
+        EXPECT_EQ(spokenName(moxDialog.edit(1026)), str(3290)); // the DC voltage
+        moxDialog.button(1256)->click();                        // CC
+        EXPECT_EQ(spokenName(moxDialog.edit(1026)), str(3294));
+        EXPECT_EQ(spokenName(moxDialog.edit(1023)), str(3295));
+    }
+    StringTable::useJapanese();
 }
 
 // ---- The Mox dialog.

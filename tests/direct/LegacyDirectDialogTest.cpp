@@ -1,9 +1,8 @@
 // The direct-control dialog of the legacy series offscreen, with each
-// series' real driver against the simulator in its dialect: the commands each
-// button sends (or, with no command for the series, the button disabled with
-// its reason), the output shown only as the instrument confirmed it, and for
-// the Sov and Tiv monitoring with its file, an alarm and a dropped link; the
-// profile it keeps.
+// series' real driver against the simulator in its dialect: the upper half's
+// buttons, which send nothing and report NG; monitoring, which for the Sov and
+// Tiv measures (with its file, an alarm and a dropped link) and for the other
+// series records the time; the profile it keeps.
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
 #include "controls/CStatusStaic.h"
@@ -34,9 +33,12 @@ enum : int {
     VoltValue = 1026,
     SetVolt = 1176,
     VoltUp = 1160,
+    VoltDown = 1152,
     VoltStep = 1023,
     CurrValue = 1025,
     SetCurr = 1174,
+    CurrUp = 1161,
+    CurrDown = 1153,
     On = 1178,
     Off = 1179,
     Clear = 1068,
@@ -113,112 +115,76 @@ protected:
     LegacyDirectControl::Monitoring m_monitoring;
 };
 
-TEST_F(LegacyDialogTest, EachSeriesSendsItsOwnCommandsAndDisablesTheButtonsItHasNoneFor)
+// The upper half of every series sends nothing: each button clamps, keeps
+// and reports NG, ON asks 611 while a set point is missing, the output box
+// stays "OFF", and closing asks nothing.
+TEST_F(LegacyDialogTest, EveryButtonOfTheUpperHalfReportsNgAndSendsNothing)
 {
-    struct Case {
-        int kind;
-        QStringList sent; // set voltage 12.5, set current 1.5, ON, OFF, clear: each button that is enabled
-        bool sets, clears, monitors;
-    };
-    const Case cases[] = {
-        {0, {"VSET 12.500", "ISET 1.500", "OUT ON", "OUT OFF", "RESET"}, true, true, true},
-        {1, {"VSET 12.500", "ISET 1.500", "OUT ON", "OUT OFF", "RESET"}, true, true, true},
-        {2, {"VSET 12.500", "ISET 1.500", "LOAD ON", "LOAD OFF"}, true, false, false},
-        {4, {"VSET 12.500", "ISET 1.500", "OUT ON", "OUT OFF"}, true, false, false},
-        {6, {}, false, false, false},
-        // (The Zok's identity check clears a latched protection every time.)
-        {7,
-         {"OUTP:PROT:CLE", "OUTP ON", "OUTP:PROT:CLE", "OUTP OFF", "OUTP:PROT:CLE", "OUTP:PROT:CLE"},
-         false,
-         true,
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        startKind(c.kind);
+    for (int kind : {0, 1, 2, 4, 6, 7}) {
+        SCOPED_TRACE(kind);
+        startKind(kind);
         freshProfile();
         auto dlg = open();
-        clearTranscript();
         notifier.clear();
-        EXPECT_EQ(dlg->button(SetVolt)->isEnabled(), c.sets);
-        EXPECT_EQ(dlg->button(VoltUp)->isEnabled(), c.sets);
-        EXPECT_EQ(dlg->button(SetCurr)->isEnabled(), c.sets);
-        EXPECT_EQ(dlg->button(Clear)->isEnabled(), c.clears);
-        EXPECT_EQ(dlg->button(On)->isEnabled(), !c.sent.isEmpty());
-        for (int id : {SetVolt, SetCurr, Clear, On, Off}) {
-            if (!dlg->button(id)->isEnabled()) {
-                EXPECT_EQ(dlg->button(id)->toolTip(), str(3200)) << id;
-            }
-        }
-        EXPECT_EQ(dlg->button(Start)->isEnabled(), c.monitors);
-        EXPECT_EQ(dlg->button(FileCheck)->isEnabled(), c.monitors);
-        if (!c.monitors) {
-            EXPECT_EQ(dlg->button(Start)->toolTip(), str(3201));
+        for (int id : {SetVolt, VoltUp, VoltDown, SetCurr, CurrUp, CurrDown, On, Off, Clear}) {
+            EXPECT_TRUE(dlg->button(id)->isEnabled()) << id;
+            EXPECT_TRUE(dlg->button(id)->toolTip().isEmpty()) << id;
         }
 
+        // ON before any set: 611, and Cancel leaves the result box as it was.
+        notifier.script({MessageAnswer::Cancel});
+        dlg->button(On)->click();
+        EXPECT_EQ(text(*dlg, Result), QString());
+
+        // Set: held at the maximum, on the bar, NG.
+        type(*dlg, VoltValue, "95");
+        dlg->button(SetVolt)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(180));
+        EXPECT_EQ(text(*dlg, VoltValue), QStringLiteral("80"));
+        EXPECT_EQ(dlg->bar(1229)->scale().value(), 80.0);
+        dlg->button(VoltUp)->click(); // already at the maximum
+        EXPECT_EQ(text(*dlg, VoltValue), QStringLiteral("80"));
+        dlg->button(VoltDown)->click();
+        EXPECT_EQ(text(*dlg, VoltValue), QStringLiteral("75"));
+        EXPECT_EQ(dlg->bar(1229)->scale().value(), 75.0);
+
+        // The current is still missing: 611 again, and OK stands for both.
+        notifier.script({MessageAnswer::Ok});
+        dlg->button(On)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(285) + QStringLiteral("ON"));
+        dlg->button(On)->click(); // not asked again
+        EXPECT_EQ(notifier.texts(), (QStringList{str(611), str(611)}));
+
+        type(*dlg, CurrValue, "1.23456");
+        dlg->button(SetCurr)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(181));
+        EXPECT_EQ(dlg->bar(1230)->scale().value(), 1.23456);
+        dlg->button(CurrUp)->click();
+        EXPECT_EQ(text(*dlg, CurrValue), QStringLiteral("2.23456"));
+        dlg->button(CurrDown)->click();
+        dlg->button(Off)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(285) + QStringLiteral("OFF"));
+        dlg->button(Clear)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(268));
+        EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
+
+        // Return in a value edit sets it.
         type(*dlg, VoltValue, "12.5");
-        type(*dlg, CurrValue, "1.5");
-        for (int id : {SetVolt, SetCurr}) {
-            if (dlg->button(id)->isEnabled()) {
-                dlg->button(id)->click();
-                EXPECT_EQ(text(*dlg, Result), u8("OK - ") + str(id == SetVolt ? 180 : 181));
-            }
-        }
-        if (c.sets) {
-            EXPECT_EQ(dlg->bar(1229)->scale().value(), 12.5);
-            EXPECT_EQ(text(*dlg, VoltValue), QStringLiteral("12.5"));
-        }
-        notifier.script({MessageAnswer::Ok}); // the question of set points not sent (Zok)
-        if (dlg->button(On)->isEnabled()) {
-            dlg->button(On)->click();
-            EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("ON"));
-            EXPECT_EQ(text(*dlg, Result), u8("OK - ") + str(285) + QStringLiteral("ON"));
-            dlg->button(Off)->click();
-            EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
-        }
-        EXPECT_EQ(notifier.texts(), c.sets || c.sent.isEmpty() ? QStringList() : QStringList{str(611)});
-        if (dlg->button(Clear)->isEnabled()) {
-            dlg->button(Clear)->click();
-            EXPECT_EQ(text(*dlg, Result), u8("OK - ") + str(268));
-        }
-        EXPECT_EQ(commands(), c.sent);
-        dlg->reject();
+        dlg->edit(VoltValue)->setFocus();
+        QTest::keyClick(dlg->edit(VoltValue), Qt::Key_Return);
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(180));
+        EXPECT_EQ(dlg->bar(1229)->scale().value(), 12.5);
+        EXPECT_TRUE(dlg->isVisible());
+
+        // OK closes without a question and keeps the values as set.
+        dlg->button(1)->setFocus();
+        dlg->button(1)->click();
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(notifier.texts().size(), 2);
+        EXPECT_EQ(key("DirectCurr"), QStringLiteral("1.23456"));
+        EXPECT_EQ(key("DirectVolt"), QStringLiteral("12.500"));
+        EXPECT_TRUE(received().isEmpty()) << received().join(u'|').toStdString();
     }
-}
-
-TEST_F(LegacyDialogTest, TheDisplaysChangeOnlyWithWhatTheInstrumentConfirmed)
-{
-    startKind(0);
-    auto dlg = open();
-    type(*dlg, VoltValue, "30"); // within the dialog's limits, above the instrument's rating
-    clearTranscript();
-    dlg->button(SetVolt)->click();
-    EXPECT_EQ(commands(), QStringList{"VSET 30.000"});
-    EXPECT_TRUE(text(*dlg, Result).startsWith(str(245))) << text(*dlg, Result).toStdString();
-    EXPECT_TRUE(text(*dlg, Result).endsWith(QStringLiteral(" - ") + str(180)));
-    EXPECT_FALSE(dlg->core().settings().volt.hasBarValue()); // the bar shows no refused value
-    EXPECT_EQ(dlg->bar(1229)->scale().value(), 0.0);
-
-    // ON still asks: the voltage never reached the instrument.
-    notifier.script({MessageAnswer::Cancel});
-    dlg->button(On)->click();
-    EXPECT_EQ(notifier.texts(), QStringList{str(611)});
-    EXPECT_EQ(commands(), QStringList{"VSET 30.000"});
-
-    // A link that drops: NG, and the output box keeps what it showed.
-    notifier.clear();
-    notifier.script({MessageAnswer::Ok});
-    faults(dropOn("OUT"));
-    dlg->button(On)->click();
-    faults({});
-    forgetTranscript();
-    EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(285) + QStringLiteral("ON"));
-    EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
-
-    // A value above the maximum is held at it and sent so.
-    type(*dlg, VoltValue, "95");
-    dlg->button(SetVolt)->click();
-    EXPECT_EQ(text(*dlg, VoltValue), QStringLiteral("80"));
 }
 
 class LegacyMonitorTest : public LegacyDialogTest {
@@ -228,13 +194,11 @@ protected:
     std::unique_ptr<CDirectDlg> openOn(int kind, int comma = 1)
     {
         startKind(kind);
+        for (const char* line : {"VSET 5", "ISET 2", "OUT ON"}) {
+            QString reply;
+            EXPECT_EQ(m_driver->SendCommand(QString::fromLatin1(line), reply, 0, 0), 1) << line;
+        }
         auto dlg = open(comma);
-        type(*dlg, VoltValue, "5");
-        dlg->button(SetVolt)->click();
-        type(*dlg, CurrValue, "2");
-        dlg->button(SetCurr)->click();
-        dlg->button(On)->click();
-        EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("ON"));
         dlg->button(FileCheck)->click();
         clearTranscript();
         return dlg;
@@ -247,7 +211,7 @@ TEST_F(LegacyMonitorTest, SovMonitoringWritesItsFileLightsCvAndAnAlarmEndsIt)
     auto dlg = openOn(0);
     dlg->button(Start)->click();
     ASSERT_TRUE(dlg->core().monitoring());
-    EXPECT_EQ(commands(), (QStringList{"IOUT?", "VOUT?"}));
+    EXPECT_EQ(received(), (QStringList{"IOUT?", "VOUT?"})); // no identity query of its own
     EXPECT_EQ(text(*dlg, MonitorBox), str(274));
     EXPECT_FALSE(dlg->button(1)->isEnabled());
     EXPECT_EQ(text(*dlg, 1132), QStringLiteral("5.000"));
@@ -322,6 +286,47 @@ TEST_F(LegacyMonitorTest, ColumnsOutsideTheSeriesLongReadingsAndTheTivStatus)
               cp932(u8("電圧[V],時間[s]\r\n")) + longReading + ",0.000\r\n" + longReading + ",1.000\r\n");
 }
 
+// The series whose drivers read no status and no measurement: monitoring
+// holds the link and writes the elapsed time with "--" in the columns of the
+// series (current, voltage, and the power of the Duv3w and Zok), whatever the
+// check boxes say; it asks the instrument nothing.
+TEST_F(LegacyMonitorTest, SeriesWithoutReadingsRecordTheTimeInTheirColumns)
+{
+    struct Case {
+        int kind;
+        const char* file;
+    };
+    const Case cases[] = {
+        {2, "時間[s],電流[A],電圧[V],電力[W]\r\n0.000,--,--,--\r\n1.000,--,--,--\r\n2.000,--,--,--\r\n"},
+        {4, "時間[s],電流[A],電圧[V]\r\n0.000,--,--\r\n1.000,--,--\r\n2.000,--,--\r\n"},
+        {6, "時間[s],電流[A],電圧[V]\r\n0.000,--,--\r\n1.000,--,--\r\n2.000,--,--\r\n"},
+        {7, "時間[s],電流[A],電圧[V],電力[W]\r\n0.000,--,--,--\r\n1.000,--,--,--\r\n2.000,--,--,--\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        startKind(c.kind);
+        freshProfile();
+        auto dlg = open();
+        dlg->core().monitorSettings().columns = {2, 1, 0}; // not this layout's
+        dlg->button(FileCheck)->click();
+        clearTranscript();
+        dlg->button(Start)->click();
+        ASSERT_TRUE(dlg->core().monitoring());
+        EXPECT_EQ(text(*dlg, MonitorBox), str(274));
+        timers.advanceMs(2000);
+        EXPECT_TRUE(dlg->core().monitoring());
+        EXPECT_EQ(text(*dlg, 1028), QStringLiteral("0:00:02"));
+        EXPECT_EQ(text(*dlg, 1132), QStringLiteral("--"));
+        const QString path = dlg->core().monitor().filePath();
+        dlg->button(Stop)->click();
+        EXPECT_FALSE(link.isOpen());
+        EXPECT_EQ(contents(path), cp932(u8(c.file)));
+        EXPECT_TRUE(received().isEmpty()) << received().join(u'|').toStdString();
+        EXPECT_TRUE(notifier.texts().isEmpty());
+        timers.advanceMs(1000); // the next file, the next second
+    }
+}
+
 TEST_F(LegacyDialogTest, OkKeepsTheSettingsInTheirFormatsAndAStepIsNeverStoredAsZero)
 {
     startKind(4);
@@ -337,7 +342,7 @@ TEST_F(LegacyDialogTest, OkKeepsTheSettingsInTheirFormatsAndAStepIsNeverStoredAs
             return true;
         };
         dlg->button(FileCheck)->click();
-        EXPECT_FALSE(dlg->button(1048)->isEnabled()); // this series cannot be monitored
+        EXPECT_TRUE(dlg->button(1048)->isEnabled());
         dlg->OnFolder();
         dlg->button(1)->setFocus();
         dlg->button(1)->click();

@@ -1,10 +1,12 @@
 // The direct-control dialogs of the AC sources offscreen, each with its real
 // driver against the simulator's narla and narm dialects: every command the
-// dialogs send, the buttons without a command disabled with their reason, the
-// output shown only as confirmed, the status polls (the Narla's self test,
-// the Narm's protections, the Narw's status byte and mode word), the monitor
-// files byte for byte with their per-phase columns, a dropped link, and the
-// profile: selections held to each dialog's controls, steps never 0.
+// dialogs send, the buttons without a command (NG after their questions,
+// nothing sent), the output shown only as confirmed, the status polls (the
+// Narla's self test, the Narm's protections, the Narw's status byte and mode
+// word), the monitor files byte for byte with their per-phase columns, a
+// dropped link, and the profile: selections held to each dialog's controls,
+// steps never 0.
+#include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
 #include "direct/DirectTestSupport.h"
 #include "direct/gui/CDirectNarDialog.h"
@@ -117,15 +119,11 @@ protected:
     CNarm narm{wire};
 };
 
-TEST_F(NarDialogTest, NarlaSendsItsSettingsAndDisablesWhatItHasNoCommandFor)
+TEST_F(NarDialogTest, NarlaSendsItsSettings)
 {
     startNarla();
     auto dlg = open<CDirectNarDlg>();
     EXPECT_EQ(dlg->windowTitle(), str(StringTable::dialogKey(196, 0)));
-    for (int id : {SetAc, AcUp, SetDc, SetFreq, On}) {
-        EXPECT_FALSE(dlg->button(id)->isEnabled()) << id;
-        EXPECT_EQ(dlg->button(id)->toolTip(), str(3200)) << id;
-    }
     EXPECT_TRUE(dlg->button(ModeAcs)->isVisible());
     clearTranscript();
     EXPECT_EQ(choose(*dlg, ModeAcs, SetMode), u8("OK - ") + str(269));
@@ -148,6 +146,75 @@ TEST_F(NarDialogTest, NarlaSendsItsSettingsAndDisablesWhatItHasNoCommandFor)
     faults(errorOn("RANGE"));
     dlg->button(SetRange)->click();
     EXPECT_TRUE(text(*dlg, Result).startsWith(str(245))) << text(*dlg, Result).toStdString();
+}
+
+// The Narla has no command for its set points and output ON: they clamp,
+// keep, move the bars, ask 615 and 616 as the mode needs and report NG,
+// sending nothing; the output box stays "OFF".
+TEST_F(NarDialogTest, NarlaSetPointsAndOnReportNgAfterTheirQuestions)
+{
+    startNarla();
+    auto dlg = open<CDirectNarDlg>();
+    dlg->button(ModeAcDc)->click(); // every group may be set
+    for (int id : {SetAc, AcUp, SetDc, SetFreq, On}) {
+        EXPECT_TRUE(dlg->button(id)->isEnabled()) << id;
+    }
+    clearTranscript();
+
+    // AC+DC: 615 first; Cancel ends it there.
+    notifier.script({MessageAnswer::Cancel});
+    dlg->button(On)->click();
+    EXPECT_EQ(notifier.texts(), QStringList{str(615)});
+    EXPECT_EQ(text(*dlg, Result), QString());
+    // OK on 615, Cancel on 616; then only 616 is left to ask.
+    notifier.script({MessageAnswer::Ok, MessageAnswer::Cancel});
+    dlg->button(On)->click();
+    notifier.script({MessageAnswer::Ok});
+    dlg->button(On)->click();
+    EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(285) + QStringLiteral("ON"));
+    dlg->button(On)->click(); // both answered: nothing asked
+    EXPECT_EQ(notifier.texts(), (QStringList{str(615), str(615), str(616), str(616)}));
+    EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
+
+    struct Case {
+        int value, set;
+        const char* typed;
+        int item;
+        const char* kept;
+        int bar;
+        double barValue;
+    };
+    const Case cases[] = {
+        {AcValue, SetAc, "130", 180, "120", 1229, 120.0}, // held at the maximum
+        {DcValue, SetDc, "70", 120, "80", 1230, 80.0},    // and at the minimum
+        {FreqValue, SetFreq, "55.5", 187, "55.5", 1248, 55.5},
+    };
+    for (const Case& c : cases) {
+        type(*dlg, c.value, c.typed);
+        dlg->button(c.set)->click();
+        EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(c.item)) << c.typed;
+        EXPECT_EQ(text(*dlg, c.value), QString::fromLatin1(c.kept));
+        EXPECT_EQ(dlg->bar(c.bar)->scale().value(), c.barValue);
+    }
+    dlg->button(AcUp)->click(); // at the maximum: stays, still set
+    EXPECT_EQ(text(*dlg, AcValue), QStringLiteral("120"));
+    EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(180));
+    dlg->button(1152)->click();
+    EXPECT_EQ(text(*dlg, AcValue), QStringLiteral("115"));
+    EXPECT_EQ(dlg->bar(1229)->scale().value(), 115.0);
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(u'|').toStdString();
+
+    // DC asks only 616, AC-S only 615.
+    for (const auto& [radio, question] : {std::pair{ModeDc, 616}, std::pair{ModeAcs, 615}}) {
+        auto fresh = open<CDirectNarDlg>();
+        fresh->button(radio)->click();
+        notifier.clear();
+        notifier.script({MessageAnswer::Ok});
+        fresh->button(On)->click();
+        EXPECT_EQ(notifier.texts(), QStringList{str(question)});
+        EXPECT_EQ(text(*fresh, Result), u8("NG - ") + str(285) + QStringLiteral("ON"));
+        fresh->reject();
+    }
 }
 
 TEST_F(NarDialogTest, NarlaMonitoringShowsTheModeWordAndEndsOnAFailedSelfTest)
@@ -226,6 +293,30 @@ TEST_F(NarDialogTest, NarlaPerPhaseColumnsKeepTheirPlaces)
     EXPECT_EQ(NarDirectControl::phaseFields(QString(), 0, 1), QStringList{""});
 }
 
+// A phase without a value is an empty field of the reply: it keeps its
+// column, the reading shown is the first value, and monitoring goes on.
+TEST_F(NarDialogTest, NarlaEmptyPhaseFieldsKeepTheirColumns)
+{
+    startNarla(2);
+    sim::FaultPlan plan = replyTo("IOUT?", "1.1,,1.3");
+    plan.replies << sim::FaultPlan::Reply{"WATT?", ",20,30,60"};
+    faults(plan);
+    auto dlg = open<CDirectNarDlg>();
+    dlg->button(PowerCheck)->click();
+    dlg->button(FileCheck)->click();
+    dlg->button(Start)->click();
+    ASSERT_TRUE(dlg->core().monitoring());
+    timers.advanceMs(2000);
+    EXPECT_TRUE(dlg->core().monitoring());
+    EXPECT_EQ(text(*dlg, 1113), QStringLiteral("1.1"));
+    EXPECT_EQ(text(*dlg, 1114), QStringLiteral("20"));
+    dlg->button(Stop)->click();
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    const QByteArray record = ",1.1,,1.3,0.00,0.00,0.00,,20,30,60\r\n";
+    EXPECT_EQ(contents(firstFile()), cp932(u8("時間[s],U[A],V[A],W[A],U[V],V[V],W[V],U[W],V[W],W[W],U+V+W[W]\r\n")) +
+                                         "0.000" + record + "1.000" + record + "2.000" + record);
+}
+
 TEST_F(NarDialogTest, NarlaLinkDroppedWhileMonitoringKeepsTheFile)
 {
     startNarla();
@@ -258,8 +349,6 @@ TEST_F(NarDialogTest, NarmSendsItsCommandsAndTheOutputShowsOnlyWhatItTook)
     EXPECT_FALSE(dlg->control(RangeBox)->isVisibleTo(dlg.get()));
     EXPECT_EQ(dlg->button(RangeLow)->text(), QStringLiteral("135[V]"));
     EXPECT_TRUE(dlg->button(ModeAc)->isChecked());
-    EXPECT_FALSE(dlg->button(Clear)->isEnabled());
-    EXPECT_EQ(dlg->button(Clear)->toolTip(), str(3200));
     EXPECT_FALSE(dlg->button(SetDc)->isEnabled()); // AC sets no DC
 
     clearTranscript();
@@ -280,6 +369,9 @@ TEST_F(NarDialogTest, NarmSendsItsCommandsAndTheOutputShowsOnlyWhatItTook)
     EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("ON"));
     dlg->button(Off)->click();
     EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
+    // No alarm clear: NG, nothing sent.
+    dlg->button(Clear)->click();
+    EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(268));
     EXPECT_EQ(sent(), (QStringList{"VOLT:RANG:AUTO ON", "VOLT:RANG 270", "OUTP:COUP DC", "VOLT:OFFS 90.00",
                                    "OUTP:COUP ACDC", "VOLT 100.00", "FREQ 50.00", "OUTP 1", "OUTP 0"}));
     EXPECT_TRUE(notifier.texts().isEmpty());
@@ -376,9 +468,12 @@ TEST_F(NarDialogTest, NarwSendsItsOwnWordsAndItsStatusShowsRangeAndCoupling)
     dlg->button(SetDc)->click();
     dlg->button(SetFreq)->click();
     dlg->button(On)->click();
+    dlg->button(Clear)->click();
+    EXPECT_EQ(text(*dlg, Result), u8("NG - ") + str(268));
     EXPECT_EQ(sent(), (QStringList{"RANGE 200", "RANGE 100", "RANGE 200", "ACDC 1", "ACDC 2", "VMPK", "IMAVE",
                                    "ACVSET 100.00", "DCVSET 90.00", "FSET 50.00", "OUT 1"}));
 
+    dlg->button(FileCheck)->click();
     dlg->button(Start)->click();
     ASSERT_TRUE(dlg->core().monitoring());
     EXPECT_EQ(text(*dlg, ModeBox), QStringLiteral("ACDC")); // the coupling as measured
@@ -386,14 +481,25 @@ TEST_F(NarDialogTest, NarwSendsItsOwnWordsAndItsStatusShowsRangeAndCoupling)
     EXPECT_EQ(text(*dlg, RangeBox), QStringLiteral("200"));
     EXPECT_EQ(text(*dlg, ModeBox), QStringLiteral("ACDC")); // the measurement at 2 s came after the poll
 
-    // A failed mode query is shown and ends the poll; the boxes keep their texts.
-    faults(dropOn("MOD?"));
+    // A mode query without an answer: the link's message, and monitoring goes
+    // on with the boxes as they were; the next polls ask again.
+    sim::FaultPlan silent;
+    silent.noReply = {true, "MOD?"};
+    faults(silent);
+    clearTranscript();
     timers.advanceMs(2000);
     faults({});
-    forgetTranscript();
-    EXPECT_FALSE(dlg->core().monitoring());
-    EXPECT_EQ(text(*dlg, MonitorBox), QStringLiteral("ERROR"));
+    EXPECT_TRUE(dlg->core().monitoring());
+    EXPECT_EQ(notifier.texts().size(), 1);
+    EXPECT_EQ(text(*dlg, MonitorBox), str(274));
     EXPECT_EQ(text(*dlg, RangeBox), QStringLiteral("200"));
+    timers.advanceMs(4000);
+    EXPECT_TRUE(dlg->core().monitoring());
+    const QStringList heard = received();
+    EXPECT_EQ(heard.count(QStringLiteral("MOD?")), 3) << heard.join(u'|').toStdString();
+    EXPECT_EQ(heard.count(QStringLiteral("STS?")), 2);
+    EXPECT_EQ(contents(dlg->core().monitor().filePath()).count('\n'), 1 + 9); // the header, 0 to 8 s
+    dlg->button(Stop)->click();
     EXPECT_EQ(notifier.texts().size(), 1);
 
     // The status byte's alarm.
@@ -407,7 +513,7 @@ TEST_F(NarDialogTest, NarwSendsItsOwnWordsAndItsStatusShowsRangeAndCoupling)
     EXPECT_EQ(text(*dlg, OutputBox), QStringLiteral("OFF"));
 }
 
-TEST_F(NarDialogTest, OkKeepsOnlyTheSelectionsTheDialogShowsAndNoStepOfZero)
+TEST_F(NarDialogTest, OkWritesEverySelectionTheHiddenOnesAsStoredAndNoStepOfZero)
 {
     startSim("narm", "NARM1500");
     write("nBank", 18);    // a Mox waveform
@@ -421,6 +527,7 @@ TEST_F(NarDialogTest, OkKeepsOnlyTheSelectionsTheDialogShowsAndNoStepOfZero)
     }
     EXPECT_EQ(key("nBank"), QStringLiteral("18"));
     EXPECT_EQ(key("nVoltMode"), QStringLiteral("2"));
+    EXPECT_EQ(key("nCurrMode"), QStringLiteral("0"));
     EXPECT_EQ(key("nMode"), QStringLiteral("0"));
     EXPECT_EQ(key("dVoltStep"), QStringLiteral("0.001"));
     EXPECT_EQ(key("m_dPowerMax"), QStringLiteral("70.00"));
@@ -428,9 +535,31 @@ TEST_F(NarDialogTest, OkKeepsOnlyTheSelectionsTheDialogShowsAndNoStepOfZero)
 
     // The Narla holds the stored bank to its list.
     startNarla();
-    auto dlg = open<CDirectNarDlg>();
-    EXPECT_EQ(dlg->combo(Bank)->currentIndex(), 0);
-    EXPECT_EQ(text(*dlg, AcStep), QStringLiteral("0.001"));
+    {
+        auto dlg = open<CDirectNarDlg>();
+        EXPECT_EQ(dlg->combo(Bank)->currentIndex(), 0);
+        EXPECT_EQ(text(*dlg, AcStep), QStringLiteral("0.001"));
+    }
+
+    // The Narw writes every selection back: the bank it hides as stored.
+    startSim("narm", "NARW1500");
+    {
+        auto dlg = open<CDirectNarwDlg>();
+        dlg->button(CurrAverage)->click();
+        dlg->button(1)->setFocus();
+        dlg->button(1)->click();
+    }
+    EXPECT_EQ(key("nBank"), QStringLiteral("18"));
+    EXPECT_EQ(key("nVoltMode"), QStringLiteral("2"));
+    EXPECT_EQ(key("nCurrMode"), QStringLiteral("2"));
+    freshProfile();
+    {
+        auto dlg = open<CDirectNarwDlg>();
+        dlg->button(1)->setFocus();
+        dlg->button(1)->click();
+    }
+    EXPECT_EQ(key("nBank"), QStringLiteral("0"));
+    EXPECT_EQ(key("nVoltMode"), QStringLiteral("0"));
 }
 
 TEST_F(NarDialogTest, EveryControlIsNamedInBothLanguages)

@@ -205,9 +205,11 @@ TEST(NarlaReplies, Forms)
     for (const char* other : {"0000", "0 ", " 0", "001", ""}) {
         EXPECT_FALSE(isZero(QString::fromLatin1(other))) << other;
     }
-    EXPECT_TRUE(isReading(QStringLiteral("1.25")));
-    EXPECT_TRUE(isReading(QStringLiteral("1.25,1.30,1.20")));
-    for (const char* bad : {"", "1.25,", "OK", "1.2.3", "nan"}) {
+    // A phase without a value is an empty field.
+    for (const char* good : {"1.25", "1.25,1.30,1.20", "1.1,,1.3", "1.25,", ",20,30,60"}) {
+        EXPECT_TRUE(isReading(QString::fromLatin1(good))) << good;
+    }
+    for (const char* bad : {"", ",", ",,", "OK", "1.2.3", "nan", "1.1,,x"}) {
         EXPECT_FALSE(isReading(QString::fromLatin1(bad))) << bad;
     }
     EXPECT_TRUE(isSample(QStringLiteral("#H000")));

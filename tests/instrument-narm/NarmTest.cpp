@@ -141,10 +141,13 @@ TEST_F(CNarmSimTest, StatusOfEachVariant)
     EXPECT_EQ(modeWord, 6);
     simulator().instrument().raiseAlarm(0x01);
     EXPECT_EQ(narm.ReadStatusNarw(modeWord), 9);
-    // A status that cannot be read is no "no alarm".
+    // A mode query that fails is shown and counts as a poll without an
+    // alarm, with the word 0 and not read.
     link.Close();
-    EXPECT_EQ(narm.ReadStatusNarw(modeWord), -1);
+    bool modeRead = true;
+    EXPECT_EQ(narm.ReadStatusNarw(modeWord, &modeRead), 0);
     EXPECT_EQ(modeWord, 0);
+    EXPECT_FALSE(modeRead);
     EXPECT_EQ(notifier.texts().size(), 1); // the link's message for the mode query
 }
 

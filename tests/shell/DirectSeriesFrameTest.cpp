@@ -3,6 +3,7 @@
 // its controls, and what it sends reaching the simulated instrument over the
 // frame's serial link.
 #include "controls/CStatusEdit.h"
+#include "direct/gui/CDirectDlg.h"
 #include "direct/gui/CDirectDuvDlg.h"
 #include "direct/gui/CDirectNarDialog.h"
 #include "instrument-sim/Simulator.h"
@@ -146,6 +147,39 @@ TEST_F(ShellFrameTest, NarlF11OpensItsDialogAndMonitoringWritesItsFile)
     EXPECT_TRUE(sim.received().contains(QStringLiteral("VOUT?")));
     EXPECT_FALSE(f.Link.isOpen());
     EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+// The legacy dialog's only traffic: the link's lines after the opening, then
+// the Sov's measurement; no identity query, and nothing from its upper half.
+TEST_F(ShellFrameTest, SovF11MonitoringSendsThePostOpenLinesThenItsMeasurement)
+{
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installDirectCommands(f);
+    f.SetSeries(Series::Sov);
+    SerialSimulator sim(f, m_dir.path(), "legacy", "SOV20-5");
+    ASSERT_TRUE(sim.started);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    bool monitored = false;
+    EXPECT_TRUE(pressF11<CDirectDlg>(f, [&](CDirectDlg& dlg) {
+        for (int id : {1176, 1174, 1178, 1179, 1068}) { // set, set, ON, OFF, clear
+            dlg.button(id)->click();
+        }
+        dlg.button(1014)->click(); // start
+        monitored = dlg.core().monitoring();
+        dlg.button(1015)->click();
+        dlg.reject();
+    }));
+    EXPECT_TRUE(monitored);
+    const QStringList heard = sim.received();
+    EXPECT_EQ(heard.mid(0, 5), (QStringList{"SILENT 1", "TERM 0", "HEAD 0", "IOUT?", "VOUT?"}))
+        << heard.join(u'|').toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("IDN?")));
+    EXPECT_FALSE(f.Link.isOpen());
     shutDown(app);
 }
 

@@ -38,14 +38,12 @@ struct DriverRoles {
 // The jobs runRoleJob knows; a target adds its own after them.
 inline constexpr int kRoleJobs = 8;
 
-// Empty, or one number per phase (comma-separated).
+// Empty, or one number per phase (comma-separated; a phase without a value
+// may be empty).
 inline bool isReading(const QString& text)
 {
-    if (text.isEmpty()) {
-        return true;
-    }
     for (const QString& part : text.split(u',')) {
-        if (!isFiniteNumber(part.trimmed())) {
+        if (!part.trimmed().isEmpty() && !isFiniteNumber(part.trimmed())) {
             return false;
         }
     }

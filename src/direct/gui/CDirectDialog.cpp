@@ -5,6 +5,7 @@
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
+#include "direct/DirectKeys.h"
 #include "direct/DirectTexts.h"
 #include "direct/SetPointGroup.h"
 #include "direct/gui/CDirectFolderDlg.h"
@@ -51,6 +52,16 @@ constexpr SetGroupPlace kSetGroupPlaces[] = {
     {D::Max3, D::Min3, D::Scale3, D::Bar3, D::Value3, 1142, D::Set3, 9042, D::Up3, 9043, D::Down3, 9044, D::Step3, 9045,
      1250},
 };
+
+// The accessible names of a set-point group's value and step edits, by the
+// text of the quantity it sets.
+struct EditNames {
+    int quantity, value, step;
+};
+constexpr EditNames kEditNames[] = {{180, 3280, 3281}, {181, 3282, 3283}, {183, 3284, 3285},
+                                    {182, 3286, 3287}, {119, 3288, 3289}, {120, 3290, 3291},
+                                    {165, 3292, 3293}, {159, 3294, 3295}, {187, 3296, 3297}};
+constexpr int kIntervalName = 3298;
 
 // The monitored quantities' controls and texts.
 struct ReadingPlace {
@@ -293,6 +304,7 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupLayout& g)
     const SetPointGroup& group = g.group();
     bar(g.barId)->Init(group.maximum, group.minimum, SetPointGroup::kNoValue, toQColor(g.barLine), toQColor(g.barArea));
     m_groups.push_back(g);
+    nameSetGroup(g.valueEdit, g.quantity);
     const SetGroupLayout& kept = m_groups.back();
     connect(button(g.setButton), &QAbstractButton::clicked, this, [set = kept.set] { set(); });
     const std::size_t index = m_groups.size() - 1;
@@ -302,6 +314,21 @@ QGroupBox* CDirectDialog::buildSetGroup(const SetGroupLayout& g)
         edit(id)->installEventFilter(this);
     }
     return box;
+}
+
+void CDirectDialog::nameSetGroup(int valueEdit, int quantity)
+{
+    for (const SetGroupLayout& g : m_groups) {
+        if (g.valueEdit != valueEdit) {
+            continue;
+        }
+        for (const EditNames& names : kEditNames) {
+            if (names.quantity == quantity) {
+                edit(g.valueEdit)->setAccessibleName(str(names.value));
+                edit(g.stepEdit)->setAccessibleName(str(names.step));
+            }
+        }
+    }
 }
 
 QGroupBox* CDirectDialog::buildReadings(const DirectBarColors& colors, const ReadingLimits& limits)
@@ -373,6 +400,7 @@ QGroupBox* CDirectDialog::buildMonitorGroup(const DirectBarColors& colors, const
 void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const MonitorTextKeys& keys)
 {
     auto* interval = tipEdit(Interval, 220, 500, 600000);
+    interval->setAccessibleName(str(kIntervalName));
     grid->addWidget(label(ownText(keys[0]), interval), row, 0);
     grid->addWidget(spinned(interval, IntervalSpin, 500, 600000), row, 1);
     grid->addWidget(unit(QStringLiteral("[ms]")), row, 2);
@@ -466,18 +494,6 @@ QHBoxLayout* CDirectDialog::buildClosingRow(int okTextKey, bool withCancel)
     return buttons;
 }
 
-void CDirectDialog::needsCommand(bool available, std::initializer_list<int> ids)
-{
-    if (available) {
-        return;
-    }
-    const QString noCommand = str(3200);
-    for (int id : ids) {
-        control(id)->setToolTip(noCommand);
-        m_withoutCommand.push_back(id);
-    }
-}
-
 int CDirectDialog::checkedOr(const QButtonGroup* group, int current)
 {
     return group->checkedId() >= 0 ? group->checkedId() : current;
@@ -497,6 +513,11 @@ int CDirectDialog::indexOr(int comboId, int current) const
 
 // ---- Data exchange.
 
+bool CDirectDialog::readLimited(QLineEdit* edit, double& value)
+{
+    return DialogExchange::readReal(edit, value, -kDirectRealLimit, kDirectRealLimit);
+}
+
 bool CDirectDialog::exchangeFromControls()
 {
     std::vector<SetPointGroup> groups;
@@ -505,10 +526,9 @@ bool CDirectDialog::exchangeFromControls()
         SetPointGroup staged = g.group();
         const bool ok =
             (g.valueRanged ? DialogExchange::readReal(edit(g.valueEdit), staged.value, g.valueMin, g.valueMax)
-                           : DialogExchange::readReal(edit(g.valueEdit), staged.value)) &&
-            DialogExchange::readReal(edit(g.stepEdit), staged.step) &&
-            DialogExchange::readReal(edit(g.minEdit), staged.minimum) &&
-            DialogExchange::readReal(edit(g.maxEdit), staged.maximum);
+                           : readLimited(edit(g.valueEdit), staged.value)) &&
+            readLimited(edit(g.stepEdit), staged.step) && readLimited(edit(g.minEdit), staged.minimum) &&
+            readLimited(edit(g.maxEdit), staged.maximum);
         if (!ok) {
             return false;
         }
@@ -518,8 +538,7 @@ bool CDirectDialog::exchangeFromControls()
     for (const ReadingSpec& r : m_readings) {
         double maximum = 0.0;
         double minimum = 0.0;
-        if (!DialogExchange::readReal(edit(r.maxEdit), maximum) ||
-            !DialogExchange::readReal(edit(r.minEdit), minimum)) {
+        if (!readLimited(edit(r.maxEdit), maximum) || !readLimited(edit(r.minEdit), minimum)) {
             return false;
         }
         ranges.emplace_back(maximum, minimum);
@@ -658,31 +677,17 @@ void CDirectDialog::enable(std::initializer_list<int> ids, bool on)
 void CDirectDialog::updateEnables()
 {
     const bool monitoring = m_core->monitoring();
-    const bool canMonitor = m_core->canMonitor();
     auto checked = [this](int id) { return button(id)->isChecked(); };
-    // Monitoring holds its settings and the ways of closing; a series that
-    // cannot be monitored offers none of it.
+    // Monitoring holds its settings and the ways of closing.
     enable({CloseButton, CancelButton}, !monitoring);
-    enable({FileCheck, Interval, Start}, !monitoring && canMonitor);
+    enable({FileCheck, Interval, Start}, !monitoring);
     enable({Stop}, monitoring);
-    enable({Folder}, !monitoring && canMonitor && checked(FileCheck));
+    enable({Folder}, !monitoring && checked(FileCheck));
     for (const ReadingSpec& r : m_readings) {
-        enable({r.checkId}, !monitoring && canMonitor);
+        enable({r.checkId}, !monitoring);
         enable({r.readingId, r.maxEdit, r.minEdit}, checked(r.checkId));
     }
-    if (!canMonitor) {
-        const QString why = str(3201);
-        for (int id : {int(FileCheck), int(Interval), int(Start), int(Folder)}) {
-            control(id)->setToolTip(why);
-        }
-        for (const ReadingSpec& r : m_readings) {
-            control(r.checkId)->setToolTip(why);
-        }
-    }
     updateSeriesEnables();
-    for (int id : m_withoutCommand) {
-        control(id)->setEnabled(false);
-    }
     for (const auto& [spin, editId] : m_spinOf) {
         control(spin)->setEnabled(control(editId)->isEnabled());
     }
@@ -826,7 +831,7 @@ void CDirectDialog::rangeEditLeft(int id)
     }
     const double previous = *t.member;
     double value = 0;
-    if (!DialogExchange::readReal(edit(id), value)) {
+    if (!readLimited(edit(id), value)) {
         return;
     }
     const bool accepted = !t.other ? value > 0.0 : t.maximum ? value > *t.other : value < *t.other;

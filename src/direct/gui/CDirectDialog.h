@@ -15,8 +15,8 @@
 // asks first.
 //
 // The output ON and OFF and the alarm clear buttons run the control's
-// commands of those names; a button whose command the series has not stays
-// disabled with a tip that says why.
+// commands of those names; a button whose command the series has not reports
+// NG like any other (DirectControl).
 //
 // A series' dialog derives from it, makes its control on timers(), builds
 // its own controls with the helpers and the shared parts (the set-point
@@ -205,6 +205,10 @@ protected:
         QString unitText;
         std::array<int, 4> unitIds{};
         ColorRef barLine = 0, barArea = 0; // the bar's colours
+        // The text of the quantity the group sets (180 voltage, 119 AC
+        // voltage ...), which names its value and step edits for a screen
+        // reader.
+        int quantity = 0;
         std::function<SetPointGroup&()> group;
         // The group's set (the exchange and the command); the step buttons
         // step the value and run it.
@@ -219,6 +223,9 @@ protected:
     SetGroupLayout setGroupAt(int place, const DirectBarColors& colors) const;
     // Builds the group's box and registers the group.
     QGroupBox* buildSetGroup(const SetGroupLayout& layout);
+    // Names the value and step edits of the group whose value edit is
+    // valueEdit after the quantity it now sets (a text as for quantity).
+    void nameSetGroup(int valueEdit, int quantity);
 
     // The limits of the monitored quantities the dialog keeps: voltage and
     // current, and the power when the series measures it.
@@ -265,9 +272,6 @@ protected:
     using ColumnPart = std::variant<QWidget*, QLayout*, Stretch>;
     void layOutColumns(std::initializer_list<std::initializer_list<ColumnPart>> columns);
 
-    // Buttons whose command the series has not: disabled whatever the
-    // series enables, with a tip that says why.
-    void needsCommand(bool available, std::initializer_list<int> ids);
     template <typename Handler> void onClick(int id, Handler handler)
     {
         connect(button(id), &QAbstractButton::clicked, this, handler);
@@ -278,6 +282,9 @@ protected:
     static void checkIndex(QButtonGroup* group, int index);
     // A list's choice, or current when it has none.
     int indexOr(int comboId, int current) const;
+    // A real without a range of its own (a limit, step or set value) with
+    // the framework's checks, in the range its profile key is held to.
+    static bool readLimited(QLineEdit* edit, double& value);
 
     // ---- The series' hooks.
     // The controls of the series beyond the shared parts: read into staged
@@ -355,7 +362,6 @@ private:
     std::map<int, int> m_spinOf; // an up-down control and its edit
     std::vector<SetGroupLayout> m_groups;
     std::vector<ReadingSpec> m_readings;
-    std::vector<int> m_withoutCommand; // buttons whose command the series has not
     QString m_caption;
 };
 

@@ -18,18 +18,11 @@ namespace ivra {
 namespace {
 
 using Group = LegacyDirectControl::Group;
-using Command = LegacyDirectControl::Command;
 
 constexpr int kDialog = 190;
 
 // Control numbers.
 enum : int {
-    SetVolt = CDirectDialog::Set1,
-    VoltUp = CDirectDialog::Up1,
-    VoltDown = CDirectDialog::Down1,
-    SetCurr = CDirectDialog::Set2,
-    CurrUp = CDirectDialog::Up2,
-    CurrDown = CDirectDialog::Down2,
     CvLamp = 1134,
     CcLamp = 1135,
     AlarmNote = 1222,
@@ -63,12 +56,14 @@ void CDirectDlg::build()
     volt.title = ownText(9101);
     volt.valueText = ownText(9103);
     volt.unitText = QStringLiteral("[V]");
+    volt.quantity = 180;
     volt.group = [this]() -> SetPointGroup& { return m_core->settings().volt; };
     volt.set = [this] { OnSetVoltage(); };
     SetGroupLayout curr = setGroupAt(1, s);
     curr.title = ownText(9102);
     curr.valueText = ownText(9104);
     curr.unitText = QStringLiteral("[A]");
+    curr.quantity = 181;
     curr.group = [this]() -> SetPointGroup& { return m_core->settings().curr; };
     curr.set = [this] { OnSetCurrent(); };
     auto* setPoints = new QHBoxLayout;
@@ -103,13 +98,6 @@ void CDirectDlg::build()
     auto* buttons = buildClosingRow(9113, true);
 
     layOutColumns({{setPoints, outputBox, resultRow, Stretch()}, {monitorBox, Stretch(), buttons}});
-
-    // ---- The buttons this series has no command for.
-    needsCommand(m_core->hasCommand(Command::VoltSet), {SetVolt, VoltUp, VoltDown});
-    needsCommand(m_core->hasCommand(Command::CurrSet), {SetCurr, CurrUp, CurrDown});
-    needsCommand(m_core->hasCommand(Command::OutputOn), {On});
-    needsCommand(m_core->hasCommand(Command::OutputOff), {Off});
-    needsCommand(m_core->hasCommand(Command::AlarmClear), {AlarmClear});
 }
 
 void CDirectDlg::showSeriesState()

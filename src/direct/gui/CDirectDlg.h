@@ -2,8 +2,8 @@
 // The direct-control dialog of the legacy series (Sov, Tiv, Duv3w, Kev, Lom,
 // Zok): the shared direct-control dialog (CDirectDialog) with a voltage and a
 // current set-point group, output ON and OFF, the alarm clear and the CC and
-// CV lamps. A button whose series has no command for it is disabled and says
-// why; monitoring is offered to the series that can be monitored (Sov, Tiv).
+// CV lamps. The buttons of the upper half send nothing: each reports NG
+// (LegacyDirectControl); monitoring talks to the instrument.
 
 #include "direct/LegacyDirectControl.h"
 #include "direct/gui/CDirectDialog.h"
@@ -14,8 +14,8 @@ class CStatusStaic;
 
 // What the dialog takes from the main frame.
 struct DirectLegacyContext : DirectContext {
-    int kind = 0; // MachineKind 0, 1, 2, 4, 6, 7
-    CommandRole* commands = nullptr;
+    int kind = 0;                               // MachineKind 0, 1, 2, 4, 6, 7
+    CommandRole* commands = nullptr;            // the series' driver (nothing is sent through it)
     LegacyDirectControl::Monitoring monitoring; // empty for a series without it
 };
 

@@ -216,7 +216,7 @@ bool CDirectDuvDlg::readSeriesControls()
 {
     const DuvDirectSettings& s = m_core->settings();
     m_stagedSlew = s.DirectSlew;
-    if (!DialogExchange::readReal(edit(Slew), m_stagedSlew)) {
+    if (!readLimited(edit(Slew), m_stagedSlew)) {
         return false;
     }
     m_stagedMode = checkedOr(m_mode, s.nMode);
@@ -266,12 +266,14 @@ void CDirectDuvDlg::showPageLook(Tab tab)
         int title, value;
         const char* unit;
         ColorRef color;
+        int quantity;
     };
-    const Look looks[2][2] = {{{9225, 9226, "[A]", s.colorLine1}, {9227, 9228, "[Ω]", kResistanceColor}},
-                              {{9229, 9230, "[V]", s.colorLine2}, {9231, 9232, "[W]", s.colorLine3}}};
+    const Look looks[2][2] = {{{9225, 9226, "[A]", s.colorLine1, 181}, {9227, 9228, "[Ω]", kResistanceColor, 182}},
+                              {{9229, 9230, "[V]", s.colorLine2, 180}, {9231, 9232, "[W]", s.colorLine3, 183}}};
     const Look& look = looks[current ? 0 : 1][page];
     static_cast<QGroupBox*>(control(current ? CurrentGroup : VoltageGroup))->setTitle(ownText(look.title));
     static_cast<QLabel*>(control(current ? CurrValueLabel : VoltValueLabel))->setText(ownText(look.value));
+    nameSetGroup(current ? Value1 : Value2, look.quantity);
     for (int id : current ? kCurrUnits : kVoltUnits) {
         static_cast<QLabel*>(control(id))->setText(QString::fromUtf8(look.unit));
     }

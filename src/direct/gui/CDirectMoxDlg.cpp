@@ -248,6 +248,7 @@ void CDirectMoxDlg::build()
     freq.valueSpinMax = 100000;
     freq.stepSpinMax = 100000;
     freq.unitText = QStringLiteral("[Hz]");
+    freq.quantity = 187;
     freq.group = [this]() -> SetPointGroup& { return m_core->settings().frequency; };
     freq.set = [this] { OnSetFrequency(); };
     setPoints->addWidget(buildSetGroup(freq));
@@ -468,6 +469,8 @@ void CDirectMoxDlg::relabelRange()
     static_cast<QLabel*>(control(DcValueLabel))->setText(str(cc ? 167 : 157));
     static_cast<QGroupBox*>(control(AcGroup))->setTitle(str(cc ? 165 : 119));
     static_cast<QLabel*>(control(AcValueLabel))->setText(str(cc ? 168 : 158));
+    nameSetGroup(Value1, cc ? 159 : 120);
+    nameSetGroup(Value2, cc ? 165 : 119);
     for (int id : kDcUnits) {
         static_cast<QLabel*>(control(id))->setText(cc ? QStringLiteral("[A]") : QStringLiteral("[V]"));
     }

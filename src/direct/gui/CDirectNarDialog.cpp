@@ -22,7 +22,6 @@ namespace ivra {
 namespace {
 
 using Group = NarDirectControl::Group;
-using Command = NarDirectControl::Command;
 
 // Control numbers.
 enum : int {
@@ -161,18 +160,21 @@ void CDirectNarDialog::build()
     ac.title = ownText(9312);
     ac.valueText = ownText(9313);
     ac.unitText = QStringLiteral("[V]");
+    ac.quantity = 119;
     ac.group = [this]() -> SetPointGroup& { return m_core->settings().ac; };
     ac.set = [this] { setPoint(Group::Ac); };
     SetGroupLayout dc = setGroupAt(1, s);
     dc.title = ownText(9314);
     dc.valueText = ownText(9315);
     dc.unitText = QStringLiteral("[V]");
+    dc.quantity = 120;
     dc.group = [this]() -> SetPointGroup& { return m_core->settings().dc; };
     dc.set = [this] { setPoint(Group::Dc); };
     SetGroupLayout freq = setGroupAt(2, s);
     freq.title = ownText(9316);
     freq.valueText = ownText(9317);
     freq.unitText = QStringLiteral("[Hz]");
+    freq.quantity = 187;
     freq.group = [this]() -> SetPointGroup& { return m_core->settings().frequency; };
     freq.set = [this] { setPoint(Group::Frequency); };
     auto* setPoints = new QHBoxLayout;
@@ -211,19 +213,13 @@ void CDirectNarDialog::build()
                    {setPoints, resultRow, Stretch()},
                    {monitorBox, Stretch(), buttons}});
 
-    // ---- Wiring, and the buttons this variant has no command for.
+    // ---- Wiring.
     onClick(SetMode, [this] { OnSetMode(); });
     onClick(SetRange, [this] { OnSetRange(); });
     onClick(SetBank, [this] { OnSetWaveBank(); });
     onClick(SetVoltMeasure, [this] { OnSetVoltMeasure(); });
     onClick(SetCurrMeasure, [this] { OnSetCurrMeasure(); });
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
-    needsCommand(m_core->hasCommand(Command::AcSet), {SetAc, AcUp, AcDown});
-    needsCommand(m_core->hasCommand(Command::DcSet), {SetDc, DcUp, DcDown});
-    needsCommand(m_core->hasCommand(Command::FrequencySet), {SetFreq, FreqUp, FreqDown});
-    needsCommand(m_core->hasCommand(Command::OutputOn), {On});
-    needsCommand(m_core->hasCommand(Command::OutputOff), {Off});
-    needsCommand(m_core->hasCommand(Command::AlarmClear), {AlarmClear});
 }
 
 // ---- Data exchange of the series' controls.
@@ -280,7 +276,7 @@ void CDirectNarDialog::updateSeriesEnables()
 
 void CDirectNarDialog::writeClosingKeys()
 {
-    m_core->settings().write(*m_context.profile, NarDirectSettings::closingKeys(m_core->variant()));
+    m_core->settings().write(*m_context.profile, NarDirectSettings::closingKeys());
 }
 
 // ---- Handlers.

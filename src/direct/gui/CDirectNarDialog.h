@@ -6,7 +6,7 @@
 // Its three series are variants of one dialog: CDirectNarDlg (Narla),
 // CDirectNarmDlg (Narm) and CDirectNarwDlg (Narw) name them; each variant
 // shows the controls its instruments have, and a button whose variant has no
-// command for it is disabled and says why.
+// command for it reports NG.
 
 #include "direct/NarDirectControl.h"
 #include "direct/gui/CDirectDialog.h"

@@ -235,14 +235,19 @@ bool readInteger(const QString& reply, int& value)
 
 bool isReading(const QString& reply)
 {
-    const QStringList parts = reply.split(u',');
-    for (const QString& part : parts) {
+    bool number = false;
+    for (const QString& part : reply.split(u',')) {
         const QString t = part.trimmed();
-        if (t.isEmpty() || !num::isNumber(t) || !std::isfinite(num::toDouble(t))) {
+        if (t.isEmpty()) {
+            continue;
+        }
+        double value = 0.0;
+        if (!num::isNumber(t, value) || !std::isfinite(value)) {
             return false;
         }
+        number = true;
     }
-    return true;
+    return number;
 }
 
 bool isSample(const QString& text)

@@ -122,7 +122,9 @@ inline bool isRunState(int state)
 {
     return state >= 0 && state <= 2;
 }
-// A reading: one number, or one per phase separated by commas.
+// A reading: one number, or one per phase separated by commas, where a phase
+// the instrument has no value for may be empty ("1.1,,1.3"); at least one
+// field is a number.
 bool isReading(const QString& reply);
 // A waveform sample as the waveform-bank files give it.
 bool isSample(const QString& text);

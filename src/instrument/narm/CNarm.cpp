@@ -121,20 +121,27 @@ int CNarm::ReadStatus()
     return AlarmCode(int(value));
 }
 
-int CNarm::ReadStatusNarw(int& modeWord)
+int CNarm::ReadStatusNarw(int& modeWord, bool* modeRead)
 {
     modeWord = 0;
+    if (modeRead) {
+        *modeRead = false;
+    }
     QString reply;
     if (!m_exchange.transact(line(narmcmd::kModeQuery), &reply, true)) {
-        // Reported, and no alarm must be read into a poll that failed.
+        // Reported; the poll goes on as one without an alarm, on the link
+        // left open.
         m_exchange.link().ReportError();
-        return -1;
+        return 0;
     }
     double value = 0;
     if (!DriverExchange::readNumber(reply, value)) {
         return -1;
     }
     modeWord = int(value);
+    if (modeRead) {
+        *modeRead = true;
+    }
     if (!m_exchange.pollNumber(line(narmcmd::kStatusByte), value, true)) {
         return -1;
     }

@@ -51,9 +51,10 @@ public:
     int ReadStatus();
     static int AlarmCode(int questionable);
     // modeWord gets "MOD?"; then "STS?": 9 when a bit of 0xF0 is set, else 0.
-    // -1 when an exchange failed or a reply is no number (the mode query's
-    // failure is reported).
-    int ReadStatusNarw(int& modeWord);
+    // A failed mode query is reported and gives 0 at once, with modeWord 0
+    // and modeRead (when given) false: the caller goes on polling. -1 when
+    // the status query failed or a reply is no number.
+    int ReadStatusNarw(int& modeWord, bool* modeRead = nullptr);
 
     // ---- Routines the dialogs do not call.
     // As MeasureDirect on the frame's monitor flags, without the coupling
