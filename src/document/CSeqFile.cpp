@@ -273,6 +273,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
     m_path = path;
     entry.cells.clearAll();
     entry.totalTime = 0.0;
+    entry.unlistedWaves.clear();
 
     const text::TextResult file = text::readText(path);
     if (!file.ok) {
@@ -302,6 +303,7 @@ bool CSeqFile::loadChain(const QString& path, ChainSequence& entry, ChainUse use
     ConfigSettings s = *ctx.settings;
     SeqHeader::putCore(core, s);
     auto onUnknown = [&](int step, const QString& name) {
+        entry.unlistedWaves.insert(step - 1, name);
         if (messageFlag != 1) {
             return true;
         }

@@ -8,6 +8,7 @@
 #include "document/StepTable.h"
 #include "document/UserWaveCatalog.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ struct ChainSequence {
     int Unit = 1;    // 0 ms, 1 s, 2 min, 3 h
     int Unit2 = 1;
     double totalTime = 0.0; // sum of the step times in the file's unit (runner)
+    // Steps whose waveform name the loader's list lacks: row → the name as
+    // the file gives it (the step itself reads as the sine).
+    QMap<int, QString> unlistedWaves;
 };
 
 class CSeqFile {

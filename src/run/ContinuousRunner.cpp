@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "run/ContinuousTexts.h"
+#include "run/ContinuousWaves.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
 #include "run/MonitorFileWriter.h"
@@ -123,6 +124,9 @@ public:
         : r(owner), o(owner.m_options), sep(o.settings.monitor.Txt == 1 ? "," : "\t"), loaderSettings(o.settings),
           loader(loaderContext(loaderSettings))
     {
+        // A name the runner's table lacks (the file changed since the list
+        // was read) is asked about: it would run as the sine.
+        loader.messageFlag = 1;
     }
     ~Work() { waitForSave(); }
     Work(const Work&) = delete;
@@ -270,6 +274,14 @@ ContinuousRunner::End ContinuousRunner::Work::runEntry(int i)
 
     auto sequence = std::make_shared<ChainSequence>();
     if (!loader.LoadForChainRun(o.entries[i].path, *sequence, o.waveNames)) {
+        closeLink();
+        return fail(End::Error, str(seqstext::kReadErrorLine));
+    }
+    // A step whose waveform file is missing would play whatever its bank
+    // holds: the sequence is not run.
+    if (const QString missing = ContinuousWaves::missingWaveFile(*sequence, o.settings.environment.WaveFolder);
+        !missing.isEmpty()) {
+        Notifier::instance().warning(missing);
         closeLink();
         return fail(End::Error, str(seqstext::kReadErrorLine));
     }

@@ -1,5 +1,6 @@
 #include "run/MonitorFileWriter.h"
 
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -65,7 +66,8 @@ MonitorFileWriter::~MonitorFileWriter()
     abandon();
 }
 
-bool MonitorFileWriter::createUnique(const QString& folder, const QString& name, QFile& file, QString* error)
+bool MonitorFileWriter::createUnique(const QString& folder, const QString& name, QFile& file, QString* error,
+                                     bool locked)
 {
     if (!plainName(name)) {
         if (error) {
@@ -80,8 +82,14 @@ bool MonitorFileWriter::createUnique(const QString& folder, const QString& name,
         const QString candidate = n == 1 ? name : stem + num::sprintf("_%d", n) + extension;
         const QString path = Folders::join(folder, candidate);
         file.setFileName(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            return true;
+        if (file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (!locked || filelock::tryLock(file) != filelock::Result::InUse) {
+                return true;
+            }
+            // Another copy of the program took it for one left behind the
+            // moment it was made: that copy moves it, this one goes on.
+            file.close();
+            continue;
         }
         if (!QFileInfo::exists(path)) {
             break; // not a taken name: the folder refuses it
@@ -108,7 +116,9 @@ bool MonitorFileWriter::open(const Options& options)
             return false;
         }
     }
-    if (!createUnique(folder, options.name, m_file, &m_error)) {
+    // A growing file is held locked, so that no other copy of the program
+    // takes it for one a killed run left behind.
+    if (!createUnique(folder, options.name, m_file, &m_error, options.mode == Mode::Buffered)) {
         return false;
     }
     m_path = m_file.fileName();
@@ -183,15 +193,16 @@ bool MonitorFileWriter::finish(const QString& folder)
         return true;
     }
     if (m_state == State::Open) {
-        m_file.close();
         if (m_options.mode == Mode::Direct) {
+            m_file.close();
             m_state = State::Done;
             return true;
         }
-        m_state = State::Waiting;
+        m_state = State::Waiting; // still open and locked until it has moved
     }
     if (m_records == 0) {
         QFile::remove(m_path);
+        m_file.close();
         m_path.clear();
         m_state = State::Done;
         return true;
@@ -205,33 +216,57 @@ bool MonitorFileWriter::finish(const QString& folder)
 
 bool MonitorFileWriter::moveTo(const QString& folder)
 {
-    QFile source(m_path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + source.errorString();
+    if (!m_file.isOpen()) {
+        // Abandoned before: held again while it moves.
+        m_file.setFileName(m_path);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + m_file.errorString();
+            return false;
+        }
+        if (filelock::tryLock(m_file) == filelock::Result::InUse) {
+            m_file.close();
+            m_error = QDir::toNativeSeparators(m_path);
+            return false;
+        }
+    }
+    QString moved;
+    if (!moveOpenFile(m_file, folder, moved, m_error)) {
+        return false;
+    }
+    m_path = moved;
+    return true;
+}
+
+bool MonitorFileWriter::moveOpenFile(QFile& source, const QString& folder, QString& moved, QString& error)
+{
+    const QString from = source.fileName();
+    if (!source.seek(0)) {
+        error = QDir::toNativeSeparators(from) + QStringLiteral(": ") + source.errorString();
         return false;
     }
     QFile target;
-    if (!createUnique(folder, QFileInfo(m_path).fileName(), target, &m_error)) {
+    if (!createUnique(folder, QFileInfo(from).fileName(), target, &error)) {
         return false;
     }
+    const qint64 size = source.size();
+    qint64 copied = 0;
     bool ok = true;
-    while (ok && !source.atEnd()) {
+    while (ok && copied < size) {
         const QByteArray block = source.read(1 << 16);
         ok = !block.isEmpty() && target.write(block) == block.size();
+        copied += block.size();
     }
-    if (ok && target.size() != source.size()) {
-        ok = false;
-    }
-    if (!ok) {
-        m_error = QDir::toNativeSeparators(target.fileName()) + QStringLiteral(": ") + target.errorString();
+    if (!ok || target.size() != size) {
+        error = QDir::toNativeSeparators(target.fileName()) + QStringLiteral(": ") + target.errorString();
         target.close();
         target.remove();
         return false;
     }
     target.close();
+    // Removed while still held: no other copy finds it half gone.
+    QFile::remove(from);
     source.close();
-    source.remove();
-    m_path = target.fileName();
+    moved = target.fileName();
     return true;
 }
 

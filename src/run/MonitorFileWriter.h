@@ -14,6 +14,10 @@
 // A file is never replaced: when the name is taken (two starts within one
 // second), "_2", "_3" ... is added before the extension.
 //
+// A file in the holding folder is held locked (filelock) from its start until
+// it has moved or is abandoned: what another copy of the program finds there
+// unlocked was left by a run that ended without moving it (HeldMonitorFiles).
+//
 //   MonitorFileWriter w;
 //   MonitorColumns columns({0, 1, 2}, {0, 1, 2}, passTime);
 //   w.open({folder, monitorFileName("Ivra_", start, ext), ",", columns.titles()});
@@ -84,8 +88,14 @@ public:
     QString errorString() const { return m_error; }
 
     // Creates folder/name, or the first free name with "_2", "_3" ... before
-    // the extension, never replacing a file. Opened for unbuffered writing.
-    static bool createUnique(const QString& folder, const QString& name, QFile& file, QString* error);
+    // the extension, never replacing a file. Opened for unbuffered reading
+    // and writing; locked: held locked (filelock) as well.
+    static bool createUnique(const QString& folder, const QString& name, QFile& file, QString* error,
+                             bool locked = false);
+    // Copies an open file from its start into folder under its own name (or
+    // the first free one, as createUnique), then removes and closes it; the
+    // new path in moved. False with error: the file stays where it is, open.
+    static bool moveOpenFile(QFile& source, const QString& folder, QString& moved, QString& error);
 
 private:
     enum class State { Closed, Open, Waiting, Done };

@@ -1158,8 +1158,13 @@ void RunController::showEnd(int code, bool playSound)
         if (group()) {
             m_view.loop = QStringLiteral("--");
             m_view.step = QStringLiteral("--");
-        } else if (m_prepared.serial == 0 && !m_series.moxEndStates) {
-            m_view.loop = num::sprintf("%d", m_config.mode.Repeat); // nothing written in this session
+        } else if (!m_series.moxEndStates) {
+            // The other series show the sequence's settings, not the last
+            // poll: its Repeat and the open document's steps.
+            const int steps = m_documentSteps ? m_documentSteps() : -1;
+            m_view.loop = num::sprintf("%d", m_config.mode.Repeat);
+            m_view.step = steps >= 0 ? num::sprintf("%d", steps) : QStringLiteral("--");
+            m_view.program = m_savedCounters[2];
         } else {
             m_view.loop = num::sprintf("%d", m_prepared.repeat);
             m_view.step = num::sprintf("%d", m_prepared.programSteps);

@@ -132,6 +132,9 @@ public:
 
     // Where a buffered monitor file grows (empty: Folders::monitorHoldingFolder).
     void setHoldingFolder(const QString& folder) { m_holdingFolder = folder; }
+    // The step count of the open document, -1 when none is open: what the
+    // step counter of the other series shows after a normal end.
+    void setDocumentSteps(std::function<int()> steps) { m_documentSteps = std::move(steps); }
 
     // A successful write (or read) of a program: its totals, an idle
     // display, the counters and the graph's traces cleared. A series the PC
@@ -277,6 +280,7 @@ private:
     PcStepper m_stepper;
     QString m_baseCaption;
     QString m_holdingFolder;
+    std::function<int()> m_documentSteps;
     bool m_fileBroken = false;
 };
 

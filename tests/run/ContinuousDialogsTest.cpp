@@ -470,15 +470,22 @@ public:
     using CSeqsRun::CSeqsRun;
     QString listToOpen;
     int bankAnswer = QDialog::Rejected;
+    bool writeBanks = false; // the bank dialog writes, then goes on
     int bankDialogs = 0;
     QStringList bankNames;
 
 protected:
     QString askListToOpen(const QString&) override { return listToOpen; }
-    int runBankTransfer(CArbitrayTransDlg&) override
+    int runBankTransfer(CArbitrayTransDlg& dialog) override
     {
         ++bankDialogs;
-        return bankAnswer;
+        if (!writeBanks) {
+            return bankAnswer;
+        }
+        dialog.show();
+        dialog.writeButton()->click();
+        dialog.nextButton()->click();
+        return dialog.result();
     }
 };
 
@@ -639,6 +646,32 @@ TEST_F(SeqsRunTest, WaveformsGoToTheBanksFirstAndAbortingThereSendsNothing)
     EXPECT_EQ(dlg->bankDialogs, 1);
     EXPECT_FALSE(dlg->running());
     EXPECT_TRUE(session.received().isEmpty());
+}
+
+TEST_F(SeqsRunTest, AWaveformWithoutItsFileIsNamedAndItsSequenceIsNotRun)
+{
+    // The second sequence names a waveform whose file is not in the
+    // waveform folder: its bank cannot be written, and the sequence would
+    // play whatever the bank holds.
+    openList({"OK\t" + files.make("a.ivx"), "OK\t" + files.make("b.ivx", "gone")});
+    ASSERT_TRUE(notifier.texts.isEmpty()) << notifier.texts.join(u'\n').toStdString();
+    EXPECT_EQ(dlg->waveTable(), (QStringList{str(400), "gone"}));
+    const QString missing =
+        QDir::toNativeSeparators(QDir(config.environment.WaveFolder).filePath(QStringLiteral("gone.arb"))) + u'\n' +
+        str(305);
+    session.clearTranscript();
+    dlg->writeBanks = true;
+    notifier.script({MessageAnswer::Ok, MessageAnswer::Yes}); // the bank's message; going on without the banks
+    dlg->runButton()->click();
+    EXPECT_EQ(dlg->bankDialogs, 1);
+    EXPECT_EQ(notifier.texts, (QStringList{missing, str(409)}));
+    ASSERT_TRUE(runToEnd());
+    EXPECT_EQ(notifier.texts, (QStringList{missing, str(409), missing}));
+    EXPECT_EQ(states(), (QStringList{"NG", "--"}));
+    EXPECT_EQ(dlg->statusBox()->text(), str(209));
+    const QStringList heard = session.received();
+    EXPECT_EQ(heard.count(QStringLiteral("CLR")), 1) << "nothing of the second sequence is sent";
+    EXPECT_EQ(heard.filter(QRegularExpression(QStringLiteral("^WAVE"))), QStringList()) << "no bank was written";
 }
 
 } // namespace

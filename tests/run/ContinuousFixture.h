@@ -54,6 +54,7 @@ public:
     }
     // The answers of the next questions (then the default button).
     void script(std::initializer_list<MessageAnswer> answers) { m_script = QList<MessageAnswer>(answers); }
+    void script(const QList<MessageAnswer>& answers) { m_script = answers; }
 
     // This thread only.
     QStringList texts;
@@ -108,12 +109,17 @@ public:
     bool SendLine(const QString& line) override
     {
         std::function<void()> act;
+        std::function<void(const QString&)> heard;
         {
             std::lock_guard guard(m_mutex);
             if (m_act && line == m_line && --m_count == 0) {
                 act = std::move(m_act);
                 m_act = nullptr;
             }
+            heard = m_heard;
+        }
+        if (heard) {
+            heard(line);
         }
         if (act) {
             act();
@@ -135,6 +141,12 @@ public:
         m_count = count;
         m_act = std::move(act);
     }
+    // Gets every line (on the sending thread) before it goes out.
+    void listen(std::function<void(const QString& line)> heard)
+    {
+        std::lock_guard guard(m_mutex);
+        m_heard = std::move(heard);
+    }
 
 private:
     DriverLink& m_link;
@@ -142,6 +154,7 @@ private:
     QString m_line;
     int m_count = 0;
     std::function<void()> m_act;
+    std::function<void(const QString&)> m_heard;
 };
 
 } // namespace ivra::test

@@ -35,6 +35,40 @@
 namespace ivra::test {
 namespace {
 
+// The test's clock as the program sees it, which notes each wait among the
+// lines the instrument is sent: the order of waits and lines of a run.
+class TimedClock final : public Clock {
+public:
+    explicit TimedClock(FakeClock& clock) : m_clock(clock) {}
+    QDateTime now() const override { return m_clock.now(); }
+    std::int64_t monotonicMs() const override { return m_clock.monotonicMs(); }
+    void sleepMs(int ms) override
+    {
+        note(num::sprintf("%d ms", ms));
+        m_clock.sleepMs(ms);
+    }
+    void note(const QString& event)
+    {
+        std::lock_guard guard(m_mutex);
+        m_events << event;
+    }
+    QStringList events() const
+    {
+        std::lock_guard guard(m_mutex);
+        return m_events;
+    }
+    void clear()
+    {
+        std::lock_guard guard(m_mutex);
+        m_events.clear();
+    }
+
+private:
+    FakeClock& m_clock;
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+};
+
 class ContinuousRunnerTest : public ::testing::Test {
 protected:
     // The runner lives on this thread: its signals arrive here, queued.
@@ -54,6 +88,11 @@ protected:
         settings.monitor.Folder = m_dir.filePath(QStringLiteral("monitor"));
         ASSERT_TRUE(QDir().mkpath(settings.monitor.Folder));
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("results"))));
+        // The banks' waveforms: w1's file is there, w2's is not.
+        settings.environment.WaveFolder = m_dir.filePath(QStringLiteral("waves"));
+        ASSERT_TRUE(QDir().mkpath(settings.environment.WaveFolder));
+        ASSERT_TRUE(text::writeLines(settings.environment.WaveFolder + QStringLiteral("/w1.arb"), {"0\t50"}).ok);
+        link.listen([this](const QString& line) { timed.note(line); });
 
         QObject::connect(&runner, &ContinuousRunner::rowStateChanged, &runner,
                          [this](int row, const QString& state) { rowStates << num::sprintf("%d:", row + 1) + state; });
@@ -86,7 +125,7 @@ protected:
     {
         ContinuousRunOptions o;
         o.entries = entries;
-        o.waveNames = QStringList{str(400), QStringLiteral("w1")};
+        o.waveNames = QStringList{str(400), QStringLiteral("w1"), QStringLiteral("w2")};
         o.settings = settings;
         o.resultFile = true;
         o.resultFolder = m_dir.filePath(QStringLiteral("results"));
@@ -147,7 +186,8 @@ protected:
 
     QTemporaryDir m_dir;
     FakeClock clock;
-    ScopedClock scoped{&clock};
+    TimedClock timed{clock};
+    ScopedClock scoped{&timed};
     ThisThreadNotifier notifier;
     SimSession session;
     WatchedLink link{session.wire};
@@ -349,25 +389,41 @@ TEST_F(ContinuousRunnerTest, ARecordLongerThanAnyFixedRecordIsWrittenWhole)
 TEST_F(ContinuousRunnerTest, RefusedSequencesEndTheRunBeforeTheyAreWritten)
 {
     const QString good = sequence("g.ivx", {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1", "80\t1\t0\t60\t0\t0\t1"});
+    const QString badPath = m_dir.filePath(QStringLiteral("bad.ivx"));
+    // A waveform the runner's table lacks (the file changed after the list
+    // was read) would run as the sine: asked, and cancelled here.
+    const QString unlisted = "[" + badPath + "]:" + str(601) + "1" + str(602) + "w3" + str(603);
     struct Case {
         const char* name;
         QStringList file;
-        QString message;
+        QStringList messages;
         QString line;
+        QList<MessageAnswer> answers;
     };
     const Case cases[] = {
-        {"one step", {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1"}, str(3111), str(3119)},
-        {"no step", {"AC\tN\ts"}, str(3110), str(3118)},
-        {"unreadable header", {"AC"}, "1" + str(307), str(3117)},
+        {"one step", {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1"}, {str(3111)}, str(3119), {}},
+        {"no step", {"AC\tN\ts"}, {str(3110)}, str(3118), {}},
+        {"unreadable header", {"AC"}, {"1" + str(307)}, str(3117), {}},
+        {"a waveform without its file",
+         {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1\tw1", "80\t1\t0\t60\t0\t0\t1\tw2"},
+         {QDir::toNativeSeparators(settings.environment.WaveFolder + QStringLiteral("/w2.arb")) + u'\n' + str(305)},
+         str(3117),
+         {}},
+        {"a waveform the table lacks",
+         {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1\tw3", "80\t1\t0\t60\t0\t0\t1"},
+         {unlisted, unlisted},
+         str(3117),
+         {MessageAnswer::Ok, MessageAnswer::Cancel}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         notifier.texts.clear();
         rowStates.clear();
         const QString bad = sequence("bad.ivx", c.file);
+        notifier.script(c.answers);
         const auto end = run(options({{good, "g.ivx", "OK", 1}, {bad, "bad.ivx", "OK", 2}}));
         EXPECT_EQ(end, ContinuousRunner::End::Error);
-        EXPECT_EQ(notifier.texts, QStringList{c.message});
+        EXPECT_EQ(notifier.texts, c.messages);
         EXPECT_EQ(workerLines().count(QStringLiteral("CLR")), 1) << "nothing of the refused sequence is sent";
         EXPECT_EQ(rowStates, (QStringList{"1:実行中", "1:NG"}));
         const QStringList results = files(QStringLiteral("results"));
@@ -394,6 +450,36 @@ TEST_F(ContinuousRunnerTest, WaitsBetweenSequencesNotAfterTheLastAndStartsAtTheC
     EXPECT_EQ(elapsed_.last(), "00:00:0" + elapsed_.last().right(1)) << "the last one shows its run, no wait";
     EXPECT_TRUE(files(QStringLiteral("monitor")).isEmpty());
     EXPECT_TRUE(files(QStringLiteral("results")).isEmpty());
+}
+
+TEST_F(ContinuousRunnerTest, TheStartFollowsTheWriteAfterTheWritesPauseTheRunnersAndTheStarts)
+{
+    // After the write's error query: its own 500 ms, the runner's 500 ms,
+    // then (after the start sample's measurement, when one is taken) the
+    // start's 100 ms.
+    const QString a = sequence("a.ivx", {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1", "80\t1\t0\t60\t0\t0\t1"});
+    struct Case {
+        const char* name;
+        int file;
+        QStringList fromLoop;
+    };
+    const Case cases[] = {
+        {"no monitor file", 0, {"SEQLOOP 1", "100 ms", "ERR?", "500 ms", "500 ms", "100 ms", "SEQRUN"}},
+        {"start sample",
+         1,
+         {"SEQLOOP 1", "100 ms", "ERR?", "500 ms", "500 ms", "IOUT?", "VOUT?", "WATT?", "100 ms", "SEQRUN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContinuousRunOptions o = options({{a, "a.ivx", "OK", 1}});
+        o.settings.monitor.File = c.file;
+        timed.clear();
+        EXPECT_EQ(run(o), ContinuousRunner::End::Done);
+        const QStringList events = timed.events();
+        const qsizetype loop = events.indexOf(QStringLiteral("SEQLOOP 1"));
+        ASSERT_GE(loop, 0);
+        EXPECT_EQ(events.mid(loop, c.fromLoop.size()), c.fromLoop);
+    }
 }
 
 TEST_F(ContinuousRunnerTest, DestroyedWhileItRunsStopsTheWorkerFirst)

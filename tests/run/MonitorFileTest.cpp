@@ -1,11 +1,15 @@
 // The monitor file: columns and titles, time texts, the name, and the writer
 // in both modes (bytes as a Windows user's tools read them, no file ever
-// replaced, nothing lost when the folder refuses the file at the end).
+// replaced, nothing lost when the folder refuses the file at the end), and
+// the files a run left in the holding folder, moved at the next start.
+#include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
+#include "run/HeldMonitorFiles.h"
 #include "run/MonitorColumns.h"
 #include "run/MonitorFileName.h"
 #include "run/MonitorFileWriter.h"
+#include "support/RecordingNotifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,6 +243,98 @@ TEST_F(MonitorWriter, BufferedMoveKeepsAFileOfTheSameName)
     EXPECT_EQ(w.fileName(), QStringLiteral("CV_B_24年05月01日13時02分09秒_2.csv"));
     EXPECT_EQ(contents(folder.filePath(QStringLiteral("CV_B_24年05月01日13時02分09秒.csv"))), expected(1));
     EXPECT_EQ(contents(w.filePath()), expected(2));
+}
+
+// A buffered file in the holding folder that nothing moved: what a run
+// killed while it wrote leaves (the writer no longer holds it).
+class HeldFiles : public MonitorWriter {
+protected:
+    QString leave(const QString& name, int records)
+    {
+        MonitorFileWriter w;
+        MonitorFileWriter::Options o = options(MonitorFileWriter::Mode::Buffered);
+        o.name = name;
+        EXPECT_TRUE(w.open(o));
+        append(w, records);
+        w.abandon();
+        return w.filePath();
+    }
+    static QString moved(const QString& path) { return num::sprintf(str(646).toUtf8().constData(), path); }
+
+    test::RecordingNotifier notifier;
+};
+
+TEST_F(HeldFiles, LeftFilesGoToTheMonitorFolderUnderTheirNamesAndNoneIsReplaced)
+{
+    leave(QStringLiteral("CV_B_a.txt"), 3);
+    leave(QStringLiteral("CV_B_b.txt"), 1);
+    const QString empty = leave(QStringLiteral("CV_B_c.txt"), 0);
+    // The user's own file of the second one's name stays as it is.
+    const QString users = folder.filePath(QStringLiteral("CV_B_b.txt"));
+    ASSERT_TRUE(text::writeLines(users, {"mine"}).ok);
+    // A run that still writes its file (another copy of the program).
+    MonitorFileWriter live;
+    MonitorFileWriter::Options o = options(MonitorFileWriter::Mode::Buffered);
+    o.name = QStringLiteral("CV_B_d.txt");
+    ASSERT_TRUE(live.open(o));
+    append(live, 2);
+
+    const HeldMonitorFiles::Result r = HeldMonitorFiles::recover(folder.path(), holding.path());
+    ASSERT_EQ(r.moved.size(), 2);
+    EXPECT_TRUE(r.kept.isEmpty());
+    EXPECT_EQ(r.inUse, 1);
+    const QString a = folder.filePath(QStringLiteral("CV_B_a.txt"));
+    const QString b = folder.filePath(QStringLiteral("CV_B_b_2.txt"));
+    EXPECT_EQ(r.moved[0].to, a);
+    EXPECT_EQ(r.moved[1].to, b);
+    EXPECT_EQ(contents(a), expected(3));
+    EXPECT_EQ(contents(b), expected(1));
+    EXPECT_EQ(contents(users), "mine\r\n");
+    EXPECT_FALSE(QFile::exists(empty)) << "no record: nothing to keep";
+    EXPECT_EQ(QDir(holding.path()).entryList(QDir::Files), QStringList{"CV_B_d.txt"});
+    EXPECT_EQ(notifier.texts(), QStringList{moved(QDir::toNativeSeparators(a) + u'\n' + QDir::toNativeSeparators(b))});
+    EXPECT_EQ(notifier.icons(), QList<MessageIcon>{MessageIcon::Information});
+
+    // The live run goes on and ends as usual; nothing is left to move.
+    append(live, 1);
+    ASSERT_TRUE(live.finish());
+    EXPECT_EQ(contents(live.filePath()), expected(2) + "0.000,1.234,0.567\r\n");
+    notifier.clear();
+    EXPECT_TRUE(HeldMonitorFiles::recover(folder.path(), holding.path()).moved.isEmpty());
+    EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+TEST_F(HeldFiles, AFileThatCannotMoveStaysWholeAndTheUserIsToldWhere)
+{
+    struct Case {
+        const char* name;
+        QString folder;
+        QString reason; // the start of it
+    };
+    const Case cases[] = {
+        {"no monitor folder", folder.filePath(QStringLiteral("gone")), str(258)},
+        {"no monitor folder set", QString(), str(258)},
+        {"a folder that takes no file", QStringLiteral("/proc"), QStringLiteral("/proc/CV_B_a.txt")},
+    };
+    const QString left = leave(QStringLiteral("CV_B_a.txt"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.clear();
+        const HeldMonitorFiles::Result r = HeldMonitorFiles::recover(c.folder, holding.path());
+        EXPECT_TRUE(r.moved.isEmpty());
+        ASSERT_EQ(r.kept.size(), 1);
+        EXPECT_EQ(r.kept[0].from, left);
+        EXPECT_TRUE(r.kept[0].error.startsWith(c.reason)) << r.kept[0].error.toStdString();
+        EXPECT_EQ(contents(left), expected(2));
+        ASSERT_EQ(notifier.texts().size(), 1);
+        EXPECT_EQ(notifier.icons().first(), MessageIcon::Warning);
+        EXPECT_EQ(notifier.texts().first(), num::sprintf(str(647).toUtf8().constData(),
+                                                         QDir::toNativeSeparators(left) + u'\n' + r.kept[0].error));
+    }
+    // Once the folder is there, the next start moves it.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("gone")));
+    EXPECT_EQ(HeldMonitorFiles::move(holding.path(), folder.filePath(QStringLiteral("gone"))).moved.size(), 1);
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("gone/CV_B_a.txt"))), expected(2));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "run/SeqList.h"
 
 #include "config/ConfigSettings.h"
+#include "document/CSeqFile.h"
+#include "document/StepColumn.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
@@ -211,15 +213,6 @@ protected:
         }
         return sequence(name, lines);
     }
-    QStringList available(int count) const
-    {
-        QStringList names{str(400)};
-        for (int i = 0; i < count; ++i) {
-            names << num::sprintf("w%d", i);
-        }
-        return names;
-    }
-
     QTemporaryDir m_dir;
     ConfigSettings settings;
     test::RecordingNotifier notifier;
@@ -230,7 +223,8 @@ TEST_F(ContinuousWavesTest, FourteenWaveformsBesidesTheSineFitFifteenDoNot)
     const QString a = acSequence(QStringLiteral("a.ivx"), 0, 8);
     const QString b = acSequence(QStringLiteral("b.ivx"), 4, 10); // w4..w13: six of them new
     const QString dc = sequence(QStringLiteral("dc.ivx"), {"DC\tN\ts", "10\t1\t0\t50\t0\t0\t1"});
-    ContinuousWaves::Result r = ContinuousWaves::collect({a, dc, b}, settings, available(20));
+    // None of the waveform files is there: every name counts as the file gives it.
+    ContinuousWaves::Result r = ContinuousWaves::collect({a, dc, b}, settings);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.names.size(), 15);
     EXPECT_EQ(r.names.first(), str(400));
@@ -238,19 +232,55 @@ TEST_F(ContinuousWavesTest, FourteenWaveformsBesidesTheSineFitFifteenDoNot)
     EXPECT_EQ(r.names.last(), "w13");
 
     const QString c = acSequence(QStringLiteral("c.ivx"), 14, 1);
-    r = ContinuousWaves::collect({a, b, c}, settings, available(20));
+    r = ContinuousWaves::collect({a, b, c}, settings);
     EXPECT_FALSE(r.ok);
-
-    // A name without its waveform file runs as the sine.
-    r = ContinuousWaves::collect({a, b, c}, settings, available(14));
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.names.size(), 15);
     EXPECT_TRUE(notifier.texts().isEmpty());
 
+    // A step without a name plays the sine.
+    const QString unnamed = sequence(QStringLiteral("u.ivx"), {"AC\tN\ts", "100\t1\t0\t50\t0\t0\t1"});
+    r = ContinuousWaves::collect({unnamed, c}, settings);
+    EXPECT_EQ(r.names, (QStringList{str(400), "w14"}));
+
     // A file that cannot be read fails the check.
-    r = ContinuousWaves::collect({a, m_dir.filePath(QStringLiteral("gone.ivx"))}, settings, available(20));
+    r = ContinuousWaves::collect({a, m_dir.filePath(QStringLiteral("gone.ivx"))}, settings);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(notifier.texts(), QStringList{str(305)});
+}
+
+TEST_F(ContinuousWavesTest, ASequenceWhoseWaveformFileIsMissingIsRefused)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("waves"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(text::writeLines(ContinuousWaves::waveFile(folder, QStringLiteral("here")), {"0\t50"}).ok);
+    const QString gone = QDir::toNativeSeparators(ContinuousWaves::waveFile(folder, QStringLiteral("gone")));
+    struct Case {
+        const char* name;
+        int mode;
+        QStringList waves;
+        QString folder;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the sine and a file that is there", 0, {str(400), "here"}, folder, QString()},
+        {"a file that is not", 2, {"here", "gone"}, folder, gone + u'\n' + str(305)},
+        {"no waveform folder",
+         0,
+         {"here"},
+         QString(),
+         QDir::toNativeSeparators(ContinuousWaves::waveFile(QString(), QStringLiteral("here"))) + u'\n' + str(305)},
+        {"a name that is no file name", 0, {"../here"}, folder, "../here:" + str(3135)},
+        {"a DC sequence names none", 1, {QString(), QString()}, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChainSequence s;
+        s.Mode = c.mode;
+        for (int row = 0; row < c.waves.size(); ++row) {
+            s.cells.setCell(row, StepColumn::Wave, c.waves[row]);
+        }
+        s.cells.setStepCount(int(c.waves.size()));
+        EXPECT_EQ(ContinuousWaves::missingWaveFile(s, c.folder), c.refusal);
+    }
 }
 
 } // namespace

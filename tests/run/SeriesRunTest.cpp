@@ -53,6 +53,12 @@ protected:
     }
     void run(const PreparedRun& prepared)
     {
+        if (controller->series().pcStepped) {
+            // The dialog prepares the Lom from the frame's settings and the
+            // open document, which the end shows.
+            config.mode = prepared.settings;
+            controller->setDocumentSteps([n = prepared.programSteps] { return n; });
+        }
         controller->prepare(prepared);
         controller->open();
         t0 = clock.monotonicMs();

@@ -94,7 +94,7 @@ protected:
         config.run.RunProgNo = config.transfer.WriteProgNo = 2;
         config.transfer.AllDel = 0;
         config.mode.Unit = 1;
-        config.mode.Repeat = 1;
+        config.mode.Repeat = repeat;
         config.protection.ProtectStop = 1; // the Zok asks for its shutdown protection
         config.iface.Node = 5;
         config.iface.Interface = 2;
@@ -113,8 +113,19 @@ protected:
         session.stop();
     }
 
-    // One step of 7.8 s (3.9 s here), written where the series keeps programs.
+    // Steps of 7.8 s (3.9 s here), written where the series keeps programs.
     void makeDriverAndWrite(int kind)
+    {
+        makeTable(kind);
+        for (int row = 1; row < steps; ++row) {
+            for (int column = 0; column < StepTable::ColumnCount; ++column) {
+                table.setCell(row, column, table.cell(0, column));
+            }
+        }
+        table.setStepCount(steps);
+        writeTable(kind);
+    }
+    void makeTable(int kind)
     {
         switch (kind) {
         case K::Narla:
@@ -139,6 +150,9 @@ protected:
             table = tableOf({{{1, "5.000"}, {2, "7.8000"}, {3, "0"}, {6, "1"}, {7, "1"}}});
             break;
         }
+    }
+    void writeTable(int kind)
+    {
         const auto write = [this](ProgramRole& role) {
             ASSERT_EQ(role.WriteProgram(stepsOf(table), config, nullptr), 1)
                 << notifier.texts().join(u'|').toStdString();
@@ -244,6 +258,8 @@ protected:
     RunRecorder listener;
     StepWaveTables waves;
     StepTable table;
+    int steps = 1;  // of the program written
+    int repeat = 1; // its passes
     int outputOn = 0;
     std::int64_t t0 = 0;
     SimSession session;
@@ -348,6 +364,50 @@ TEST_P(SeriesSim, TheOffButtonSwitchesTheOutputOffWithTheSeriesOwnCommand)
     EXPECT_EQ(heard.mid(heard.indexOf(expected.first()), expected.size()), expected) << heard.join(u'|').toStdString();
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
+
+// A program of three steps run twice.
+class SeriesEndCounters : public SeriesSim {
+protected:
+    SeriesEndCounters()
+    {
+        steps = 3;
+        repeat = 2;
+    }
+};
+
+TEST_P(SeriesEndCounters, ANormalEndShowsTheRepeatAndTheDocumentsStepCount)
+{
+    // The program was written before the dialog was made (an earlier
+    // session): nothing is prepared, the counters come from the settings
+    // and the open document, never from the last poll.
+    const Series& s = GetParam();
+    controller.reset(); // before the new one takes the timers
+    controller = std::make_unique<RunController>(device(s.kind), config, timers, listener, RunSeries::forKind(s.kind));
+    controller->setFrameFlags(&outputOn, nullptr);
+    controller->setHoldingFolder(folder.path());
+    int documentSteps = 3;
+    controller->setDocumentSteps([&documentSteps] { return documentSteps; });
+    controller->open();
+    start();
+    ASSERT_TRUE(runToEnd(120000)) << listener.view.status.toStdString();
+    ASSERT_EQ(controller->endCode(), EndFinished) << notifier.texts().join(u'|').toStdString();
+    EXPECT_EQ(listener.view.loop, "2");
+    EXPECT_EQ(listener.view.step, "3");
+
+    // The document has grown since the write, then none is open at all.
+    documentSteps = 5;
+    start();
+    ASSERT_TRUE(runToEnd(120000));
+    EXPECT_EQ(listener.view.step, "5");
+    documentSteps = -1;
+    start();
+    ASSERT_TRUE(runToEnd(120000));
+    EXPECT_EQ(listener.view.loop, "2");
+    EXPECT_EQ(listener.view.step, "--");
+}
+
+INSTANTIATE_TEST_SUITE_P(Supplies, SeriesEndCounters, ::testing::Values(kSeries[0], kSeries[1], kSeries[7]),
+                         [](const ::testing::TestParamInfo<Series>& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EverySeries, SeriesSim, ::testing::ValuesIn(kSeries),
                          [](const ::testing::TestParamInfo<Series>& p) { return std::string(p.param.name); });

@@ -219,6 +219,35 @@ TEST_F(ShellFrameTest, FirstStartCreatesTheDefaultFolders)
     shutDown(app);
 }
 
+// Monitor data a killed run left in the holding folder goes to the monitor
+// folder at the next start, and the user is told where.
+TEST_F(ShellFrameTest, StartMovesMonitorDataLeftInTheHoldingFolder)
+{
+    const QString monitor = m_dir.filePath(QStringLiteral("monitor"));
+    ASSERT_TRUE(QDir().mkpath(monitor));
+    {
+        Profile p(iniPath());
+        p.writeString(QStringLiteral("Config"), QStringLiteral("Folder"), monitor);
+        ASSERT_TRUE(p.sync());
+    }
+    const QString held = Folders::join(Folders::monitorHoldingFolder(), QStringLiteral("CV_B_left.txt"));
+    ASSERT_TRUE(QDir().mkpath(Folders::monitorHoldingFolder()));
+    {
+        QFile f(held);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("t,v,i\r\n0.000,1.000,2.000\r\n");
+    }
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    const QString moved = QDir(monitor).filePath(QStringLiteral("CV_B_left.txt"));
+    EXPECT_FALSE(QFile::exists(held));
+    QFile f(moved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "t,v,i\r\n0.000,1.000,2.000\r\n");
+    EXPECT_EQ(m_notes.texts(), QStringList{str(646).replace(QStringLiteral("%s"), QDir::toNativeSeparators(moved))});
+    shutDown(app);
+}
+
 // The main window's title names the program and the file once: no
 // application display name that the window system would add again.
 TEST_F(ShellFrameTest, TitleNamesTheFileOnce)

@@ -1,17 +1,20 @@
 #pragma once
 // A child program that writes a monitor file and reports each record on its
 // standard output, killed with SIGKILL once it has reported enough: what it
-// reported, and the bytes of the one file it left in its folder.
+// reported, and the bytes of the one file it left in its folder. Steps of the
+// test's own may run while the child writes and after the kill.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 namespace ivra::test {
@@ -21,15 +24,23 @@ struct KilledChild {
     QByteArray file;     // the file it wrote
 };
 
+struct ChildSteps {
+    QStringList arguments; // the child's, after its folder
+    // With the child's folder: once it has reported enough, before the
+    // kill; and once its file has been read.
+    std::function<void(const QString& folder)> whileRunning;
+    std::function<void(const QString& folder)> afterKill;
+};
+
 // Fatal failures when the child does not start, ends before it reported
 // `lines` lines, or leaves other than one file: call it inside
 // ASSERT_NO_FATAL_FAILURE.
-inline void killAfterLines(const QString& program, qsizetype lines, KilledChild& result)
+inline void killAfterLines(const QString& program, qsizetype lines, KilledChild& result, const ChildSteps& steps = {})
 {
     QTemporaryDir folder;
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(program, {folder.path()});
+    child.start(program, QStringList{folder.path()} + steps.arguments);
     ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
     QByteArray out;
     while (out.count('\n') < lines && child.state() == QProcess::Running) {
@@ -37,6 +48,9 @@ inline void killAfterLines(const QString& program, qsizetype lines, KilledChild&
         out += child.readAllStandardOutput();
     }
     ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    if (steps.whileRunning) {
+        steps.whileRunning(folder.path());
+    }
     ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGKILL), 0);
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
@@ -48,6 +62,10 @@ inline void killAfterLines(const QString& program, qsizetype lines, KilledChild&
     QFile file(folder.filePath(files[0]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     result.file = file.readAll();
+    file.close();
+    if (steps.afterKill) {
+        steps.afterKill(folder.path());
+    }
 }
 
 } // namespace ivra::test

@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "run/ContinuousTexts.h"
+#include "run/ContinuousWaves.h"
 #include "waveforms/CArbitray.h"
 
 #include <QCloseEvent>
@@ -31,14 +32,6 @@ constexpr int kStoringStep = 20;
 QString ownText(int control)
 {
     return str(StringTable::dialogKey(kDialog, control));
-}
-
-// A waveform name becomes a file name in the waveform folder: no folder of
-// its own, no way out of it.
-bool namesAFile(const QString& name)
-{
-    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u'\0') &&
-           name != u"." && name != u"..";
 }
 
 class BarProgress final : public TransferProgress {
@@ -130,9 +123,9 @@ void CArbitrayTransDlg::OnWrite()
     QList<CArbitray> banks;
     for (int i = 1; i < count; ++i) {
         CArbitray bank;
-        bank.path = QDir(m_context.waveFolder).filePath(names[i] + QStringLiteral(".arb"));
+        bank.path = ContinuousWaves::waveFile(m_context.waveFolder, names[i]);
         QString message;
-        if (!namesAFile(names[i])) {
+        if (!ContinuousWaves::namesAFile(names[i])) {
             message = names[i] + u':' + str(seqstext::kBadWaveName);
         } else if (!bank.Load(&message)) {
             message = QDir::toNativeSeparators(bank.path) + u'\n' + message;

@@ -34,6 +34,15 @@ CSeqRunDlg::CSeqRunDlg(int machineKind, RunDevice device, ConfigSettings& config
 {
 }
 
+void CSeqRunDlg::setActiveRows(std::function<const StepTable*()> rows)
+{
+    m_activeRows = std::move(rows);
+    controller().setDocumentSteps([this] {
+        const StepTable* table = m_activeRows ? m_activeRows() : nullptr;
+        return table != nullptr ? table->stepCount() : -1;
+    });
+}
+
 void CSeqRunDlg::setUpSeries()
 {
     namespace K = MachineKind;

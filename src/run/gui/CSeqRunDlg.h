@@ -20,8 +20,8 @@ public:
 
     int machineKind() const { return m_kind; }
     // The open document's rows (null when none is open), which a Lom run
-    // plays.
-    void setActiveRows(std::function<const StepTable*()> rows) { m_activeRows = std::move(rows); }
+    // plays and whose step count every normal end shows.
+    void setActiveRows(std::function<const StepTable*()> rows);
 
 protected:
     void setUpSeries() override;

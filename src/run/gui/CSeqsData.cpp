@@ -200,7 +200,7 @@ void CSeqsData::OnMoveDown()
 bool CSeqsData::CheckWaveformCount()
 {
     const WaitCursor wait;
-    if (!ContinuousWaves::collect(m_list.paths(), m_config, m_context.waveNames).ok) {
+    if (!ContinuousWaves::collect(m_list.paths(), m_config).ok) {
         Notifier::instance().warning(str(seqstext::kTooManyWaves));
         return false;
     }

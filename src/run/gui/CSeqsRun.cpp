@@ -64,11 +64,12 @@ QLineEdit* readOnlyBox(QWidget* parent, int tenths)
     return box;
 }
 
-DocumentContext contextFor(ConfigSettings* settings)
+DocumentContext contextFor(ConfigSettings* settings, const QStringList& waveNames)
 {
     DocumentContext c;
     c.machineKind = MachineKind::Narla;
     c.settings = settings;
+    c.waveNames = waveNames;
     return c;
 }
 
@@ -77,7 +78,7 @@ DocumentContext contextFor(ConfigSettings* settings)
 CSeqsRun::CSeqsRun(Context context, QWidget* parent)
     : SeqListDialog(kDialog, QStringLiteral("SeqsRun"), QStringLiteral("SeqsRunFile"), context.profile, context.bPos,
                     parent),
-      m_context(std::move(context)), m_narla(*m_context.link), m_file(contextFor(m_context.config))
+      m_context(std::move(context)), m_narla(*m_context.link), m_file(contextFor(m_context.config, m_context.waveNames))
 {
     m_narla.setFrameSettings(m_context.config);
     if (m_context.timers) {
@@ -320,9 +321,8 @@ void CSeqsRun::OnOpenList()
     const WaitCursor wait;
     SeqListOpen::Result opened = SeqListOpen::open(path, m_file, m_loaded, true);
     if (opened.complete) {
-        const ContinuousWaves::Result waves =
-            ContinuousWaves::collect(SeqList::pathsOf(opened.entries),
-                                     m_context.config ? *m_context.config : ConfigSettings(), m_context.waveNames);
+        const ContinuousWaves::Result waves = ContinuousWaves::collect(
+            SeqList::pathsOf(opened.entries), m_context.config ? *m_context.config : ConfigSettings());
         if (!waves.ok) {
             Notifier::instance().warning(str(seqstext::kTooManyWaves));
             opened.entries.clear();

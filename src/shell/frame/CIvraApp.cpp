@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/gui/ViewPrinting.h"
+#include "run/HeldMonitorFiles.h"
 #include "shell/core/Placement.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/dialogs/CAboutDlg.h"
@@ -161,6 +162,8 @@ bool CIvraApp::InitInstance()
         tileChildren();
     }
     f.ShowWaveView();
+    // Monitor data a run left in the holding folder goes where the user looks.
+    HeldMonitorFiles::recover(f.Config.monitor.Folder);
     return true;
 }
 
