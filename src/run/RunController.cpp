@@ -1158,16 +1158,15 @@ void RunController::showEnd(int code, bool playSound)
         if (group()) {
             m_view.loop = QStringLiteral("--");
             m_view.step = QStringLiteral("--");
-        } else if (!m_series.moxEndStates) {
-            // The other series show the sequence's settings, not the last
-            // poll: its Repeat and the open document's steps.
-            const int steps = m_documentSteps ? m_documentSteps() : -1;
-            m_view.loop = num::sprintf("%d", m_config.mode.Repeat);
-            m_view.step = steps >= 0 ? num::sprintf("%d", steps) : QStringLiteral("--");
-            m_view.program = m_savedCounters[2];
         } else {
-            m_view.loop = num::sprintf("%d", m_prepared.repeat);
-            m_view.step = num::sprintf("%d", m_prepared.programSteps);
+            // The counters show what was asked for, not the last poll: the
+            // repeat count (the Mox's as written, the other series' as set)
+            // and the open document's steps, whatever a ramp split made of
+            // them in the instrument.
+            const int steps = m_documentSteps ? m_documentSteps() : -1;
+            const int repeat = m_series.moxEndStates ? m_prepared.repeat : m_config.mode.Repeat;
+            m_view.loop = num::sprintf("%d", repeat);
+            m_view.step = steps >= 0 ? num::sprintf("%d", steps) : QStringLiteral("--");
             m_view.program = m_savedCounters[2];
         }
     }

@@ -89,6 +89,9 @@ protected:
 
 TEST_F(RunControllerTest, ARunToItsEndIsRecordedAndShown)
 {
+    // The open document has one step fewer than the written program (a ramp
+    // split adds steps in the instrument): the end shows the document's.
+    controller.setDocumentSteps([] { return 1; });
     prepareAndOpen(programOf({1.0, 1.0}, 2));
     EXPECT_EQ(listener.view.loopTotal, QStringLiteral("/ 2"));
     EXPECT_EQ(listener.view.stepTotal, QStringLiteral("/ 2"));
@@ -109,7 +112,7 @@ TEST_F(RunControllerTest, ARunToItsEndIsRecordedAndShown)
     EXPECT_EQ(listener.view.status, QStringLiteral("終了"));
     EXPECT_EQ(listener.view.statusBack, runcolor::kGrey);
     EXPECT_EQ(listener.view.loop, QStringLiteral("2"));
-    EXPECT_EQ(listener.view.step, QStringLiteral("2"));
+    EXPECT_EQ(listener.view.step, QStringLiteral("1"));
     EXPECT_EQ(listener.view.program, QStringLiteral("P1"));
     EXPECT_FALSE(listener.view.running);
     EXPECT_TRUE(listener.view.runEnabled);

@@ -40,6 +40,8 @@ protected:
         transfer.AllDel = 0;
         ASSERT_EQ(mox.WriteProgram(stepsOf(table), mode, transfer, nullptr), 1);
         controller.prepare(PreparedRun::afterWrite(table, mode, 0));
+        // The written table stays the open document.
+        controller.setDocumentSteps([n = table.stepCount()] { return n; });
         controller.open();
     }
     // Three steps of 5 s at 1, 2 and 3 V.

@@ -34,15 +34,6 @@ CSeqRunDlg::CSeqRunDlg(int machineKind, RunDevice device, ConfigSettings& config
 {
 }
 
-void CSeqRunDlg::setActiveRows(std::function<const StepTable*()> rows)
-{
-    m_activeRows = std::move(rows);
-    controller().setDocumentSteps([this] {
-        const StepTable* table = m_activeRows ? m_activeRows() : nullptr;
-        return table != nullptr ? table->stepCount() : -1;
-    });
-}
-
 void CSeqRunDlg::setUpSeries()
 {
     namespace K = MachineKind;
@@ -88,7 +79,7 @@ void CSeqRunDlg::loadActiveSequence()
 {
     // The Lom keeps no program: the run plays the open document as it
     // stands when the dialog opens.
-    const StepTable* rows = m_activeRows ? m_activeRows() : nullptr;
+    const StepTable* rows = activeRows();
     const StepTable empty;
     const StepTable& table = rows != nullptr ? *rows : empty;
     const PreparedRun prepared = PreparedRun::afterWrite(table, m_config.mode, m_serial++);

@@ -8,8 +8,6 @@
 
 #include "run/gui/RunDialog.h"
 
-#include <functional>
-
 namespace ivra {
 
 class CSeqRunDlg : public RunDialog {
@@ -19,9 +17,6 @@ public:
                QWidget* parent = nullptr, Timers* timers = nullptr);
 
     int machineKind() const { return m_kind; }
-    // The open document's rows (null when none is open), which a Lom run
-    // plays and whose step count every normal end shows.
-    void setActiveRows(std::function<const StepTable*()> rows);
 
 protected:
     void setUpSeries() override;
@@ -33,7 +28,6 @@ private:
     void captionInitialValues();
 
     int m_kind;
-    std::function<const StepTable*()> m_activeRows;
     int m_serial = 0;
 };
 

@@ -227,6 +227,15 @@ void RunDialog::onButton(const std::function<void()>& action)
     }
 }
 
+void RunDialog::setActiveRows(std::function<const StepTable*()> rows)
+{
+    m_activeRows = std::move(rows);
+    m_controller->setDocumentSteps([this] {
+        const StepTable* table = activeRows();
+        return table != nullptr ? table->stepCount() : -1;
+    });
+}
+
 void RunDialog::takePrepared(const PreparedRun& prepared)
 {
     if (prepared.serial == 0 || prepared.serial == m_preparedSerial) {

@@ -47,6 +47,10 @@ public:
     // The frame's output and self-test flags.
     void setFrameFlags(int* outputOn, int* selfTestAlarm) { m_controller->setFrameFlags(outputOn, selfTestAlarm); }
 
+    // The open document's rows (null when none is open), whose step count
+    // every normal end shows (and which a Lom run plays).
+    void setActiveRows(std::function<const StepTable*()> rows);
+
     // Takes what the last write or read prepared, when it is new.
     void takePrepared(const PreparedRun& prepared);
     // What was prepared up to serial is not this dialog's program (it was
@@ -125,6 +129,8 @@ protected:
     virtual bool restoresTab() const { return true; }
 
     QString ownText(int control) const;
+    // The open document's rows; null when none is open.
+    const StepTable* activeRows() const { return m_activeRows ? m_activeRows() : nullptr; }
     void loadSettingGraph(const PreparedRun& prepared, const StepTable& rows);
 
     void okRequested(bool okHasFocus) override;
@@ -168,6 +174,7 @@ private:
     std::unique_ptr<RunController> m_controller;
     std::unique_ptr<MonitorGraphFeed> m_feed;
     int m_preparedSerial = -1;
+    std::function<const StepTable*()> m_activeRows;
     bool m_arrange = false;
     bool m_opened = false;
     bool m_closing = false;

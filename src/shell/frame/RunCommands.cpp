@@ -72,15 +72,14 @@ public:
         if (m_frame.SeriesInUse == Series::Mox) {
             m_dlg = new CSeqRunDlg1(std::move(device), m_frame.Config, profile, m_frame.bPos, &m_frame);
         } else {
-            auto* dlg =
+            m_dlg =
                 new CSeqRunDlg(m_frame.MachineKind, std::move(device), m_frame.Config, profile, m_frame.bPos, &m_frame);
-            CMainFrame& frame = m_frame;
-            dlg->setActiveRows([&frame]() -> const StepTable* {
-                const CMainDoc* doc = frame.GetActiveSeqDoc();
-                return doc != nullptr ? &doc->cells() : nullptr;
-            });
-            m_dlg = dlg;
         }
+        CMainFrame& frame = m_frame;
+        m_dlg->setActiveRows([&frame]() -> const StepTable* {
+            const CMainDoc* doc = frame.GetActiveSeqDoc();
+            return doc != nullptr ? &doc->cells() : nullptr;
+        });
         m_dlg->setFrameFlags(&m_frame.OutputOnFlag, nullptr);
         // A program another series' transfer prepared is not in this
         // series' instrument.
