@@ -1,5 +1,6 @@
 #include "direct/gui/CDirectNarDialog.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
 #include "platform/Profile.h"
@@ -217,7 +218,7 @@ void CDirectNarDialog::build()
     onClick(SetBank, [this] { OnSetWaveBank(); });
     onClick(SetVoltMeasure, [this] { OnSetVoltMeasure(); });
     onClick(SetCurrMeasure, [this] { OnSetCurrMeasure(); });
-    connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
+    ButtonHandler::onChosen(m_mode, this, [this](int) { updateEnables(); });
     needsCommand(m_core->hasCommand(Command::AcSet), {SetAc, AcUp, AcDown});
     needsCommand(m_core->hasCommand(Command::DcSet), {SetDc, DcUp, DcDown});
     needsCommand(m_core->hasCommand(Command::FrequencySet), {SetFreq, FreqUp, FreqDown});
