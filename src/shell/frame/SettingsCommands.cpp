@@ -162,12 +162,13 @@ void OnZokMode(CMainFrame& frame)
 }
 
 // A protection dialog with the PC-side limits on a block of the instrument's:
-// the block stores what it reads and writes at once, OK hands back the limits.
+// OK hands back the limits and the block as its fields show it; Cancel keeps
+// nothing, not even what was read or written meanwhile.
 template <typename Dialog, typename... Args> void runProtection(CMainFrame& frame, Args&&... args)
 {
     Dialog dlg(std::forward<Args>(args)..., &frame);
     if (dlg.exec() == QDialog::Accepted) {
-        StoreSoftLimits(dlg.softSettings(), frame.Config.protection);
+        dlg.StoreOnOk(frame.Config.protection);
     }
 }
 
@@ -196,7 +197,7 @@ void OnDuv4wProtection(CMainFrame& frame)
         return;
     }
     P& settings = frame.Config.protection;
-    StoreSoftLimits(dlg.softSettings(), settings);
+    dlg.StoreOnOk(settings);
     settings.m_bCutoff = dlg.cutoff().on;
     settings.m_nCutoffHour = dlg.cutoff().hours;
     settings.m_nCutoffMin = dlg.cutoff().minutes;
