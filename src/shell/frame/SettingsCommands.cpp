@@ -251,30 +251,23 @@ void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& moxDriver)
     frame.addSeriesCommand(cmd::Mode, {Series::Lom}, [&frame] { OnLomMode(frame); });
     frame.addSeriesCommand(cmd::Mode, {Series::Zok}, [&frame] { OnZokMode(frame); });
 
-    // The protection: each series reaches its dialog through one command.
-    // The Lom's is its F8 (a Lom keeps no program); the Zok's is its initial
-    // settings. The Tiv has two: its OVP alone (32842) and its four limits.
+    // The protection: each series reaches its dialog through one command,
+    // each item with the command's own text. The Lom's is its F8 (a Lom keeps
+    // no program); the Zok's is its initial settings. The Tiv has two: its
+    // four limits (32926) and its OVP alone (32842).
     frame.addSeriesCommand(cmd::Protection, {Series::Sov}, [&frame] {
         const ProtectionRow row = protectionrows::sov(frame.Sov);
         runProtection<CProtectDlg>(frame, MachineKind::Sov, frame.Config.protection, row);
     });
-    // The Tiv's two items name what each sets; the Lom's F8 says it is the protection.
-    frame.addSeriesCommand(
-        cmd::Protection, {Series::Tiv},
-        [&frame] {
-            const ProtectionRow row = protectionrows::tivLimits(frame.Tiv);
-            runProtection<CProtectDlg3>(frame, frame.Config.protection, row);
-        },
-        {}, 2602);
-    frame.addSeriesCommand(
-        cmd::ProtectLegacy, {Series::Tiv},
-        [&frame] {
-            const ProtectionRow row = protectionrows::tivOvp(frame.Tiv);
-            runProtection<CProtectDlg>(frame, MachineKind::Tiv, frame.Config.protection, row);
-        },
-        {}, 2603);
-    frame.addSeriesCommand(
-        cmd::Transfer, {Series::Lom}, [&frame] { OnLomProtection(frame); }, {}, 2601);
+    frame.addSeriesCommand(cmd::Protection, {Series::Tiv}, [&frame] {
+        const ProtectionRow row = protectionrows::tivLimits(frame.Tiv);
+        runProtection<CProtectDlg3>(frame, frame.Config.protection, row);
+    });
+    frame.addSeriesCommand(cmd::ProtectLegacy, {Series::Tiv}, [&frame] {
+        const ProtectionRow row = protectionrows::tivOvp(frame.Tiv);
+        runProtection<CProtectDlg>(frame, MachineKind::Tiv, frame.Config.protection, row);
+    });
+    frame.addSeriesCommand(cmd::Transfer, {Series::Lom}, [&frame] { OnLomProtection(frame); });
     frame.addSeriesCommand(cmd::Protection, {Series::Duv4w}, [&frame] { OnDuv4wProtection(frame); });
     frame.addSeriesCommand(cmd::InitialValues, {Series::Zok}, [&frame] { OnZokInitialSettings(frame); });
     frame.addSeriesCommand(cmd::Protection, {Series::Narm}, [&frame] {
