@@ -41,7 +41,7 @@ ButtonHandler* ButtonHandler::onChecked(QAbstractButton* button, QObject* contex
     return new ButtonHandler(button, context, true, [handler = std::move(handler)](bool) { handler(); });
 }
 
-void ButtonHandler::onChosen(QButtonGroup* group, QObject* context, std::function<void(int)> handler)
+void ButtonHandler::onChosen(QButtonGroup* group, QObject* context, const std::function<void(int)>& handler)
 {
     for (QAbstractButton* button : group->buttons()) {
         // The id as the group gives it when the choice is made.

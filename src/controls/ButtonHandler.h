@@ -35,7 +35,7 @@ public:
     static ButtonHandler* onChecked(QAbstractButton* button, QObject* context, std::function<void()> handler);
     // A button of the group becoming checked: handler(id of that button).
     // Covers the buttons the group holds now.
-    static void onChosen(QButtonGroup* group, QObject* context, std::function<void(int)> handler);
+    static void onChosen(QButtonGroup* group, QObject* context, const std::function<void(int)>& handler);
 
     // The handlers connected to a button.
     static QList<ButtonHandler*> of(const QAbstractButton* button);

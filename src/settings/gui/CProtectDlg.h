@@ -30,7 +30,8 @@ class CProtectDlg : public OkButtonDialog {
 public:
     // Dialog 155 for the kind: the Sov's and Lom's OVP and OCP, the Tiv's OVP
     // (its OCP field cannot be edited). row: the kind's block (must outlive
-    // the dialog); frame: the settings a successful exchange stores into.
+    // the dialog); frame: the settings the fields start from (this dialog
+    // hands the block back on OK: StoreOnOk).
     CProtectDlg(int machineKind, ProtectionSettings& frame, const ProtectionRow& row, QWidget* parent = nullptr);
 
     // The PC-side limits as accepted.

@@ -4,7 +4,8 @@
 // members of ProtectionSettings, and the two buttons that read the block from
 // the instrument and write it there through its ProtectionRow. A successful
 // read shows what the instrument holds; a successful read or write stores the
-// block's settings into the frame at once, however the dialog ends. A failed
+// block's settings into the frame at once, however the dialog ends, when the
+// block is stored at once (else the dialog hands them over on OK). A failed
 // one shows its message (the driver's, the instrument's reply, or the refused
 // value) and leaves the fields and the frame as they were.
 
