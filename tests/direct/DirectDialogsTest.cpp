@@ -16,6 +16,7 @@
 #include "instrument/narla/CNarla.h"
 #include "instrument/narm/CNarm.h"
 #include "platform/StringTable.h"
+#include "support/ButtonToggles.h"
 #include "support/DialogAccess.h"
 
 #include <QAccessible>
@@ -476,6 +477,36 @@ TEST_F(MoxDialogTest, ClosingAsksWhileTheOutputIsOnAndNothingClosesWhileMonitori
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(profile().getInt(QStringLiteral("Config"), QStringLiteral("MonitorTimeMon"), -1), 1000);
+}
+
+TEST_F(MoxDialogTest, MonitorChecksFollowEveryChangeKeepOneQuantityAndStayWhileMonitoring)
+{
+    auto dlg = open();
+    QAbstractButton* volt = dlg->button(1043);
+    QAbstractButton* curr = dlg->button(1042);
+    QAbstractButton* file = dlg->button(1225);
+    // The file switch as an accessibility client sets it: the folder follows.
+    const bool fileOn = file->isChecked();
+    ASSERT_TRUE(toggleByAccessibility(file));
+    EXPECT_EQ(dlg->button(1048)->isEnabled(), !fileOn);
+    ASSERT_TRUE(toggleByAccessibility(file));
+    EXPECT_EQ(dlg->button(1048)->isEnabled(), fileOn);
+
+    // The last quantity switched off comes straight back, its handler once.
+    volt->setChecked(true);
+    curr->setChecked(false);
+    const int runs = handlerRuns(volt);
+    ASSERT_TRUE(toggleByAccessibility(volt));
+    EXPECT_TRUE(volt->isChecked());
+    EXPECT_EQ(handlerRuns(volt), runs + 1);
+
+    // While monitoring a change is undone, however it arrives.
+    dlg->button(1014)->click();
+    ASSERT_TRUE(dlg->core().monitoring());
+    curr->setChecked(true);
+    EXPECT_FALSE(curr->isChecked());
+    EXPECT_TRUE(volt->isChecked());
+    dlg->button(1015)->click();
 }
 
 TEST_F(MoxDialogTest, TheProgramClosingTheDialogEndsMonitoringWithIt)

@@ -2,9 +2,11 @@
 // force, the PC-side limits' order at OK, and the instrument commands against
 // the simulated instrument, an instrument error included.
 
+#include "controls/ControlTexts.h"
 #include "instrument-mox/SimFixture.h"
 #include "settings/SettingsTexts.h"
 #include "settings/gui/CProtectDlg5.h"
+#include "support/ButtonToggles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -55,6 +57,15 @@ TEST_F(ProtectionDialog, TheKindInForceNamesAndFillsTheInstrumentValues)
     EXPECT_EQ(dlg->label(1167)->text(), text::text(454));
     EXPECT_EQ(dlg->label(1168)->text(), text::text(455));
     EXPECT_TRUE(dlg->check(1310)->isEnabled());
+
+    // The switch takes the controls' values first: a field that holds no
+    // number gives the framework's message and leaves the kind as it was.
+    notifier.clear();
+    dlg->edit(1096)->setText(QStringLiteral("x"));
+    ASSERT_TRUE(toggleByAccessibility(dlg->check(1138)));
+    EXPECT_EQ(notifier.texts(), QStringList{ControlTexts::enterNumber()});
+    EXPECT_TRUE(dlg->check(1138)->isChecked());
+    EXPECT_EQ(dlg->label(1167)->text(), text::text(454));
 }
 
 TEST_F(ProtectionDialog, ThePcSideLimitsMustBeInOrderWhenBothAreUsed)

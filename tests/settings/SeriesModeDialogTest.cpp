@@ -4,6 +4,7 @@
 // variants, the keyboard rule, and every control named in both languages.
 
 #include "controls/CEditTips.h"
+#include "controls/ControlTexts.h"
 #include "controls/UpDownButtons.h"
 #include "settings/SeriesDialogTexts.h"
 #include "settings/gui/CSeqModeDlg.h"
@@ -11,6 +12,7 @@
 #include "settings/gui/CSeqModeDlg3.h"
 #include "settings/gui/CSeqModeDlg5.h"
 #include "settings/gui/CSeqModeDlg7.h"
+#include "support/ButtonToggles.h"
 #include "support/DialogAccess.h"
 #include "support/RecordingNotifier.h"
 
@@ -201,6 +203,29 @@ TEST_F(SeriesModeDialog, KevAndNarlaOfferNoFastSpeedAndTheNarlaNamesItsModes)
     show(sov);
     EXPECT_FALSE(sov.radio(1022)->isVisible());
     EXPECT_FALSE(sov.edit(1033)->isVisible());
+}
+
+TEST_F(SeriesModeDialog, ALimitSwitchTakesTheValuesAndEnablesItsEditHoweverItChanges)
+{
+    ModeValues v; // CV at the normal speed: the current limit row is live
+    CSeqModeDlg6 sov(K::Sov, v, context());
+    show(sov);
+    ASSERT_TRUE(sov.check(1163)->isEnabled());
+    ASSERT_FALSE(sov.edit(1114)->isEnabled());
+
+    sov.edit(1113)->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(toggleByAccessibility(sov.check(1163)));
+    EXPECT_EQ(notifier.texts(), QStringList{ControlTexts::enterNumber()});
+    EXPECT_FALSE(sov.check(1163)->isChecked());
+    EXPECT_FALSE(sov.edit(1114)->isEnabled());
+
+    notifier.clear();
+    sov.edit(1113)->setText(QStringLiteral("1"));
+    ASSERT_TRUE(toggleByAccessibility(sov.check(1163)));
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    EXPECT_TRUE(sov.edit(1114)->isEnabled());
+    sov.check(1163)->setChecked(false); // as an automation tool sets it
+    EXPECT_FALSE(sov.edit(1114)->isEnabled());
 }
 
 TEST_F(SeriesModeDialog, EnterInAnEditNeverClosesAMode)

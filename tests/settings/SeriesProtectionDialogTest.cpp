@@ -1,10 +1,12 @@
 // The protection dialogs of the other series against the simulated
 // instrument of each kind: the instrument block written and read back (the
-// lines the instrument hears, byte for byte), what a successful exchange
-// stores in the frame, and an instrument error in the middle of a read and
-// of a write (nothing stored, the fields as they were).
+// lines the instrument hears, byte for byte), what the frame keeps of a
+// successful exchange (at once for the Duv4w and the Zok, on OK for the
+// others), and an instrument error in the middle of a read and of a write
+// (nothing stored, the fields as they were).
 
 #include "controls/CEditTips.h"
+#include "controls/ControlTexts.h"
 #include "instrument-exchange/SimSession.h"
 #include "instrument-sim/DialectRegistry.h"
 #include "instrument/duv4w/CDuv4w.h"
@@ -17,6 +19,7 @@
 #include "settings/gui/CProtectDlg.h"
 #include "settings/gui/CProtectDlg2.h"
 #include "settings/gui/SoftLimitsBox.h"
+#include "support/ButtonToggles.h"
 #include "support/DialogAccess.h"
 #include "support/FakeClock.h"
 #include "support/RecordingNotifier.h"
@@ -99,6 +102,20 @@ template <typename Dialog> Opened protectDialog(std::unique_ptr<Dialog> dialog)
     o.box = dialog->hardBox();
     o.dialog = std::move(dialog);
     return o;
+}
+
+// What the frame holds of the block: a block stored at once holds it
+// already; any other only once its dialog is closed with OK, which this does.
+void closeWithOk(Opened& o, P& frame)
+{
+    if (o.box->storedAtOnce()) {
+        return;
+    }
+    auto* dlg = dynamic_cast<CProtectDlg*>(o.dialog.get());
+    ASSERT_NE(dlg, nullptr);
+    dlg->okButton()->click();
+    ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    dlg->StoreOnOk(frame);
 }
 
 QWidget* control(QDialog& dialog, const QString& name)
@@ -307,9 +324,16 @@ TEST_F(SeriesProtection, EachKindWritesAndReadsItsBlockAndAnErrorStoresNothing)
         }
         o.box->writeButton()->click();
         EXPECT_EQ(received(), k.written);
-        k.expectStored(frame);
+        k.expectStored(o.box->values());
+        if (!o.box->storedAtOnce()) {
+            for (double P::*r : row->reals()) {
+                EXPECT_EQ(frame.*r, P{}.*r) << "kept before OK";
+            }
+        }
         EXPECT_EQ(notifier.texts().size(), 1) << notifier.texts().join(u'|').toStdString();
         EXPECT_FALSE(session.link.isOpen());
+        closeWithOk(o, frame);
+        k.expectStored(frame);
 
         // The read into a frame that knows nothing yet fills the fields.
         clearTranscript();
@@ -318,6 +342,8 @@ TEST_F(SeriesProtection, EachKindWritesAndReadsItsBlockAndAnErrorStoresNothing)
         Opened again = k.open(fresh);
         again.box->readButton()->click();
         EXPECT_EQ(received(), k.read);
+        k.expectStored(again.box->values());
+        closeWithOk(again, fresh);
         k.expectStored(fresh);
         EXPECT_EQ(again.box->values().Ocp, fresh.Ocp);
         const auto first = k.typed.first();
@@ -405,6 +431,63 @@ TEST_F(SeriesProtection, ThePcSideLimitsMustBeInOrderInEveryDialog)
                 EXPECT_EQ(notifier.texts(), QStringList{str(c.message)});
             }
         }
+    }
+}
+
+TEST_F(SeriesProtection, ASwitchTakesTheValuesFirstAndANonNumberStopsIt)
+{
+    const ProtectionRow row = protectionrows::sov(sov);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CProtectDlg>(P&)> make;
+        int badEdit;  // holds no number
+        int check;    // the switch changed
+        int follower; // the edit it enables or disables
+        QString message;
+    };
+    const QString number = ControlTexts::enterNumber();
+    const Case cases[] = {
+        {"Sov, a PC-side limit", [&row](P& f) { return std::make_unique<CProtectDlg>(MachineKind::Sov, f, row); }, 1090,
+         1085, 1089, number},
+        {"Sov, the instrument's OVP", [&row](P& f) { return std::make_unique<CProtectDlg>(MachineKind::Sov, f, row); },
+         1087, 1092, 1223, number},
+        {"Tiv limits", [&row](P& f) { return std::make_unique<CProtectDlg3>(f, row); }, 1096, 1094, 1095, number},
+        {"Narm", [&row](P& f) { return std::make_unique<CProtectDlgNarm>(f, row); }, 1088, 1086, 1090, number},
+        {"Narw", [&row](P& f) { return std::make_unique<CProtectDlgNarw>(f, row); }, 1223, 1092, 1223, number},
+        {"Duv4w, the UVP switch", [&row](P& f) { return std::make_unique<CProtectDlg1>(f, row); }, 1223, 1139, 1096,
+         number},
+        {"Duv4w, the end-voltage switch",
+         [&row](P& f) {
+             f.m_bUvpOn = 1;
+             return std::make_unique<CProtectDlg1>(f, row);
+         },
+         1098, 1143, 1097, ControlTexts::enterInteger()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.clear();
+        P frame;
+        const std::unique_ptr<CProtectDlg> dlg = c.make(frame);
+        QCheckBox* box = dlg->check(c.check);
+        QLineEdit* follower = dlg->edit(c.follower);
+        ASSERT_TRUE(box && follower && dlg->edit(c.badEdit));
+        ASSERT_TRUE(box->isEnabled());
+        const bool wasOn = box->isChecked();
+        const bool wasEnabled = follower->isEnabled();
+
+        // The framework's message and nothing more: the switch as it was.
+        dlg->edit(c.badEdit)->setText(QStringLiteral("1,5"));
+        ASSERT_TRUE(toggleByAccessibility(box));
+        EXPECT_EQ(notifier.texts(), QStringList{c.message});
+        EXPECT_EQ(box->isChecked(), wasOn);
+        EXPECT_EQ(follower->isEnabled(), wasEnabled);
+
+        notifier.clear();
+        dlg->edit(c.badEdit)->setText(QStringLiteral("1"));
+        ASSERT_TRUE(toggleByAccessibility(box));
+        EXPECT_TRUE(notifier.texts().isEmpty());
+        EXPECT_NE(box->isChecked(), wasOn);
+        EXPECT_NE(follower->isEnabled(), wasEnabled);
     }
 }
 

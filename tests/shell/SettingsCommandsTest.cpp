@@ -165,10 +165,12 @@ TEST_F(ShellFrameTest, EverySeriesReachesEachOfItsProtectionDialogsOnce)
     for (const Expected& e : table) {
         f.SetSeries(e.series);
         SCOPED_TRACE(f.statusPaneTexts().join(u'|').toStdString());
-        if (e.series == Series::Tiv) {
-            // Its two protection items say which settings each holds.
-            EXPECT_EQ(f.commandAction(cmd::Protection)->text(), QStringLiteral("保護設定 (リミット)(&P)..."));
-            EXPECT_EQ(f.commandAction(cmd::ProtectLegacy)->text(), QStringLiteral("保護設定 (OVP)(&N)..."));
+        // Each protection item carries its command's own text.
+        if (f.servesSeries(cmd::Protection)) {
+            EXPECT_EQ(f.commandAction(cmd::Protection)->text(), QStringLiteral("保護設定(&P)..."));
+        }
+        if (f.servesSeries(cmd::ProtectLegacy)) {
+            EXPECT_EQ(f.commandAction(cmd::ProtectLegacy)->text(), QStringLiteral("保護設定(&N)..."));
         }
         QSet<QString> opened;
         for (int command : commands) {

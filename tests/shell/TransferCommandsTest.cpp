@@ -163,8 +163,8 @@ TEST_F(ShellFrameTest, EachSeriesOpensItsOwnSettingsDialogs)
     EXPECT_TRUE(runWithDialog<CInitDlg>(f, cmd::InitialValues, [](CInitDlg& dlg) { dlg.reject(); }));
 
     f.SetSeries(Series::Lom);
-    // Its F8 is its protection dialog's, and says so.
-    EXPECT_EQ(f.commandAction(cmd::Transfer)->text(), QStringLiteral("保護設定(&P)...\tF8"));
+    // Its F8 opens its protection dialog; the item keeps the command's text.
+    EXPECT_EQ(f.commandAction(cmd::Transfer)->text(), QStringLiteral("転送(&T)...\tF8"));
     EXPECT_TRUE(runWithDialog<CProtectDlg>(f, cmd::Transfer, [](CProtectDlg& dlg) { dlg.reject(); }));
     // The node has one item, the one that names it.
     EXPECT_FALSE(f.servesSeries(cmd::Options));

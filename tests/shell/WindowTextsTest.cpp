@@ -7,48 +7,27 @@
 // A new dialog joins the walk with one row: a dialog the main window opens
 // by a command goes into kCommandDialogs (name, command, whether the graph
 // must be the active window); any other into dialogFactories() (name and a
-// function that builds it from the frame). A new command's handler is
+// function that builds it from the frame, in DialogFactories.h). A new command's handler is
 // installed in walkEverything() as main() installs it.
 
-#include "charts/gui/CGridScale.h"
 #include "charts/gui/CPicCtl.h"
 #include "charts/gui/CPicCtl2.h"
 #include "charts/gui/CPicMonCtl.h"
 #include "charts/gui/ChartMenu.h"
-#include "direct/gui/CDirectFolderDlg.h"
 #include "document/CMainDoc.h"
 #include "document/StepTable.h"
-#include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/NumberText.h"
-#include "platform/gui/QtNotifier.h"
-#include "run/gui/CArbitrayTransDlg.h"
-#include "run/gui/CMonitorScaleDlg.h"
-#include "run/gui/CSeqsData.h"
-#include "run/gui/CSeqsRun.h"
-#include "settings/gui/CDuvSeriesDlg.h"
-#include "settings/gui/CGroupRepeatDlg.h"
-#include "settings/gui/CInitDlg.h"
-#include "settings/gui/CNodeDlg.h"
-#include "settings/gui/CSeqChainDlg.h"
-#include "settings/gui/CSeqOptionDlg.h"
-#include "settings/gui/CSeqOptionDlg2.h"
-#include "settings/gui/CSeqOptionDlg3.h"
-#include "settings/gui/CSeqTransmitDlg.h"
-#include "settings/gui/CSeqTransmitDlg2.h"
+#include "shell/DialogFactories.h"
 #include "shell/ShellFixture.h"
-#include "shell/dialogs/CEnvDlg.h"
-#include "shell/dialogs/CSimDlg.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/FrameCommands.h"
 #include "support/UiTexts.h"
 #include "views/CGraphView.h"
 #include "views/CGridView.h"
-#include "views/CMagDlg.h"
 #include "views/CWaveEdit.h"
 #include "views/CWaveEditVw.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -90,103 +69,6 @@ const CommandDialog kCommandDialogs[] = {
     {"direct control", cmd::DirectControl, false},
     {"waveform editor", cmd::ArbitraryWave, false},
 };
-
-// Dialogs built directly: those no main-window command reaches in the Mox
-// program (the other families' dialogs, the graph controls' dialogs).
-using DialogFactory = std::function<std::unique_ptr<QWidget>(CMainFrame&)>;
-
-std::vector<std::pair<const char*, DialogFactory>> dialogFactories()
-{
-    std::vector<std::pair<const char*, DialogFactory>> factories{
-        {"start-up choice", [](CMainFrame&) { return std::make_unique<CSimDlg>(); }},
-        {"environment, Narla", [](CMainFrame&) { return CEnvDlg::create(3, EnvDialogValues{}, -1); }},
-        {"environment, other families", [](CMainFrame&) { return CEnvDlg::create(1, EnvDialogValues{}, -1); }},
-        {"Duv4w ranges",
-         [](CMainFrame&) {
-             auto dialog = std::make_unique<CDuvSeriesDlg>();
-             dialog->OnInitDialog();
-             return dialog;
-         }},
-        {"tick count", [](CMainFrame&) { return std::make_unique<CGridScale>(); }},
-        {"monitor graph scale",
-         [](CMainFrame&) { return std::make_unique<CMonitorScaleDlg>(MonitorScaleRequest{}, true, true); }},
-        {"monitor graph points", [](CMainFrame&) { return std::make_unique<CMonGraphCountDlg>(1000, false); }},
-        {"monitor file settings",
-         [](CMainFrame& f) {
-             DirectFolderChoice choice;
-             choice.folder = f.Config.environment.FolderMon;
-             return std::make_unique<CDirectFolderDlg>(choice);
-         }},
-        {"magnification", [](CMainFrame&) { return std::make_unique<views::CMagDlg>(5); }},
-        {"continuous list editor",
-         [](CMainFrame& f) {
-             auto dialog = std::make_unique<CSeqsData>(CSeqsData::Context{&f.Config, nullptr, 0, f.WaveNameList});
-             dialog->OnInitDialog();
-             return dialog;
-         }},
-        {"continuous runner",
-         [](CMainFrame& f) {
-             CSeqsRun::Context c;
-             c.config = &f.Config;
-             c.link = &f.DriverLinkAdapter;
-             c.frameNarla = &f.Narla;
-             auto dialog = std::make_unique<CSeqsRun>(c);
-             dialog->OnInitDialog();
-             return dialog;
-         }},
-        {"waveform-bank transfer",
-         [](CMainFrame& f) {
-             return std::make_unique<CArbitrayTransDlg>(CArbitrayTransDlg::Context{&f.Narla, {}, {}, {}});
-         }},
-        {"message box",
-         [](CMainFrame&) {
-             return QtNotifier::makeBox(QStringLiteral("1"), MessageIcon::Question, MessageButtons::YesNoCancel,
-                                        MessageAnswer::Yes);
-         }},
-        {"colour dialog",
-         [](CMainFrame&) {
-             auto dialog = std::make_unique<QColorDialog>();
-             dialog->setOption(QColorDialog::DontUseNativeDialog);
-             return dialog;
-         }},
-        {"transfer, Narla",
-         [](CMainFrame&) {
-             CSeqTransmitDlg::Context context;
-             context.machineKind = MachineKind::Narla;
-             return std::make_unique<CSeqTransmitDlg>(1, context);
-         }},
-        {"transfer, Duv4w",
-         [](CMainFrame&) {
-             return std::make_unique<CSeqTransmitDlg2>(CSeqTransmitDlg2::Values{}, CSeqTransmitDlg2::Context{});
-         }},
-        {"chain transfer", [](CMainFrame&) { return std::make_unique<CSeqChainDlg>(1, 0, CSeqChainDlg::Context{}); }},
-        {"options", [](CMainFrame&) { return std::make_unique<CSeqOptionDlg>(MachineKind::Sov, ProgramOptions{}); }},
-        {"decimal places",
-         [](CMainFrame&) { return std::make_unique<CSeqOptionDlg2>(DecimalPlaces{}, std::function<int()>{}); }},
-        {"wave types",
-         [](CMainFrame&) {
-             return std::make_unique<CSeqOptionDlg3>(std::array<int, 5>{1, 1, 1, 1, 1});
-         }},
-        {"initial values, Duv4w",
-         [](CMainFrame&) { return std::make_unique<CInitDlg>(MachineKind::Duv4w, InitialValueSettings{}); }},
-        {"initial values, Duv3w",
-         [](CMainFrame&) { return std::make_unique<CInitOrgDlg>(MachineKind::Duv3w, InitialValueSettings{}); }},
-        {"node", [](CMainFrame&) { return std::make_unique<CNodeDlg>(5); }},
-        {"group repeats", [](CMainFrame&) { return std::make_unique<CGroupRepeatDlg>(); }},
-    };
-    // Each link choice of the interface dialog shows its own controls.
-    for (int choice = 1; choice <= 3; ++choice) {
-        factories.emplace_back("interface, other link", [choice](CMainFrame& f) {
-            InterfaceSettings settings = f.Config.iface;
-            settings.Interface = choice;
-            InterfaceDlgContext context;
-            context.products = &f.Products;
-            context.profile = &f.profile();
-            return std::make_unique<CInterfaceDlg>(settings, context);
-        });
-    }
-    return factories;
-}
 
 struct Language {
     const char* name;

@@ -10,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
+#include "support/ButtonToggles.h"
 #include "support/DialogAccess.h"
 #include "support/RecordingNotifier.h"
 #include "waveforms/ArbWaveFile.h"
@@ -233,6 +234,28 @@ TEST_F(ArbEditor, EveryKindSavedAndReopenedShowsTheSamePoints)
         EXPECT_EQ(graphPoint(*again, 10), made[10]);
         again->close();
     }
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
+}
+
+TEST_F(ArbEditor, AKindChosenThroughTheAccessibilityActionIsTheKindMadeAndSaved)
+{
+    auto d = open();
+    ASSERT_EQ(d->m_nKind, ArbWaveKind::Harmonics);
+    ASSERT_TRUE(test::toggleByAccessibility(d->kindRadio(CArbitrayDlg1::TriangleRadio)));
+    EXPECT_EQ(d->m_nKind, ArbWaveKind::Triangle);
+    d->nameEdit()->setText(QStringLiteral("chosen"));
+    const wave::WavePoints made = d->points();
+    const QString file = path(QStringLiteral("chosen.arb"));
+    d->saveAnswers = {file};
+    d->saveButton()->click();
+    d->close();
+
+    auto again = open();
+    again->openAnswers = {file};
+    again->openButton()->click();
+    EXPECT_EQ(again->m_nKind, ArbWaveKind::Triangle);
+    EXPECT_TRUE(again->kindRadio(CArbitrayDlg1::TriangleRadio)->isChecked());
+    EXPECT_EQ(again->points(), made);
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join(u'|').toStdString();
 }
 

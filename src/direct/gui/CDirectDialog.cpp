@@ -1,5 +1,6 @@
 #include "direct/gui/CDirectDialog.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
@@ -373,7 +374,7 @@ QGroupBox* CDirectDialog::buildReadings(const DirectBarColors& colors, const Rea
         bar(r.barId)->Init(*r.maximum, *r.minimum, 0.0, toQColor(r.line), toQColor(r.area));
         scale(r.scaleId)->setScale(TickScale{0, 4, {0, 1, 2, 3, 4}});
         const int id = r.checkId;
-        connect(box, &QAbstractButton::clicked, this, [this, id] { monitorCheck(id); });
+        ButtonHandler::onToggled(box, this, [this, id](bool) { monitorCheck(id); });
         for (int e : {r.maxEdit, r.minEdit}) {
             edit(e)->installEventFilter(this);
         }
@@ -419,7 +420,7 @@ void CDirectDialog::buildMonitorControls(QGridLayout* grid, int row, const Monit
     connect(button(Start), &QAbstractButton::clicked, this, [this] { OnMonitorStart(); });
     connect(button(Stop), &QAbstractButton::clicked, this, [this] { OnMonitorStop(); });
     connect(button(Folder), &QAbstractButton::clicked, this, [this] { OnFolder(); });
-    connect(button(FileCheck), &QAbstractButton::clicked, this, [this] { updateEnables(); });
+    ButtonHandler::onToggled(button(FileCheck), this, [this](bool) { updateEnables(); });
     button(Stop)->setEnabled(false);
 }
 
@@ -581,6 +582,7 @@ bool CDirectDialog::exchangeFromControls()
 
 void CDirectDialog::exchangeToControls()
 {
+    const ControlRefresh refresh(this);
     for (const SetGroupLayout& g : m_groups) {
         const SetPointGroup& group = g.group();
         DialogExchange::writeReal(edit(g.valueEdit), group.value);

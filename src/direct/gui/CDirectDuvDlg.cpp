@@ -1,5 +1,6 @@
 #include "direct/gui/CDirectDuvDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CProgBar.h"
 #include "controls/DialogExchange.h"
 #include "platform/Profile.h"
@@ -207,7 +208,7 @@ void CDirectDuvDlg::build()
     onClick(SetVoltRange, [this] { OnSetVoltageRange(); });
     onClick(GetSlew, [this] { OnGetSlewRate(); });
     onClick(SetSlew, [this] { OnSetSlewRate(); });
-    connect(m_mode, &QButtonGroup::idClicked, this, [this] { OnModeRadio(); });
+    ButtonHandler::onChosen(m_mode, this, [this](int) { OnModeRadio(); });
 }
 
 // ---- Data exchange of the Duv controls.

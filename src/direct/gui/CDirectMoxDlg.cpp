@@ -1,5 +1,6 @@
 #include "direct/gui/CDirectMoxDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
@@ -321,10 +322,10 @@ void CDirectMoxDlg::build()
     onClick(SetWave, [this] { OnSetWaveform(); });
     onClick(SetMeasurement, [this] { OnSetMeasurement(); });
     for (int id : {PhaseCheck, DutyCheck, SweepCheck, MeasTimeCheck, SoftStartCheck, SoftStopCheck}) {
-        onClick(id, [this] { updateEnables(); });
+        ButtonHandler::onToggled(button(id), this, [this](bool) { updateEnables(); });
     }
-    connect(m_acMode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
-    connect(m_cvcc, &QButtonGroup::idClicked, this, [this] { relabelRange(); });
+    ButtonHandler::onChosen(m_acMode, this, [this](int) { updateEnables(); });
+    ButtonHandler::onChosen(m_cvcc, this, [this](int) { relabelRange(); });
     connect(model, &QComboBox::activated, this, [this] { OnModelChange(); });
     connect(wave, &QComboBox::activated, this, [this] { OnWaveformChange(); });
 }

@@ -1,5 +1,6 @@
 #include "direct/gui/CDirectNarDialog.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CStatusEdit.h"
 #include "controls/DialogExchange.h"
 #include "platform/Profile.h"
@@ -219,7 +220,7 @@ void CDirectNarDialog::build()
     onClick(SetBank, [this] { OnSetWaveBank(); });
     onClick(SetVoltMeasure, [this] { OnSetVoltMeasure(); });
     onClick(SetCurrMeasure, [this] { OnSetCurrMeasure(); });
-    connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnables(); });
+    ButtonHandler::onChosen(m_mode, this, [this](int) { updateEnables(); });
 }
 
 // ---- Data exchange of the series' controls.

@@ -1,6 +1,7 @@
 #include "instrument/dialogs/CInterfaceDlg.h"
 
 #include "config/ProductList.h"
+#include "controls/ButtonHandler.h"
 #include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/CRs232.h"
 #include "instrument/link/LinkTypes.h"
@@ -108,7 +109,7 @@ void CInterfaceDlg::buildControls()
         m_radio[i] = new QRadioButton(ownText(9011 + i), this);
         m_choice->addButton(m_radio[i], i);
     }
-    connect(m_choice, &QButtonGroup::idClicked, this, [this](int) { updateControls(); });
+    ButtonHandler::onChosen(m_choice, this, [this](int) { updateControls(); });
 
     m_port = numberList(this, 1, 9, "COM");
     m_port->setAccessibleName(QStringLiteral("COM"));
@@ -250,6 +251,7 @@ void CInterfaceDlg::updatePortPath()
 
 void CInterfaceDlg::valuesToControls()
 {
+    const ControlRefresh refresh(this);
     if (QAbstractButton* b = m_choice->button(m_values.linkChoice)) {
         b->setChecked(true);
     }

@@ -1,5 +1,6 @@
 #include "run/gui/CMonitorDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/ControlTexts.h"
 #include "controls/DialogExchange.h"
@@ -81,9 +82,6 @@ QString CMonitorDlg::ownText(int control) const
 
 void CMonitorDlg::refresh()
 {
-    if (m_filling) {
-        return;
-    }
     readBack();
     UpdateControlStates();
 }
@@ -107,11 +105,9 @@ void CMonitorDlg::build()
     m_curr = new QCheckBox(ownText(1042), this);
     m_volt = new QCheckBox(ownText(1043), this);
     m_power = new QCheckBox(ownText(1044), this);
-    // Each check box and radio acts on its state, however it changed (a
-    // click, the keyboard, an accessibility client's toggle).
     for (QCheckBox* c : {m_curr, m_volt, m_power}) {
         monitored->addWidget(c);
-        connect(c, &QCheckBox::toggled, this, &CMonitorDlg::refresh);
+        ButtonHandler::onToggled(c, this, [this](bool) { refresh(); });
     }
     monitored->addStretch();
     layout->addLayout(monitored);
@@ -142,11 +138,7 @@ void CMonitorDlg::build()
     folderRow->addWidget(m_browse);
     addRow(m_saveBox, folderRow);
     layout->addWidget(m_saveBox);
-    connect(m_save->button(1), &QAbstractButton::toggled, this, [this](bool saving) {
-        if (!m_filling) {
-            enableFileControls(saving);
-        }
-    });
+    ButtonHandler::onToggled(m_save->button(1), this, [this](bool saving) { enableFileControls(saving); });
     connect(m_browse, &QPushButton::clicked, this, &CMonitorDlg::browse);
 
     m_timeUnitBox = radios(this, ownText(1083), {ownText(1050), ownText(1051)}, m_timeUnit);
@@ -192,8 +184,8 @@ void CMonitorDlg::build()
     addRow(m_measureBox, timeRow);
     layout->addWidget(m_measureBox);
     m_measureBox->setVisible(!m_simple);
-    connect(m_measTime, &QCheckBox::toggled, this, [this] {
-        if (!m_filling && readBack()) {
+    ButtonHandler::onToggled(m_measTime, this, [this](bool) {
+        if (readBack()) {
             const bool on = m_work.bMeasTime == 1;
             m_measTimeEdit->setEnabled(on);
         }
@@ -210,8 +202,7 @@ void CMonitorDlg::build()
 
 void CMonitorDlg::toControls(const MonitorDialogValues& v)
 {
-    const bool filling = m_filling;
-    m_filling = true;
+    const ControlRefresh refresh(this);
     m_curr->setChecked(v.Curr == 1);
     m_volt->setChecked(v.Volt == 1);
     m_power->setChecked(v.Power == 1);
@@ -228,7 +219,6 @@ void CMonitorDlg::toControls(const MonitorDialogValues& v)
     check(m_measMode, v.nMeasMode);
     m_measTime->setChecked(v.bMeasTime == 1);
     DialogExchange::writeReal(m_measTimeEdit, v.dMeasTime, "%.4f");
-    m_filling = filling;
 }
 
 bool CMonitorDlg::readBack()

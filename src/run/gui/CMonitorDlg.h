@@ -72,7 +72,6 @@ private:
 
     int m_dialog;
     bool m_simple;
-    bool m_filling = false; // the controls are being written: their signals change nothing
     int m_kind;
     MonitorDialogValues m_values;
     MonitorDialogValues m_work;

@@ -1,5 +1,6 @@
 #include "run/gui/CMonitorScaleDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -129,7 +130,7 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
         ++line;
     }
     layout->addLayout(grid);
-    connect(m_autoMax[3], &QCheckBox::clicked, this, &CMonitorScaleDlg::onAutoTime);
+    ButtonHandler::onToggled(m_autoMax[3], this, [this](bool) { onAutoTime(); });
 
     auto* modes = new QGroupBox(this);
     auto* modeLayout = new QVBoxLayout(modes);
@@ -154,12 +155,12 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
     scrollRow->addStretch();
     modeLayout->addLayout(scrollRow);
     layout->addWidget(modes);
-    connect(m_scroll, &QCheckBox::clicked, this, [this] { enableScrollWidth(m_scroll->isChecked()); });
-    connect(m_normal, &QRadioButton::clicked, this, [this] {
+    ButtonHandler::onToggled(m_scroll, this, [this](bool on) { enableScrollWidth(on); });
+    ButtonHandler::onChecked(m_normal, this, [this] {
         m_scroll->setEnabled(true);
         enableScrollWidth(m_request.scroll == 1);
     });
-    connect(m_roll, &QRadioButton::clicked, this, [this] {
+    ButtonHandler::onChecked(m_roll, this, [this] {
         m_scroll->setEnabled(false);
         enableScrollWidth(false);
     });
@@ -169,6 +170,7 @@ void CMonitorScaleDlg::build(bool showMinimumAuto)
 
 void CMonitorScaleDlg::toControls()
 {
+    const ControlRefresh refresh(this);
     const MonitorScaleRequest& r = m_request;
     for (int i = 0; i < 4; ++i) {
         m_autoMax[static_cast<std::size_t>(i)]->setChecked(r.autoMax[i] == 1);

@@ -1,6 +1,7 @@
 #include "run/gui/CSeqsRun.h"
 
 #include "charts/gui/CPicCtl.h"
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/CHistoryCombo.h"
 #include "controls/CStatusEdit.h"
@@ -182,7 +183,7 @@ void CSeqsRun::build()
     connect(m_open, &QPushButton::clicked, this, &CSeqsRun::OnOpenList);
     connect(m_run, &QPushButton::clicked, this, &CSeqsRun::OnRun);
     connect(m_stop, &QPushButton::clicked, this, &CSeqsRun::OnStop);
-    connect(m_resultFile, &QCheckBox::toggled, this, &CSeqsRun::OnResultFileCheck);
+    ButtonHandler::onToggled(m_resultFile, this, [this](bool) { OnResultFileCheck(); });
     connect(m_folder, &QPushButton::clicked, this, &CSeqsRun::OnBrowseResultFolder);
     m_run->setEnabled(false);
     m_stop->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "charts/gui/CPicCtl.h"
 #include "charts/gui/CPicMonCtl.h"
+#include "controls/ButtonHandler.h"
 #include "controls/CStatusEdit.h"
 #include "controls/CStatusStaic.h"
 #include "document/StepColumn.h"
@@ -209,9 +210,7 @@ void RunDialog::build()
     connect(m_protectionClear, &QPushButton::clicked, this,
             [this] { onButton([this] { m_controller->clearProtection(); }); });
     connect(m_outputOff, &QPushButton::clicked, this, [this] { onButton([this] { m_controller->outputOff(); }); });
-    // The state, however it changed: a click, the keyboard, or an
-    // accessibility client's toggle.
-    connect(m_outOffCheck, &QCheckBox::toggled, this, [this](bool on) {
+    ButtonHandler::onToggled(m_outOffCheck, this, [this](bool on) {
         m_bOutOff = on ? 1 : 0;
         if (m_opened) {
             m_controller->setOutOff(m_bOutOff);
@@ -315,7 +314,7 @@ void RunDialog::OnInitDialog()
     const MonitorSettings& m = m_config.monitor;
     m_config.run.OutOff = m_bOutOff;
     {
-        const QSignalBlocker block(m_outOffCheck);
+        const ControlRefresh refresh(this);
         m_outOffCheck->setChecked(m_bOutOff == 1);
     }
 

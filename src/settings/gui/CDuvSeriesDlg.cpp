@@ -1,5 +1,6 @@
 #include "settings/gui/CDuvSeriesDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -111,8 +112,8 @@ CDuvSeriesDlg::CDuvSeriesDlg(QWidget* parent)
         UpdateRanges();
     };
     connect(m_model, &QComboBox::activated, this, changed);
-    connect(m_parallel, &QCheckBox::clicked, this, changed);
-    connect(kinds, &QButtonGroup::idClicked, this, [this] {
+    ButtonHandler::onToggled(m_parallel, this, [changed](bool) { changed(); });
+    ButtonHandler::onChosen(kinds, this, [this](int) {
         takeChoices();
         m_slaveCount->setEnabled(settings.parallelKind == 0);
         m_boosterCount->setEnabled(settings.parallelKind == 1);
@@ -151,6 +152,7 @@ void CDuvSeriesDlg::takeChoices()
 void CDuvSeriesDlg::applyEnabling()
 {
     const duvranges::Enabling e = duvranges::applyEnabling(settings);
+    const ControlRefresh refresh(this);
     m_model->setCurrentIndex(settings.model);
     m_parallel->setChecked(settings.parallelOn == 1);
     (settings.parallelKind == 1 ? m_booster : m_slave)->setChecked(true);

@@ -1,5 +1,6 @@
 #include "settings/gui/CInitDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -95,7 +96,7 @@ void CInitDlg::build(int dialog, bool upDowns, int machineKind)
         }
         m_checks[i] = check;
         m_edits[i] = edit;
-        connect(check, &QCheckBox::toggled, this, [this, row] { follow(static_cast<Row>(row)); });
+        ButtonHandler::onToggled(check, this, [this, row](bool) { follow(static_cast<Row>(row)); });
         follow(static_cast<Row>(row));
     }
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "settings/gui/CProtectDlg.h"
 
 #include "config/MachineKind.h"
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -49,12 +50,14 @@ constexpr int kUpDownMaximum = 999999999;
 constexpr auto real = &HardField::ofReal;
 constexpr auto flag = &HardField::ofFlag;
 
+// A block of the frame's settings that the frame takes back on OK only.
 HardBlock block(int dialog, QList<HardField> fields)
 {
     HardBlock b;
     b.dialog = dialog;
     b.title = HardTitle;
     b.fields = std::move(fields);
+    b.storedAtOnce = false;
     return b;
 }
 
@@ -96,8 +99,14 @@ HardBlock duv4wProtection()
         f->upDownMaximum = kUpDownMaximum;
     }
     uvp.enabledBy = &P::m_bUvpOn;
-    return block(text::Duv4wProtectDialog,
-                 {ocp, flag(1137, &P::m_bOcpLoad), opp, flag(1138, &P::m_bOppLoad), flag(1139, &P::m_bUvpOn), uvp});
+    HardField uvpOn = flag(1139, &P::m_bUvpOn);
+    uvpOn.takesValues = true;
+    // The load's settings are the instrument's: what was read or written
+    // stays, however the dialog ends.
+    HardBlock b =
+        block(text::Duv4wProtectDialog, {ocp, flag(1137, &P::m_bOcpLoad), opp, flag(1138, &P::m_bOppLoad), uvpOn, uvp});
+    b.storedAtOnce = true;
+    return b;
 }
 
 } // namespace
@@ -119,6 +128,26 @@ CProtectDlg::CProtectDlg(HardBlock hard, ProtectionSettings& frame, const Protec
     layout->addWidget(m_softBox);
     layout->addWidget(m_hard);
     layout->addLayout(addOkCancelRow(text::dialogText(dialog, OkText), text::dialogText(dialog, CancelText)));
+    // A switch takes the dialog's values before it acts.
+    const auto take = [this] {
+        ProtectionSettings soft = m_soft;
+        return takeValues(soft);
+    };
+    m_softBox->setTakeValues(take);
+    m_hard->setTakeValues(take);
+}
+
+bool CProtectDlg::takeValues(ProtectionSettings& soft)
+{
+    return m_softBox->read(soft) && m_hard->take() && takeOwnValues();
+}
+
+void CProtectDlg::StoreOnOk(ProtectionSettings& frame) const
+{
+    StoreSoftLimits(m_soft, frame);
+    if (!m_hard->storedAtOnce()) {
+        m_hard->storeInto(frame);
+    }
 }
 
 void CProtectDlg::addSection(QWidget* section)
@@ -148,7 +177,7 @@ void CProtectDlg::okRequested(bool okHasFocus)
         return;
     }
     ProtectionSettings soft = m_soft;
-    if (!m_softBox->read(soft)) {
+    if (!takeValues(soft)) {
         return;
     }
     if (const int message = SoftLimitOrderMessage(soft); message != 0) {
@@ -212,7 +241,21 @@ CProtectDlg1::CProtectDlg1(ProtectionSettings& frame, const ProtectionRow& row, 
     DialogExchange::writeInt(m_minutes, m_cutoff.minutes);
     followUvp();
     connect(hardBox(), &HardProtectionBox::choiceChanged, this, [this] { followUvp(); });
-    connect(m_cutoffCheck, &QCheckBox::clicked, this, [this] { followUvp(); });
+    ButtonHandler::onToggled(m_cutoffCheck, this, [this](bool on) {
+        ProtectionSettings soft = softSettings();
+        if (!takeValues(soft)) {
+            m_cutoffCheck->setChecked(!on); // a field holds no number: nothing changes
+            return;
+        }
+        followUvp();
+    });
+}
+
+bool CProtectDlg1::takeOwnValues()
+{
+    int hours = 0;
+    int minutes = 0;
+    return DialogExchange::readInt(m_hours, hours) && DialogExchange::readInt(m_minutes, minutes);
 }
 
 void CProtectDlg1::followUvp()

@@ -4,9 +4,11 @@
 // Tiv and Lom (dialog 155: OVP and OCP; the Tiv the OVP alone), the Tiv's
 // four limits (202), the Duv4w (197, with the rest time of its end-voltage
 // mode), the Narm (205) and the Narw (206, their AC and DC current limits).
-// The instrument block is read and written through its ProtectionRow and
-// stored into the frame at once (HardProtectionBox); OK checks the PC-side
-// limits and hands them back (softSettings()).
+// The instrument block is read and written through its ProtectionRow
+// (HardProtectionBox). The Duv4w's block is stored into the frame at once by
+// a successful read or write; the others' reach the frame only when the
+// dialog is closed with OK, as the fields show them then. OK checks the
+// PC-side limits and hands them back (softSettings(), StoreOnOk).
 
 #include "config/ConfigSettings.h"
 #include "controls/OkButtonDialog.h"
@@ -28,11 +30,15 @@ class CProtectDlg : public OkButtonDialog {
 public:
     // Dialog 155 for the kind: the Sov's and Lom's OVP and OCP, the Tiv's OVP
     // (its OCP field cannot be edited). row: the kind's block (must outlive
-    // the dialog); frame: the settings a successful exchange stores into.
+    // the dialog); frame: the settings the fields start from (this dialog
+    // hands the block back on OK: StoreOnOk).
     CProtectDlg(int machineKind, ProtectionSettings& frame, const ProtectionRow& row, QWidget* parent = nullptr);
 
     // The PC-side limits as accepted.
     const ProtectionSettings& softSettings() const { return m_soft; }
+    // What the frame keeps of a dialog closed with OK: the PC-side limits
+    // and, unless it was stored at once, the instrument block.
+    void StoreOnOk(ProtectionSettings& frame) const;
     HardProtectionBox* hardBox() const { return m_hard; }
     SoftLimitsBox* softBox() const { return m_softBox; }
 
@@ -46,6 +52,12 @@ protected:
     // The dialog's own checks at OK after the limits' order; false (after
     // its message) keeps the dialog open.
     virtual bool checkMore() { return true; }
+    // Takes the values of the dialog's own fields; false (after the
+    // message) when one holds no number.
+    virtual bool takeOwnValues() { return true; }
+    // Takes every field's value, as a switch does before it acts and OK
+    // before its checks; false (after the message) when one holds no number.
+    bool takeValues(ProtectionSettings& soft);
     // Puts a widget of the dialog's own between the blocks and the buttons.
     void addSection(QWidget* section);
 
@@ -97,6 +109,7 @@ public:
 
 protected:
     bool checkMore() override;
+    bool takeOwnValues() override;
 
 private:
     void followUvp();

@@ -1,5 +1,6 @@
 #include "settings/gui/CProtectDlg5.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/DialogExchange.h"
 #include "controls/WaitCursor.h"
 #include "platform/Notifier.h"
@@ -115,16 +116,22 @@ CProtectDlg5::CProtectDlg5(ProtectionSettings& frame, MoxProtection& protection,
     m_shownCurr = m_hard.current();
     fillControls();
 
-    // A change of kind shows the stored pair of the new kind: values typed
-    // but not written are dropped.
-    connect(m_voltTrip, &QCheckBox::toggled, this, [this](bool on) {
-        m_hard.ovpLoad = on ? 1 : 0;
+    // A change of kind takes the controls' values, then shows the stored
+    // pair of the new kind: values typed but not written are dropped.
+    ButtonHandler::onToggled(m_voltTrip, this, [this](bool on) {
+        if (!readControls()) {
+            m_voltTrip->setChecked(!on); // an edit holds no number: nothing changes
+            return;
+        }
         m_shownVolt = m_hard.voltage();
         fillShown();
         followFlags();
     });
-    connect(m_currTrip, &QCheckBox::toggled, this, [this](bool on) {
-        m_hard.ocpLoad = on ? 1 : 0;
+    ButtonHandler::onToggled(m_currTrip, this, [this](bool on) {
+        if (!readControls()) {
+            m_currTrip->setChecked(!on);
+            return;
+        }
         m_shownCurr = m_hard.current();
         fillShown();
         followFlags();
@@ -150,10 +157,10 @@ QLabel* CProtectDlg5::label(int control) const
 
 void CProtectDlg5::fillControls()
 {
+    const ControlRefresh refresh(this);
     m_softBox->fill(m_soft);
     for (const auto& [box, flag] : {std::pair{m_voltTrip, m_hard.ovpLoad}, std::pair{m_currTrip, m_hard.ocpLoad},
                                     std::pair{m_powerOff, m_hard.powerOff}}) {
-        const QSignalBlocker block(box);
         box->setChecked(flag == 1);
     }
     fillShown();

@@ -1,5 +1,6 @@
 #include "settings/gui/CSeqModeDlg.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -109,7 +110,7 @@ void CSeqModeDlg::build()
         speedLayout->addWidget(radio);
         m_controls[control] = {radio};
     }
-    connect(speeds, &QButtonGroup::idClicked, this, [this](int id) { OnSpeed(id); });
+    ButtonHandler::onChosen(speeds, this, [this](int id) { OnSpeed(id); });
 
     // The operation mode.
     auto* mode = new QGroupBox(t(ModeGroup), this);
@@ -125,7 +126,7 @@ void CSeqModeDlg::build()
         modeLayout->addWidget(radio);
         m_controls[control] = {radio};
     }
-    connect(modes, &QButtonGroup::idClicked, this, [this](int id) { OnMode(id); });
+    ButtonHandler::onChosen(modes, this, [this](int id) { OnMode(id); });
 
     // Time unit, judge unit, interval.
     auto* grid = new QGridLayout;
@@ -206,7 +207,7 @@ void CSeqModeDlg::build()
     acs->setObjectName(QStringLiteral("check1101"));
     m_controls[1101] = {acs};
     grid->addWidget(acs, line++, 0, 1, 4);
-    connect(acs, &QCheckBox::toggled, this, [this](bool on) { m_values.Acs = on ? 1 : 0; });
+    ButtonHandler::onToggled(acs, this, [this](bool on) { m_values.Acs = on ? 1 : 0; });
 
     // The limit that goes with the mode (Sov, Kev).
     const auto limitRow = [&](int checkControl, int editControl, int unitControl, int unitText, int name) {
@@ -226,14 +227,18 @@ void CSeqModeDlg::build()
     };
     QCheckBox* voltageLimit = limitRow(1162, 1113, 1129, Volts, VoltageLimitName);
     QCheckBox* currentLimit = limitRow(1163, 1114, 1130, Amperes, CurrentLimitName);
-    connect(voltageLimit, &QCheckBox::clicked, this, [this](bool on) {
-        m_values.bCc = on ? 1 : 0;
-        applyStates();
-    });
-    connect(currentLimit, &QCheckBox::clicked, this, [this](bool on) {
-        m_values.bCv = on ? 1 : 0;
-        applyStates();
-    });
+    // A limit switch takes the values, then enables its edit.
+    for (QCheckBox* box : {voltageLimit, currentLimit}) {
+        ButtonHandler::onToggled(box, this, [this, box](bool on) {
+            seriesmode::ModeValues v = m_values;
+            if (!take(v)) {
+                box->setChecked(!on); // a field holds no valid value: nothing changes
+                return;
+            }
+            m_values = v;
+            applyStates();
+        });
+    }
 
     auto* radios = new QHBoxLayout;
     radios->addWidget(speed);
@@ -246,6 +251,7 @@ void CSeqModeDlg::build()
 
 void CSeqModeDlg::fillControls()
 {
+    const ControlRefresh refresh(this);
     const int speeds[] = {1016, 1025, 1026};
     for (int s = 0; s < 3; ++s) {
         radio(speeds[s])->setChecked(m_values.SeqMode == s);

@@ -1,5 +1,6 @@
 #include "settings/gui/CSeqModeDlg5.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "settings/SeriesDialogTexts.h"
@@ -38,7 +39,7 @@ CSeqModeDlg5::CSeqModeDlg5(const seriesmode::LoadModeValues& values, std::functi
 
     auto* mode = new QGroupBox(t(ModeGroup), this);
     QButtonGroup* modes = radios(mode, {kModes[0], kModes[1], kModes[2]}, -1);
-    connect(modes, &QButtonGroup::idClicked, this, [this](int m) {
+    ButtonHandler::onChosen(modes, this, [this](int m) {
         if (m != m_values.Mode && !modeparts::changeAllowed(m_stepCount)) {
             showMode();
             return;
@@ -63,6 +64,7 @@ CSeqModeDlg5::CSeqModeDlg5(const seriesmode::LoadModeValues& values, std::functi
 
 void CSeqModeDlg5::showMode()
 {
+    const ControlRefresh refresh(this);
     for (int m = 0; m < 3; ++m) {
         radio(kModes[m])->setChecked(m_values.Mode == m);
     }

@@ -1,5 +1,6 @@
 #include "settings/gui/CSeqModeDlg8.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -212,7 +213,7 @@ CSeqModeDlg8::CSeqModeDlg8(const MoxModeSettings& settings, std::function<int()>
     connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) { OnUnitChange(index); });
     connect(m_model, &QComboBox::currentIndexChanged, this, [this] { OnModelChange(); });
     for (QCheckBox* box : {m_infinite, m_ac, m_group}) {
-        connect(box, &QCheckBox::toggled, this, [this] {
+        ButtonHandler::onToggled(box, this, [this](bool) {
             readControls();
             enableByFlags();
         });
@@ -265,6 +266,7 @@ QRadioButton* CSeqModeDlg8::radio(int control) const
 void CSeqModeDlg8::fillControls()
 {
     const MoxModeSettings& s = m_settings;
+    const ControlRefresh refresh(this);
     (s.SeqMode2 == 1 ? m_unipolar : m_bipolar)->setChecked(true);
     (s.Mode == 1 ? m_cc : m_cv)->setChecked(true);
     const QSignalBlocker unitBlock(m_unit);
@@ -277,7 +279,6 @@ void CSeqModeDlg8::fillControls()
                                                 {m_trig, s.bTrig},    {m_out, s.bOut},  {m_pause, s.bPause},
                                                 {m_phase, s.bPhase},  {m_duty, s.bDuty}};
     for (const auto& [box, flag] : flags) {
-        const QSignalBlocker block(box);
         box->setChecked(flag == 1);
     }
     m_voltResponse->setCurrentIndex(s.m_nVoltResponce);

@@ -1,5 +1,6 @@
 #include "settings/gui/CSeqTransmitDlg2.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -161,7 +162,7 @@ CSeqTransmitDlg2::CSeqTransmitDlg2(const Values& values, Context context, QWidge
     showValues(values);
     EnableControls(true);
 
-    connect(m_slewCheck, &QCheckBox::toggled, this, [this] { OnSlewCheck(); });
+    ButtonHandler::onToggled(m_slewCheck, this, [this](bool) { OnSlewCheck(); });
     connect(m_slewGet, &QPushButton::clicked, this, [this] { OnSlewGet(); });
     connect(m_slewSet, &QPushButton::clicked, this, [this] { OnSlewSet(); });
 }

@@ -1,5 +1,6 @@
 #include "settings/gui/FieldModeDialog.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -65,7 +66,7 @@ QButtonGroup* FieldModeDialog::radios(QGroupBox* box, std::initializer_list<int>
 QButtonGroup* FieldModeDialog::choice(QGroupBox* box, std::initializer_list<int> controls, int& member)
 {
     QButtonGroup* buttons = radios(box, controls, member);
-    connect(buttons, &QButtonGroup::idClicked, this, [this, &member](int chosen) {
+    ButtonHandler::onChosen(buttons, this, [this, &member](int chosen) {
         member = chosen;
         follow();
     });

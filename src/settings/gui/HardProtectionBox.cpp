@@ -1,5 +1,6 @@
 #include "settings/gui/HardProtectionBox.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
 #include "controls/WaitCursor.h"
@@ -77,10 +78,6 @@ HardProtectionBox::HardProtectionBox(HardBlock block, const ProtectionRow& row, 
             w.check = new QCheckBox(t(control), this);
             w.check->setObjectName(QStringLiteral("check%1").arg(control));
             grid->addWidget(w.check, line, 0, 1, 4);
-            connect(w.check, &QCheckBox::clicked, this, [this] {
-                followChoices();
-                Q_EMIT choiceChanged();
-            });
             break;
         case HardField::Combo: {
             auto* label = new QLabel(t(control), this);
@@ -102,10 +99,6 @@ HardProtectionBox::HardProtectionBox(HardBlock block, const ProtectionRow& row, 
                 group->addButton(button);
                 grid->addWidget(button, line++, 0, 1, 4);
                 w.radios << button;
-                connect(button, &QRadioButton::clicked, this, [this] {
-                    followChoices();
-                    Q_EMIT choiceChanged();
-                });
             }
             --line;
             break;
@@ -129,10 +122,29 @@ HardProtectionBox::HardProtectionBox(HardBlock block, const ProtectionRow& row, 
     connect(m_read, &QPushButton::clicked, this, [this] { OnRead(); });
     connect(m_write, &QPushButton::clicked, this, [this] { OnWrite(); });
     fill();
+    for (int i = 0; i < m_widgets.size(); ++i) {
+        if (QCheckBox* check = m_widgets[i].check) {
+            ButtonHandler::onToggled(check, this, [this, i, check](bool on) { changed(i, check, on); });
+        }
+        for (QRadioButton* radio : m_widgets[i].radios) {
+            ButtonHandler::onChecked(radio, this, [this, i, radio] { changed(i, radio, true); });
+        }
+    }
+}
+
+void HardProtectionBox::changed(int field, QAbstractButton* button, bool on)
+{
+    if (m_block.fields.at(field).takesValues && m_takeValues && !m_takeValues()) {
+        button->setChecked(!on); // an edit holds no number: nothing changes
+        return;
+    }
+    followChoices();
+    Q_EMIT choiceChanged();
 }
 
 void HardProtectionBox::fill()
 {
+    const ControlRefresh refresh(this);
     for (int i = 0; i < m_block.fields.size(); ++i) {
         const HardField& field = m_block.fields[i];
         const Widgets& w = m_widgets[i];
@@ -156,6 +168,7 @@ void HardProtectionBox::fill()
         }
     }
     followChoices();
+    Q_EMIT choiceChanged();
 }
 
 int HardProtectionBox::shownChoice(int ProtectionSettings::*member) const
@@ -226,7 +239,9 @@ void HardProtectionBox::OnRead()
         return;
     }
     fill();
-    m_row.Store(m_values, m_frame);
+    if (m_block.storedAtOnce) {
+        m_row.Store(m_values, m_frame);
+    }
     Notifier::instance().information(str(m_block.readMessage));
 }
 
@@ -250,8 +265,15 @@ void HardProtectionBox::OnWrite()
         ShowProtectionFailure(outcome);
         return;
     }
-    m_row.Store(m_values, m_frame);
+    if (m_block.storedAtOnce) {
+        m_row.Store(m_values, m_frame);
+    }
     Notifier::instance().information(str(m_block.writeMessage));
+}
+
+void HardProtectionBox::storeInto(ProtectionSettings& settings) const
+{
+    m_row.Store(m_values, settings);
 }
 
 } // namespace ivra

@@ -4,7 +4,8 @@
 // members of ProtectionSettings, and the two buttons that read the block from
 // the instrument and write it there through its ProtectionRow. A successful
 // read shows what the instrument holds; a successful read or write stores the
-// block's settings into the frame at once, however the dialog ends. A failed
+// block's settings into the frame at once, however the dialog ends, when the
+// block is stored at once (else the dialog hands them over on OK). A failed
 // one shows its message (the driver's, the instrument's reply, or the refused
 // value) and leaves the fields and the frame as they were.
 
@@ -13,6 +14,8 @@
 
 #include <QGroupBox>
 #include <QList>
+
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -39,6 +42,9 @@ struct HardField {
     // Enabled only while this switch or choice (a field of the block) is not 0.
     int ProtectionSettings::*enabledBy = nullptr;
     int upDownMaximum = 0; // Real: an up-down stepping whole numbers from 0 to this
+    // Flag: a change takes the dialog's values first (see
+    // HardProtectionBox::setTakeValues) and is undone when they cannot be taken.
+    bool takesValues = false;
 
     // A real of a control with the key of its unit; a switch of a control.
     static HardField ofReal(int control, double ProtectionSettings::*member, int unit);
@@ -53,13 +59,17 @@ struct HardBlock {
     int writeButton = 1076;
     int readMessage = 224; // shown after a successful read and write
     int writeMessage = 223;
+    // A successful read or write stores the block into the frame at once,
+    // however the dialog ends; otherwise the frame takes the block's values
+    // only when the dialog is closed with OK (storeInto).
+    bool storedAtOnce = true;
 };
 
 class HardProtectionBox : public QGroupBox {
     Q_OBJECT
 public:
-    // frame: the frame's settings, into which successful exchanges store;
-    // the fields start from them.
+    // frame: the frame's settings, into which successful exchanges store
+    // when the block is stored at once; the fields start from them.
     HardProtectionBox(HardBlock block, const ProtectionRow& row, ProtectionSettings& frame, QWidget* parent = nullptr);
 
     void OnRead();
@@ -70,12 +80,21 @@ public:
     const ProtectionSettings& values() const { return m_values; }
     // The value a switch or choice of the block shows now.
     int shownChoice(int ProtectionSettings::*member) const;
+    // Takes the fields into values(); false (after the message) when an edit
+    // holds no number.
+    bool take();
+    // Copies the block's settings as values() holds them into settings.
+    void storeInto(ProtectionSettings& settings) const;
+    bool storedAtOnce() const { return m_block.storedAtOnce; }
+    // What a switch or choice whose field takes values runs first.
+    void setTakeValues(std::function<bool()> take) { m_takeValues = std::move(take); }
 
     QPushButton* readButton() const { return m_read; }
     QPushButton* writeButton() const { return m_write; }
 
 Q_SIGNALS:
-    // A switch or choice of the block was clicked.
+    // The block's switches and choices show other values: the user changed
+    // one, or the block shows what it read or is about to write.
     void choiceChanged();
 
 private:
@@ -88,10 +107,9 @@ private:
     };
 
     void fill();
-    // Takes the fields into m_values; false (after the message) when an edit
-    // holds no number.
-    bool take();
     void followChoices();
+    // A switch or choice of a field changed by the user.
+    void changed(int field, QAbstractButton* button, bool on);
 
     HardBlock m_block;
     const ProtectionRow& m_row;
@@ -100,6 +118,7 @@ private:
     QList<Widgets> m_widgets;
     QPushButton* m_read = nullptr;
     QPushButton* m_write = nullptr;
+    std::function<bool()> m_takeValues;
 };
 
 } // namespace ivra

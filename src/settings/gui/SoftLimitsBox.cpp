@@ -1,5 +1,6 @@
 #include "settings/gui/SoftLimitsBox.h"
 
+#include "controls/ButtonHandler.h"
 #include "controls/DialogExchange.h"
 #include "platform/StringTable.h"
 
@@ -33,16 +34,28 @@ SoftLimitsBox::SoftLimitsBox(int dialog, QWidget* parent) : QGroupBox(parent)
         layout->addWidget(row.check, line, 0);
         layout->addWidget(row.edit, line, 1);
         layout->addWidget(new QLabel(t(line < 2 ? Volts : Amperes), this), line, 2);
-        connect(row.check, &QCheckBox::toggled, row.edit, &QLineEdit::setEnabled);
         ++line;
     }
     m_monFirst = new QCheckBox(t(1091), this);
     m_monFirst->setObjectName(QStringLiteral("check1091"));
     layout->addWidget(m_monFirst, line, 0, 1, 3);
+    for (const Row& row : m_rows) {
+        ButtonHandler::onToggled(row.check, this, [this, &row](bool on) { switched(row, on); });
+    }
+}
+
+void SoftLimitsBox::switched(const Row& row, bool on)
+{
+    if (m_takeValues && !m_takeValues()) {
+        row.check->setChecked(!on); // the edit holds no number: nothing changes
+        return;
+    }
+    row.edit->setEnabled(on);
 }
 
 void SoftLimitsBox::fill(const ProtectionSettings& settings)
 {
+    const ControlRefresh refresh(this);
     for (const Row& row : m_rows) {
         const bool on = settings.*row.on == 1;
         row.check->setChecked(on);

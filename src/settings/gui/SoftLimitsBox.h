@@ -9,6 +9,7 @@
 #include <QGroupBox>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -31,6 +32,11 @@ public:
     QCheckBox* check(int control) const;
     QLineEdit* edit(int control) const;
 
+    // What a switch takes first: the dialog's values (false, after the
+    // message, when an edit holds no number; the switch then goes back). By
+    // default a switch only enables or disables its edit.
+    void setTakeValues(std::function<bool()> take) { m_takeValues = std::move(take); }
+
 private:
     struct Row {
         int checkControl = 0;
@@ -40,8 +46,11 @@ private:
         QCheckBox* check = nullptr;
         QLineEdit* edit = nullptr;
     };
+    void switched(const Row& row, bool on);
+
     std::array<Row, 4> m_rows;
     QCheckBox* m_monFirst = nullptr;
+    std::function<bool()> m_takeValues;
 };
 
 } // namespace ivra

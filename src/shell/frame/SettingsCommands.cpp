@@ -162,12 +162,13 @@ void OnZokMode(CMainFrame& frame)
 }
 
 // A protection dialog with the PC-side limits on a block of the instrument's:
-// the block stores what it reads and writes at once, OK hands back the limits.
+// OK hands back the limits and the block as its fields show it; Cancel keeps
+// nothing, not even what was read or written meanwhile.
 template <typename Dialog, typename... Args> void runProtection(CMainFrame& frame, Args&&... args)
 {
     Dialog dlg(std::forward<Args>(args)..., &frame);
     if (dlg.exec() == QDialog::Accepted) {
-        StoreSoftLimits(dlg.softSettings(), frame.Config.protection);
+        dlg.StoreOnOk(frame.Config.protection);
     }
 }
 
@@ -196,7 +197,7 @@ void OnDuv4wProtection(CMainFrame& frame)
         return;
     }
     P& settings = frame.Config.protection;
-    StoreSoftLimits(dlg.softSettings(), settings);
+    dlg.StoreOnOk(settings);
     settings.m_bCutoff = dlg.cutoff().on;
     settings.m_nCutoffHour = dlg.cutoff().hours;
     settings.m_nCutoffMin = dlg.cutoff().minutes;
@@ -250,30 +251,23 @@ void installSettingsCommands(CIvraApp& app, CMainFrame& frame, CMox& moxDriver)
     frame.addSeriesCommand(cmd::Mode, {Series::Lom}, [&frame] { OnLomMode(frame); });
     frame.addSeriesCommand(cmd::Mode, {Series::Zok}, [&frame] { OnZokMode(frame); });
 
-    // The protection: each series reaches its dialog through one command.
-    // The Lom's is its F8 (a Lom keeps no program); the Zok's is its initial
-    // settings. The Tiv has two: its OVP alone (32842) and its four limits.
+    // The protection: each series reaches its dialog through one command,
+    // each item with the command's own text. The Lom's is its F8 (a Lom keeps
+    // no program); the Zok's is its initial settings. The Tiv has two: its
+    // four limits (32926) and its OVP alone (32842).
     frame.addSeriesCommand(cmd::Protection, {Series::Sov}, [&frame] {
         const ProtectionRow row = protectionrows::sov(frame.Sov);
         runProtection<CProtectDlg>(frame, MachineKind::Sov, frame.Config.protection, row);
     });
-    // The Tiv's two items name what each sets; the Lom's F8 says it is the protection.
-    frame.addSeriesCommand(
-        cmd::Protection, {Series::Tiv},
-        [&frame] {
-            const ProtectionRow row = protectionrows::tivLimits(frame.Tiv);
-            runProtection<CProtectDlg3>(frame, frame.Config.protection, row);
-        },
-        {}, 2602);
-    frame.addSeriesCommand(
-        cmd::ProtectLegacy, {Series::Tiv},
-        [&frame] {
-            const ProtectionRow row = protectionrows::tivOvp(frame.Tiv);
-            runProtection<CProtectDlg>(frame, MachineKind::Tiv, frame.Config.protection, row);
-        },
-        {}, 2603);
-    frame.addSeriesCommand(
-        cmd::Transfer, {Series::Lom}, [&frame] { OnLomProtection(frame); }, {}, 2601);
+    frame.addSeriesCommand(cmd::Protection, {Series::Tiv}, [&frame] {
+        const ProtectionRow row = protectionrows::tivLimits(frame.Tiv);
+        runProtection<CProtectDlg3>(frame, frame.Config.protection, row);
+    });
+    frame.addSeriesCommand(cmd::ProtectLegacy, {Series::Tiv}, [&frame] {
+        const ProtectionRow row = protectionrows::tivOvp(frame.Tiv);
+        runProtection<CProtectDlg>(frame, MachineKind::Tiv, frame.Config.protection, row);
+    });
+    frame.addSeriesCommand(cmd::Transfer, {Series::Lom}, [&frame] { OnLomProtection(frame); });
     frame.addSeriesCommand(cmd::Protection, {Series::Duv4w}, [&frame] { OnDuv4wProtection(frame); });
     frame.addSeriesCommand(cmd::InitialValues, {Series::Zok}, [&frame] { OnZokInitialSettings(frame); });
     frame.addSeriesCommand(cmd::Protection, {Series::Narm}, [&frame] {

@@ -1,6 +1,7 @@
 #include "waveforms/gui/CArbitrayDlg.h"
 
 #include "charts/gui/CPicCtl3.h"
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/UpDownButtons.h"
@@ -141,7 +142,7 @@ void CArbitrayDlg::build()
         radios->addWidget(radio);
     }
     radios->addStretch(1);
-    connect(m_kinds, &QButtonGroup::idClicked, this, &CArbitrayDlg::OnKindRadio);
+    ButtonHandler::onChosen(m_kinds, this, [this](int kind) { OnKindRadio(kind); });
     k->addLayout(radios);
 
     const auto edit = [kinds](const char* name, double lo, double hi) {
@@ -284,6 +285,7 @@ bool CArbitrayDlg::UpdateData(bool saveAndValidate)
 
 void CArbitrayDlg::setRadio()
 {
+    const ControlRefresh refresh(this);
     if (QAbstractButton* b = m_kinds->button(m_nKind)) {
         b->setChecked(true);
     } else if (QAbstractButton* checked = m_kinds->checkedButton()) {

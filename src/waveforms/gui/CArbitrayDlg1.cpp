@@ -1,6 +1,7 @@
 #include "waveforms/gui/CArbitrayDlg1.h"
 
 #include "charts/gui/CPicCtl3.h"
+#include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
 #include "controls/WaitCursor.h"
@@ -188,7 +189,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
         auto* radio = new QRadioButton(text(radioTexts[i]), group);
         m_kindGroup->addButton(radio, i);
     }
-    connect(m_kindGroup, &QButtonGroup::idClicked, this, &CArbitrayDlg1::OnKindRadio);
+    ButtonHandler::onChosen(m_kindGroup, this, [this](int radio) { OnKindRadio(radio); });
 
     auto spinPair = [this, group](QWidget* edit) {
         auto* box = new QWidget(group);
@@ -291,11 +292,11 @@ QWidget* CArbitrayDlg1::buildKindGroup()
     m_startColumnCombo = makePositionCombo(kStartColumnName);
     grid->addLayout(row({m_startRowCheck, m_startRowCombo}), r++, 1);
     grid->addLayout(row({m_startColumnCheck, m_startColumnCombo}), r++, 1);
-    connect(m_startRowCheck, &QCheckBox::toggled, this, [this](bool on) {
+    ButtonHandler::onToggled(m_startRowCheck, this, [this](bool on) {
         m_bStartPosition = on ? 1 : 0;
         EnableKindControls();
     });
-    connect(m_startColumnCheck, &QCheckBox::toggled, this, [this](bool on) {
+    ButtonHandler::onToggled(m_startColumnCheck, this, [this](bool on) {
         m_bStartPosition2 = on ? 1 : 0;
         EnableKindControls();
     });
@@ -331,7 +332,7 @@ QWidget* CArbitrayDlg1::buildCentre()
     auto* synth = new QGroupBox(box);
     auto* g = new QGridLayout(synth);
     m_synthCheck = new QCheckBox(text(1171), synth);
-    connect(m_synthCheck, &QCheckBox::toggled, this, &CArbitrayDlg1::OnSynthesisCheck);
+    ButtonHandler::onToggled(m_synthCheck, this, [this](bool) { OnSynthesisCheck(); });
     g->addWidget(m_synthCheck, 0, 0, 1, 3);
     m_synthFileGroup = new QButtonGroup(this);
     QLineEdit** edits[2] = {&m_synthEdit1, &m_synthEdit2};
@@ -353,7 +354,7 @@ QWidget* CArbitrayDlg1::buildCentre()
         g->addWidget(*edits[i], i + 1, 1);
         g->addWidget(*picks[i], i + 1, 2);
     }
-    connect(m_synthFileGroup, &QButtonGroup::idClicked, this, &CArbitrayDlg1::OnSynthFileRadio);
+    ButtonHandler::onChosen(m_synthFileGroup, this, [this](int which) { OnSynthFileRadio(which); });
     m_synthOp = new QComboBox(synth);
     m_synthOp->addItems({text(kPlus), text(kMinus)});
     m_synthOp->setAccessibleName(text(kOperationName));
@@ -525,6 +526,7 @@ void CArbitrayDlg1::saveSettings()
 bool CArbitrayDlg1::UpdateData(bool saveAndValidate)
 {
     if (!saveAndValidate) {
+        const ControlRefresh refresh(this);
         DialogExchange::writeReal(m_clipEdit, m_dClip);
         setRadio(m_nKindRadio);
         DialogExchange::writeReal(m_squEdit, m_dSqu);
@@ -543,15 +545,12 @@ bool CArbitrayDlg1::UpdateData(bool saveAndValidate)
         if (QAbstractButton* b = m_synthFileGroup->button(m_nSynthFileRadio)) {
             b->setChecked(true);
         }
-        const QSignalBlocker block(m_synthCheck);
         m_synthCheck->setChecked(m_bSynthesis != 0);
         m_synthEdit1->setText(m_strSynthFile1);
         m_synthEdit2->setText(m_strSynthFile2);
         m_synthEdit1->setToolTip(m_strSynthPath1);
         m_synthEdit2->setToolTip(m_strSynthPath2);
         m_synthOp->setCurrentIndex(m_nSynthOp);
-        const QSignalBlocker blockRow(m_startRowCheck);
-        const QSignalBlocker blockColumn(m_startColumnCheck);
         m_startRowCheck->setChecked(m_bStartPosition != 0);
         m_startColumnCheck->setChecked(m_bStartPosition2 != 0);
         return true;
@@ -591,6 +590,7 @@ bool CArbitrayDlg1::UpdateData(bool saveAndValidate)
 
 void CArbitrayDlg1::setRadio(int radio)
 {
+    const ControlRefresh refresh(this);
     if (QAbstractButton* b = m_kindGroup->button(radio)) {
         b->setChecked(true);
         return;
