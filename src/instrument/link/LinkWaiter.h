@@ -5,10 +5,9 @@
 // calling thread runs the pump every kSliceMs until the call ends. Anywhere
 // else the call runs where it is.
 
-#include <condition_variable>
+#include "instrument/link/JobThread.h"
+
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace ivra {
 
@@ -16,24 +15,11 @@ class LinkWaiter {
 public:
     static constexpr int kSliceMs = 50;
 
-    LinkWaiter() = default;
-    ~LinkWaiter();
-    LinkWaiter(const LinkWaiter&) = delete;
-    LinkWaiter& operator=(const LinkWaiter&) = delete;
-
     // Runs job and returns its result (see above).
     int run(const std::function<int()>& job);
 
 private:
-    void serve();
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const std::function<int()>* m_job = nullptr;
-    int m_result = 0;
-    bool m_done = false;
-    bool m_stop = false;
-    std::thread m_thread; // started at the first call that pumps
+    JobThread m_helper{"link waiter"}; // started at the first call that pumps
 };
 
 } // namespace ivra

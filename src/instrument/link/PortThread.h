@@ -8,24 +8,17 @@
 // every call is handed to it and waited for. Nothing runs there between
 // calls: the port reads only inside a call, as a blocking port does.
 
-#include <QtGlobal>
+#include "instrument/link/JobThread.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
-
-QT_BEGIN_NAMESPACE
-class QThread;
-QT_END_NAMESPACE
 
 namespace ivra {
 
 class PortThread {
 public:
-    PortThread();
-    ~PortThread(); // waits for the call in progress, then ends the thread
+    PortThread() = default;
+    ~PortThread(); // waits for the call in progress
     PortThread(const PortThread&) = delete;
     PortThread& operator=(const PortThread&) = delete;
 
@@ -35,17 +28,8 @@ public:
     int run(const std::function<int()>& job);
 
 private:
-    void serve();
-
     std::mutex m_callMutex; // one call at a time
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const std::function<int()>* m_job = nullptr;
-    int m_result = 0;
-    bool m_done = false;
-    bool m_stop = false;
-    std::unique_ptr<QThread> m_thread;
-    std::atomic<QThread*> m_running{nullptr}; // m_thread once started, for the check of the calling thread
+    JobThread m_thread{"serial port"};
 };
 
 } // namespace ivra
