@@ -1,17 +1,22 @@
 // The program itself: single instance, profile roots and the settings written
-// when SIGTERM closes the main window. Each copy says "ready" (asked for by
-// IVRA_ANNOUNCE_READY) once its window is shown and it handles the signals.
+// when SIGTERM closes the main window, and damaged profiles. Each copy says
+// "ready" (asked for by IVRA_ANNOUNCE_READY) once its window is shown and it
+// handles the signals.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,7 +32,10 @@ protected:
     QString runDir() const { return m_dir.filePath(QStringLiteral("run")); }
     QString lockFile() const { return QDir(runDir()).filePath(QStringLiteral("IvraMutex.lock")); }
 
-    void start(QProcess& p, const QStringList& args)
+    void start(QProcess& p, const QStringList& args) { start(p, QStringLiteral(IVRA_BIN_DIR "/ivra"), args); }
+    // Another program of the build (standard error kept apart), with the same environment.
+    void start(QProcess& p, const QString& program, const QStringList& args,
+               QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
@@ -39,8 +47,8 @@ protected:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
         env.insert(QStringLiteral("IVRA_ANNOUNCE_READY"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(IVRA_BIN_DIR "/ivra"), args);
+        p.setProcessChannelMode(channels);
+        p.start(program, args);
         ASSERT_TRUE(p.waitForStarted(10000));
     }
 
@@ -173,6 +181,54 @@ TEST_F(ShellProcessTest, StoredGridCountsAtTheirExtremesAreHeldAndTheWindowComes
             EXPECT_EQ(mox2.value(key).toInt(), s.held) << key.toStdString();
         }
     }
+}
+
+// A main-window size far beyond the screen, as a damaged or hand-edited
+// profile may hold it: the window comes up held to the screen's area, the
+// process never grows to paint the stored size, and SIGTERM ends it with the
+// held rectangle written back.
+TEST_F(ShellProcessTest, AStoredWindowSizeBeyondTheScreenIsHeldToIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry(); // the children's screen too
+    const struct {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    } stored[] = {{0, 0, INT_MAX, INT_MAX}, {100, 50, 40000, 40000}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}};
+    for (const auto& r : stored) {
+        SCOPED_TRACE(testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+        QFile::remove(ini("Mox2"));
+        {
+            QDir().mkpath(QFileInfo(ini("Mox2")).path());
+            QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+            mox2.setValue(QStringLiteral("bPos"), 1);
+            mox2.setValue(QStringLiteral("PosIvra"), 0);
+            mox2.setValue(QStringLiteral("Left"), r.left);
+            mox2.setValue(QStringLiteral("Top"), r.top);
+            mox2.setValue(QStringLiteral("Right"), r.right);
+            mox2.setValue(QStringLiteral("Bottom"), r.bottom);
+        }
+        QProcess p;
+        start(p, {});
+        ASSERT_TRUE(waitReady(p));
+        stop(p);
+
+        QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+        const QRect written(
+            QPoint(mox2.value(QStringLiteral("Left")).toInt(), mox2.value(QStringLiteral("Top")).toInt()),
+            QPoint(mox2.value(QStringLiteral("Right")).toInt() - 1, mox2.value(QStringLiteral("Bottom")).toInt() - 1));
+        EXPECT_GT(written.width(), 0);
+        EXPECT_LE(written.width(), screen.width());
+        EXPECT_GT(written.height(), 0);
+        EXPECT_LE(written.height(), screen.height());
+        EXPECT_TRUE(written.intersects(screen));
+    }
+    // No copy ever held the memory a window of the stored size takes (the
+    // largest of this program's children, all ended by now).
+    rusage children = {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 1536L * 1024); // kB
 }
 
 } // namespace

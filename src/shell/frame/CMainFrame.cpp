@@ -337,8 +337,12 @@ void CMainFrame::writePlacement()
 {
     PosIvra = isMaximized() ? 1 : isMinimized() ? 2 : 0;
     const QRect g = geometry();
-    WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString())
-        .write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    placement().write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+}
+
+WindowPlacement CMainFrame::placement()
+{
+    return WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString());
 }
 
 void CMainFrame::reinterpretSettings(int oldKind, int newKind)

@@ -10,6 +10,7 @@
 #include "config/ConfigSettings.h"
 #include "config/ProductList.h"
 #include "config/SeriesChoice.h"
+#include "controls/WindowPlacement.h"
 #include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/duv4w/CDuv4w.h"
@@ -76,6 +77,9 @@ public:
     void OnCreate();
     // Shut-down: writes the placement, the bars and every "Config" key. Runs once.
     void OnDestroy();
+    // The main window's place in the profile: "PosIvra" and the bare
+    // rectangle keys of the unnamed section.
+    static WindowPlacement placement();
 
     // ---- State that other parts read and write -------------------------------
     int MachineKind = 0;
