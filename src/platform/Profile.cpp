@@ -114,6 +114,11 @@ double Profile::getReal(const QString& section, const QString& key, double defau
     return std::isfinite(value) ? value : defaultValue;
 }
 
+double Profile::getReal(const QString& section, const QString& key, double defaultValue, double low, double high) const
+{
+    return std::clamp(getReal(section, key, defaultValue), low, high);
+}
+
 void Profile::writeReal(const QString& section, const QString& key, double value, const char* fmt)
 {
     if (m_readOnly) {

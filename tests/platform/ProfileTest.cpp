@@ -94,4 +94,27 @@ TEST(Profile, RangedReadHoldsTheValueToItsRange)
     EXPECT_EQ(p.getInt(g, QStringLiteral("huge"), 5), 10000000); // the plain read takes it as it stands
 }
 
+// Reals the same way: a number beyond the range is held to it; one that is
+// no finite number reads as the default first.
+TEST(Profile, RangedRealReadHoldsTheValueToItsRange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Config]\nhigh=1e299\nlow=-1e299\ninside=2.5\ntext=abc\nnan=nan\n");
+    }
+    const Profile p(path);
+    const QString c = QStringLiteral("Config");
+    struct Case {
+        const char* key;
+        double expected;
+    };
+    for (const Case k : {Case{"high", 100.0}, Case{"low", 0.1}, Case{"inside", 2.5}, Case{"text", 0.1},
+                         Case{"nan", 1.0}, Case{"missing", 1.0}}) {
+        EXPECT_EQ(p.getReal(c, QLatin1String(k.key), 1.0, 0.1, 100.0), k.expected) << k.key;
+    }
+}
+
 } // namespace

@@ -3,6 +3,10 @@
 // "ready" (asked for by IVRA_ANNOUNCE_READY) once its window is shown and it
 // handles the signals.
 
+#include "config/ConfigSettings.h"
+#include "config/MachineKind.h"
+#include "platform/NumberText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -229,6 +233,49 @@ TEST_F(ShellProcessTest, AStoredWindowSizeBeyondTheScreenIsHeldToIt)
     rusage children = {};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 1536L * 1024); // kB
+}
+
+// Every real of section "Config" stored far beyond any range it may take:
+// the program comes up and writes back each one held to the range its dialog
+// accepts, as a short number; the Duv4w's own ranges where it has them.
+TEST_F(ShellProcessTest, StoredRealsFarBeyondTheirRangesAreWrittenBackHeld)
+{
+    const QString section = ivra::ConfigSettings::section() + u'/';
+    for (const int kind : {ivra::MachineKind::Mox, ivra::MachineKind::Duv4w}) {
+        for (const double stored : {1e299, -1e299}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " " << stored);
+            QFile::remove(ini("Mox2"));
+            {
+                QDir().mkpath(QFileInfo(ini("Mox2")).path());
+                QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+                mox2.setValue(section + QStringLiteral("MachineKind"), kind);
+                for (const ivra::ConfigKey& k : ivra::configKeys()) {
+                    if (k.type == ivra::ConfigType::Real) {
+                        mox2.setValue(section + k.name, ivra::num::sprintf("%g", stored));
+                    }
+                }
+            }
+            QProcess p;
+            start(p, {});
+            ASSERT_TRUE(waitReady(p));
+            stop(p);
+
+            QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+            int checked = 0;
+            for (const ivra::ConfigKey& k : ivra::configKeys()) {
+                if (k.type != ivra::ConfigType::Real || !k.appliesTo(kind)) {
+                    continue;
+                }
+                const QString text = mox2.value(section + k.name).toString();
+                const ivra::limitrange::Range range = k.realRangeFor(kind);
+                const double held = stored > 0 ? range.high : range.low;
+                EXPECT_LE(text.size(), 20) << k.name.toStdString();
+                EXPECT_EQ(text, ivra::num::format(k.formatFor(kind), {held})) << k.name.toStdString();
+                ++checked;
+            }
+            EXPECT_GE(checked, 38);
+        }
+    }
 }
 
 } // namespace
