@@ -485,7 +485,10 @@ void ConfigSettings::followKindDefaults(int oldKind, int newKind)
 {
     const ConfigSettings was = defaults(oldKind, QString());
     const ConfigSettings now = defaults(newKind, QString());
-    if (mode.Mode == was.mode.Mode) {
+    // A fast sequence of the Duv3w or Duv4w keeps its mode: their fast speed
+    // takes no CV.
+    const bool fastLoad = series.SeqMode == 1 && (newKind == MachineKind::Duv3w || newKind == MachineKind::Duv4w);
+    if (mode.Mode == was.mode.Mode && !fastLoad) {
         mode.Mode = now.mode.Mode;
     }
     // The stored texts' precision: a value within it of the old default is that default.

@@ -275,7 +275,9 @@ struct ConfigSettings {
     void save(Profile& profile, int machineKind) const;
     // After a change of machine kind: a setting whose default depends on the
     // kind (the operation mode, OVP and OCP) and that still holds the old
-    // kind's default takes the new kind's; what the user set stays.
+    // kind's default takes the new kind's; what the user set stays, and so
+    // does the mode of a fast sequence going to the Duv3w or Duv4w (their
+    // fast speed takes no CV).
     void followKindDefaults(int oldKind, int newKind);
 
     static const QString& section();

@@ -297,6 +297,16 @@ TEST_F(ConfigSettingsTest, KindDependentDefaultsFollowTheKind)
     EXPECT_EQ(s.protection.Ovp, 12.5);
     EXPECT_EQ(s.protection.Ocp, 10.0);
     EXPECT_EQ(s.mode.Mode, 1);
+
+    // A fast CC sequence of the Duv4w (its default mode) stays CC on the
+    // Duv3w, whose fast speed takes no CV; at normal speed it follows.
+    s = ConfigSettings::defaults(MachineKind::Duv4w, kData);
+    s.series.SeqMode = 1;
+    s.followKindDefaults(MachineKind::Duv4w, MachineKind::Duv3w);
+    EXPECT_EQ(s.mode.Mode, 1);
+    s.series.SeqMode = 0;
+    s.followKindDefaults(MachineKind::Duv4w, MachineKind::Duv3w);
+    EXPECT_EQ(s.mode.Mode, 0);
 }
 
 // Every real is held to the range its dialog accepts, whatever the profile

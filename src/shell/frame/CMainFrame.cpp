@@ -400,6 +400,8 @@ void CMainFrame::AdjustModeForKind()
         break;
     case ivra::MachineKind::Narla:
     case ivra::MachineKind::Kev:
+    case ivra::MachineKind::Lom:
+    case ivra::MachineKind::Zok:
         if (s.SeqMode == 1) {
             s.SeqMode = 0;
         }
@@ -414,10 +416,12 @@ void CMainFrame::SetSeries(Series series)
     const int oldKind = MachineKind;
     const int newKind = machineKindOf(series);
     reinterpretSettings(oldKind, newKind);
-    Config.followKindDefaults(oldKind, newKind);
     SeriesInUse = series;
     MachineKind = newKind;
+    // The mode rules look at the mode and speed the user had; only then does
+    // a mode still at the old kind's default take the new kind's.
     AdjustModeForKind();
+    Config.followKindDefaults(oldKind, newKind);
     if (m_profileReadable) {
         // The profile holds the choice and the settings as the new kind keeps them.
         series::write(m_profile, SeriesInUse);

@@ -164,8 +164,8 @@ public:
     // shown anew. Callers make sure the open sequence holds no steps.
     void SetSeries(Series series);
     // The mode rules after a change of series: Duv3w and Duv4w leave the fast
-    // speed for the normal one with CC where the mode was CV; Narla and Kev
-    // leave the fast speed.
+    // speed for the normal one with CC where the mode was CV; the series
+    // without a fast speed (Narla, Kev, Lom, Zok) leave it.
     void AdjustModeForKind();
     // The series command: the series dialog, then SetSeries on OK.
     void OnMachine();
