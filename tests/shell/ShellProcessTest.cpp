@@ -278,4 +278,66 @@ TEST_F(ShellProcessTest, StoredRealsFarBeyondTheirRangesAreWrittenBackHeld)
     }
 }
 
+// The next line of a child's standard output; empty when it ends or stays
+// silent first.
+QByteArray nextLine(QProcess& p)
+{
+    while (!p.canReadLine()) {
+        if (!p.waitForReadyRead(60000)) {
+            return {};
+        }
+    }
+    return p.readLine().trimmed();
+}
+
+// SIGTERM after a run that ended with the output on (Lom) or the load on
+// (Duv4w), while the run dialog is open: the close File Exit makes, with the
+// run dialog's question asked once (a second signal meanwhile changes
+// nothing), from no nested loop of the signal's own; answered, the program
+// ends with the profile written and nothing more sent to the instrument.
+TEST_F(ShellProcessTest, ASigtermAfterARunWithTheOutputOnAsksTheCloseQuestionOnce)
+{
+    const struct {
+        const char* series;
+        int kind;
+        const char* question;
+    } cases[] = {
+        {"Lom", ivra::MachineKind::Lom, "出力ＯＮですが、よろしいですか。"},
+        {"Duv4w", ivra::MachineKind::Duv4w, "ロードＯＮですが、よろしいですか。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        QFile::remove(ini("Mox2"));
+        QProcess p;
+        start(p, QStringLiteral(IVRA_BIN_DIR "/shell_close_question_child"), {QLatin1String(c.series), m_dir.path()},
+              QProcess::SeparateChannels);
+        const QByteArray ended = nextLine(p);
+        ASSERT_TRUE(ended.startsWith("ended ")) << ended.toStdString() << p.readAllStandardError().toStdString();
+        const QByteArray sentBefore = ended.mid(6);
+
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        const QByteArray question = nextLine(p);
+        EXPECT_EQ(QString::fromUtf8(question),
+                  QStringLiteral("question ") + QLatin1String(sentBefore) + u' ' + QString::fromUtf8(c.question));
+        // A second signal while it is asked changes nothing.
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        for (int i = 0; i < 2; ++i) {
+            p.write("ping\n");
+            EXPECT_EQ(nextLine(p), "pong");
+        }
+        p.write("yes\n");
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        // Nothing else asked, nothing sent after the signal.
+        const QList<QByteArray> rest = p.readAllStandardOutput().trimmed().split('\n');
+        EXPECT_EQ(rest, QList<QByteArray>{"received " + sentBefore});
+        const QByteArray errors = p.readAllStandardError();
+        EXPECT_FALSE(errors.contains("Recursive call")) << errors.toStdString();
+        QSettings mox2(ini("Mox2"), QSettings::IniFormat);
+        EXPECT_EQ(mox2.value(QStringLiteral("Config/MachineKind")).toInt(), c.kind);
+        EXPECT_EQ(mox2.value(QStringLiteral("Config/OutOff")).toInt(), 0);
+    }
+}
+
 } // namespace
