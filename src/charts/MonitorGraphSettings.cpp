@@ -2,6 +2,7 @@
 
 #include "charts/ChartFrame.h"
 #include "charts/SeqGraphSettings.h"
+#include "config/ConfigSettings.h"
 #include "config/MachineKind.h"
 #include "platform/Profile.h"
 #include "platform/gui/ProfileColor.h"
@@ -13,6 +14,10 @@ const QString kSection = QStringLiteral("Graph");
 const char* const kMaxKeys[3] = {"MonCurrMax", "MonVoltMax", "MonPowerMax"};
 const char* const kMinKeys[3] = {"MonCurrMin", "MonVoltMin", "MonPowerMin"};
 const char* const kLineKeys[3] = {"colorLine1", "colorLine2", "colorLine3"};
+// What the scale dialog takes: maxima and times not negative, minima either
+// side, a scrolling window of 4 s or more; held to the largest value its
+// edits take.
+constexpr double kMost = limitrange::kMostValue;
 
 // The line colours are written with the run settings, the others with the grid.
 void writeLineColours(Profile& p, const MonitorGraphSettings& s)
@@ -79,16 +84,16 @@ void MonitorGraphSettings::loadRun(const Profile& p, int machineKind)
     AutoPower2 = p.getInt(kSection, QStringLiteral("AutoPower2"), d.AutoPower2);
     RollMode = p.getInt(kSection, QStringLiteral("RollMode"), d.RollMode);
     for (int i = 0; i < 3; ++i) {
-        MonMax[i] = p.getReal(kSection, QString::fromLatin1(kMaxKeys[i]), d.MonMax[i]);
-        MonMin[i] = p.getReal(kSection, QString::fromLatin1(kMinKeys[i]), d.MonMin[i]);
+        MonMax[i] = p.getReal(kSection, QString::fromLatin1(kMaxKeys[i]), d.MonMax[i], 0.0, kMost);
+        MonMin[i] = p.getReal(kSection, QString::fromLatin1(kMinKeys[i]), d.MonMin[i], -kMost, kMost);
     }
-    MonTimeMax = p.getReal(kSection, QStringLiteral("MonTimeMax"), d.MonTimeMax);
-    MonTimeMin = p.getReal(kSection, QStringLiteral("MonTimeMin"), d.MonTimeMin);
-    MonTimeScale = p.getReal(kSection, QStringLiteral("MonTimeScale"), d.MonTimeScale);
+    MonTimeMax = p.getReal(kSection, QStringLiteral("MonTimeMax"), d.MonTimeMax, 0.0, kMost);
+    MonTimeMin = p.getReal(kSection, QStringLiteral("MonTimeMin"), d.MonTimeMin, 0.0, kMost);
+    MonTimeScale = p.getReal(kSection, QStringLiteral("MonTimeScale"), d.MonTimeScale, 4.0, kMost);
     AxisXunit = p.getInt(kSection, QStringLiteral("AxisXunit"), d.AxisXunit);
     Scroll = p.getInt(kSection, QStringLiteral("Scroll"), d.Scroll);
     MaxCount = p.getInt(kSection, QStringLiteral("MaxCount"), d.MaxCount);
-    MonAutoSet = p.getReal(kSection, QStringLiteral("MonAutoSet"), d.MonAutoSet);
+    MonAutoSet = p.getReal(kSection, QStringLiteral("MonAutoSet"), d.MonAutoSet, -kMost, kMost);
 }
 
 void MonitorGraphSettings::saveRun(Profile& p) const

@@ -5,6 +5,7 @@
 #include "charts/ChartText.h"
 #include "charts/NiceCeiling.h"
 #include "charts/PixelMath.h"
+#include "config/ConfigSettings.h"
 #include "document/StepColumn.h"
 #include "document/StepTable.h"
 #include "document/WaveNames.h"
@@ -129,8 +130,11 @@ void SeqGraph::LoadValueRange(int ask)
     bValueMax = 1;
     bValueMin = 1;
     if (m_profile != nullptr) {
-        vmax = m_profile->getReal(kGraphSection, QStringLiteral("ValueMax"), 8.0);
-        vmin = m_profile->getReal(kGraphSection, QStringLiteral("ValueMin"), 0.0);
+        // The scale dialog takes any number: held to what its edits take.
+        vmax = m_profile->getReal(kGraphSection, QStringLiteral("ValueMax"), 8.0, -limitrange::kMostValue,
+                                  limitrange::kMostValue);
+        vmin = m_profile->getReal(kGraphSection, QStringLiteral("ValueMin"), 0.0, -limitrange::kMostValue,
+                                  limitrange::kMostValue);
         if (ask == 1) {
             bValueMax = m_profile->getInt(kGraphSection, QStringLiteral("bValueMax"), 1);
             bValueMin = m_profile->getInt(kGraphSection, QStringLiteral("bValueMin"), 1);

@@ -15,6 +15,12 @@ namespace {
 constexpr int kAny = INT_MIN;
 constexpr int kAnyMax = INT_MAX;
 
+using limitrange::Range;
+// The reals whose dialogs take any number: held to the largest value an edit
+// takes, on either side, or from 0 where they cannot be negative.
+constexpr Range kAnySign{-limitrange::kMostValue, limitrange::kMostValue};
+constexpr Range kNotNegative{0.0, limitrange::kMostValue};
+
 class KeyTable {
 public:
     // Ints: flags accept 0 and 1, other keys the range of their control.
@@ -26,12 +32,17 @@ public:
     // The last key is the index of a list: outside its range it reads as the default.
     void listIndex() { m_keys.back().outsideReadsDefault = true; }
     template <typename Field> void flag(const QString& name, Field field) { integer(name, field, 0, 1); }
-    template <typename Field>
-    void real(const QString& name, Field field, const char* format, const char* formatDuv4w = nullptr)
+    // Reals: the format they are written in and the range they are held to.
+    template <typename Field> void real(const QString& name, Field field, const char* format, limitrange::Range range)
     {
         m_keys.push_back(
-            {name, ConfigType::Real, format, formatDuv4w, kAny, kAnyMax, kAnyMax, false, false, wrap(field), false});
+            {name, ConfigType::Real, format, nullptr, kAny, kAnyMax, kAnyMax, false, false, wrap(field), false});
+        m_keys.back().realRange = range;
+        m_keys.back().realRangeDuv4w = range;
     }
+    // The last (real) key's format and range when the machine kind is Duv4w.
+    void duv4wFormat(const char* format) { m_keys.back().formatDuv4w = format; }
+    void duv4wRange(limitrange::Range range) { m_keys.back().realRangeDuv4w = range; }
     template <typename Field> void text(const QString& name, Field field)
     {
         m_keys.push_back(
@@ -44,12 +55,6 @@ public:
     }
     // The last key's largest value for the Mox kind.
     void moxMaximum(int maximum) { m_keys.back().moxMaximum = maximum; }
-    // The range of the last (real) key.
-    void realRange(double minimum, double maximum)
-    {
-        m_keys.back().realMinimum = minimum;
-        m_keys.back().realMaximum = maximum;
-    }
     void markLast(bool tivMoxOnly, bool writeOnly)
     {
         m_keys.back().tivMoxOnly = tivMoxOnly;
@@ -109,7 +114,9 @@ std::vector<ConfigKey> buildTable()
         QStringLiteral("Mode"), [](S& s) -> int& { return s.mode.Mode; }, 0, 3);
     t.moxMaximum(1); // CV and CC only
     t.real(
-        QStringLiteral("SeqTime"), [](S& s) -> double& { return s.series.SeqTime; }, "%.1f", "%.3f");
+        QStringLiteral("SeqTime"), [](S& s) -> double& { return s.series.SeqTime; }, "%.1f", limitrange::kInterval);
+    t.duv4wFormat("%.3f");
+    t.duv4wRange(limitrange::kIntervalDuv4w);
     t.flag(QStringLiteral("OutOff"), [](S& s) -> int& { return s.run.OutOff; });
     t.integer(
         QStringLiteral("Repeat"), [](S& s) -> int& { return s.mode.Repeat; }, 1, 10000);
@@ -133,7 +140,7 @@ std::vector<ConfigKey> buildTable()
     t.listIndex();
     t.flag(QStringLiteral("Memory"), [](S& s) -> int& { return s.series.Memory; });
     t.real(
-        QStringLiteral("Freq"), [](S& s) -> double& { return s.series.Freq; }, "%.2f");
+        QStringLiteral("Freq"), [](S& s) -> double& { return s.series.Freq; }, "%.2f", limitrange::kFrequency);
     t.integer(QStringLiteral("State"), [](S& s) -> int& { return s.series.State; });
     t.integer(
         QStringLiteral("MonitorTime"), [](S& s) -> int& { return s.monitor.MonitorTime; }, 500, 600000);
@@ -151,9 +158,10 @@ std::vector<ConfigKey> buildTable()
     t.text(QStringLiteral("FolderMon"), [](S& s) -> QString& { return s.environment.FolderMon; });
     // Load settings, places, protection, initial values, environment.
     t.real(
-        QStringLiteral("OffCurr"), [](S& s) -> double& { return s.series.OffCurr; }, "%.4f");
+        QStringLiteral("OffCurr"), [](S& s) -> double& { return s.series.OffCurr; }, "%.4f", kAnySign);
+    t.duv4wRange(kNotNegative); // the load's value after the run, 0 or more
     t.real(
-        QStringLiteral("Slew"), [](S& s) -> double& { return s.series.Slew; }, "%.7f");
+        QStringLiteral("Slew"), [](S& s) -> double& { return s.series.Slew; }, "%.7f", kNotNegative);
     t.flag(QStringLiteral("bSlew"), [](S& s) -> int& { return s.series.bSlew; });
     t.integer(
         QStringLiteral("CurrRange"), [](S& s) -> int& { return s.series.CurrRange; }, 1, 3);
@@ -174,19 +182,19 @@ std::vector<ConfigKey> buildTable()
         QStringLiteral("ResistPlace"), [](S& s) -> int& { return s.display.ResistPlace; }, 0, 1);
     t.listIndex();
     t.real(
-        QStringLiteral("Ovp"), [](S& s) -> double& { return s.protection.Ovp; }, "%.2f");
+        QStringLiteral("Ovp"), [](S& s) -> double& { return s.protection.Ovp; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("Ocp"), [](S& s) -> double& { return s.protection.Ocp; }, "%.2f");
+        QStringLiteral("Ocp"), [](S& s) -> double& { return s.protection.Ocp; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("UvpTiv"), [](S& s) -> double& { return s.protection.UvpTiv; }, "%.2f");
+        QStringLiteral("UvpTiv"), [](S& s) -> double& { return s.protection.UvpTiv; }, "%.2f", kAnySign);
     t.markLast(true, false);
     t.real(
-        QStringLiteral("UcpTiv"), [](S& s) -> double& { return s.protection.UcpTiv; }, "%.2f");
+        QStringLiteral("UcpTiv"), [](S& s) -> double& { return s.protection.UcpTiv; }, "%.2f", kAnySign);
     t.markLast(true, false);
     t.real(
-        QStringLiteral("Uvp"), [](S& s) -> double& { return s.protection.Uvp; }, "%.2f");
+        QStringLiteral("Uvp"), [](S& s) -> double& { return s.protection.Uvp; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("Ucp"), [](S& s) -> double& { return s.protection.Ucp; }, "%.2f");
+        QStringLiteral("Ucp"), [](S& s) -> double& { return s.protection.Ucp; }, "%.2f", kAnySign);
     t.flag(QStringLiteral("UvpOn"), [](S& s) -> int& { return s.protection.UvpOn; });
     t.flag(QStringLiteral("UcpOn"), [](S& s) -> int& { return s.protection.UcpOn; });
     t.flag(QStringLiteral("OppOn"), [](S& s) -> int& { return s.protection.OppOn; });
@@ -195,48 +203,48 @@ std::vector<ConfigKey> buildTable()
     t.listIndex();
     t.flag(QStringLiteral("MonFirst"), [](S& s) -> int& { return s.protection.MonFirst; });
     t.real(
-        QStringLiteral("OvpSoft"), [](S& s) -> double& { return s.protection.OvpSoft; }, "%.2f");
+        QStringLiteral("OvpSoft"), [](S& s) -> double& { return s.protection.OvpSoft; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("OcpSoft"), [](S& s) -> double& { return s.protection.OcpSoft; }, "%.2f");
+        QStringLiteral("OcpSoft"), [](S& s) -> double& { return s.protection.OcpSoft; }, "%.2f", kAnySign);
     t.flag(QStringLiteral("OvpOnSoft"), [](S& s) -> int& { return s.protection.OvpOnSoft; });
     t.flag(QStringLiteral("OcpOnSoft"), [](S& s) -> int& { return s.protection.OcpOnSoft; });
     t.real(
-        QStringLiteral("LimitVolt"), [](S& s) -> double& { return s.protection.LimitVolt; }, "%.2f");
-    t.realRange(0.0, limitrange::kCurrentOrVoltage);
+        QStringLiteral("LimitVolt"), [](S& s) -> double& { return s.protection.LimitVolt; }, "%.2f",
+        Range{0.0, limitrange::kCurrentOrVoltage});
     t.real(
-        QStringLiteral("LimitCurr"), [](S& s) -> double& { return s.protection.LimitCurr; }, "%.2f");
-    t.realRange(0.0, limitrange::kCurrentOrVoltage);
+        QStringLiteral("LimitCurr"), [](S& s) -> double& { return s.protection.LimitCurr; }, "%.2f",
+        Range{0.0, limitrange::kCurrentOrVoltage});
     t.real(
-        QStringLiteral("LimitPower"), [](S& s) -> double& { return s.protection.LimitPower; }, "%.1f");
-    t.realRange(0.0, limitrange::kPower);
+        QStringLiteral("LimitPower"), [](S& s) -> double& { return s.protection.LimitPower; }, "%.1f",
+        Range{0.0, limitrange::kPower});
     t.flag(QStringLiteral("nOvp"), [](S& s) -> int& { return s.protection.nOvp; });
     t.listIndex();
     t.integer(
         QStringLiteral("PersentOvp"), [](S& s) -> int& { return s.protection.PersentOvp; }, 1, 100);
     t.real(
-        QStringLiteral("ConstOvp"), [](S& s) -> double& { return s.protection.ConstOvp; }, "%.3f");
-    t.realRange(0.0, limitrange::kCurrentOrVoltage);
+        QStringLiteral("ConstOvp"), [](S& s) -> double& { return s.protection.ConstOvp; }, "%.3f",
+        Range{0.0, limitrange::kCurrentOrVoltage});
     t.real(
-        QStringLiteral("DelayTime"), [](S& s) -> double& { return s.protection.DelayTime; }, "%.1f");
-    t.realRange(0.0, limitrange::kDelay);
+        QStringLiteral("DelayTime"), [](S& s) -> double& { return s.protection.DelayTime; }, "%.1f",
+        Range{0.0, limitrange::kDelay});
     t.integer(
         QStringLiteral("Protect"), [](S& s) -> int& { return s.protection.Protect; }, 0, 3);
     t.listIndex();
     t.flag(QStringLiteral("ProtectStop"), [](S& s) -> int& { return s.protection.ProtectStop; });
     t.real(
-        QStringLiteral("Opp"), [](S& s) -> double& { return s.protection.Opp; }, "%.2f");
+        QStringLiteral("Opp"), [](S& s) -> double& { return s.protection.Opp; }, "%.2f", kAnySign);
     t.flag(QStringLiteral("bInitCurr"), [](S& s) -> int& { return s.initial.bInitCurr; });
     t.flag(QStringLiteral("bInitVolt"), [](S& s) -> int& { return s.initial.bInitVolt; });
     t.real(
-        QStringLiteral("InitCurr"), [](S& s) -> double& { return s.initial.InitCurr; }, "%.3f");
+        QStringLiteral("InitCurr"), [](S& s) -> double& { return s.initial.InitCurr; }, "%.3f", kNotNegative);
     t.real(
-        QStringLiteral("InitVolt"), [](S& s) -> double& { return s.initial.InitVolt; }, "%.3f");
+        QStringLiteral("InitVolt"), [](S& s) -> double& { return s.initial.InitVolt; }, "%.3f", kNotNegative);
     t.flag(QStringLiteral("bInitPower"), [](S& s) -> int& { return s.initial.bInitPower; });
     t.flag(QStringLiteral("bInitRes"), [](S& s) -> int& { return s.initial.bInitRes; });
     t.real(
-        QStringLiteral("InitPower"), [](S& s) -> double& { return s.initial.InitPower; }, "%.2f");
+        QStringLiteral("InitPower"), [](S& s) -> double& { return s.initial.InitPower; }, "%.2f", kNotNegative);
     t.real(
-        QStringLiteral("InitRes"), [](S& s) -> double& { return s.initial.InitRes; }, "%.4f");
+        QStringLiteral("InitRes"), [](S& s) -> double& { return s.initial.InitRes; }, "%.4f", kNotNegative);
     t.flag(QStringLiteral("Ivx"), [](S& s) -> int& { return s.environment.Ivx; });
     t.flag(QStringLiteral("Txt"), [](S& s) -> int& { return s.monitor.Txt; });
     t.text(QStringLiteral("Ext"), [](S& s) -> QString& { return s.monitor.Ext; });
@@ -248,9 +256,9 @@ std::vector<ConfigKey> buildTable()
     t.flag(QStringLiteral("bCv"), [](S& s) -> int& { return s.series.bCv; });
     t.flag(QStringLiteral("bCc"), [](S& s) -> int& { return s.series.bCc; });
     t.real(
-        QStringLiteral("CvVal"), [](S& s) -> double& { return s.series.CvVal; }, "%.3f");
+        QStringLiteral("CvVal"), [](S& s) -> double& { return s.series.CvVal; }, "%.3f", kAnySign);
     t.real(
-        QStringLiteral("CcVal"), [](S& s) -> double& { return s.series.CcVal; }, "%.3f");
+        QStringLiteral("CcVal"), [](S& s) -> double& { return s.series.CcVal; }, "%.3f", kAnySign);
     for (int i = 0; i < 4; ++i) {
         t.integer(
             indexed("Wait%d", i), [i](S& s) -> int& { return s.series.Wait[static_cast<size_t>(i)]; }, 0);
@@ -283,11 +291,11 @@ std::vector<ConfigKey> buildTable()
     // Duv4w hardware protection, graph editing, monitor columns, responses,
     // run dialog, sounds and confirmations, groups, measurement, Mox protection.
     t.real(
-        QStringLiteral("m_dOcpHard"), [](S& s) -> double& { return s.protection.m_dOcpHard; }, "%.5f");
+        QStringLiteral("m_dOcpHard"), [](S& s) -> double& { return s.protection.m_dOcpHard; }, "%.5f", kNotNegative);
     t.real(
-        QStringLiteral("m_dOppHard"), [](S& s) -> double& { return s.protection.m_dOppHard; }, "%.5f");
+        QStringLiteral("m_dOppHard"), [](S& s) -> double& { return s.protection.m_dOppHard; }, "%.5f", kNotNegative);
     t.real(
-        QStringLiteral("m_dUvpHard"), [](S& s) -> double& { return s.protection.m_dUvpHard; }, "%.5f");
+        QStringLiteral("m_dUvpHard"), [](S& s) -> double& { return s.protection.m_dUvpHard; }, "%.5f", kNotNegative);
     t.flag(QStringLiteral("m_bOcpLoad"), [](S& s) -> int& { return s.protection.m_bOcpLoad; });
     t.flag(QStringLiteral("m_bOppLoad"), [](S& s) -> int& { return s.protection.m_bOppLoad; });
     t.flag(QStringLiteral("m_bUvpOn"), [](S& s) -> int& { return s.protection.m_bUvpOn; });
@@ -331,36 +339,41 @@ std::vector<ConfigKey> buildTable()
     t.integer(
         QStringLiteral("nMeasMode"), [](S& s) -> int& { return s.monitor.nMeasMode; }, 0, 4);
     t.real(
-        QStringLiteral("dMeasTime"), [](S& s) -> double& { return s.monitor.dMeasTime; }, "%.4f");
+        QStringLiteral("dMeasTime"), [](S& s) -> double& { return s.monitor.dMeasTime; }, "%.4f",
+        limitrange::kMeasTime);
     t.flag(QStringLiteral("bMeasTime"), [](S& s) -> int& { return s.monitor.bMeasTime; });
     t.integer(
         QStringLiteral("m_nModelResp"), [](S& s) -> int& { return s.mode.m_nModelResp; }, 0);
     t.real(
-        QStringLiteral("m_dCurrProtOver"), [](S& s) -> double& { return s.protection.m_dCurrProtOver; }, "%.4f");
+        QStringLiteral("m_dCurrProtOver"), [](S& s) -> double& { return s.protection.m_dCurrProtOver; }, "%.4f",
+        kAnySign);
     t.real(
-        QStringLiteral("m_dCurrProtUnd"), [](S& s) -> double& { return s.protection.m_dCurrProtUnd; }, "%.4f");
+        QStringLiteral("m_dCurrProtUnd"), [](S& s) -> double& { return s.protection.m_dCurrProtUnd; }, "%.4f",
+        kAnySign);
     t.real(
-        QStringLiteral("m_dCurrLimUpp"), [](S& s) -> double& { return s.protection.m_dCurrLimUpp; }, "%.4f");
+        QStringLiteral("m_dCurrLimUpp"), [](S& s) -> double& { return s.protection.m_dCurrLimUpp; }, "%.4f", kAnySign);
     t.real(
-        QStringLiteral("m_dCurrLimLow"), [](S& s) -> double& { return s.protection.m_dCurrLimLow; }, "%.4f");
+        QStringLiteral("m_dCurrLimLow"), [](S& s) -> double& { return s.protection.m_dCurrLimLow; }, "%.4f", kAnySign);
     t.real(
-        QStringLiteral("m_dVoltProtOver"), [](S& s) -> double& { return s.protection.m_dVoltProtOver; }, "%.4f");
+        QStringLiteral("m_dVoltProtOver"), [](S& s) -> double& { return s.protection.m_dVoltProtOver; }, "%.4f",
+        kAnySign);
     t.real(
-        QStringLiteral("m_dVoltProtUnd"), [](S& s) -> double& { return s.protection.m_dVoltProtUnd; }, "%.4f");
+        QStringLiteral("m_dVoltProtUnd"), [](S& s) -> double& { return s.protection.m_dVoltProtUnd; }, "%.4f",
+        kAnySign);
     t.real(
-        QStringLiteral("m_dVoltLimUpp"), [](S& s) -> double& { return s.protection.m_dVoltLimUpp; }, "%.4f");
+        QStringLiteral("m_dVoltLimUpp"), [](S& s) -> double& { return s.protection.m_dVoltLimUpp; }, "%.4f", kAnySign);
     t.real(
-        QStringLiteral("m_dVoltLimLow"), [](S& s) -> double& { return s.protection.m_dVoltLimLow; }, "%.4f");
+        QStringLiteral("m_dVoltLimLow"), [](S& s) -> double& { return s.protection.m_dVoltLimLow; }, "%.4f", kAnySign);
     // The Narm's and Narw's current limits.
     t.real(
-        QStringLiteral("NarmAcCurr"), [](S& s) -> double& { return s.protection.NarmAcCurr; }, "%.2f");
+        QStringLiteral("NarmAcCurr"), [](S& s) -> double& { return s.protection.NarmAcCurr; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("NarmDcCurr"), [](S& s) -> double& { return s.protection.NarmDcCurr; }, "%.2f");
+        QStringLiteral("NarmDcCurr"), [](S& s) -> double& { return s.protection.NarmDcCurr; }, "%.2f", kAnySign);
     t.flag(QStringLiteral("NarmCurrProt"), [](S& s) -> int& { return s.protection.NarmCurrProt; });
     t.real(
-        QStringLiteral("NarwAcCurr"), [](S& s) -> double& { return s.protection.NarwAcCurr; }, "%.2f");
+        QStringLiteral("NarwAcCurr"), [](S& s) -> double& { return s.protection.NarwAcCurr; }, "%.2f", kAnySign);
     t.real(
-        QStringLiteral("NarwDcCurr"), [](S& s) -> double& { return s.protection.NarwDcCurr; }, "%.2f");
+        QStringLiteral("NarwDcCurr"), [](S& s) -> double& { return s.protection.NarwDcCurr; }, "%.2f", kAnySign);
     // Written only.
     t.integer(QStringLiteral("LimitNo"), [](S& s) -> int& { return s.display.LimitNo; });
     t.markLast(false, true);
@@ -372,6 +385,11 @@ std::vector<ConfigKey> buildTable()
 const char* ConfigKey::formatFor(int machineKind) const
 {
     return (machineKind == MachineKind::Duv4w && formatDuv4w) ? formatDuv4w : format;
+}
+
+limitrange::Range ConfigKey::realRangeFor(int machineKind) const
+{
+    return machineKind == MachineKind::Duv4w ? realRangeDuv4w : realRange;
 }
 
 int ConfigKey::maximumFor(int machineKind) const
@@ -442,10 +460,8 @@ void ConfigSettings::load(const Profile& profile, int machineKind, const QString
         }
         case ConfigType::Real: {
             double& v = key.realIn(*this);
-            const double read = profile.getReal(sec, key.name, v);
-            if (read >= key.realMinimum && read <= key.realMaximum) {
-                v = read;
-            }
+            const Range range = key.realRangeFor(machineKind);
+            v = profile.getReal(sec, key.name, v, range.low, range.high);
             break;
         }
         case ConfigType::Text: {
@@ -469,7 +485,10 @@ void ConfigSettings::followKindDefaults(int oldKind, int newKind)
 {
     const ConfigSettings was = defaults(oldKind, QString());
     const ConfigSettings now = defaults(newKind, QString());
-    if (mode.Mode == was.mode.Mode) {
+    // A fast sequence of the Duv3w or Duv4w keeps its mode: their fast speed
+    // takes no CV.
+    const bool fastLoad = series.SeqMode == 1 && (newKind == MachineKind::Duv3w || newKind == MachineKind::Duv4w);
+    if (mode.Mode == was.mode.Mode && !fastLoad) {
         mode.Mode = now.mode.Mode;
     }
     // The stored texts' precision: a value within it of the old default is that default.

@@ -160,12 +160,29 @@ struct ProtectionSettings {
     double NarwDcCurr = 0.0;
 };
 
+// The ranges the dialogs hold real settings to; the settings are read from
+// the profile held to them too.
+namespace limitrange {
+struct Range {
+    double low;
+    double high;
+};
 // The largest values the limits of the Lom and Zok modes take (their least
 // is 0), and the Zok fold-back delay's.
-namespace limitrange {
 inline constexpr double kCurrentOrVoltage = 9999.99; // LimitCurr, LimitVolt, ConstOvp
 inline constexpr double kPower = 99999.9;            // LimitPower
 inline constexpr double kDelay = 60.0;               // DelayTime
+// The largest value a value edit and its up-down take where the value has
+// no range of its own (initial values, the load's end value, slew rate and
+// hard protection); the protection values and limits that may be negative
+// are held to it on either side.
+inline constexpr double kMostValue = 999999999.0;
+// The fast interval [ms]: finer for the Duv4w.
+inline constexpr Range kInterval{0.1, 100.0};
+inline constexpr Range kIntervalDuv4w{0.025, 100.0};
+// The default frequency [Hz] and the measurement time [s].
+inline constexpr Range kFrequency{1.0, 999.9};
+inline constexpr Range kMeasTime{0.0001, 3600.0};
 } // namespace limitrange
 
 // The environment dialog: file separators, folders and confirmations.
@@ -258,7 +275,9 @@ struct ConfigSettings {
     void save(Profile& profile, int machineKind) const;
     // After a change of machine kind: a setting whose default depends on the
     // kind (the operation mode, OVP and OCP) and that still holds the old
-    // kind's default takes the new kind's; what the user set stays.
+    // kind's default takes the new kind's; what the user set stays, and so
+    // does the mode of a fast sequence going to the Duv3w or Duv4w (their
+    // fast speed takes no CV).
     void followKindDefaults(int oldKind, int newKind);
 
     static const QString& section();
@@ -284,15 +303,17 @@ struct ConfigKey {
     // the node): a stored value outside the range reads as the default, not
     // as the nearest item.
     bool outsideReadsDefault;
-    // Reals: the range a dialog holds the value to; a stored value outside
-    // reads as the default.
-    double realMinimum = -1.0e300;
-    double realMaximum = 1.0e300;
+    // Reals: the range the dialog that edits the value holds it to, and the
+    // one it has when the machine kind is Duv4w where that differs; a stored
+    // value outside is held to it.
+    limitrange::Range realRange{0.0, 0.0};
+    limitrange::Range realRangeDuv4w{0.0, 0.0};
 
     int& intIn(ConfigSettings& s) const { return *static_cast<int*>(field(s)); }
     double& realIn(ConfigSettings& s) const { return *static_cast<double*>(field(s)); }
     QString& textIn(ConfigSettings& s) const { return *static_cast<QString*>(field(s)); }
     const char* formatFor(int machineKind) const;
+    limitrange::Range realRangeFor(int machineKind) const;
     int maximumFor(int machineKind) const;
     bool appliesTo(int machineKind) const;
 };

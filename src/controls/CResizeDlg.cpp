@@ -191,25 +191,31 @@ void CResizeDlg::RestorePlacement(const Profile& profile, const QString& word)
         return;
     }
     const AnchorRect r = keys.readRect(profile);
-    if (r.width() <= 0 || r.height() <= 0) {
+    if (r.right <= r.left || r.bottom <= r.top) {
         return;
     }
-    bool onScreen = QGuiApplication::screens().isEmpty();
-    for (const QScreen* s : QGuiApplication::screens()) {
-        onScreen = onScreen || s->availableGeometry().intersects(toQRect(r));
+    // On no screen the dialog keeps its own place; on one it is held to that
+    // screen's area, whatever size the profile holds.
+    QRect area;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* s : screens) {
+        if (area.isEmpty() && overlaps(r, s->availableGeometry())) {
+            area = s->availableGeometry();
+        }
     }
-    if (!onScreen) {
+    if (area.isEmpty() && !screens.isEmpty()) {
         return;
     }
+    const QRect placed = placeableRect(r, area, QSize(minimumWidth(), minimumHeight()));
     // The stored rectangle is the window's outer one; the frame is what the
     // window system adds around the client area, known once the window exists.
     if (!testAttribute(Qt::WA_WState_Created)) {
         create();
     }
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    move(r.left, r.top);
-    resize(qMax(r.width() - frameExtra.width(), minimumWidth()),
-           qMax(r.height() - frameExtra.height(), minimumHeight()));
+    move(placed.topLeft());
+    resize(qMax(placed.width() - frameExtra.width(), minimumWidth()),
+           qMax(placed.height() - frameExtra.height(), minimumHeight()));
 }
 
 } // namespace ivra

@@ -7,6 +7,8 @@
 
 #include "controls/ResizeAnchors.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace ivra {
@@ -38,5 +40,23 @@ private:
     QString m_rectSection;
     QString m_rectSuffix;
 };
+
+// The smallest window a stored rectangle may make.
+constexpr QSize kMinimumPlacedSize(120, 80);
+
+// A stored rectangle placed so that the window can be seen and used: at
+// least the minimum size and at most `most` (invalid: the size of the area
+// it lives in, the screen's available area), so that a damaged or
+// hand-edited profile (an edge at 2147483647) never makes a window of that
+// size, and at least partly inside the area (the screen's, or the MDI
+// area's for a child window, which may be larger than its area but not
+// than the screen). A rectangle that already fits is kept as it is. Without
+// an area and a `most` the sizes are held to kMostPlacedExtent. The edges
+// may be anything an int holds.
+constexpr int kMostPlacedExtent = 16384;
+QRect placeableRect(const AnchorRect& stored, const QRect& area, const QSize& minimum = kMinimumPlacedSize,
+                    const QSize& most = QSize());
+// Whether any part of the stored rectangle lies inside area.
+bool overlaps(const AnchorRect& stored, const QRect& area);
 
 } // namespace ivra

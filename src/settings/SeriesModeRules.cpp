@@ -75,7 +75,7 @@ void ModeValues::storeInto(ConfigSettings& s) const
 
 Range intervalRange(int machineKind)
 {
-    return machineKind == K::Duv4w ? Range{0.025, 100.0} : Range{0.1, 100.0};
+    return machineKind == K::Duv4w ? limitrange::kIntervalDuv4w : limitrange::kInterval;
 }
 
 const char* intervalFormat(int machineKind)

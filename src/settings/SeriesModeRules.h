@@ -43,10 +43,7 @@ struct ModeValues {
 };
 
 // ---- The fast interval, in ms.
-struct Range {
-    double low;
-    double high;
-};
+using Range = limitrange::Range;
 // 0.025 to 100 for the Duv4w, else 0.1 to 100.
 Range intervalRange(int machineKind);
 // The format the interval cells of a fast sequence take ("%.3f" for the
@@ -63,7 +60,7 @@ double nextInterval(double interval, bool up, int machineKind, bool fixedStep = 
 // it is finer than the interval cells keep (both seriesdlg).
 int intervalMessage(double interval, int machineKind);
 // The default frequency: 1.0 to 999.9 Hz in 0.1 Hz steps.
-inline constexpr Range kFrequencyRange{1.0, 999.9};
+inline constexpr Range kFrequencyRange = limitrange::kFrequency;
 double nextFrequency(double frequency, bool up);
 
 // ---- The controls of the mode dialog.

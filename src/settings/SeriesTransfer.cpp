@@ -131,21 +131,24 @@ TransferOutcome SeriesTransfer::Read(DocumentHost& host, TransferView& view, int
     if (refusedKind()) {
         return TransferOutcome::Refused;
     }
-    return ReadIntoNewDocument(host, view, [&](CMainDoc& document) {
-        if (readProgNo > 0) {
-            m_config.transfer.ReadProgNo = readProgNo;
-        }
-        if (!ReadProgramInto(m_programs, m_config, document)) {
-            return false;
-        }
-        StepTable& cells = document.cells();
-        document.setChainedSequenceCount(0);
-        m_prepared = PreparedRun::forSeries(cells, preparedSeries(), true, m_prepared.serial);
-        if (m_row->runProgram == RunProgramRule::Transferred) {
-            m_config.run.RunProgNo = m_config.transfer.ReadProgNo;
-        }
-        return true;
-    });
+    return ReadIntoNewDocument(
+        host, view,
+        [&](CMainDoc& document) {
+            if (readProgNo > 0) {
+                m_config.transfer.ReadProgNo = readProgNo;
+            }
+            if (!ReadProgramInto(m_programs, m_config, document)) {
+                return false;
+            }
+            StepTable& cells = document.cells();
+            document.setChainedSequenceCount(0);
+            m_prepared = PreparedRun::forSeries(cells, preparedSeries(), true, m_prepared.serial);
+            if (m_row->runProgram == RunProgramRule::Transferred) {
+                m_config.run.RunProgNo = m_config.transfer.ReadProgNo;
+            }
+            return true;
+        },
+        text::Failed);
 }
 
 } // namespace ivra

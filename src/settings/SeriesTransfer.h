@@ -80,7 +80,8 @@ public:
     // Reads program ReadProgNo (readProgNo > 0: stored first, once the new
     // document exists) into a new document; on success the frame's sequence
     // settings follow the program, the run is prepared with an automatic
-    // value range and RunProgNo follows the row.
+    // value range and RunProgNo follows the row. A failed read shows "エラー"
+    // and the new document, empty.
     TransferOutcome Read(DocumentHost& host, TransferView& view, int readProgNo = 0);
 
     const SeriesTransferRow* row() const { return m_row; }

@@ -9,7 +9,7 @@
 namespace ivra {
 
 TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
-                                    const std::function<bool(CMainDoc& document)>& read)
+                                    const std::function<bool(CMainDoc& document)>& read, int failedStatus)
 {
     if (!host.closeDocuments()) {
         return TransferOutcome::Cancelled;
@@ -23,6 +23,11 @@ TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
     view.setPosition(0);
     view.showStatus(settingstext::Waiting);
     if (!read(*document)) {
+        // The window shows the document it has, not one without views.
+        host.showDocument(*document);
+        if (failedStatus != 0) {
+            view.showStatus(failedStatus);
+        }
         view.transferEnded();
         return TransferOutcome::Failed;
     }

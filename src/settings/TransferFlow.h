@@ -81,10 +81,10 @@ private:
 // The read: the save question (Cancel ends it with nothing changed) and
 // every document closed, a new empty one made, then read(document) (the series'
 // driver, committing what it read only on success). On success the
-// document is shown. A failed read leaves the new empty document open; the
-// status stays "waiting".
+// document is shown. A failed read leaves the new document open and shown,
+// empty; the status then says failedStatus, or stays "waiting" when it is 0.
 TransferOutcome ReadIntoNewDocument(DocumentHost& host, TransferView& view,
-                                    const std::function<bool(CMainDoc& document)>& read);
+                                    const std::function<bool(CMainDoc& document)>& read, int failedStatus = 0);
 
 // The read of the program the settings name ("ReadProgNo") into a new
 // document: on success the settings the program carries are taken, the

@@ -1,10 +1,13 @@
 #include "views/CWaveEdit.h"
 
+#include "controls/WindowPlacement.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "views/CWaveEditVw.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ivra::views {
@@ -41,8 +44,12 @@ CWaveEdit::CWaveEdit(Profile* profile, bool savePositions, bool* firstShowingInR
         const int top = m_profile->getInt(kSection, QStringLiteral("TopWaveVw2"), 124);
         const int right = m_profile->getInt(kSection, QStringLiteral("RightWaveVw2"), 516);
         const int bottom = m_profile->getInt(kSection, QStringLiteral("BottomWaveVw2"), 372);
-        if (right > left && bottom > top)
-            setGeometry(left, top, right - left, bottom - top);
+        if (right > left && bottom > top) {
+            // Held to the screen, as a profile may hold any size.
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            setGeometry(
+                placeableRect(AnchorRect{left, top, right, bottom}, screen ? screen->availableGeometry() : QRect()));
+        }
     }
     show();
 }

@@ -328,7 +328,7 @@ TEST_F(MoxTransferSim, ReadThatFailsLeavesTheNewEmptyDocument)
     EXPECT_EQ(transfer.Read(host, 2, view), TransferOutcome::Failed);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->stepCount(), 0);
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(shown, 1); // its empty views are shown
     EXPECT_EQ(view.statuses, QList<int>{text::Waiting});
     EXPECT_EQ(view.ended, 1);
     EXPECT_EQ(config.mode.Unit, before.Unit);

@@ -165,7 +165,7 @@ TEST(SeriesModeRules, ZokRoundingAndTheValuesBackInTheFrame)
               QStringLiteral("12.350"));
 }
 
-TEST(SeriesModeRules, TheProfileKeepsEveryFoldBackModeAndRefusesLimitsOutOfRange)
+TEST(SeriesModeRules, TheProfileKeepsEveryFoldBackModeAndHoldsLimitsToTheirRanges)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Mox2.ini"));
@@ -183,9 +183,9 @@ TEST(SeriesModeRules, TheProfileKeepsEveryFoldBackModeAndRefusesLimitsOutOfRange
     c.load(p, K::Zok, QString());
     EXPECT_EQ(c.protection.Protect, 3); // the CP fold-back stays what it was
     EXPECT_EQ(c.protection.PersentOvp, 100);
-    EXPECT_EQ(c.protection.LimitCurr, 1.0); // the defaults for what no dialog would take
-    EXPECT_EQ(c.protection.LimitPower, 6180.0);
-    EXPECT_EQ(c.protection.DelayTime, 0.5);
+    EXPECT_EQ(c.protection.LimitCurr, 0.0); // held to what the dialogs take
+    EXPECT_EQ(c.protection.LimitPower, limitrange::kPower);
+    EXPECT_EQ(c.protection.DelayTime, limitrange::kDelay);
     EXPECT_EQ(c.protection.NarmAcCurr, 7.5);
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/MachineKind.h"
 #include "config/SeriesChoice.h"
+#include "platform/NumberText.h"
 #include "platform/Profile.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ivra;
 
@@ -294,6 +297,82 @@ TEST_F(ConfigSettingsTest, KindDependentDefaultsFollowTheKind)
     EXPECT_EQ(s.protection.Ovp, 12.5);
     EXPECT_EQ(s.protection.Ocp, 10.0);
     EXPECT_EQ(s.mode.Mode, 1);
+
+    // A fast CC sequence of the Duv4w (its default mode) stays CC on the
+    // Duv3w, whose fast speed takes no CV; at normal speed it follows.
+    s = ConfigSettings::defaults(MachineKind::Duv4w, kData);
+    s.series.SeqMode = 1;
+    s.followKindDefaults(MachineKind::Duv4w, MachineKind::Duv3w);
+    EXPECT_EQ(s.mode.Mode, 1);
+    s.series.SeqMode = 0;
+    s.followKindDefaults(MachineKind::Duv4w, MachineKind::Duv3w);
+    EXPECT_EQ(s.mode.Mode, 0);
+}
+
+// Every real is held to the range its dialog accepts, whatever the profile
+// holds: a value far beyond it reads as the nearest end and is written back
+// as a short number; the Duv4w's interval and end value have their own.
+TEST_F(ConfigSettingsTest, EveryRealIsReadWithinItsDialogsRange)
+{
+    for (const int kind : {MachineKind::Mox, MachineKind::Duv4w, MachineKind::Sov}) {
+        for (const double stored : {1e299, -1e299}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << stored);
+            QFile::remove(path());
+            for (const ConfigKey& k : configKeys()) {
+                if (k.type == ConfigType::Real) {
+                    put(k.name.toLatin1().constData(), num::sprintf("%g", stored));
+                }
+            }
+            Profile p(path());
+            ConfigSettings s;
+            s.load(p, kind, kData);
+            for (const ConfigKey& k : configKeys()) {
+                if (k.type != ConfigType::Real || !k.appliesTo(kind)) {
+                    continue;
+                }
+                const limitrange::Range range = k.realRangeFor(kind);
+                EXPECT_EQ(k.realIn(s), stored > 0 ? range.high : range.low) << k.name.toStdString();
+            }
+            s.save(p, kind);
+            ASSERT_TRUE(p.sync());
+            QSettings raw(path(), QSettings::IniFormat);
+            raw.beginGroup(QStringLiteral("Config"));
+            for (const ConfigKey& k : configKeys()) {
+                if (k.type == ConfigType::Real && k.appliesTo(kind)) {
+                    EXPECT_LE(raw.value(k.name).toString().size(), 20) << k.name.toStdString();
+                }
+            }
+        }
+    }
+
+    const struct {
+        const char* key;
+        const char* stored;
+        int kind;
+        double read;
+    } cases[] = {
+        {"SeqTime", "0.05", MachineKind::Sov, 0.1},
+        {"SeqTime", "0.05", MachineKind::Duv4w, 0.05},
+        {"OffCurr", "-5", MachineKind::Narla, -5.0},
+        {"OffCurr", "-5", MachineKind::Duv4w, 0.0},
+        {"dMeasTime", "-1", MachineKind::Mox, 0.0001},
+        {"dMeasTime", "7200", MachineKind::Mox, 3600.0},
+        {"Freq", "0", MachineKind::Narla, 1.0},
+        {"InitVolt", "-3", MachineKind::Sov, 0.0},
+        {"m_dVoltProtUnd", "-25.5", MachineKind::Mox, -25.5},
+        {"DelayTime", "61", MachineKind::Zok, 60.0},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path());
+        put(c.key, QString::fromLatin1(c.stored));
+        Profile p(path());
+        ConfigSettings s;
+        s.load(p, c.kind, kData);
+        const auto key = std::find_if(configKeys().begin(), configKeys().end(),
+                                      [&c](const ConfigKey& k) { return k.name == QLatin1String(c.key); });
+        ASSERT_NE(key, configKeys().end());
+        EXPECT_EQ(key->realIn(s), c.read) << c.key << " " << c.stored << " kind " << c.kind;
+    }
 }
 
 } // namespace

@@ -8,16 +8,21 @@
 #include "document/StepColumn.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "settings/gui/CMachineDlg.h"
+#include "settings/gui/CSeqModeDlg.h"
+#include "settings/gui/CSeqModeDlg8.h"
+#include "settings/gui/FieldModeDialog.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/CIvraApp.h"
 #include "shell/frame/CMainFrame.h"
 #include "shell/frame/FrameCommands.h"
+#include "shell/frame/SettingsCommands.h"
 
 #include <QComboBox>
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
 
@@ -297,6 +302,75 @@ TEST_F(ShellFrameTest, EachSeriesOpensItsOwnDialogsFromItsKeys)
     }
     f.GetActiveSeqDoc()->setModified(false);
     shutDown(app);
+}
+
+// The radio of a control in whichever mode dialog opened.
+QRadioButton* modeRadio(QDialog& dlg, int control)
+{
+    if (auto* d = qobject_cast<CSeqModeDlg*>(&dlg)) {
+        return d->radio(control);
+    }
+    if (auto* d = qobject_cast<FieldModeDialog*>(&dlg)) {
+        return d->radio(control);
+    }
+    if (auto* d = qobject_cast<CSeqModeDlg8*>(&dlg)) {
+        return d->radio(control);
+    }
+    return nullptr;
+}
+
+// A fast CV sequence of the Sov, a new document, then another series: the
+// mode rules see the mode and speed the user had. The Duv3w and Duv4w run
+// fast sequences in CC only, so they take the normal speed with CC; the
+// series without a fast speed leave it. The status panes (speed 104, mode
+// 103) and the mode dialog show what is in force.
+TEST_F(ShellFrameTest, FromAFastCvSovSequenceEachSeriesTakesItsModeRules)
+{
+    const struct {
+        Series series;
+        const char* speed;
+        const char* mode;
+        int speedRadio; // checked in the mode dialog; 0: it has no speed
+        int modeRadio;
+    } cases[] = {
+        {Series::Tiv, "ファースト", "定電圧", 1025, 1020}, {Series::Duv3w, "ノーマル", "定電流", 1016, 1021},
+        {Series::Narla, "ノーマル", "AC電圧", 1016, 1020}, {Series::Kev, "ノーマル", "定電圧", 1016, 1020},
+        {Series::Duv4w, "ノーマル", "定電流", 1016, 1021}, {Series::Lom, "ノード:5", "定電圧", 0, 1020},
+        {Series::Zok, "ノーマル", "定電圧", 0, 1020},      {Series::Narm, "ノーマル", "AC電圧", 1016, 1020},
+        {Series::Narw, "ノーマル", "AC電圧", 1016, 1020},  {Series::Mox, "バイポーラ", "定電圧", 0, 1020},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.series));
+        QFile::remove(iniPath());
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        installSettingsCommands(app, f, f.Mox);
+        f.SetSeries(Series::Sov);
+        f.Config.series.SeqMode = 1;
+        f.Config.mode.Mode = 0;
+        ASSERT_EQ(f.statusPaneTexts().value(1), QStringLiteral("ファースト"));
+        ASSERT_TRUE(f.routeCommand(cmd::FileNew));
+
+        f.SetSeries(c.series);
+        const QStringList panes = f.statusPaneTexts();
+        EXPECT_EQ(panes.value(1), QString::fromUtf8(c.speed));
+        EXPECT_EQ(panes.value(3), QString::fromUtf8(c.mode));
+        bool speedShown = c.speedRadio == 0;
+        bool modeShown = false;
+        EXPECT_TRUE(runWithDialog<QDialog>(f, cmd::Mode, [&](QDialog& dlg) {
+            if (c.speedRadio != 0) {
+                QRadioButton* speed = modeRadio(dlg, c.speedRadio);
+                speedShown = speed && speed->isChecked();
+            }
+            QRadioButton* mode = modeRadio(dlg, c.modeRadio);
+            modeShown = mode && mode->isChecked();
+            dlg.reject();
+        }));
+        EXPECT_TRUE(speedShown);
+        EXPECT_TRUE(modeShown);
+        shutDown(app);
+    }
 }
 
 } // namespace

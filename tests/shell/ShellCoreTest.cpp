@@ -4,7 +4,6 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "shell/core/InterfaceApply.h"
-#include "shell/core/Placement.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/core/StatusPanes.h"
 
@@ -235,31 +234,6 @@ TEST(ProductList, ReadsEntriesOfAnyLength)
     ASSERT_TRUE(list.load(MachineKind::Lom, path));
     EXPECT_EQ(list.model(0), QStringLiteral("FEJ6350"));
     EXPECT_EQ(list.productId(0), 1014);
-}
-
-} // namespace
-
-namespace {
-
-TEST(Placement, StoredRectanglesAreKeptUsable)
-{
-    const QRect screen(0, 0, 1280, 800);
-    const struct {
-        QRect stored;
-        QRect placed;
-    } cases[] = {
-        {QRect(100, 50, 600, 400), QRect(100, 50, 600, 400)},      // fits: unchanged
-        {QRect(0, 0, 500, 500), QRect(0, 0, 500, 500)},            // the defaults
-        {QRect(10, 20, 0, 0), QRect(10, 20, 120, 80)},             // empty: the minimum size
-        {QRect(5000, 3000, 400, 300), QRect(1159, 719, 400, 300)}, // off screen: moved back
-        {QRect(-2000, 100, 400, 300), QRect(0, 100, 400, 300)},
-        {QRect(100, -50, 400, 300), QRect(100, 0, 400, 300)},     // title bar above the screen
-        {QRect(1200, 700, 400, 300), QRect(1200, 700, 400, 300)}, // partly visible is enough
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(placeableRect(c.stored, screen), c.placed) << c.stored.x() << "," << c.stored.y();
-    }
-    EXPECT_EQ(placeableRect(QRect(1, 2, 3, 4), QRect()), QRect(1, 2, 120, 80));
 }
 
 } // namespace

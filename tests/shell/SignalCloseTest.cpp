@@ -8,6 +8,8 @@
 #include "shell/frame/SignalCloser.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 
@@ -98,6 +100,77 @@ TEST_F(ShellFrameTest, ASignalBeforeTheWindowIsUpClosesItOnceItIs)
     app.ExitInstance();
     QSettings ini(iniPath(), QSettings::IniFormat);
     EXPECT_TRUE(ini.childGroups().contains(QStringLiteral("Config")));
+}
+
+// A dialog that asks a question as it closes, as the run dialog does with
+// the output on; No keeps it open.
+class AskingDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    int asked = 0;
+    void done(int result) override
+    {
+        ++asked;
+        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No, this);
+        if (box.exec() == QMessageBox::Yes) {
+            QDialog::done(result);
+        }
+    }
+};
+
+// A signal at such a dialog: the question is asked once, a second signal
+// meanwhile changes nothing, and the answer decides: Yes closes the dialog
+// and then the frame; No keeps both and ends the request, as a declined
+// File Exit does.
+TEST_F(ShellFrameTest, ASignalAsksADialogsCloseQuestionOnceAndTheAnswerDecides)
+{
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "yes" : "no");
+        SignalCloser closer;
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        AskingDialog dlg(&f);
+        int shown = 0;
+        bool answered = false;
+        bool requestAfterNo = true;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, &f, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && ++shown == 1) {
+                std::raise(SIGTERM); // a second signal while the question is asked
+            } else if (box && shown == 5) {
+                box->button(answer)->click();
+                answered = true;
+            } else if (!box && answered && dlg.isVisible()) {
+                // Kept open by the answer: nothing is left of the request.
+                requestAfterNo = closer.closeRequested();
+                dlg.QDialog::done(QDialog::Rejected);
+            }
+        });
+        answerer.start(10);
+        int result = -1;
+        QTimer::singleShot(0, &f, [&] {
+            closer.setRunning();
+            QTimer::singleShot(0, &f, [] { std::raise(SIGTERM); });
+            result = dlg.exec();
+            if (answer == QMessageBox::No) {
+                QCoreApplication::exit(7);
+            }
+        });
+        EXPECT_EQ(runEventLoop(), answer == QMessageBox::Yes ? 0 : 7);
+        answerer.stop();
+        EXPECT_EQ(dlg.asked, 1);
+        EXPECT_EQ(result, QDialog::Rejected);
+        if (answer == QMessageBox::Yes) {
+            EXPECT_FALSE(f.isVisible());
+            app.ExitInstance();
+        } else {
+            EXPECT_FALSE(requestAfterNo);
+            EXPECT_TRUE(f.isVisible());
+            shutDown(app);
+        }
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "settings/gui/CSeqTransmitDlg.h"
 #include "settings/gui/CSeqTransmitDlg2.h"
 #include "shell/ShellFixture.h"
+#include "shell/frame/CChildFrame.h"
 #include "shell/frame/SettingsCommands.h"
 #include "shell/frame/WaveformCommands.h"
 #include "support/FakeClock.h"
@@ -236,6 +237,55 @@ TEST_F(ShellFrameTest, TheNarlaTransferTurnsTheWaveformViewsPageAndKeepsTheAddCh
     EXPECT_FALSE(view->writeInfoShown());
     EXPECT_FALSE(view->checkButton()->isHidden());
     ASSERT_TRUE(f.routeCommand(cmd::WaveView));
+    shutDown(app);
+}
+
+// A Duv4w read whose program's mode the load answers with garbage: the
+// load's message, "エラー" in the dialog, and the window shows the new
+// document's sheet and graph, empty, as the Mox's failed read leaves it.
+TEST_F(ShellFrameTest, AFailedDuv4wReadShowsTheErrorAndTheNewDocumentsViews)
+{
+    test::FakeClock clock; // the serial link's pauses take no time
+    test::ScopedClock processClock(&clock);
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& f = *app.frame();
+    installTransferCommands(app, f);
+    f.SetSeries(Series::Duv4w);
+
+    sim::SimulatorOptions o;
+    o.dialect = QStringLiteral("duv4w");
+    o.identity.model = QStringLiteral("DUV1004W");
+    o.ptyPath = m_dir.filePath(QStringLiteral("ttyDuv4w"));
+    o.clock = &clock;
+    sim::Simulator simulator(o);
+    QString error;
+    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    sim::FaultPlan plan;
+    plan.replies << sim::FaultPlan::Reply{"PROG:MODE?", "NCX"};
+    simulator.instrument().setFaults(plan);
+    f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
+    f.Config.iface.Interface = 0;
+    f.Config.iface.Port = 1;
+    f.ApplyInterfaceSettings();
+
+    QString status;
+    EXPECT_TRUE(runWithDialog<CSeqTransmitDlg2>(f, cmd::Transfer, [&](CSeqTransmitDlg2& dlg) {
+        dlg.readButton()->click();
+        status = dlg.statusText()->text();
+        dlg.closeButton()->click();
+    }));
+    EXPECT_EQ(m_notes.texts(), QStringList{QStringLiteral("Sequence Mode Error!")});
+    EXPECT_EQ(status, QStringLiteral("エラー"));
+    CMainDoc* doc = f.GetActiveSeqDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->stepCount(), 0);
+    ASSERT_NE(app.SheetFrame, nullptr);
+    ASSERT_NE(app.GraphFrame, nullptr);
+    EXPECT_FALSE(app.SheetFrame->isHidden());
+    EXPECT_FALSE(app.GraphFrame->isHidden());
+    EXPECT_FALSE(f.Link.isOpen());
+    simulator.stop();
     shutDown(app);
 }
 

@@ -52,8 +52,10 @@ MessageAnswer fromButton(int b, MessageButtons buttons)
 
 MessageAnswer showHere(const QString& text, MessageIcon icon, MessageButtons buttons, MessageAnswer defaultAnswer)
 {
+    // Over the dialog that asks, where one is open: the box belongs to it.
+    QWidget* owner = QApplication::activeModalWidget();
     const std::unique_ptr<QMessageBox> box =
-        QtNotifier::makeBox(text, icon, buttons, defaultAnswer, QApplication::activeWindow());
+        QtNotifier::makeBox(text, icon, buttons, defaultAnswer, owner ? owner : QApplication::activeWindow());
     return fromButton(box->exec(), buttons);
 }
 

@@ -1,5 +1,6 @@
 #include "settings/gui/CInitDlg.h"
 
+#include "config/ConfigSettings.h"
 #include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
@@ -30,7 +31,7 @@ enum Label {
 };
 
 constexpr std::array<int, 4> kChecks = {1100, 1099, 1101, 1103};
-constexpr double kMostValue = 999999999.0;
+constexpr double kMostValue = limitrange::kMostValue;
 
 struct Fields {
     int* on;

@@ -1,5 +1,6 @@
 #include "settings/gui/CSeqTransmitDlg2.h"
 
+#include "config/ConfigSettings.h"
 #include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
@@ -40,7 +41,7 @@ enum Label {
 
 constexpr int kNormalPrograms = 10;
 constexpr int kFastProgram = 11;
-constexpr double kMostEndValue = 999999999.0;
+constexpr double kMostEndValue = limitrange::kMostValue;
 
 // A stored value the control does not offer reads as its default.
 int within(int value, int low, int high, int fallback)

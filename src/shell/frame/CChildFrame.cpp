@@ -3,13 +3,14 @@
 #include "controls/WindowPlacement.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
-#include "shell/core/Placement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScreen>
 
 namespace ivra {
 
@@ -84,7 +85,11 @@ void CChildFrame::RestorePlacement(int state)
         const AnchorRect r = placementOf(*this).readRect(m_profile);
         showNormal();
         const QRect area = mdiArea() ? QRect(QPoint(0, 0), mdiArea()->viewport()->size()) : QRect();
-        setGeometry(placeableRect(QRect(r.left, r.top, r.width(), r.height()), area));
+        // Held to the screen: the area may be larger than its view, not than the screen.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        setGeometry(
+            placeableRect(r, area, kMinimumPlacedSize,
+                          screen ? screen->availableGeometry().size() : QSize(kMostPlacedExtent, kMostPlacedExtent)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/CommandIds.h"
 #include "controls/FileDialogFit.h"
+#include "controls/WindowPlacement.h"
 #include "document/CMainDoc.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -11,7 +12,6 @@
 #include "platform/StringTable.h"
 #include "platform/gui/ViewPrinting.h"
 #include "run/HeldMonitorFiles.h"
-#include "shell/core/Placement.h"
 #include "shell/core/StartupOptions.h"
 #include "shell/dialogs/CAboutDlg.h"
 #include "shell/frame/CChildFrame.h"
@@ -146,13 +146,10 @@ bool CIvraApp::InitInstance()
     f.show();
     if (f.bPos == 1) {
         if (f.PosIvra == 0) {
-            const int top = m_profile->getInt(QString(), QStringLiteral("Top"), 0);
-            const int left = m_profile->getInt(QString(), QStringLiteral("Left"), 0);
-            const int bottom = m_profile->getInt(QString(), QStringLiteral("Bottom"), 500);
-            const int right = m_profile->getInt(QString(), QStringLiteral("Right"), 500);
+            // Held to the screen, as a profile may hold any size.
+            const AnchorRect stored = CMainFrame::placement().readRect(*m_profile);
             const QScreen* screen = QGuiApplication::primaryScreen();
-            f.setGeometry(placeableRect(QRect(left, top, right - left, bottom - top),
-                                        screen ? screen->availableGeometry() : QRect()));
+            f.setGeometry(placeableRect(stored, screen ? screen->availableGeometry() : QRect()));
         } else if (f.PosIvra == 1) {
             f.showMaximized();
         }

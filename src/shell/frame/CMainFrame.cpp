@@ -337,8 +337,12 @@ void CMainFrame::writePlacement()
 {
     PosIvra = isMaximized() ? 1 : isMinimized() ? 2 : 0;
     const QRect g = geometry();
-    WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString())
-        .write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+    placement().write(m_profile, PosIvra, AnchorRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+}
+
+WindowPlacement CMainFrame::placement()
+{
+    return WindowPlacement(QString(), QStringLiteral("PosIvra"), QString(), QString());
 }
 
 void CMainFrame::reinterpretSettings(int oldKind, int newKind)
@@ -396,6 +400,8 @@ void CMainFrame::AdjustModeForKind()
         break;
     case ivra::MachineKind::Narla:
     case ivra::MachineKind::Kev:
+    case ivra::MachineKind::Lom:
+    case ivra::MachineKind::Zok:
         if (s.SeqMode == 1) {
             s.SeqMode = 0;
         }
@@ -410,10 +416,12 @@ void CMainFrame::SetSeries(Series series)
     const int oldKind = MachineKind;
     const int newKind = machineKindOf(series);
     reinterpretSettings(oldKind, newKind);
-    Config.followKindDefaults(oldKind, newKind);
     SeriesInUse = series;
     MachineKind = newKind;
+    // The mode rules look at the mode and speed the user had; only then does
+    // a mode still at the old kind's default take the new kind's.
     AdjustModeForKind();
+    Config.followKindDefaults(oldKind, newKind);
     if (m_profileReadable) {
         // The profile holds the choice and the settings as the new kind keeps them.
         series::write(m_profile, SeriesInUse);

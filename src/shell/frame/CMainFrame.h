@@ -10,6 +10,7 @@
 #include "config/ConfigSettings.h"
 #include "config/ProductList.h"
 #include "config/SeriesChoice.h"
+#include "controls/WindowPlacement.h"
 #include "document/StepWaveTables.h"
 #include "document/WaveMismatchList.h"
 #include "instrument/duv4w/CDuv4w.h"
@@ -76,6 +77,9 @@ public:
     void OnCreate();
     // Shut-down: writes the placement, the bars and every "Config" key. Runs once.
     void OnDestroy();
+    // The main window's place in the profile: "PosIvra" and the bare
+    // rectangle keys of the unnamed section.
+    static WindowPlacement placement();
 
     // ---- State that other parts read and write -------------------------------
     int MachineKind = 0;
@@ -160,8 +164,8 @@ public:
     // shown anew. Callers make sure the open sequence holds no steps.
     void SetSeries(Series series);
     // The mode rules after a change of series: Duv3w and Duv4w leave the fast
-    // speed for the normal one with CC where the mode was CV; Narla and Kev
-    // leave the fast speed.
+    // speed for the normal one with CC where the mode was CV; the series
+    // without a fast speed (Narla, Kev, Lom, Zok) leave it.
     void AdjustModeForKind();
     // The series command: the series dialog, then SetSeries on OK.
     void OnMachine();

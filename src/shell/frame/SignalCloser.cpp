@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -85,20 +86,53 @@ void SignalCloser::nextStep()
     });
 }
 
+void SignalCloser::retry()
+{
+    if (!m_stepPending) {
+        m_stepPending = true;
+        QTimer::singleShot(kRetryMs, this, [this] {
+            m_stepPending = false;
+            closeStep();
+        });
+    }
+}
+
+namespace {
+
+// A message box that asks (more than an OK button), as opposed to one that tells.
+bool isQuestion(const QWidget* widget)
+{
+    const auto* box = qobject_cast<const QMessageBox*>(widget);
+    return box && box->buttons().size() > 1;
+}
+
+} // namespace
+
+bool SignalCloser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType() && isQuestion(static_cast<QWidget*>(watched))) {
+        m_asked = true;
+    }
+    return false;
+}
+
+bool SignalCloser::closeDialog(QDialog& dialog)
+{
+    const QPointer<QDialog> guard(&dialog);
+    m_closing = true;
+    m_asked = false;
+    qApp->installEventFilter(this);
+    dialog.reject();
+    qApp->removeEventFilter(this);
+    m_closing = false;
+    return !(guard && guard->isVisible() && m_asked);
+}
+
 void SignalCloser::closeStep()
 {
-    if (!m_requested) {
-        return;
+    if (!m_requested || m_closing) {
+        return; // a close of ours runs: its question is asked once, whatever comes meanwhile
     }
-    const auto retry = [this] {
-        if (!m_stepPending) {
-            m_stepPending = true;
-            QTimer::singleShot(kRetryMs, this, [this] {
-                m_stepPending = false;
-                closeStep();
-            });
-        }
-    };
     CMainFrame* frame = CMainFrame::instance();
     if (frame && frame->isPumping()) {
         retry(); // an exchange is in progress: it ends first
@@ -109,11 +143,31 @@ void SignalCloser::closeStep()
         retry();
         return;
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (isQuestion(modal)) {
+        // A question on screen: the user answers it, and the close waits.
+        m_waitingForAnswer = true;
+        m_questionOwner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        retry();
+        return;
+    }
+    if (m_waitingForAnswer) {
+        m_waitingForAnswer = false;
+        if (m_questionOwner && m_questionOwner != frame && m_questionOwner->isVisible()) {
+            m_requested = false; // the dialog that asked stays: the user declined its close
+            return;
+        }
+    }
+    if (modal) {
         // As the user's Cancel: the dialog returns to its caller, whose code
-        // runs to its end before the frame goes.
+        // runs to its end before the frame goes. One that asks its question
+        // and is kept ends the request; one that refuses without asking (a
+        // run or transfer in progress) is asked again.
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            dialog->reject();
+            if (!closeDialog(*dialog)) {
+                m_requested = false;
+                return;
+            }
         } else {
             modal->close();
         }
@@ -127,14 +181,18 @@ void SignalCloser::closeStep()
         retry(); // a closed dialog's loop has not returned yet
         return;
     }
-    m_requested = false;
     if (!frame) {
+        m_requested = false;
         QCoreApplication::quit();
         return;
     }
     // The close File Exit makes; the user may still keep the program open by
     // cancelling the question about unsaved changes.
-    if (frame->close()) {
+    m_closing = true;
+    const bool closed = frame->close();
+    m_closing = false;
+    m_requested = false;
+    if (closed) {
         QCoreApplication::quit();
     }
 }
