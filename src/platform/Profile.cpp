@@ -116,12 +116,7 @@ double Profile::getReal(const QString& section, const QString& key, double defau
 
 double Profile::getReal(const QString& section, const QString& key, double defaultValue, double low, double high) const
 {
-    const QVariant v = m_settings->value(keyPath(section, key));
-    double value = defaultValue;
-    if (v.isValid() && (!num::isNumber(textOf(v), value) || !std::isfinite(value))) {
-        value = defaultValue;
-    }
-    return std::clamp(value, low, high);
+    return std::clamp(getReal(section, key, defaultValue), low, high);
 }
 
 void Profile::writeReal(const QString& section, const QString& key, double value, const char* fmt)

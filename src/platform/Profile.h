@@ -46,10 +46,10 @@ public:
     // semantics (a text that is no number reads as 0); a value that is not a
     // finite number reads as the default.
     double getReal(const QString& section, const QString& key, double defaultValue) const;
-    // The ranged read of a real: a stored text that is not a finite number
-    // reads as the default; a number is held to [low, high], the range the
-    // dialog that edits it accepts, so that a damaged or hand-edited value
-    // (1e299) is neither shown nor written back as it stands.
+    // The ranged read of a real: as above, then held to [low, high], the
+    // range the dialog that edits it accepts, so that a damaged or
+    // hand-edited value (1e299) is neither shown nor written back as it
+    // stands.
     double getReal(const QString& section, const QString& key, double defaultValue, double low, double high) const;
     void writeReal(const QString& section, const QString& key, double value, const char* fmt);
 

@@ -158,9 +158,10 @@ TEST_F(SettingsTest, WritesTheNamedKeysInTheirFormats)
     EXPECT_FALSE(profile.contains(config, QStringLiteral("DirectCurr")));
 }
 
-// Reals of a hand-edited profile far beyond anything, or no number at all,
-// read back within the range their edits take (or as their defaults) and go
-// back as short texts; so does an interval outside its edit's range.
+// Reals of a hand-edited profile far beyond anything read back within the
+// range their edits take and go back as short texts; a text without a number
+// reads as 0 (held too), one that is no finite number as the default; an
+// interval outside its edit's range reads as its default.
 TEST_F(SettingsTest, StoredRealsAreHeldToTheRangesOfTheirEdits)
 {
     const QString config = QStringLiteral("Config");
@@ -180,7 +181,7 @@ TEST_F(SettingsTest, StoredRealsAreHeldToTheRangesOfTheirEdits)
     legacy.load(profile);
     EXPECT_EQ(legacy.curr.value, 1e9);
     EXPECT_EQ(legacy.volt.value, -1e9);
-    EXPECT_EQ(legacy.volt.maximum, 80.0); // the default
+    EXPECT_EQ(legacy.volt.maximum, 0.0); // "abc"
     EXPECT_EQ(legacy.m_dCurrMonMax, 25.0);
     EXPECT_EQ(legacy.volt.step, 1e9);
     EXPECT_EQ(legacy.curr.step, 1.0); // a step of 0 or less: the default
@@ -204,7 +205,7 @@ TEST_F(SettingsTest, StoredRealsAreHeldToTheRangesOfTheirEdits)
         {"m_dDuty", huge, 99.9, &MoxDirectSettings::m_dDuty},
         {"m_dSoftStart", hugeBelow, 0.0, &MoxDirectSettings::m_dSoftStart},
         {"m_dMeasTime", huge, 3600.0, &MoxDirectSettings::m_dMeasTime},
-        {"m_dStartFreq", "x", 100.0, &MoxDirectSettings::m_dStartFreq},
+        {"m_dStartFreq", "x", 0.01, &MoxDirectSettings::m_dStartFreq},
         {"m_dFreqTime", huge, 1000.0, &MoxDirectSettings::m_dFreqTime},
     };
     for (const Case& c : cases) {

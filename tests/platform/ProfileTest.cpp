@@ -94,16 +94,17 @@ TEST(Profile, RangedReadHoldsTheValueToItsRange)
     EXPECT_EQ(p.getInt(g, QStringLiteral("huge"), 5), 10000000); // the plain read takes it as it stands
 }
 
-// The ranged read of a real: a number is held to the range; a text that is
-// not a finite number, and a missing key, give the default (held too).
-TEST(Profile, RangedRealReadHoldsNumbersAndTakesTheDefaultForTheRest)
+// The ranged read of a real: a number is held to the range; a text reads as
+// the number it begins with (none: 0); one that is no finite number, and a
+// missing key, give the default (held too).
+TEST(Profile, RangedRealReadHoldsTheValueToItsRange)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.ini"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Config]\nhuge=1e299\nbelow=-1e299\ninside= 3.5 \ntext=abc\nunit=12V\ninf=1e999\nnan=nan\n");
+        f.write("[Config]\nhuge=1e299\nbelow=-1e299\ninside= 3.5 \ntext=abc\nunit=7V\ninf=1e999\nnan=nan\n");
     }
     const Profile p(path);
     const QString g = QStringLiteral("Config");
@@ -111,8 +112,8 @@ TEST(Profile, RangedRealReadHoldsNumbersAndTakesTheDefaultForTheRest)
         const char* key;
         double expected;
     };
-    for (const Case c : {Case{"huge", 10.0}, Case{"below", -10.0}, Case{"inside", 3.5}, Case{"text", 2.0},
-                         Case{"unit", 2.0}, Case{"inf", 2.0}, Case{"nan", 2.0}, Case{"missing", 2.0}}) {
+    for (const Case c : {Case{"huge", 10.0}, Case{"below", -10.0}, Case{"inside", 3.5}, Case{"text", 0.0},
+                         Case{"unit", 7.0}, Case{"inf", 2.0}, Case{"nan", 2.0}, Case{"missing", 2.0}}) {
         EXPECT_EQ(p.getReal(g, QLatin1String(c.key), 2.0, -10.0, 10.0), c.expected) << c.key;
     }
     EXPECT_EQ(p.getReal(g, QStringLiteral("missing"), 50.0, -10.0, 10.0), 10.0);
