@@ -3,6 +3,7 @@
 #include "charts/gui/CPicCtl3.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
+#include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -957,7 +958,7 @@ void CArbitrayDlg1::OnOpen()
         return;
     }
     m_bModified = 0;
-    const QString path = askOpenPath(m_context.waveFolder, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askOpenPath(m_context.waveFolder, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty()) {
         return;
     }
@@ -1052,7 +1053,7 @@ void CArbitrayDlg1::OnBrowseSynthFile(int which)
         return;
     }
     m_bModified = 0;
-    const QString path = askOpenPath(m_context.waveFolder, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askOpenPath(m_context.waveFolder, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty() || !ReadWaveFile(path)) {
         return;
     }
