@@ -1,6 +1,7 @@
 #pragma once
 // Checks shared by the dialog tests: every input control can be reached by
-// name (an accessible name, a label buddy, or a button's own text), and a
+// name (an accessible name, a label buddy, or a button's own text; the edit
+// of an editable combo box by an accessible name of its own), and a
 // dialog shown with the English texts carries no Japanese text.
 
 #include "platform/StringTable.h"
@@ -42,9 +43,15 @@ inline QStringList unnamedControls(const QWidget& dialog)
     }
     QStringList unnamed;
     for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        // The edit inside a combo box or a spin box belongs to that control.
-        if (qobject_cast<const QComboBox*>(w->parentWidget()) ||
-            qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
+        // The edit inside a spin box belongs to that control. The edit of an
+        // editable combo box is a control of its own to a screen reader,
+        // which neither the combo box's name nor its buddy names.
+        if (const auto* combo = qobject_cast<const QComboBox*>(w->parentWidget())) {
+            if (w == combo->lineEdit() && combo->isVisibleTo(&dialog) && w->accessibleName().trimmed().isEmpty())
+                unnamed.append(describeControl(combo) + QStringLiteral("'s edit"));
+            continue;
+        }
+        if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()))
             continue;
         const auto* button = qobject_cast<const QAbstractButton*>(w);
         const bool input = button || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||

@@ -2,6 +2,7 @@
 
 #include "charts/gui/CPicCtl.h"
 #include "controls/CHistoryCombo.h"
+#include "controls/ComboEditName.h"
 #include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "platform/NumberText.h"
@@ -95,6 +96,7 @@ QGroupBox* SeqListDialog::makeListFileBox()
     auto* groupLayout = new QHBoxLayout(group);
     m_combo = new CHistoryCombo(group);
     m_combo->setAccessibleName(str(seqstext::kListFile));
+    nameComboEdit(*m_combo);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     groupLayout->addWidget(m_combo);
     return group;

@@ -1,5 +1,6 @@
 #include "settings/gui/CDuvSeriesDlg.h"
 
+#include "controls/ComboEditName.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -42,6 +43,7 @@ QComboBox* countCombo(QWidget* parent, const QString& name)
         combo->addItem(num::format("%d", {n}));
     }
     combo->setAccessibleName(name);
+    nameComboEdit(*combo);
     return combo;
 }
 

@@ -2,6 +2,7 @@
 
 #include "charts/gui/CPicCtl3.h"
 #include "controls/CEditTips.h"
+#include "controls/ComboEditName.h"
 #include "controls/DialogExchange.h"
 #include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
@@ -284,6 +285,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
             combo->addItem(num::sprintf("%d", n));
         }
         combo->setAccessibleName(text(nameText));
+        nameComboEdit(*combo);
         return combo;
     };
     m_startRowCheck = new QCheckBox(text(1311), group);
