@@ -342,7 +342,7 @@ bool MonGraph::OnMouseMove(int x, int y)
 
 void MonGraph::Paint(QPainter& painter, const WinRect& client, const QColor& background)
 {
-    paintRect = client.moved(-2, 13);
+    paintRect = PaintArea(client);
     painter.save();
     painter.fillRect(paintRect.toQRect(), background);
     painter.setClipRect(paintRect.toQRect());

@@ -74,6 +74,10 @@ public:
     bool OnMouseMove(int x, int y);
     void ShowTip(const QString& text, QPoint at);
     void Paint(QPainter& painter, const WinRect& client, const QColor& background);
+    // What the graph paints of a client rectangle: the rectangle moved 2
+    // pixels left and 13 down. The control lays its traces out in it, so
+    // that the two caption lines above the plot lie inside what it paints.
+    static WinRect PaintArea(const WinRect& client) { return client.moved(-2, 13); }
 
     // ----- Effects of the context-menu commands
     void ToggleShown(int trace);

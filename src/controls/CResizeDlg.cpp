@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPolygon>
 #include <QRegion>
 #include <QResizeEvent>
@@ -118,7 +119,29 @@ int CResizeDlg::UpdateControlRect(QWidget* control, const QRect* rect)
 void CResizeDlg::showEvent(QShowEvent* event)
 {
     OnInitDialog();
+    if (!m_fitted) {
+        m_fitted = true;
+        fitLayout();
+    }
     OkButtonDialog::showEvent(event);
+}
+
+void CResizeDlg::fitLayout()
+{
+    const QLayout* l = layout();
+    if (l == nullptr) {
+        return;
+    }
+    QSize wanted = testAttribute(Qt::WA_Resized) ? size() : l->totalSizeHint();
+    if (const QScreen* s = screen()) {
+        wanted = wanted.boundedTo(s->availableGeometry().size());
+    }
+    wanted = wanted.expandedTo(l->totalMinimumSize()).expandedTo(size());
+    if (wanted != size()) {
+        resize(wanted);
+        setMinimumSize(wanted);
+        m_initialClient = geometry();
+    }
 }
 
 void CResizeDlg::resizeEvent(QResizeEvent* event)

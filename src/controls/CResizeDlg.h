@@ -4,7 +4,11 @@
 // control that follows the size, with an anchor kind per edge. On each size
 // change the registered controls are moved or stretched in one batch. The
 // dialog gets a size grip in its lower right corner, cannot be made smaller
-// than its initial size, and can have either dimension fixed.
+// than its initial size, and can have either dimension fixed. A dialog laid
+// out by a layout grows, when it first shows, to what its controls need in
+// the fonts and the language at hand: to the layout's preferred size when it
+// has set no size of its own, never below the layout's minimum; that size is
+// then its initial size.
 //
 // SavePlacement and RestorePlacement keep the window in the profile under
 // the dialog's window word ("PosRun", "TopRun", "LeftRun" ...).
@@ -64,6 +68,7 @@ protected:
 
 private:
     void applyResizable();
+    void fitLayout();
     QWidget* controlOf(const ResizeEntry& entry) const;
 
     QList<ResizeEntry> m_entries;
@@ -71,6 +76,7 @@ private:
     QRect m_lastClient;
     QRect m_initialClient;
     bool m_initialised = false;
+    bool m_fitted = false;
     bool m_horizontal = true;
     bool m_vertical = true;
     bool m_triangularGrip = false;

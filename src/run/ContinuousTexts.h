@@ -53,9 +53,8 @@ inline constexpr int kShowFileNames = 3137;  // menu item: file names
 inline constexpr int kRunNumber = 3138;      // column: run number
 inline constexpr int kFileName = 3139;       // column: file name
 inline constexpr int kListFile = 3140;       // the list file's group
-inline constexpr int kSequenceFilter = 3141; // sequence files in the file dialogs
-inline constexpr int kListFilter = 3142;     // list files
-inline constexpr int kAllFiles = 3143;       // every file
+inline constexpr int kSequenceFilter = 3141; // file filter: sequence files
+inline constexpr int kListFilter = 3142;     // file filter: list files
 
 // The waveform banks' transfer.
 inline constexpr int kBadWaveName = 3135;   // a waveform name that cannot name a file

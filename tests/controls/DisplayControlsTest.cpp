@@ -1,6 +1,7 @@
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
 #include "controls/CStatusStaic.h"
+#include "platform/StringTable.h"
 
 #include <QImage>
 #include <QLabel>
@@ -70,6 +71,38 @@ TEST(StatusEdit, ColoursAndFont)
     EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 0, 0));
     EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(255, 255, 255));
     EXPECT_DOUBLE_EQ(edit.font().pointSizeF(), 12.0);
+}
+
+// A status text in a large font whose face lacks its characters is drawn by
+// a fallback font with a taller line: the box, at the least room a layout
+// gives it, shows the whole text with background above and below its ink.
+TEST(StatusEdit, ALargeStatusTextIsDrawnWholeInsideTheBox)
+{
+    for (const QString& text : {str(205), str(209), QStringLiteral("Waiting")}) {
+        SCOPED_TRACE(text.toStdString());
+        CStatusEdit edit;
+        edit.SetPointFont(260, str(109));
+        edit.setAlignment(Qt::AlignCenter);
+        edit.setText(text);
+        edit.resize(400, edit.minimumSizeHint().height());
+        edit.show();
+        const QImage img = grab(edit);
+        const QRect r = edit.textRect();
+        int first = -1;
+        int last = -1;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (qGray(img.pixel(x, y)) < 96) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(first, 0) << "no text drawn";
+        EXPECT_GT(first, r.top());
+        EXPECT_LT(last, r.bottom());
+    }
 }
 
 } // namespace

@@ -130,6 +130,34 @@ TEST(StringTables, BothLanguagesHoldTheSameNumbersAndEnglishHasNoJapanese)
     EXPECT_TRUE(onlyOne.empty()) << "in one table only: " << ::testing::PrintToString(onlyOne);
 }
 
+// English texts mark their mnemonic inside a word ("&Open", "Vo&ltage"), as
+// English users expect; a letter in brackets after the text ("Open (&O)") is
+// the Japanese convention and stays with the Japanese texts. One mnemonic at
+// most, on a letter or digit ("&&" is an ampersand). Mnemonics shared within
+// a dialog are found on the dialogs themselves (the window walk).
+TEST(StringTables, EnglishMnemonicsAreMarkedInsideAWord)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
+    for (int i = 0; i < kTables[1].count; ++i) {
+        const StringEntry& e = kTables[1].entries[i];
+        const QString text = QString::fromUtf8(e.text);
+        SCOPED_TRACE(::testing::Message() << e.id << ": " << e.text);
+        EXPECT_FALSE(bracketed.match(text).hasMatch());
+        int marks = 0;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k] != u'&')
+                continue;
+            if (k + 1 < text.size() && text[k + 1] == u'&') {
+                ++k;
+                continue;
+            }
+            ++marks;
+            EXPECT_TRUE(k + 1 < text.size() && text[k + 1].isLetterOrNumber());
+        }
+        EXPECT_LE(marks, 1);
+    }
+}
+
 // The Japanese string literals of a source text, outside comments.
 QStringList japaneseLiterals(const QString& source)
 {

@@ -20,6 +20,7 @@
 #include "run/gui/SeqListView.h"
 #include "support/DialogAccess.h"
 #include "support/FakeClock.h"
+#include "support/FileDialogProbe.h"
 #include "waveforms/CArbitray.h"
 
 #include <QAction>
@@ -89,6 +90,8 @@ public:
     QString listToSave;
     QStringList proposed;
     QString programsSaveDialog(const QString& p) { return CSeqsData::askListToSave(p); }
+    QString programsOpenDialog(const QString& p) { return CSeqsData::askListToOpen(p); }
+    QString programsSequenceDialog() { return CSeqsData::askSequenceFile(); }
 
 protected:
     QString askSequenceFile() override { return sequences.isEmpty() ? QString() : sequences.takeFirst(); }
@@ -248,6 +251,35 @@ TEST_F(SeqsDataTest, TheSaveDialogTakesANewNameAndAsksBeforeReplacing)
     });
     EXPECT_EQ(dlg->programsSaveDialog(dir.filePath(QStringLiteral("proposed.seq"))), fresh);
     EXPECT_TRUE(seen);
+}
+
+// The file dialogs of the list editor and the runner (whose list dialog is the
+// editor's) list the files their filters name, and all files under the last.
+TEST_F(SeqsDataTest, FileDialogsListTheFilesOfTheirFilters)
+{
+    const QString folder = dir.filePath(QStringLiteral("files"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList all{"a.ivx", "b.txt", "c.seq", "d.csv", "e"};
+    FileDialogProbe::makeFiles(folder, all);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QStringList first;
+    };
+    const Case cases[] = {
+        {"sequence to add", [&] { dlg->programsSequenceDialog(); }, {"a.ivx", "b.txt"}},
+        {"list to open", [&] { dlg->programsOpenDialog(QString()); }, {"c.seq"}},
+        {"list to save", [&] { dlg->programsSaveDialog(QString()); }, {"c.seq"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileDialogProbe probe(folder);
+        c.open();
+        ASSERT_TRUE(probe.seen());
+        ASSERT_EQ(probe.filters().size(), 2) << probe.filters().join(u'|').toStdString();
+        EXPECT_EQ(probe.listed(0), c.first);
+        EXPECT_EQ(probe.listed(1), all);
+    }
 }
 
 TEST_F(SeqsDataTest, AChangedJudgementIsNotLostOnClosing)

@@ -548,6 +548,35 @@ TEST_F(RunDlgTest, ARunAsTheDialogShowsIt)
     EXPECT_EQ(dlg->m_nRunTab, 2);
 }
 
+// With the lower and the upper limits summarised, the monitor graph writes
+// two caption lines above its plot: the upper one is drawn whole, its ink
+// starting below the top of what the graph paints.
+TEST_F(RunDlgTest, BothLimitLinesAboveTheMonitorGraphAreDrawnWhole)
+{
+    config.protection.UvpOn = 1;
+    config.protection.Uvp = -2.0;
+    config.protection.OvpOnSoft = 1;
+    config.protection.OvpSoft = 12.0;
+    dlg->m_nRunTab = 1;
+    open(programOf({1.0}));
+    CPicMonCtl& graph = dlg->monitorGraph();
+    ASSERT_FALSE(graph.layer.rightCaption2.isEmpty());
+    const QImage img = graph.grab().toImage();
+    const int top = graph.paintRect.top; // of the last paint
+    const int right = graph.layer.plotRect.right;
+    int ink = -1;
+    for (int y = 0; y < graph.layer.plotRect.top - 17 && ink < 0; ++y) {
+        for (int x = std::max(0, right - 60); x < right; ++x) {
+            if (qGray(img.pixel(x, y)) < 96) {
+                ink = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(ink, 0) << "no upper line drawn";
+    EXPECT_GT(ink, top);
+}
+
 TEST_F(RunDlgTest, WithoutMonitoringOnlyTheSettingGraph)
 {
     config.monitor.Curr = 0;

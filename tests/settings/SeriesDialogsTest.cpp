@@ -6,6 +6,7 @@
 #include "config/MachineKind.h"
 #include "controls/UpDownButtons.h"
 #include "instrument/legacy/CSov.h"
+#include "platform/StringTable.h"
 #include "settings/ChainTransfer.h"
 #include "settings/gui/CGroupRepeatDlg.h"
 #include "settings/gui/CInitDlg.h"
@@ -18,6 +19,7 @@
 #include "settings/gui/CSeqTransmitDlg2.h"
 #include "support/DialogAccess.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,6 +187,35 @@ TEST_F(SmallDialogs, WaveTypesPeakOrRmsWithTheSinePassingThrough)
     dlg.radio(1, false)->click();
     dlg.radio(0, true)->click();
     EXPECT_EQ(dlg.waveTypes(), (std::array<int, 5>{1, 0, 1, 0, 1}));
+}
+
+// A screen reader meets each pair of choices in a group named by its wave,
+// so that the four "peak" and "RMS" pairs are told apart.
+TEST_F(SmallDialogs, WaveTypeChoicesAreGroupedByTheirWave)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        if (english) {
+            ASSERT_TRUE(StringTable::loadEnglish(QStringLiteral(IVRA_BIN_DIR "/IvraOpt")));
+        }
+        CSeqOptionDlg3 dlg({1, 1, 1, 1, 1});
+        dlg.show();
+        const std::pair<int, int> waves[] = {{0, 9004}, {1, 9005}, {2, 9006}, {4, 9007}};
+        QStringList names;
+        for (const auto& [type, text] : waves) {
+            const QString wave = str(StringTable::dialogKey(187, text));
+            names << wave;
+            for (const bool rms : {false, true}) {
+                QAccessibleInterface* radio = QAccessible::queryAccessibleInterface(dlg.radio(type, rms));
+                ASSERT_NE(radio, nullptr);
+                ASSERT_NE(radio->parent(), nullptr);
+                EXPECT_EQ(radio->parent()->text(QAccessible::Name), wave);
+            }
+        }
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), 4);
+    }
+    StringTable::useJapanese();
 }
 
 TEST_F(SmallDialogs, InitialValuesOfferPowerAndResistanceWhereTheRunSetsThem)

@@ -8,6 +8,7 @@
 #include "platform/gui/ViewPrinting.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
+#include "support/FileDialogProbe.h"
 #include "support/PdfPrintDialogs.h"
 #include "views/CDiagramCtl.h"
 #include "views/CGraphView.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -180,6 +182,38 @@ TEST_F(SequenceWindows, FileOpenShowsTheFileInBothWindowsAndSaveWritesItBack)
     ASSERT_TRUE(app.frame()->routeCommand(cmd::FileSave));
     EXPECT_EQ(bytes(m_file), written);
     EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
+    shutDown(app);
+}
+
+// File Open lists the sequence files under each of its filters and all files
+// under the last; File Save As the sequence files.
+TEST_F(SequenceWindows, FileDialogsListTheFilesOfTheirFilters)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("files"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList all{"a.ivx", "b.txt", "c.seq", "e"};
+    test::FileDialogProbe::makeFiles(folder, all);
+    CIvraApp app(setup());
+    ASSERT_TRUE(app.InitInstance());
+    struct Case {
+        const char* name;
+        int command;
+        QList<QStringList> listed; // per filter
+    };
+    const Case cases[] = {
+        {"open", cmd::FileOpen, {{"a.ivx"}, {"b.txt"}, all}},
+        {"save as", cmd::FileSaveAs, {{"a.ivx"}, all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::FileDialogProbe probe(folder);
+        app.frame()->routeCommand(c.command);
+        ASSERT_TRUE(probe.seen());
+        ASSERT_EQ(probe.filters().size(), c.listed.size()) << probe.filters().join(u'|').toStdString();
+        for (int f = 0; f < c.listed.size(); ++f) {
+            EXPECT_EQ(probe.listed(f), c.listed[f]) << probe.filters()[f].toStdString();
+        }
+    }
     shutDown(app);
 }
 

@@ -2,7 +2,10 @@
 // menus, tool bar and status panes, the sheet with its editors, the graph with
 // its tips, the image view, the context menus, every dialog and Qt's own
 // dialogs and buttons. The English UI shows no Japanese, the Japanese UI no
-// English words beyond the program's own (units, model and product names).
+// English words beyond the program's own (units, model and product names);
+// in both, every input control of the program's dialogs has a name and every
+// text is given the room it needs, and the English mnemonics of a dialog lead
+// to one control each.
 //
 // A new dialog joins the walk with one row: a dialog the main window opens
 // by a command goes into kCommandDialogs (name, command, whether the graph
@@ -137,12 +140,28 @@ protected:
             probe.stop();
             seen = true;
             texts.addWidget(*dialog, QString::fromLatin1(d.name));
+            checkNames(*dialog, QString::fromLatin1(d.name));
             QMetaObject::invokeMethod(dialog, "reject");
         });
         probe.start();
         f.routeCommand(d.command);
         probe.stop();
         return seen;
+    }
+
+    // The program's own dialogs (not Qt's) name every input control, and
+    // their mnemonics lead to one control each.
+    void checkNames(const QWidget& dialog, const QString& name)
+    {
+        if (qobject_cast<const QFileDialog*>(&dialog) || qobject_cast<const QColorDialog*>(&dialog) ||
+            qobject_cast<const QMessageBox*>(&dialog))
+            return;
+        for (const QString& control : unnamedControls(dialog))
+            m_unnamed.append(name + QStringLiteral(": ") + control);
+        for (const QString& clash : mnemonicClashes(dialog))
+            m_clashes.append(name + QStringLiteral(": ") + clash);
+        for (const QString& cut : squeezedControls(dialog))
+            m_squeezed.append(name + QStringLiteral(": ") + cut);
     }
 
     // The texts of the context menu a widget opens for a right click.
@@ -251,7 +270,11 @@ protected:
         }
         for (const auto& [name, make] : dialogFactories()) {
             const std::unique_ptr<QWidget> dialog = make(f);
+            // Shown, as the user meets it (a table hides its corner button then).
+            dialog->show();
+            QApplication::processEvents();
             texts.addWidget(*dialog, QString::fromLatin1(name));
+            checkNames(*dialog, QString::fromLatin1(name));
         }
         walkChartMenus(texts);
         // The menus without a sequence.
@@ -262,6 +285,9 @@ protected:
     }
 
     QString m_file;
+    QStringList m_unnamed;  // input controls a screen reader cannot name
+    QStringList m_clashes;  // mnemonics of one dialog shared, or shown as "&"
+    QStringList m_squeezed; // controls given less room than their texts need
 };
 
 // The English words the Japanese program shows as its own: units, the sheet's
@@ -276,7 +302,7 @@ const QSet<QString> kOwnWords{QStringLiteral("Ivra"), QStringLiteral("ms"), QStr
 const QSet<QString> kOwnTexts{QStringLiteral("QX517-MOX Sequence Creation Software Ivra"),
                               QStringLiteral("Version 6.0.1.0"), QStringLiteral("Ratoc REX-USB220")};
 
-TEST_F(WindowTexts, EnglishShowsNoJapaneseAndJapaneseNoEnglish)
+TEST_F(WindowTexts, EachLanguageShowsItsOwnTextsWholeWithNamedControls)
 {
     const Language languages[] = {{"Japanese", QLocale(QLocale::Japanese), false},
                                   {"English", QLocale(QLocale::English, QLocale::UnitedStates), true}};
@@ -286,6 +312,14 @@ TEST_F(WindowTexts, EnglishShowsNoJapaneseAndJapaneseNoEnglish)
         EXPECT_GT(texts.items().size(), 500);
         const QStringList wrong = language.english ? texts.japanese() : texts.english(kOwnWords, kOwnTexts);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+        EXPECT_TRUE(m_unnamed.isEmpty()) << m_unnamed.join(u'\n').toStdString();
+        // The Japanese texts are the ones given, with the mnemonics given.
+        if (language.english)
+            EXPECT_TRUE(m_clashes.isEmpty()) << m_clashes.join(u'\n').toStdString();
+        EXPECT_TRUE(m_squeezed.isEmpty()) << m_squeezed.join(u'\n').toStdString();
+        m_unnamed.clear();
+        m_clashes.clear();
+        m_squeezed.clear();
     }
 }
 

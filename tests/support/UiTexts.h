@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
@@ -147,7 +148,10 @@ private:
             if (const QMenu* system = sub->systemMenu())
                 addMenu(*system, where + QStringLiteral(" system menu"));
         } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
-            addModel(view->model(), where);
+            // The file dialog's places are folders by their names (data, as
+            // the file names are); which ones depends on the dialogs before.
+            if (w.objectName() != QStringLiteral("sidebar") || !qobject_cast<const QFileDialog*>(w.window()))
+                addModel(view->model(), where);
         }
     }
 

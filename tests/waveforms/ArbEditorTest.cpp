@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 #include "support/ButtonToggles.h"
 #include "support/DialogAccess.h"
+#include "support/FileDialogProbe.h"
 #include "support/RecordingNotifier.h"
 #include "waveforms/ArbWaveFile.h"
 #include "waveforms/DefaultShapes.h"
@@ -51,6 +52,7 @@ public:
     QStringList saveAnswers;
     QStringList saveProposals;
     std::function<void(CConvertDlg&)> converterActions; // what the user does in the converter
+    bool fileDialogs = false;                           // Qt's file dialogs instead of the answers
 
 protected:
     int runConverter(CConvertDlg& c) override
@@ -62,12 +64,18 @@ protected:
         c.backButton()->click();
         return QDialog::Rejected;
     }
-    QString askOpenPath(const QString&, const QString&) override
+    QString askOpenPath(const QString& folder, const QString& filter) override
     {
+        if (fileDialogs) {
+            return CArbitrayDlg1::askOpenPath(folder, filter);
+        }
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    QString askSavePath(const QString& proposed, const QString&) override
+    QString askSavePath(const QString& proposed, const QString& filter) override
     {
+        if (fileDialogs) {
+            return CArbitrayDlg1::askSavePath(proposed, filter);
+        }
         saveProposals.append(proposed);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
@@ -722,6 +730,46 @@ TEST_F(ArbEditor, TextImportThroughTheConverter)
     notifier.script({MessageAnswer::No}); // do not save the imported points
     d->importButton()->click();
     EXPECT_EQ(d->points(), before.points);
+}
+
+// Each file dialog of the editor lists the files its filters name, and all
+// files under its last filter: the open and save dialogs the waveform files,
+// the text import the text and CSV files.
+TEST_F(ArbEditor, FileDialogsListTheFilesOfTheirFilters)
+{
+    const QString folder = path(QStringLiteral("files"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList all{"a.arb", "b.txt", "c.csv", "d.ivx", "e"};
+    test::FileDialogProbe::makeFiles(folder, all);
+    auto d = open();
+    d->fileDialogs = true;
+    d->nameEdit()->setText(QStringLiteral("w"));
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QStringList first;
+    };
+    const Case cases[] = {
+        {"open", [&] { d->openButton()->click(); }, {"a.arb"}},
+        {"save", [&] { d->saveButton()->click(); }, {"a.arb"}},
+        {"text import",
+         [&] {
+             d->kindRadio(CArbitrayDlg1::ImportRadio)->click();
+             d->importButton()->click();
+         },
+         {"b.txt", "c.csv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::FileDialogProbe probe(folder);
+        c.open();
+        ASSERT_TRUE(probe.seen());
+        ASSERT_EQ(probe.filters().size(), 2) << probe.filters().join(u'|').toStdString();
+        QStringList first = c.first;
+        first.sort();
+        EXPECT_EQ(probe.listed(0), first);
+        EXPECT_EQ(probe.listed(1), all);
+    }
 }
 
 TEST_F(ArbEditor, ControlsAreNamedInBothLanguages)

@@ -27,9 +27,12 @@ public:
     void setHost(MonitorGraphHost* host) { m_host = host; }
     WinRect ClientRect() const { return chartwidget::clientRect(*this); }
 
+    // Where the traces are laid out: the area the control paints.
+    WinRect PlotArea() const { return PaintArea(ClientRect()); }
+
     using MonGraph::LoadSettings;
-    // With the control's own client rectangle (the run dialog passes an empty one).
-    void LoadSettings(int firstSampleFlag) { MonGraph::LoadSettings(ClientRect(), firstSampleFlag); }
+    // With the control's own area (the run dialog passes an empty rectangle).
+    void LoadSettings(int firstSampleFlag) { MonGraph::LoadSettings(PlotArea(), firstSampleFlag); }
 
     std::unique_ptr<ChartMenu> BuildContextMenu() const;
     void OnCommand(int command);

@@ -1,5 +1,6 @@
 #include "instrument/dialogs/CCommandDlg.h"
 
+#include "controls/ComboEditName.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
 
@@ -35,6 +36,7 @@ CCommandDlg::CCommandDlg(Profile& profile, int machineKind, CommandConsole::Send
     m_command->setEditable(true);
     m_command->setInsertPolicy(QComboBox::NoInsert);
     m_command->setAccessibleName(ownText(9002));
+    nameComboEdit(*m_command);
     m_send = new QPushButton(ownText(9003), group);
     m_clear = new QPushButton(ownText(9004), group);
     auto* resultLabel = new QLabel(ownText(9005), group);

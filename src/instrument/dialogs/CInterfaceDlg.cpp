@@ -2,6 +2,7 @@
 
 #include "config/ProductList.h"
 #include "controls/ButtonHandler.h"
+#include "controls/ComboEditName.h"
 #include "instrument/link/BuiltinVisa.h"
 #include "instrument/link/CRs232.h"
 #include "instrument/link/LinkTypes.h"
@@ -124,6 +125,7 @@ void CInterfaceDlg::buildControls()
     m_gpibId = new QComboBox(this);
     m_gpibId->setEditable(true);
     m_gpibIdLabel->setBuddy(m_gpibId);
+    nameComboEdit(*m_gpibId);
     m_makerLabel = new QLabel(ownText(9003), this);
     m_makerList = new QComboBox(this);
     m_makerList->addItem(QStringLiteral("Ratoc REX-USB220"));
@@ -136,10 +138,12 @@ void CInterfaceDlg::buildControls()
     m_serial = new QComboBox(this);
     m_serial->setEditable(true);
     m_serial->setAccessibleName(ownText(9006));
+    nameComboEdit(*m_serial);
 
     m_lan = new QComboBox(this);
     m_lan->setEditable(true);
     m_lan->setAccessibleName(ownText(9007));
+    nameComboEdit(*m_lan);
     m_ip = new QLineEdit(this);
     m_ip->setMaxLength(15);
     m_ip->setAccessibleName(QStringLiteral("IpAddr"));

@@ -3,6 +3,7 @@
 #include "charts/gui/CPicCtl.h"
 #include "config/ConfigSettings.h"
 #include "controls/CHistoryCombo.h"
+#include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
@@ -124,13 +125,13 @@ void CSeqsData::showRows()
 
 QString CSeqsData::askSequenceFile()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), fileFilter(seqstext::kSequenceFilter));
+    return QFileDialog::getOpenFileName(this, QString(), QString(), qtFileFilter(str(seqstext::kSequenceFilter)));
 }
 
 QString CSeqsData::askListToSave(const QString& proposed)
 {
     // A new name is taken as well as an old one, which is asked about.
-    QFileDialog dialog(this, QString(), proposed, fileFilter(seqstext::kListFilter));
+    QFileDialog dialog(this, QString(), proposed, qtFileFilter(str(seqstext::kListFilter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("seq"));
     if (!proposed.isEmpty() && !QFileInfo(proposed).isDir()) {

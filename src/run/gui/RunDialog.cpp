@@ -403,7 +403,7 @@ void RunDialog::LayoutGraphs()
     m_graphMon->setGeometry(mon);
     m_graphSeq->currentLayer().SetPlotRect(m_graphSeq->ClientRect(), initialValue());
     for (int i = 0; i < kTraceCount; ++i) {
-        m_graphMon->layer.SetPlotRect(m_graphMon->ClientRect(), 0.0, i, firstSampleFlag());
+        m_graphMon->layer.SetPlotRect(m_graphMon->PlotArea(), 0.0, i, firstSampleFlag());
     }
     update();
     m_graphSeq->update();

@@ -2,6 +2,8 @@
 
 #include "charts/gui/CPicCtl.h"
 #include "controls/CHistoryCombo.h"
+#include "controls/ComboEditName.h"
+#include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "platform/NumberText.h"
 #include "platform/Profile.h"
@@ -41,14 +43,9 @@ QString SeqListDialog::ownText(int control) const
     return str(StringTable::dialogKey(m_dialog, control));
 }
 
-QString SeqListDialog::fileFilter(int files)
-{
-    return str(files) + QStringLiteral(";;") + str(seqstext::kAllFiles);
-}
-
 QString SeqListDialog::askListToOpen(const QString& proposed)
 {
-    return QFileDialog::getOpenFileName(this, QString(), proposed, fileFilter(seqstext::kListFilter));
+    return QFileDialog::getOpenFileName(this, QString(), proposed, qtFileFilter(str(seqstext::kListFilter)));
 }
 
 int SeqListDialog::DoModal()
@@ -99,6 +96,7 @@ QGroupBox* SeqListDialog::makeListFileBox()
     auto* groupLayout = new QHBoxLayout(group);
     m_combo = new CHistoryCombo(group);
     m_combo->setAccessibleName(str(seqstext::kListFile));
+    nameComboEdit(*m_combo);
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     groupLayout->addWidget(m_combo);
     return group;

@@ -47,8 +47,6 @@ protected:
     SeqListDialog(int dialog, QString window, QString historyPrefix, Profile* profile, int bPos, QWidget* parent);
 
     QString ownText(int control) const;
-    // A file dialog's filter of the files of a text, and all files.
-    static QString fileFilter(int files);
     // The list file to open; empty when the user cancels. Tests answer it.
     virtual QString askListToOpen(const QString& proposed);
 

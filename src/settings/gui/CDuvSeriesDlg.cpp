@@ -1,6 +1,7 @@
 #include "settings/gui/CDuvSeriesDlg.h"
 
 #include "controls/ButtonHandler.h"
+#include "controls/ComboEditName.h"
 #include "platform/Notifier.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -43,6 +44,7 @@ QComboBox* countCombo(QWidget* parent, const QString& name)
         combo->addItem(num::format("%d", {n}));
     }
     combo->setAccessibleName(name);
+    nameComboEdit(*combo);
     return combo;
 }
 

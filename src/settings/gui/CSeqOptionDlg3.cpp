@@ -42,7 +42,10 @@ CSeqOptionDlg3::CSeqOptionDlg3(const std::array<int, 5>& waveTypes, QWidget* par
     int row = 0;
     for (const auto& [type, name] : kChoices) {
         const auto at = static_cast<size_t>(type);
+        // Each pair is named by its wave, so that a screen reader tells
+        // the four "peak" and "RMS" choices apart.
         auto* pair = new QGroupBox(t(name), box);
+        pair->setAccessibleName(t(name));
         auto* peak = new QRadioButton(t(Peak), pair);
         auto* rms = new QRadioButton(t(Rms), pair);
         auto* group = new QButtonGroup(pair);

@@ -1,5 +1,6 @@
 #include "shell/dialogs/CEnvDlg.h"
 
+#include "controls/ComboEditName.h"
 #include "controls/ControlTexts.h"
 #include "platform/Notifier.h"
 #include "platform/StringTable.h"
@@ -101,6 +102,7 @@ void CEnvDlg::build()
     m_extension->setInsertPolicy(QComboBox::NoInsert);
     m_extension->addItems({QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("log")});
     extLabel->setBuddy(m_extension);
+    nameComboEdit(*m_extension);
     extRow->addWidget(extLabel);
     extRow->addWidget(m_extension, 1);
     static_cast<QVBoxLayout*>(monitor->layout())->addLayout(extRow);

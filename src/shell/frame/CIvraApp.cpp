@@ -2,6 +2,7 @@
 
 #include "config/CommandIds.h"
 #include "controls/FileDialogFit.h"
+#include "controls/FileFilter.h"
 #include "controls/WindowPlacement.h"
 #include "document/CMainDoc.h"
 #include "document/WaveNames.h"
@@ -411,7 +412,7 @@ bool CIvraApp::OpenDocumentFile(const QString& path)
 
 void CIvraApp::OnFileOpen()
 {
-    const QString filter = str(735);
+    const QString filter = qtFileFilter(str(735));
     CMainFrame& f = *m_frame;
     const QString path = QFileDialog::getOpenFileName(&f, QString(), f.Config.environment.OpenFolder, filter);
     if (path.isEmpty()) {
@@ -440,7 +441,7 @@ bool CIvraApp::OnFileSaveAs()
     if (!m_doc) {
         return false;
     }
-    const QString filter = str(736);
+    const QString filter = qtFileFilter(str(736));
     QString start = m_doc->pathName();
     if (start.isEmpty()) {
         start = Folders::join(m_frame->Config.environment.OpenFolder, str(317) + QStringLiteral(".ivx"));

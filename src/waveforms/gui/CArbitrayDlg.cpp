@@ -4,6 +4,7 @@
 #include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
 #include "controls/DialogExchange.h"
+#include "controls/FileFilter.h"
 #include "controls/UpDownButtons.h"
 #include "controls/WaitCursor.h"
 #include "platform/Clock.h"
@@ -490,7 +491,7 @@ void CArbitrayDlg::OnOpen()
     if (m_bModified != 0 && !askSaveChanges()) {
         return;
     }
-    const QString path = askOpenPath(m_context.waveFolder, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askOpenPath(m_context.waveFolder, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty() || !ReadWaveFile(path)) {
         return;
     }

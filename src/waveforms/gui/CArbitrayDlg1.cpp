@@ -3,7 +3,9 @@
 #include "charts/gui/CPicCtl3.h"
 #include "controls/ButtonHandler.h"
 #include "controls/CEditTips.h"
+#include "controls/ComboEditName.h"
 #include "controls/DialogExchange.h"
+#include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "document/WaveNames.h"
 #include "platform/Folders.h"
@@ -284,6 +286,7 @@ QWidget* CArbitrayDlg1::buildKindGroup()
             combo->addItem(num::sprintf("%d", n));
         }
         combo->setAccessibleName(text(nameText));
+        nameComboEdit(*combo);
         return combo;
     };
     m_startRowCheck = new QCheckBox(text(1311), group);
@@ -957,7 +960,7 @@ void CArbitrayDlg1::OnOpen()
         return;
     }
     m_bModified = 0;
-    const QString path = askOpenPath(m_context.waveFolder, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askOpenPath(m_context.waveFolder, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty()) {
         return;
     }
@@ -1052,7 +1055,7 @@ void CArbitrayDlg1::OnBrowseSynthFile(int which)
         return;
     }
     m_bModified = 0;
-    const QString path = askOpenPath(m_context.waveFolder, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askOpenPath(m_context.waveFolder, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty() || !ReadWaveFile(path)) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "waveforms/gui/WaveDialogParts.h"
 
 #include "charts/gui/CPicCtl3.h"
+#include "controls/FileFilter.h"
 #include "controls/WaitCursor.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
@@ -27,16 +28,6 @@ QLabel* labelFor(QWidget* buddy, const QString& caption, QWidget* parent)
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-QString qtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
-    QStringList descriptions;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        descriptions.append(parts[i]);
-    }
-    return descriptions.join(QStringLiteral(";;"));
 }
 
 void copyPoints(const WaveTableView& view, const PointTableModel& points)
@@ -218,7 +209,7 @@ bool WaveEditorDlg::acceptSavePath(const QString& /*path*/)
 
 bool WaveEditorDlg::SaveAs(const QString& proposed)
 {
-    const QString path = askSavePath(proposed, qtFilter(str(wavetext::WaveFileFilter)));
+    const QString path = askSavePath(proposed, qtFileFilter(str(wavetext::WaveFileFilter)));
     if (path.isEmpty() || !acceptSavePath(path)) {
         return false;
     }
@@ -248,7 +239,7 @@ QString WaveEditorDlg::askImportPath()
     m_bModified = 0;
     m_strFileName.clear();
     setCaption();
-    return askOpenPath(QString(), qtFilter(str(wavetext::TextFileFilter)));
+    return askOpenPath(QString(), qtFileFilter(str(wavetext::TextFileFilter)));
 }
 
 bool WaveEditorDlg::importThrough(CConvertDlg& converter, const QString& path, int startLine, int column)

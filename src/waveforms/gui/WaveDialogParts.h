@@ -1,7 +1,6 @@
 #pragma once
 // Small parts the waveform dialogs share: a label that names its control, the
-// string table's file filters in the form the file dialogs take, the point
-// table's copy, paste and fill through the clipboard, and what both waveform
+// point table's copy, paste and fill through the clipboard, and what both waveform
 // editors do alike with their points, files and crest factor (WaveEditorDlg,
 // the base of both).
 
@@ -43,9 +42,6 @@ struct ArbEditorContext {
 };
 
 QLabel* labelFor(QWidget* buddy, const QString& caption, QWidget* parent);
-
-// "description|pattern|...|" as the file dialogs take it.
-QString qtFilter(const QString& filter);
 
 // Copy: one text per selected row (the selection's last column). Paste: the
 // clipboard's texts from the current cell down. Fill: the current cell's
