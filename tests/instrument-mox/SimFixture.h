@@ -21,7 +21,7 @@ protected:
     void clearTranscript() { session.clearTranscript(); }
 
     RecordingNotifier notifier;
-    ShownOnFailure shown{notifier};
+    ShownOnFailure messagesOnFailure{notifier};
     SimSession session;
     TransportDriverLink& link = session.link;
     CountingLink& wire = session.wire;

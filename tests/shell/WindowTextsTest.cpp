@@ -314,8 +314,9 @@ TEST_F(WindowTexts, EachLanguageShowsItsOwnTextsWholeWithNamedControls)
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
         EXPECT_TRUE(m_unnamed.isEmpty()) << m_unnamed.join(u'\n').toStdString();
         // The Japanese texts are the ones given, with the mnemonics given.
-        if (language.english)
+        if (language.english) {
             EXPECT_TRUE(m_clashes.isEmpty()) << m_clashes.join(u'\n').toStdString();
+        }
         EXPECT_TRUE(m_squeezed.isEmpty()) << m_squeezed.join(u'\n').toStdString();
         m_unnamed.clear();
         m_clashes.clear();
