@@ -6,8 +6,8 @@
 #include "direct/gui/CDirectDlg.h"
 #include "direct/gui/CDirectDuvDlg.h"
 #include "direct/gui/CDirectNarDialog.h"
-#include "instrument-sim/Simulator.h"
 #include "platform/Profile.h"
+#include "shell/SerialSimulator.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/DirectCommands.h"
 
@@ -21,38 +21,10 @@
 #include <functional>
 
 using namespace ivra;
+using ivra::test::SerialSimulator;
 using ivra::test::ShellFrameTest;
 
 namespace {
-
-// The simulator on a pseudo-terminal as the frame's COM1.
-struct SerialSimulator {
-    SerialSimulator(CMainFrame& frame, const QString& folder, const char* dialect, const char* model)
-    {
-        sim::SimulatorOptions o;
-        o.dialect = QString::fromLatin1(dialect);
-        o.identity.model = QString::fromLatin1(model);
-        o.ptyPath = QDir(folder).filePath(QStringLiteral("ttyDirect"));
-        simulator = std::make_unique<sim::Simulator>(o);
-        QString error;
-        started = simulator->start(&error);
-        EXPECT_TRUE(started) << error.toStdString();
-        frame.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
-        frame.Config.iface.Interface = 0;
-        frame.Config.iface.Port = 1;
-        frame.ApplyInterfaceSettings();
-    }
-    QStringList received() const
-    {
-        QStringList lines;
-        for (const QByteArray& line : simulator->transcript().received()) {
-            lines << QString::fromLatin1(line);
-        }
-        return lines;
-    }
-    std::unique_ptr<sim::Simulator> simulator;
-    bool started = false;
-};
 
 // Presses F11 on the window; act gets the dialog once it shows and must end it.
 template <typename Dialog> bool pressF11(CMainFrame& frame, const std::function<void(Dialog&)>& act)

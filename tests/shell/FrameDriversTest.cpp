@@ -6,6 +6,7 @@
 #include "instrument/dialogs/CCommandDlg.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "platform/Profile.h"
+#include "shell/SerialSimulator.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/InstrumentCommands.h"
 #include "support/FakeClock.h"
@@ -40,18 +41,10 @@ TEST_F(ShellFrameTest, LegacyDriversAnswerForTheirMachineKind)
                           Case{MachineKind::Duv3w, "DUV300-3W", &f.Duv, "DUV300-3W VER2.20"},
                           Case{MachineKind::Kev, "KEV20-10", &f.Kev, "KEV KEV20-10 VER2.20"}}) {
         SCOPED_TRACE(c.model);
-        sim::SimulatorOptions o;
-        o.dialect = QStringLiteral("legacy");
-        o.identity.model = QString::fromLatin1(c.model);
-        o.ptyPath = m_dir.filePath(QStringLiteral("ttyLegacy"));
-        sim::Simulator simulator(o);
-        QString error;
-        ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
-        f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
         f.MachineKind = c.kind;
-        f.Config.iface.Interface = 0;
-        f.Config.iface.Port = 1;
-        f.ApplyInterfaceSettings();
+        test::SerialSimulator serial(f, m_dir.path(), "legacy", c.model);
+        ASSERT_TRUE(serial.started);
+        const sim::Simulator& simulator = *serial.simulator;
         QString reply;
         EXPECT_EQ(c.driver->SendCommand(QStringLiteral("IDN?"), reply, 0, 0), 1);
         EXPECT_EQ(reply, QString::fromLatin1(c.identity));
@@ -88,20 +81,10 @@ TEST_F(ShellFrameTest, TheCommandConsoleSpeaksTheSeriesOwnCommandSet)
                           Case{Series::Zok, "zok", "ZOK", "MEAS:VOLT?", "*IDN?", "SYST:ERR?"},
                           Case{Series::Mox, "mox", "MOX40-10", "MEAS:VOLT?", "*IDN?", "SYST:ERR?"}}) {
         SCOPED_TRACE(c.dialect);
-        sim::SimulatorOptions o;
-        o.dialect = QString::fromLatin1(c.dialect);
-        if (QByteArray(c.model) != "ZOK") {
-            o.identity.model = QString::fromLatin1(c.model);
-        }
-        o.ptyPath = m_dir.filePath(QStringLiteral("ttyConsole"));
-        sim::Simulator simulator(o);
-        QString error;
-        ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
         f.SetSeries(c.series);
-        f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
-        f.Config.iface.Interface = 0;
-        f.Config.iface.Port = 1;
-        f.ApplyInterfaceSettings();
+        test::SerialSimulator serial(f, m_dir.path(), c.dialect, QByteArray(c.model) != "ZOK" ? c.model : nullptr);
+        ASSERT_TRUE(serial.started);
+        const sim::Simulator& simulator = *serial.simulator;
         QString result;
         EXPECT_TRUE(runWithDialog<CCommandDlg>(f, cmd::CommandControl, [&](CCommandDlg& dlg) {
             dlg.commandBox()->setEditText(QString::fromLatin1(c.command));

@@ -2,9 +2,9 @@
 // instrument on the frame's serial link: what the frame and the profile keep
 // of an exchange when the dialog is cancelled.
 
-#include "instrument-sim/Simulator.h"
 #include "platform/Profile.h"
 #include "settings/gui/CProtectDlg.h"
+#include "shell/SerialSimulator.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/SettingsCommands.h"
 #include "support/FakeClock.h"
@@ -28,18 +28,8 @@ TEST_F(ShellFrameTest, SovProtectionCancelledAfterAWriteKeepsTheEarlierValues)
     installSettingsCommands(app, f, f.Mox);
     f.SetSeries(Series::Sov);
 
-    sim::SimulatorOptions o;
-    o.dialect = QStringLiteral("legacy");
-    o.identity.model = QStringLiteral("SOV20-5");
-    o.ptyPath = m_dir.filePath(QStringLiteral("ttySov"));
-    o.clock = &clock;
-    sim::Simulator simulator(o);
-    QString error;
-    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
-    f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
-    f.Config.iface.Interface = 0;
-    f.Config.iface.Port = 1;
-    f.ApplyInterfaceSettings();
+    test::SerialSimulator sim(f, m_dir.path(), "legacy", "SOV20-5", &clock);
+    ASSERT_TRUE(sim.started);
     f.Config.protection.Ovp = 30.0;
     f.Config.protection.Ocp = 5.0;
 
@@ -49,10 +39,7 @@ TEST_F(ShellFrameTest, SovProtectionCancelledAfterAWriteKeepsTheEarlierValues)
         dlg.hardBox()->writeButton()->click();
         dlg.cancelButton()->click();
     }));
-    QStringList lines;
-    for (const QByteArray& line : simulator.transcript().received()) {
-        lines << QString::fromLatin1(line);
-    }
+    const QStringList lines = sim.received();
     EXPECT_TRUE(lines.contains(QStringLiteral("OCPSET 4.000")) && lines.contains(QStringLiteral("OVPSET 25.000")))
         << lines.join(u'|').toStdString();
     EXPECT_EQ(m_notes.texts(), QStringList{str(223)});
@@ -65,7 +52,7 @@ TEST_F(ShellFrameTest, SovProtectionCancelledAfterAWriteKeepsTheEarlierValues)
         dlg.reject();
     }));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("30"), QStringLiteral("5")}));
-    simulator.stop();
+    sim.simulator->stop();
     shutDown(app);
 
     const QSettings profile(iniPath(), QSettings::IniFormat);

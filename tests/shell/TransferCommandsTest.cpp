@@ -18,6 +18,7 @@
 #include "settings/gui/CSeqOptionDlg3.h"
 #include "settings/gui/CSeqTransmitDlg.h"
 #include "settings/gui/CSeqTransmitDlg2.h"
+#include "shell/SerialSimulator.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/CChildFrame.h"
 #include "shell/frame/SettingsCommands.h"
@@ -52,18 +53,8 @@ TEST_F(ShellFrameTest, WithTheSovSeriesF8OpensItsTransferAndTheWriteReachesTheIn
     f.SetSeries(Series::Sov);
     ASSERT_EQ(f.MachineKind, MachineKind::Sov);
 
-    sim::SimulatorOptions o;
-    o.dialect = QStringLiteral("legacy");
-    o.identity.model = QStringLiteral("SOV20-5");
-    o.ptyPath = m_dir.filePath(QStringLiteral("ttySov"));
-    o.clock = &clock;
-    sim::Simulator simulator(o);
-    QString error;
-    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
-    f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
-    f.Config.iface.Interface = 0;
-    f.Config.iface.Port = 1;
-    f.ApplyInterfaceSettings();
+    test::SerialSimulator sim(f, m_dir.path(), "legacy", "SOV20-5", &clock);
+    ASSERT_TRUE(sim.started);
     f.Config.mode.Mode = 0;
     f.Config.mode.Unit = 1;
     f.Config.transfer.WriteProgNo = 2;
@@ -93,17 +84,14 @@ TEST_F(ShellFrameTest, WithTheSovSeriesF8OpensItsTransferAndTheWriteReachesTheIn
     }));
     EXPECT_EQ(caption, QStringLiteral("転送"));
     EXPECT_EQ(status, QStringLiteral("終了"));
-    QStringList lines;
-    for (const QByteArray& line : simulator.transcript().received()) {
-        lines << QString::fromLatin1(line);
-    }
+    const QStringList lines = sim.received();
     EXPECT_TRUE(lines.contains(QStringLiteral("SEQUENCE 2,2,4,0,0"))) << lines.join(u'|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("STEP 2,1,10.000V, ,1A,0,1,0,2.5000S")));
     EXPECT_EQ(f.Config.mode.Repeat, 4);
     EXPECT_EQ(f.Prepared.stepTotal, QStringLiteral("/ 2"));
     EXPECT_FALSE(f.Link.isOpen());
     EXPECT_TRUE(m_notes.texts().isEmpty()) << m_notes.texts().join(u'|').toStdString();
-    simulator.stop();
+    sim.simulator->stop();
     m_notes.script({MessageAnswer::No}); // the sheet's steps are not saved
     shutDown(app);
 }
@@ -253,21 +241,11 @@ TEST_F(ShellFrameTest, AFailedDuv4wReadShowsTheErrorAndTheNewDocumentsViews)
     installTransferCommands(app, f);
     f.SetSeries(Series::Duv4w);
 
-    sim::SimulatorOptions o;
-    o.dialect = QStringLiteral("duv4w");
-    o.identity.model = QStringLiteral("DUV1004W");
-    o.ptyPath = m_dir.filePath(QStringLiteral("ttyDuv4w"));
-    o.clock = &clock;
-    sim::Simulator simulator(o);
-    QString error;
-    ASSERT_TRUE(simulator.start(&error)) << error.toStdString();
+    test::SerialSimulator sim(f, m_dir.path(), "duv4w", "DUV1004W", &clock);
+    ASSERT_TRUE(sim.started);
     sim::FaultPlan plan;
     plan.replies << sim::FaultPlan::Reply{"PROG:MODE?", "NCX"};
-    simulator.instrument().setFaults(plan);
-    f.profile().writeString(QStringLiteral("Config"), QStringLiteral("ComPath1"), o.ptyPath);
-    f.Config.iface.Interface = 0;
-    f.Config.iface.Port = 1;
-    f.ApplyInterfaceSettings();
+    sim.simulator->instrument().setFaults(plan);
 
     QString status;
     EXPECT_TRUE(runWithDialog<CSeqTransmitDlg2>(f, cmd::Transfer, [&](CSeqTransmitDlg2& dlg) {
@@ -285,7 +263,7 @@ TEST_F(ShellFrameTest, AFailedDuv4wReadShowsTheErrorAndTheNewDocumentsViews)
     EXPECT_FALSE(app.SheetFrame->isHidden());
     EXPECT_FALSE(app.GraphFrame->isHidden());
     EXPECT_FALSE(f.Link.isOpen());
-    simulator.stop();
+    sim.simulator->stop();
     shutDown(app);
 }
 
