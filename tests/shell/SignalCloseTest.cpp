@@ -2,6 +2,7 @@
 // dialogs first (each returns to its caller), then the main window.
 
 #include "config/CommandIds.h"
+#include "document/CMainDoc.h"
 #include "instrument/dialogs/CInterfaceDlg.h"
 #include "shell/ShellFixture.h"
 #include "shell/frame/InstrumentCommands.h"
@@ -168,6 +169,59 @@ TEST_F(ShellFrameTest, ASignalAsksADialogsCloseQuestionOnceAndTheAnswerDecides)
         } else {
             EXPECT_FALSE(requestAfterNo);
             EXPECT_TRUE(f.isVisible());
+            shutDown(app);
+        }
+    }
+}
+
+// A signal at the dialog's question with the document changed: the questions
+// File Exit asks come in its order, each once (the dialog's, then the save
+// question); Cancel of the save question keeps the program open.
+TEST_F(ShellFrameTest, ASignalAsksTheDialogsThenTheSaveQuestionEachOnce)
+{
+    for (const auto save : {MessageAnswer::No, MessageAnswer::Cancel}) {
+        SCOPED_TRACE(save == MessageAnswer::No ? "no" : "cancel");
+        SignalCloser closer;
+        CIvraApp app(setup());
+        ASSERT_TRUE(app.InitInstance());
+        CMainFrame& f = *app.frame();
+        f.GetActiveSeqDoc()->setModified(true);
+        m_notes.script({save});
+        AskingDialog dlg(&f);
+        int shown = 0;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, &f, [&] {
+            if (save == MessageAnswer::Cancel && !m_notes.texts().isEmpty()) {
+                QCoreApplication::exit(7); // the save question was answered: nothing more comes
+            }
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && ++shown == 1) {
+                EXPECT_TRUE(m_notes.texts().isEmpty()); // not yet the save question
+                std::raise(SIGTERM);                    // a second signal while it is asked
+            } else if (box && shown == 3) {
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        answerer.start(10);
+        QTimer::singleShot(0, &f, [&] {
+            closer.setRunning();
+            QTimer::singleShot(0, &f, [] { std::raise(SIGTERM); });
+            dlg.exec();
+        });
+        EXPECT_EQ(runEventLoop(), save == MessageAnswer::No ? 0 : 7);
+        answerer.stop();
+        EXPECT_EQ(dlg.asked, 1);
+        ASSERT_EQ(m_notes.texts().size(), 1);
+        EXPECT_TRUE(m_notes.texts().first().endsWith(str(734).section(u' ', 1)))
+            << m_notes.texts().first().toStdString();
+        m_notes.clear();
+        if (save == MessageAnswer::No) {
+            EXPECT_FALSE(f.isVisible());
+            app.ExitInstance();
+        } else {
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_FALSE(closer.closeRequested());
+            f.GetActiveSeqDoc()->setModified(false);
             shutDown(app);
         }
     }

@@ -1,13 +1,15 @@
 #pragma once
 // Checks shared by the dialog tests: every input control can be reached by
-// name (an accessible name, a label buddy, or a button's own text; the edit
-// of an editable combo box by an accessible name of its own), and a
-// dialog shown with the English texts carries no Japanese text.
+// the name a screen reader gives it (an accessible name, a label buddy beside
+// it, or a button's own text; the edit of an editable combo box by an
+// accessible name of its own), and a dialog shown with the English texts
+// carries no Japanese text.
 
 #include "platform/StringTable.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,15 +36,19 @@ inline QString describeControl(const QWidget* w)
            (w->objectName().isEmpty() ? QStringLiteral("(no object name)") : w->objectName());
 }
 
+// The name a screen reader gives the control: its accessible name, else the
+// text of a label whose buddy it is, which Qt finds only among the control's
+// siblings.
+inline QString spokenName(const QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+    return a ? a->text(QAccessible::Name).trimmed() : w->accessibleName().trimmed();
+}
+
 // The input controls of the dialog (shown or shown with it) that a screen
 // reader cannot name. Empty when all are named.
 inline QStringList unnamedControls(const QWidget& dialog)
 {
-    QList<const QWidget*> buddies;
-    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->buddy() && !label->text().isEmpty())
-            buddies.append(label->buddy());
-    }
     QStringList unnamed;
     for (const QWidget* w : dialog.findChildren<QWidget*>()) {
         // The edit inside a spin box belongs to that control. The edit of an
@@ -60,7 +66,7 @@ inline QStringList unnamedControls(const QWidget& dialog)
                            qobject_cast<const QAbstractSpinBox*>(w);
         if (!input || !w->isVisibleTo(&dialog))
             continue;
-        if (!w->accessibleName().trimmed().isEmpty() || buddies.contains(w))
+        if (!spokenName(w).isEmpty())
             continue;
         if (button && !button->text().remove(QLatin1Char('&')).trimmed().isEmpty())
             continue;

@@ -205,6 +205,9 @@ void CDirectMoxDlg::build()
     for (const SweepEdit& se : sweepEdits) {
         CEditTips* e = se.id == SweepTime ? tipEdit(se.id, 384, 0.0001, 1000) : tipEdit(se.id, 383, 0.01, 100000);
         const int id = se.id;
+        // The label stands outside the edit's spin container, where a screen
+        // reader would not find it as the edit's name.
+        e->setAccessibleName(plain(ownText(se.text)));
         sweepGrid->addWidget(label(ownText(se.text), e), row, 0);
         sweepGrid->addWidget(spinned(e, se.spin, 1, se.maximum), row, 1);
         sweepGrid->addWidget(unit(id == SweepTime ? QStringLiteral("[s]") : QStringLiteral("[Hz]")), row, 2);
