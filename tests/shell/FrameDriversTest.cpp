@@ -44,7 +44,7 @@ TEST_F(ShellFrameTest, LegacyDriversAnswerForTheirMachineKind)
         f.MachineKind = c.kind;
         test::SerialSimulator serial(f, m_dir.path(), "legacy", c.model);
         ASSERT_TRUE(serial.started);
-        const sim::Simulator& simulator = *serial.simulator;
+        sim::Simulator& simulator = *serial.simulator;
         QString reply;
         EXPECT_EQ(c.driver->SendCommand(QStringLiteral("IDN?"), reply, 0, 0), 1);
         EXPECT_EQ(reply, QString::fromLatin1(c.identity));
@@ -84,7 +84,7 @@ TEST_F(ShellFrameTest, TheCommandConsoleSpeaksTheSeriesOwnCommandSet)
         f.SetSeries(c.series);
         test::SerialSimulator serial(f, m_dir.path(), c.dialect, QByteArray(c.model) != "ZOK" ? c.model : nullptr);
         ASSERT_TRUE(serial.started);
-        const sim::Simulator& simulator = *serial.simulator;
+        sim::Simulator& simulator = *serial.simulator;
         QString result;
         EXPECT_TRUE(runWithDialog<CCommandDlg>(f, cmd::CommandControl, [&](CCommandDlg& dlg) {
             dlg.commandBox()->setEditText(QString::fromLatin1(c.command));
