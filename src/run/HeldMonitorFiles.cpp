@@ -51,9 +51,13 @@ HeldMonitorFiles::Result HeldMonitorFiles::move(const QString& holdingFolder, co
         }
         // Held from here until it has moved: two copies starting at once
         // never both take it.
-        if (filelock::tryLock(file) == filelock::Result::InUse) {
+        const filelock::Result lock = filelock::tryLock(file);
+        if (lock == filelock::Result::InUse) {
             ++r.inUse;
             continue;
+        }
+        if (lock == filelock::Result::Gone) {
+            continue; // another copy moved it meanwhile
         }
         if (!holdsRecords(file)) {
             QFile::remove(f.from);

@@ -12,6 +12,13 @@ namespace ivra {
 
 namespace {
 
+// Whether this process may write or move the file it tried to lock: it holds
+// it now, or the file system takes no lock and nothing is known.
+bool ours(filelock::Result lock)
+{
+    return lock == filelock::Result::Locked || lock == filelock::Result::Failed;
+}
+
 void appendText(QByteArray& out, const QString& text)
 {
     // Numbers and separators are ASCII: copied as they are.
@@ -83,11 +90,11 @@ bool MonitorFileWriter::createUnique(const QString& folder, const QString& name,
         const QString path = Folders::join(folder, candidate);
         file.setFileName(path);
         if (file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (!locked || filelock::tryLock(file) != filelock::Result::InUse) {
+            if (!locked || ours(filelock::tryLock(file))) {
                 return true;
             }
             // Another copy of the program took it for one left behind the
-            // moment it was made: that copy moves it, this one goes on.
+            // moment it was made (and moves or removes it): this one goes on.
             file.close();
             continue;
         }
@@ -223,7 +230,7 @@ bool MonitorFileWriter::moveTo(const QString& folder)
             m_error = QDir::toNativeSeparators(m_path) + QStringLiteral(": ") + m_file.errorString();
             return false;
         }
-        if (filelock::tryLock(m_file) == filelock::Result::InUse) {
+        if (!ours(filelock::tryLock(m_file))) {
             m_file.close();
             m_error = QDir::toNativeSeparators(m_path);
             return false;

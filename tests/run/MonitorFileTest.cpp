@@ -2,6 +2,7 @@
 // in both modes (bytes as a Windows user's tools read them, no file ever
 // replaced, nothing lost when the folder refuses the file at the end), and
 // the files a run left in the holding folder, moved at the next start.
+#include "platform/FileLock.h"
 #include "platform/NumberText.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
@@ -302,6 +303,27 @@ TEST_F(HeldFiles, LeftFilesGoToTheMonitorFolderUnderTheirNamesAndNoneIsReplaced)
     notifier.clear();
     EXPECT_TRUE(HeldMonitorFiles::recover(folder.path(), holding.path()).moved.isEmpty());
     EXPECT_TRUE(notifier.texts().isEmpty());
+}
+
+// A second copy of the program that opened a left file just before this one
+// moved it must neither move it again (a second copy of the data) nor write
+// into it (records lost with a file that has no name): its lock says the file
+// is gone, also when a new file has since taken the name.
+TEST_F(HeldFiles, AFileMovedOrReplacedAfterAnotherCopyOpenedItIsGoneForThatCopy)
+{
+    const QString left = leave(QStringLiteral("CV_B_a.txt"), 2);
+    QFile opened(left);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const HeldMonitorFiles::Result r = HeldMonitorFiles::recover(folder.path(), holding.path());
+    ASSERT_EQ(r.moved.size(), 1);
+    EXPECT_EQ(filelock::tryLock(opened), filelock::Result::Gone);
+    EXPECT_EQ(contents(r.moved[0].to), expected(2));
+
+    ASSERT_TRUE(text::writeLines(left, {"new"}).ok); // a new file of that name
+    EXPECT_EQ(filelock::tryLock(opened), filelock::Result::Gone);
+    QFile named(left);
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+    EXPECT_EQ(filelock::tryLock(named), filelock::Result::Locked);
 }
 
 TEST_F(HeldFiles, AFileThatCannotMoveStaysWholeAndTheUserIsToldWhere)
