@@ -27,6 +27,11 @@ public:
     static QString numberBetween(const QString& minimum, const QString& maximum);
 
     static bool english();
+
+    // A label's text as a control's accessible name: without its mnemonic (a
+    // Japanese text's "(&A)" as a whole; "&&" is an ampersand), its colon and
+    // the blanks around them.
+    static QString labelAsName(QString label);
 };
 
 } // namespace ivra

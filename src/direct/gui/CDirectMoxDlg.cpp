@@ -4,6 +4,7 @@
 #include "controls/CEditTips.h"
 #include "controls/CProgBar.h"
 #include "controls/CStatusEdit.h"
+#include "controls/ControlTexts.h"
 #include "controls/DialogExchange.h"
 #include "direct/DirectTexts.h"
 #include "direct/gui/CTickScale.h"
@@ -33,14 +34,6 @@ namespace {
 using Group = MoxDirectControl::Group;
 
 constexpr int kDialog = 216;
-
-// A label's text without its mnemonic, as a screen reader names a control.
-QString plain(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char('&'));
-    return t.trimmed();
-}
 
 // Control numbers.
 enum : int {
@@ -177,7 +170,7 @@ void CDirectMoxDlg::build()
     auto* waveGrid = new QGridLayout(waveBox);
     auto* wave = add(Wave, new QComboBox(this));
     wave->addItems(WaveNames::MoxWaveNames());
-    wave->setAccessibleName(plain(ownText(9019)));
+    wave->setAccessibleName(ControlTexts::labelAsName(ownText(9019)));
     auto* waveName = plainEdit(WaveName);
     waveName->setReadOnly(true);
     waveName->setAccessibleName(ownText(9074));
@@ -207,7 +200,7 @@ void CDirectMoxDlg::build()
         const int id = se.id;
         // The label stands outside the edit's spin container, where a screen
         // reader would not find it as the edit's name.
-        e->setAccessibleName(plain(ownText(se.text)));
+        e->setAccessibleName(ControlTexts::labelAsName(ownText(se.text)));
         sweepGrid->addWidget(label(ownText(se.text), e), row, 0);
         sweepGrid->addWidget(spinned(e, se.spin, 1, se.maximum), row, 1);
         sweepGrid->addWidget(unit(id == SweepTime ? QStringLiteral("[s]") : QStringLiteral("[Hz]")), row, 2);
